@@ -1,0 +1,8 @@
+#pragma once
+// The program's version: the About box shows it; document files and templates carry it.
+namespace stratik {
+inline constexpr int kVersionMajor = 2;
+inline constexpr int kVersionMinor = 9;
+inline constexpr int kVersionRevision = 0;
+const char* versionText(); // "2.9.0"
+} // namespace stratik

@@ -1,0 +1,22 @@
+# stratik_add_gtest(<name> SOURCES ... [LIBS ...] [ENV VAR=value ...])
+# One GoogleTest executable; every test case becomes a ctest entry. Widget tests
+# run headless, and every test gets its own registry file and program folder so
+# no test sees another's settings.
+include(GoogleTest)
+find_package(GTest REQUIRED)
+
+function(stratik_add_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    STRATIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    STRATIK_BIN_DIR="${STRATIK_BIN_DIR}"
+    STRATIK_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+endfunction()
