@@ -54,6 +54,8 @@ struct NumberCase {
     const char* printed;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }  // stable test names
+
 class PrintNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(PrintNumber, ShortestFormWithSignPlaceAndTrailingSpace) {
