@@ -216,7 +216,7 @@ HRESULT CNorvaneXml::EnumConnectionPoints(IEnumConnectionPoints** ppEnum)
     IConnectionPoint* notify = nullptr;
     FindConnectionPoint(DIID__INorvaneXmlEvents, &events);
     FindConnectionPoint(IID_IPropertyNotifySink, &notify);
-    *ppEnum = new EnumConnectionPoints({events, notify});
+    *ppEnum = new ::EnumConnectionPoints({events, notify});
     events->Release();
     notify->Release();
     return S_OK;

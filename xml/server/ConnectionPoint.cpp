@@ -81,7 +81,7 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** ppEnum)
     snapshot.reserve(sinks_.size());
     for (auto& [cookie, sink] : sinks_)
         snapshot.push_back({sink, cookie});
-    *ppEnum = new EnumConnections(std::move(snapshot));
+    *ppEnum = new ::EnumConnections(std::move(snapshot));
     return S_OK;
 }
 

@@ -19,13 +19,10 @@ void removeAll(StringBuffer& text, const char* bytes)
 }
 
 // Encoding and Standalone: trimmed, without space, LF, CR, '>', '<' and '/'.
-StringBuffer declarationValue(BSTR value)
-{
-    StringBuffer text = textOf(value);
-    text.trim();
-    removeAll(text, " \n\r></");
-    return text;
-}
+class DeclarationValue : public TrimmedText {
+public:
+    explicit DeclarationValue(BSTR value) : TrimmedText(value) { removeAll(*this, " \n\r></"); }
+};
 
 } // namespace
 
@@ -111,7 +108,7 @@ HRESULT CNorvaneXml::get_Standalone(BSTR* value)
 
 HRESULT CNorvaneXml::put_Standalone(BSTR value)
 {
-    node_->setStandalone(declarationValue(value).getString());
+    node_->setStandalone(DeclarationValue(value).getString());
     return S_OK;
 }
 
@@ -127,7 +124,7 @@ HRESULT CNorvaneXml::get_Encoding(BSTR* value)
 
 HRESULT CNorvaneXml::put_Encoding(BSTR value)
 {
-    node_->setEncoding(declarationValue(value).getString());
+    node_->setEncoding(DeclarationValue(value).getString());
     return S_OK;
 }
 
@@ -194,8 +191,7 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
     return guarded("AddAttribute", [&] {
         if (!name || !value)
             return fail("AddAttribute", "Parameter is NULL");
-        StringBuffer trimmed = textOf(name);
-        trimmed.trim();
+        TrimmedText trimmed(name);
         node_->addAttribute(trimmed.getString(), textOf(value).getString());
         return S_OK;
     });
@@ -214,8 +210,7 @@ HRESULT CNorvaneXml::RemoveAttribute(BSTR name)
     return guarded("RemoveAttribute", [&] {
         if (!name)
             return fail("RemoveAttribute", "Parameter is NULL");
-        StringBuffer trimmed = textOf(name);
-        trimmed.trim();
+        TrimmedText trimmed(name);
         node_->removeAttribute(trimmed.getString());
         return S_OK;
     });
@@ -267,8 +262,7 @@ HRESULT CNorvaneXml::GetAttrValue(BSTR name, BSTR* value)
     return guarded("GetAttrValue", [&] {
         if (!name || !value)
             return fail("GetAttrValue", "Parameter is NULL");
-        StringBuffer trimmed = textOf(name);
-        trimmed.trim();
+        TrimmedText trimmed(name);
         StringBuffer text;
         if (!node_->getAttrValue(trimmed.getString(), text))
             text.clear();
@@ -284,8 +278,7 @@ HRESULT CNorvaneXml::HasAttrWithValue(BSTR name, BSTR value, LONG* result)
     return guarded("HasAttrWithValue", [&] {
         if (!name || !result)
             return fail("HasAttrWithValue", "Parameter is NULL");
-        StringBuffer trimmed = textOf(name);
-        trimmed.trim();
+        TrimmedText trimmed(name);
         *result = node_->hasAttrWithValue(trimmed.getString(), textOf(value).getString()) ? 1 : 0;
         return S_OK;
     });
@@ -301,8 +294,7 @@ HRESULT CNorvaneXml::SaveXmlLog(BSTR fileName)
     }
     bool failed = false;
     try {
-        StringBuffer path = textOf(fileName);
-        path.trim();
+        TrimmedText path(fileName);
         if (!log().saveXmlLog(true, path.getString())) {
             // Reported, not swallowed: the caller must learn that no log file exists.
             logError("Failed to write file");

@@ -105,8 +105,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
         logError("Parameter is NULL");
         return leaveContext(true);
     }
-    StringBuffer path = textOf(fileName);
-    path.trim();
+    TrimmedText path(fileName);
     try {
         TreeNode* root = nullptr;
         if (validatingParser_) {
@@ -150,8 +149,7 @@ HRESULT CNorvaneXml::SaveXml(BSTR fileName)
     }
     bool failed = false;
     try {
-        StringBuffer path = textOf(fileName);
-        path.trim();
+        TrimmedText path(fileName);
         StringBuffer xml;
         TreeNode::serialize(node_, xml);
         StringBuffer errorText;

@@ -14,14 +14,6 @@ namespace {
 
 constexpr char kCreateFailed[] = "Failed to create NorvaneXml COM object";
 
-// A tag argument: trimmed of tab, LF, CR and space at both ends.
-StringBuffer tagOf(BSTR tag)
-{
-    StringBuffer text = textOf(tag);
-    text.trim();
-    return text;
-}
-
 // True when ancestor is node itself or lies on node's path to its root.
 bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
 {
@@ -127,9 +119,8 @@ HRESULT CNorvaneXml::ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue,
             logError("Parameter is NULL");
             return leaveContext(true);
         }
-        StringBuffer wanted = tagOf(tag);
-        StringBuffer attribute = textOf(attrName);
-        attribute.trim();
+        TrimmedText wanted(tag);
+        TrimmedText attribute(attrName);
         StringBuffer pattern = textOf(attrValue);
         if (pattern.isEmpty())
             pattern.setString("*");
@@ -163,7 +154,7 @@ HRESULT CNorvaneXml::NumChildrenHavingTag(BSTR tag, LONG* count)
     return guarded("NumChildrenHavingTag", [&] {
         if (!tag || !count)
             return fail("NumChildrenHavingTag", "Parameter is NULL");
-        *count = node_->countChildrenWithTag(tagOf(tag).getString());
+        *count = node_->countChildrenWithTag(TrimmedText(tag).getString());
         return S_OK;
     });
 }
@@ -175,7 +166,7 @@ HRESULT CNorvaneXml::GetNthChildWithTag(BSTR tag, LONG n, INorvaneXml** child)
     return guarded("GetNthChildWithTag", [&] {
         if (!tag || !child)
             return fail("GetNthChildWithTag", "Parameter is NULL");
-        StringBuffer wanted = tagOf(tag);
+        TrimmedText wanted(tag);
         TreeNode* node = n >= 0 ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
         if (!node)
             return fail("GetNthChildByTag", "Not enough children have that tag.",
@@ -193,7 +184,7 @@ HRESULT CNorvaneXml::GetChildWithTag(BSTR tag, INorvaneXml** child)
     return guarded("GetChildWithTag", [&] {
         if (!tag || !child)
             return fail("GetChildWithTag", "Parameter is NULL");
-        if (FAILED(returnNode(node_->firstChildWithTag(tagOf(tag).getString()), child)))
+        if (FAILED(returnNode(node_->firstChildWithTag(TrimmedText(tag).getString()), child)))
             return fail("GetChildWithTag", kCreateFailed);
         return S_OK;
     });
@@ -250,7 +241,7 @@ HRESULT CNorvaneXml::NewChild(BSTR tag, BSTR content, INorvaneXml** child)
     return guarded("NewChild", [&] {
         if (!child)
             return fail("NewChild", "Parameter is NULL");
-        StringBuffer name = tagOf(tag);
+        TrimmedText name(tag);
         name.replaceChar(' ', '_');
         *child = newChildObject(name.getString(), textOf(content).getString());
         if (!*child)
@@ -270,7 +261,7 @@ HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
             logError("Parameter is NULL");
             return leaveContext(true);
         }
-        StringBuffer name = tagOf(tag);
+        TrimmedText name(tag);
         if (TreeNode* existing = node_->firstChildWithTag(name.getString())) {
             if (FAILED(returnNode(existing, child))) {
                 logError(kCreateFailed);
@@ -330,16 +321,16 @@ TreeNode* afterNode(INorvaneXml* after)
     }
 
 TREE_SEARCH(SearchForTag, (INorvaneXml * after, BSTR tag, INorvaneXml** found),
-            node_->searchTag(start, tagOf(tag).getString()))
+            node_->searchTag(start, TrimmedText(tag).getString()))
 TREE_SEARCH(SearchForContent,
             (INorvaneXml * after, BSTR tag, BSTR contentPattern, INorvaneXml** found),
-            node_->searchTagAndContent(start, tagOf(tag).getString(),
+            node_->searchTagAndContent(start, TrimmedText(tag).getString(),
                                        textOf(contentPattern).getString()))
 TREE_SEARCH(SearchAllForContent, (INorvaneXml * after, BSTR contentPattern, INorvaneXml** found),
             node_->searchContent(start, textOf(contentPattern).getString()))
 TREE_SEARCH(SearchForAttribute,
             (INorvaneXml * after, BSTR tag, BSTR attr, BSTR valuePattern, INorvaneXml** found),
-            node_->searchTagAndAttribute(start, tagOf(tag).getString(), tagOf(attr).getString(),
+            node_->searchTagAndAttribute(start, TrimmedText(tag).getString(), TrimmedText(attr).getString(),
                                          textOf(valuePattern).getString()))
 #undef TREE_SEARCH
 
@@ -437,7 +428,7 @@ HRESULT CNorvaneXml::GetChildWithTag2(BSTR tag, INorvaneXml* child)
     return guarded("GetChildWithTag2", [&] {
         if (!tag || !child)
             return fail("GetChildWithTag2", "Parameter is NULL");
-        return pointAt(child, node_->firstChildWithTag(tagOf(tag).getString()), nullptr);
+        return pointAt(child, node_->firstChildWithTag(TrimmedText(tag).getString()), nullptr);
     });
 }
 
