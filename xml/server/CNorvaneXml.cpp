@@ -127,7 +127,7 @@ void CNorvaneXml::releaseNode()
     node_ = nullptr;
     node->release();
     if (node->treeRefCount() == 0)
-        node->root()->deleteTree();
+        node->getRoot()->deleteTree();
 }
 
 // ---------------------------------------------------------------- IUnknown

@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <utility>
 
-inline constexpr HRESULT DISP_E_EXCEPTION_ = static_cast<HRESULT>(0x80020009u);
-inline constexpr HRESULT DISP_E_NONAMEDARGS_ = static_cast<HRESULT>(0x80020007u);
+constexpr HRESULT DISP_E_EXCEPTION_ = static_cast<HRESULT>(0x80020009u);
+constexpr HRESULT DISP_E_NONAMEDARGS_ = static_cast<HRESULT>(0x80020007u);
 
 template <class I>
 struct DispatchMember {
@@ -31,13 +31,13 @@ namespace dispatch_detail {
 
 // Interface identifier of an interface type taken as an [in] argument.
 template <class T>
-inline constexpr const IID* interfaceId = nullptr;
+const IID& interfaceId();
 template <>
-inline constexpr const IID* interfaceId<INorvaneXml> = &IID_INorvaneXml;
+inline const IID& interfaceId<INorvaneXml>() { return IID_INorvaneXml; }
 template <>
-inline constexpr const IID* interfaceId<IDispatch> = &IID_IDispatch;
+inline const IID& interfaceId<IDispatch>() { return IID_IDispatch; }
 template <>
-inline constexpr const IID* interfaceId<IUnknown> = &IID_IUnknown;
+inline const IID& interfaceId<IUnknown>() { return IID_IUnknown; }
 
 // Holds one converted [in] argument for the duration of the call.
 template <class T>
@@ -134,7 +134,7 @@ struct InArg<T*> {
         if (!unk)
             return S_OK; // Nothing: a null object
         void* typed = nullptr;
-        if (FAILED(unk->QueryInterface(*interfaceId<T>, &typed)) || !typed)
+        if (FAILED(unk->QueryInterface(interfaceId<T>(), &typed)) || !typed)
             return DISP_E_TYPEMISMATCH;
         value = static_cast<T*>(typed);
         return S_OK;
@@ -283,9 +283,9 @@ inline bool sameNameNoCase(const char16_t* a, const char16_t* b)
 
 } // namespace dispatch_detail
 
-// The thunk of one vtable method.
+// The thunk of one vtable method: DispatchThunk<&I::Method>::call.
 template <auto Method>
-inline constexpr auto dispatchThunk = &dispatch_detail::Thunk<Method>::call;
+using DispatchThunk = dispatch_detail::Thunk<Method>;
 
 // GetIDsOfNames over a table: the first name is the member; further names (named
 // parameters) are not supported and answer DISPID_UNKNOWN.

@@ -47,7 +47,7 @@ HRESULT CNorvaneXml::get_NumAttributes(LONG* count)
 HRESULT CNorvaneXml::get_Tag(BSTR* tag)
 {
     if (tag)
-        *tag = newBstr(node_->tag());
+        *tag = newBstr(node_->getTag());
     return S_OK;
 }
 
@@ -64,7 +64,7 @@ HRESULT CNorvaneXml::put_Tag(BSTR tag)
 HRESULT CNorvaneXml::get_Content(BSTR* content)
 {
     if (content)
-        *content = newBstr(node_->content());
+        *content = newBstr(node_->getContent());
     return S_OK;
 }
 
@@ -79,13 +79,13 @@ HRESULT CNorvaneXml::put_Content(BSTR content)
 HRESULT CNorvaneXml::get_Cdata(LONG* flag)
 {
     if (flag)
-        *flag = node_->isCdata() ? 1 : 0;
+        *flag = node_->cdata ? 1 : 0;
     return S_OK;
 }
 
 HRESULT CNorvaneXml::put_Cdata(LONG flag)
 {
-    node_->setCdata(flag != 0);
+    node_->cdata = flag != 0;
     return S_OK;
 }
 

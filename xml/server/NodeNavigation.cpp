@@ -17,7 +17,7 @@ constexpr char kCreateFailed[] = "Failed to create NorvaneXml COM object";
 // True when ancestor is node itself or lies on node's path to its root.
 bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
 {
-    for (; node; node = node->parent())
+    for (; node; node = node->getParent())
         if (node == ancestor)
             return true;
     return false;
@@ -34,7 +34,7 @@ HRESULT CNorvaneXml::returnNode(TreeNode* node, INorvaneXml** result)
     if (*result)
         return S_OK;
     // Out of memory: a freshly detached subtree that nobody holds would be lost.
-    if (node->treeRefCount() == 0 && !node->parent())
+    if (node->treeRefCount() == 0 && !node->getParent())
         node->deleteTree();
     return E_OUTOFMEMORY;
 }
@@ -43,7 +43,7 @@ HRESULT CNorvaneXml::childAt(const char* context, LONG index, TreeNode** child)
 {
     *child = nullptr;
     if (index >= 0 && index < node_->numChildren())
-        *child = node_->childAt(index);
+        *child = node_->getChild(index);
     if (*child)
         return S_OK;
     return fail(context, "No child at this index", {{"index", int(index)}});
@@ -197,7 +197,7 @@ HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
     return guarded("FirstChild", [&] {
         if (!child)
             return fail("FirstChild", "Parameter is NULL");
-        TreeNode* first = node_->numChildren() > 0 ? node_->childAt(0) : nullptr;
+        TreeNode* first = node_->numChildren() > 0 ? node_->getChild(0) : nullptr;
         if (!first)
             return fail("FirstChild", "This node has no children");
         if (FAILED(returnNode(first, child)))
@@ -226,10 +226,10 @@ HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
     }
 
 NEIGHBOUR_LOOKUP(LastChild, node_->lastChild(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(NextSibling, node_->nextSibling(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(PreviousSibling, node_->previousSibling(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(GetParent, node_->parent(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(GetRoot, node_->root(), "Unexpected Error.")
+NEIGHBOUR_LOOKUP(NextSibling, node_->getNextSibling(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(PreviousSibling, node_->getPreviousSibling(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(GetParent, node_->getParent(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(GetRoot, node_->getRoot(), "Unexpected Error.")
 #undef NEIGHBOUR_LOOKUP
 
 // ---------------------------------------------------------------- creating children
@@ -447,11 +447,11 @@ HRESULT CNorvaneXml::GetChildWithTag2(BSTR tag, INorvaneXml* child)
             fault);                                                                        \
     }
 
-POINT_AT(GetParent2, node_->parent(), "Unexpected error.")
-POINT_AT(FirstChild2, node_->numChildren() > 0 ? node_->childAt(0) : nullptr, "Unexpected error.")
+POINT_AT(GetParent2, node_->getParent(), "Unexpected error.")
+POINT_AT(FirstChild2, node_->numChildren() > 0 ? node_->getChild(0) : nullptr, "Unexpected error.")
 POINT_AT(LastChild2, node_->lastChild(), "Unexpected error.")
-POINT_AT(NextSibling2, node_->nextSibling(), "Unexpected error.")
-POINT_AT(PreviousSibling2, node_->previousSibling(), "Unexpected error.")
+POINT_AT(NextSibling2, node_->getNextSibling(), "Unexpected error.")
+POINT_AT(PreviousSibling2, node_->getPreviousSibling(), "Unexpected error.")
 #undef POINT_AT
 
 HRESULT CNorvaneXml::GetRoot2(INorvaneXml* root)
@@ -461,7 +461,7 @@ HRESULT CNorvaneXml::GetRoot2(INorvaneXml* root)
         [&] {
             if (!root)
                 return fail("GetRoot2", "Parameter is NULL");
-            return pointAt(root, node_->root(), nullptr);
+            return pointAt(root, node_->getRoot(), nullptr);
         },
         "Unexpected Error.");
 }

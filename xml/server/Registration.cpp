@@ -4,6 +4,7 @@
 
 #include <NorvaneXml.h>
 #include <com/guid.h>
+#include <com/server.h>
 #include <registry/registry.h>
 
 #include <initializer_list>
@@ -43,27 +44,17 @@ bool createKey(const std::string& path) { return registry::Key::create(Root::Cla
 
 bool registerClass(const ClassScript& c, const std::string& libraryPath)
 {
-    const std::string clsid = com::guidToString(*c.clsid);
-    const std::string libid = com::guidToString(LIBID_NORVANEXMLLib);
     const std::string progId1 = std::string(c.progId) + ".1";
-
-    bool ok = writeAll(progId1, {{"", {"", c.description}}, {"CLSID", {"", clsid}}});
-    ok = ok && writeAll(c.progId, {{"", {"", c.description}}, {"CLSID", {"", clsid}}, {"CurVer", {"", progId1}}});
-    if (ok && c.control)
-        ok = createKey(progId1 + "\\Insertable");
-
+    com::ClassRegistration entry{*c.clsid, progId1, c.progId, c.description};
     // The class key is replaced whole, so a second registration leaves one set of keys.
-    const std::string classKey = "CLSID\\" + clsid;
-    registry::deleteTree(Root::ClassesRoot, classKey);
-    ok = ok && writeAll(classKey, {{"", {"", c.description}},
-                                   {"ProgID", {"", progId1}},
-                                   {"VersionIndependentProgID", {"", c.progId}},
-                                   {"InprocServer32", {"", libraryPath}},
-                                   {"InprocServer32", {"ThreadingModel", "Apartment"}},
-                                   {"TypeLib", {"", libid}}});
-    ok = ok && createKey(classKey + "\\Programmable");
+    const std::string classKey = com::registerClass(entry, libraryPath);
+    if (classKey.empty())
+        return false;
+    bool ok = writeAll(classKey, {{"TypeLib", {"", com::guidToString(LIBID_NORVANEXMLLib)}}}) &&
+              createKey(classKey + "\\Programmable");
     if (ok && c.control) {
-        ok = createKey(classKey + "\\Control") && createKey(classKey + "\\Insertable") &&
+        ok = createKey(progId1 + "\\Insertable") && createKey(classKey + "\\Control") &&
+             createKey(classKey + "\\Insertable") &&
              writeAll(classKey, {{"ToolboxBitmap32", {"", libraryPath + ", 101"}},
                                  {"MiscStatus", {"", "0"}},
                                  {"MiscStatus\\1", {"", "132497"}},
@@ -115,11 +106,8 @@ HRESULT registerComponent(const std::string& libraryPath)
 
 HRESULT unregisterComponent()
 {
-    for (const ClassScript& c : kClasses) {
-        registry::deleteTree(Root::ClassesRoot, "CLSID\\" + com::guidToString(*c.clsid));
-        registry::deleteTree(Root::ClassesRoot, c.progId);
-        registry::deleteTree(Root::ClassesRoot, std::string(c.progId) + ".1");
-    }
+    for (const ClassScript& c : kClasses)
+        com::unregisterClass({*c.clsid, std::string(c.progId) + ".1", c.progId, c.description});
     registry::deleteTree(Root::ClassesRoot, "TypeLib\\" + com::guidToString(LIBID_NORVANEXMLLib));
     return S_OK;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 const DispatchMember<IXmlFactory> kMembers[] = {
-    {u"NewXml", DISPID_NewXml, dispatchThunk<&IXmlFactory::NewXml>, nullptr, false},
+    {u"NewXml", DISPID_NewXml, DispatchThunk<&IXmlFactory::NewXml>::call, nullptr, false},
 };
 
 } // namespace

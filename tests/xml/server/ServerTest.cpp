@@ -20,19 +20,23 @@ using registry::Root;
 // A private registry file for tests that unregister, so parallel tests keep theirs.
 class PrivateRegistry {
 public:
-    PrivateRegistry()
+    explicit PrivateRegistry(const std::string& file = {})
     {
         const char* current = std::getenv("STRATIK_REGISTRY");
         saved_ = current ? current : "";
-        path_ = std::filesystem::temp_directory_path() /
-                ("norvane_registry_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-        std::filesystem::remove(path_);
+        path_ = !file.empty() ? std::filesystem::path(file)
+                              : std::filesystem::temp_directory_path() /
+                                    ("norvane_registry_" + std::to_string(::getpid()) + "_" +
+                                     std::to_string(counter_++));
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
         ::setenv("STRATIK_REGISTRY", path_.c_str(), 1);
     }
     ~PrivateRegistry()
     {
         ::setenv("STRATIK_REGISTRY", saved_.c_str(), 1);
-        std::filesystem::remove(path_);
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
     }
 
 private:
@@ -121,6 +125,12 @@ TEST(Registration, TwiceLeavesOneSetOfKeysPointingAtTheCurrentPath)
               libraryPath());
 }
 
+TEST(Registration, AFailedWriteIsReported)
+{
+    PrivateRegistry unwritable("/proc/no/such/folder/registry");
+    EXPECT_TRUE(FAILED(com::registerServer(libraryPath(), false)));
+}
+
 TEST(Registration, UnregisterRemovesBothClasses)
 {
     PrivateRegistry isolated;
@@ -134,6 +144,16 @@ TEST(Registration, UnregisterRemovesBothClasses)
     Node node;
     EXPECT_NE(CoCreateInstance(CLSID_NorvaneXml, nullptr, CLSCTX_INPROC_SERVER, IID_INorvaneXml, node.outVoid()),
               S_OK);
+    EXPECT_FALSE(node);
+
+    // A factory reached without the registry cannot make node objects now, and says so.
+    Library lib;
+    auto getClassObject = lib.get<PFN_DllGetClassObject>("DllGetClassObject");
+    Ref<IClassFactory> classObject;
+    ASSERT_EQ(getClassObject(CLSID_XmlFactory, IID_IClassFactory, classObject.outVoid()), S_OK);
+    Ref<IXmlFactory> factory;
+    ASSERT_EQ(classObject->CreateInstance(nullptr, IID_IXmlFactory, factory.outVoid()), S_OK);
+    EXPECT_TRUE(FAILED(factory->NewXml(node.out())));
     EXPECT_FALSE(node);
 }
 
