@@ -1,23 +1,17 @@
 #include "PreviewSettings.h"
 
-#include <QHash>
+#include <registry/settings.h>
 
-// Stand-in until the settings store lands: values live for the process only.
 namespace preview {
-namespace {
-QHash<QString, QString>& store() {
-    static QHash<QString, QString> values;
-    return values;
-}
-}  // namespace
 
 QString readProperty(const QString& section, const QString& key, const QString& defaultValue) {
-    return store().value(section + QLatin1Char('\\') + key, defaultValue);
+    return QString::fromStdString(registry::getSetting(registry::kSettingsApp, section.toStdString(),
+                                                       key.toStdString(), defaultValue.toStdString()));
 }
 
 bool writeProperty(const QString& section, const QString& key, const QString& value) {
-    store().insert(section + QLatin1Char('\\') + key, value);
-    return true;
+    return registry::saveSetting(registry::kSettingsApp, section.toStdString(), key.toStdString(),
+                                 value.toStdString());
 }
 
 }  // namespace preview

@@ -1,5 +1,6 @@
 #pragma once
-// The control's persisted properties in the per-user settings store.
+// The control's persisted properties in the per-user settings store (application
+// "Quarne Software").
 #include <QString>
 
 namespace preview {
