@@ -95,6 +95,8 @@ bool decodeWithIconv(const char* charset, std::string_view bytes, bool strict, s
     while (true) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
+        // Stateful pages (1255, 1258, ISO-2022) hold back the last character until flushed.
+        const bool flushing = inLeft == 0;
         const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
                                  : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         const int err = errno;
@@ -102,7 +104,7 @@ bool decodeWithIconv(const char* charset, std::string_view bytes, bool strict, s
             out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
                                                 (static_cast<unsigned char>(p[1]) << 8)));
         if (rc != static_cast<size_t>(-1)) {
-            if (inLeft == 0 && outPtr == buffer) return true;
+            if (flushing && outPtr == buffer) return true;
             continue;
         }
         if (err == E2BIG) continue;
@@ -132,12 +134,13 @@ bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::strin
     while (true) {
         char* outPtr = buffer;
         size_t outLeft = sizeof buffer;
+        const bool flushing = inLeft == 0;
         const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
                                  : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         const int err = errno;
         out.append(buffer, outPtr);
         if (rc != static_cast<size_t>(-1)) {
-            if (inLeft == 0 && outPtr == buffer) return true;
+            if (flushing && outPtr == buffer) return true;
             continue;
         }
         if (err == E2BIG) continue;
