@@ -1,10 +1,11 @@
 #include "core/StringBuffer.h"
 
-#include "core/AnsiText.h"
 #include "core/CritSec.h"
 #include "core/ExtPtrArray.h"
 #include "core/FileSys.h"
 #include "core/LogBase.h"
+
+#include <text/codepage.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,15 @@
 #include <unistd.h>
 
 namespace {
+
+// Wide strings cross in UTF-16; the buffer holds the system code page.
+std::string ansiFromWide(const char16_t* wide)
+{
+    if (!wide) return {};
+    size_t n = 0;
+    while (wide[n]) ++n;
+    return text::fromUtf16(CP_ACP, std::u16string_view(wide, n)).value_or(std::string());
+}
 
 constexpr int pooledSize = 200;
 constexpr int poolLimit = 100;
@@ -109,8 +119,7 @@ StringBuffer::StringBuffer(const char* bytes, int n) : length_(0), step_(200)
 
 StringBuffer::StringBuffer(const char16_t* wide) : length_(0), step_(200)
 {
-    std::string text;
-    ansi::fromWide(wide, ansi::wideLength(wide), text);
+    std::string text = ansiFromWide(wide);
     int n = static_cast<int>(text.size());
     capacity_ = wide ? n + 1 : 4;
     block_ = takeBlock(capacity_);
@@ -199,9 +208,7 @@ void StringBuffer::appendInt(int value)
 void StringBuffer::appendWide(const char16_t* wide)
 {
     if (!wide) return;
-    std::string text;
-    ansi::fromWide(wide, ansi::wideLength(wide), text);
-    append(text.c_str());
+    append(ansiFromWide(wide).c_str());
 }
 
 void StringBuffer::appendBuffer(const StringBuffer& other)
@@ -613,8 +620,7 @@ bool StringBuffer::containsNoCase(const char* text) const
 
 BSTR StringBuffer::toBstr() const
 {
-    std::u16string wide;
-    ansi::toWide(block_, length_, wide);
+    std::u16string wide = text::toUtf16(CP_ACP, std::string_view(block_, length_)).value_or(std::u16string());
     return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
 }
 
