@@ -3,6 +3,11 @@
 #include <com/server.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 
 namespace {
 
@@ -165,10 +170,25 @@ Node child(INorvaneXml* node, long index)
     return c;
 }
 
-// Every test program registers the library into its own registry first.
+// Every test program registers the library into its own registry first. Test cases
+// run as parallel processes on one registry file: the first registers under a lock,
+// the others find the registration and leave it alone (re-registering would remove
+// the class key for a moment under a running test).
 class RegisterEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { registerLibrary(); }
+    void SetUp() override
+    {
+        const char* registryFile = std::getenv("STRATIK_REGISTRY");
+        std::string lockPath = std::string(registryFile ? registryFile : "/tmp/norvane_tests") + ".lock";
+        int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
+        std::string error;
+        HRESULT hr = com::ensureRegistered(libraryPath(), CLSID_XmlFactory, &error);
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        ASSERT_TRUE(SUCCEEDED(hr)) << error;
+    }
 };
 
 [[maybe_unused]] static ::testing::Environment* const kRegister =
