@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Empty", 1252, "", u""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CodePage, NamedPagesAreAvailable)
+{
+    for (unsigned page : {0u, 1200u, 1201u, 1252u, 65001u, 28591u, 28592u, 28593u, 28594u, 28595u, 28596u, 28597u,
+                          28598u, 28599u, 28603u, 28605u, 932u, 936u, 949u, 950u, 20936u, 54936u})
+        EXPECT_TRUE(text::isSupportedCodePage(page)) << page;
+}
+
 TEST(CodePage, EncodesIntoSingleBytePages)
 {
     bool lossy = true;
