@@ -2,8 +2,8 @@
 // The file-backed registry: keys under three roots, each with a default value and
 // named text values. Everything lives in one file, $STRATIK_REGISTRY (default
 // $XDG_CONFIG_HOME/stratik/registry, that is ~/.config/stratik/registry), created
-// when first written and replaced atomically
-// on every write. Changes made by other processes are seen on the next call.
+// when first written and replaced atomically on every write. Changes made by other
+// processes are seen on the next call.
 // Key paths use "\" between names; names compare without regard to ASCII case.
 #include <optional>
 #include <string>
