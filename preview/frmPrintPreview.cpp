@@ -3,6 +3,7 @@
 #include "PagePicture.h"
 #include "PreviewLayout.h"
 
+#include <draw/FontMap.h>
 #include <ui/Dialogs.h>
 
 #include <QAction>
@@ -82,7 +83,7 @@ frmPrintPreview::frmPrintPreview() {
     buildToolbar();
     waitcaption_ = new QLabel(QStringLiteral("Please wait - preparing preview"), this);
     waitcaption_->setObjectName(QStringLiteral("waitcaption"));
-    QFont waitFont(QStringLiteral("Liberation Sans"), 12);
+    QFont waitFont(draw::fontFamilyFor(QStringLiteral("MS Sans Serif")), 12);
     waitFont.setBold(true);
     waitcaption_->setFont(waitFont);
     waitcaption_->adjustSize();
