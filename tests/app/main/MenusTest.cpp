@@ -136,24 +136,28 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTips)
 
 TEST_F(MainWindowTest, ToolbarCopiesAndPastesOnlyInTheFocusedComboBox)
 {
-    main_->activateWindow();
+    QApplication::setActiveWindow(main_.get());
     QComboBox* combo = doc()->inputvalue(1);
     combo->setEditText("Harbor Point Pier");
     combo->setFocus();
-    QApplication::setActiveWindow(main_.get());
+    ASSERT_TRUE(combo->hasFocus());
     combo->lineEdit()->setSelection(7, 5);
     QApplication::clipboard()->setText("unchanged");
     main_->tbToolBar_ButtonClick("Copy");
-    if (QApplication::focusWidget() == combo || QApplication::focusWidget() == combo->lineEdit()) {
-        EXPECT_EQ(QApplication::clipboard()->text(), "Point");
-    }
+    EXPECT_EQ(QApplication::clipboard()->text(), "Point");
     QApplication::clipboard()->setText("Bay");
     combo->lineEdit()->setSelection(7, 5);
     main_->tbToolBar_ButtonClick("Paste");
-    if (QApplication::focusWidget() == combo || QApplication::focusWidget() == combo->lineEdit()) {
-        EXPECT_EQ(combo->currentText(), "Harbor Bay Pier");
-    }
+    EXPECT_EQ(combo->currentText(), "Harbor Bay Pier");
     main_->tbToolBar_ButtonClick("Cut");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Bay");
+    EXPECT_EQ(combo->currentText(), "Harbor Bay Pier");
+
+    // With the focus in a text box nothing is copied.
+    doc()->textFigure()->setText("A-7");
+    doc()->textFigure()->setFocus();
+    doc()->textFigure()->selectAll();
+    main_->tbToolBar_ButtonClick("Copy");
     EXPECT_EQ(QApplication::clipboard()->text(), "Bay");
 }
 
