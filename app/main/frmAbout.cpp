@@ -62,7 +62,11 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
         this);
     lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer_->setWordWrap(true);
-    lblDisclaimer_->setGeometry(twips(75, 2445, 3960, 825));
+    QFont disclaimer = lblDisclaimer_->font();
+    disclaimer.setPointSizeF(7);
+    lblDisclaimer_->setFont(disclaimer);
+    lblDisclaimer_->setGeometry(twips(75, 2400, 3960, 1000));
+    lblDisclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));

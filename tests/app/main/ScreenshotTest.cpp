@@ -2,6 +2,8 @@
 // kept beside the test programs (screenshots/main_window.png) for a person to look at.
 #include "MainWindowFixture.h"
 
+#include "main/frmAbout.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +28,19 @@ TEST_F(MainWindowTest, MainWindowWithTheSampleDocumentIsSavedAsAPicture)
     ASSERT_TRUE(picture.save(path));
     EXPECT_GT(QFileInfo(path).size(), 10000);
     std::printf("screenshot: %s\n", qPrintable(path));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AboutBoxIsSavedAsAPicture)
+{
+    stratik::frmAbout about(main_.get());
+    about.show();
+    QApplication::processEvents();
+    QDir().mkpath("screenshots");
+    ASSERT_TRUE(about.grab().save(QDir::current().absoluteFilePath("screenshots/about.png")));
 }
 
 } // namespace
