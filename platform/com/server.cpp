@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace com {
 
@@ -46,6 +47,16 @@ HRESULT registerServer(const std::string& libraryPath, bool unregister, std::str
         return fail(std::string(exportName) + " of " + libraryPath + " failed with " + code, hr);
     }
     return hr;
+}
+
+HRESULT ensureRegistered(const std::string& libraryPath, REFCLSID clsid, std::string* error)
+{
+    const auto registered = registry::queryValue(registry::Root::ClassesRoot,
+                                                 "CLSID\\" + guidToString(clsid) + "\\InprocServer32");
+    struct stat st;
+    if (registered && !registered->empty() && ::stat(registered->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return S_FALSE;
+    return registerServer(libraryPath, false, error);
 }
 
 std::string registerClass(const ClassRegistration& entry, const std::string& modulePath)

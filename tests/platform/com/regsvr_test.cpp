@@ -1,3 +1,4 @@
+#include "com/server.h"
 #include "com/guid.h"
 #include "registry/registry.h"
 
@@ -57,4 +58,21 @@ TEST_F(Regsvr, BuildRegistersTheComponent)
     setenv("STRATIK_REGISTRY", BUILD_REGISTERED_REGISTRY, 1);
     EXPECT_EQ(registry::queryValue(Root::ClassesRoot, kClassKey + "\\InprocServer32"),
               std::filesystem::canonical(TEST_COMPONENT_PATH).string());
+}
+
+TEST_F(Regsvr, EnsureRegisteredOnlyWhenMissing)
+{
+    const std::string library = TEST_COMPONENT_PATH;
+    EXPECT_EQ(com::ensureRegistered(library, CLSID_TestObject), S_FALSE);
+    ASSERT_EQ(runRegsvr("-u " + kLibrary), 0);
+    EXPECT_EQ(com::ensureRegistered(library, CLSID_TestObject), S_OK);
+    EXPECT_TRUE(registry::keyExists(Root::ClassesRoot, kClassKey + "\\InprocServer32"));
+    // A registration that points at a library that is gone is renewed.
+    registry::setValue(Root::ClassesRoot, kClassKey + "\\InprocServer32", "", "/nonexistent/lib.so");
+    EXPECT_EQ(com::ensureRegistered(library, CLSID_TestObject), S_OK);
+    EXPECT_EQ(registry::queryValue(Root::ClassesRoot, kClassKey + "\\InprocServer32"),
+              std::filesystem::canonical(library).string());
+    std::string error;
+    EXPECT_EQ(com::ensureRegistered("/nonexistent/other.so", CLSID_NotServed, &error), E_FAIL);
+    EXPECT_NE(error.find("/nonexistent/other.so"), std::string::npos);
 }

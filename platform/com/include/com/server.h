@@ -15,6 +15,11 @@ std::string modulePath(const void* address);
 // readable reason goes to *error when given.
 HRESULT registerServer(const std::string& libraryPath, bool unregister, std::string* error = nullptr);
 
+// Registers the library unless clsid is already registered to a file that exists.
+// S_OK when it registered it, S_FALSE when nothing was needed, else the failure
+// of registerServer (with its reason in *error).
+HRESULT ensureRegistered(const std::string& libraryPath, REFCLSID clsid, std::string* error = nullptr);
+
 // The registry entries of one creatable class of an in-process server.
 struct ClassRegistration {
     GUID clsid;
