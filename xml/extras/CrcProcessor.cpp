@@ -76,5 +76,6 @@ int CrcProcessor::sliceFromRing() {
         ring.consume(k);
         room -= k;
     }
+    if (ring.held() == 0 && endOfData) output->endOfData = true;
     return 0;
 }

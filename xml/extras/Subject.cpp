@@ -46,7 +46,8 @@ Subject::~Subject() {
 }
 
 void Subject::addObserver(Observer* observer) {
-    if (!observer || hasObserver(observer->id())) return;
+    // Links are kept on both sides; the observer's list is the short one to search.
+    if (!observer || observer->watches(id_)) return;
     observerIds_.append(int(observer->id()));
     observer->subjectIds_.append(int(id_));
 }

@@ -151,13 +151,16 @@ TEST(MemoryDataSink, TakesOnlyTheFreeRoomAndWraps) {
     int64_t room = -1;
     EXPECT_FALSE(sink.freeSpace(room));
     EXPECT_EQ(room, 0);
+    sink.ring.consume(10);
+    EXPECT_TRUE(sink.write("abcdefgh", 8));
     sink.ring.consume(6);
-    EXPECT_TRUE(sink.write("XYZ", 3));  // goes at the end and wraps to the start
+    EXPECT_TRUE(sink.write("XYZW", 4));  // runs to the end of the block and wraps to its start
     const uint8_t *first, *second;
     size_t firstCount, secondCount;
     sink.ring.peek(first, firstCount, second, secondCount);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), firstCount), "ghijXY");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), secondCount), "Z");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), firstCount), "ghXY");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), secondCount), "ZW");
+    EXPECT_EQ(sink.total, 22);
 }
 
 TEST(DetermineAscii, LooksOnlyAtTheFirst800BytesHoweverChunked) {
