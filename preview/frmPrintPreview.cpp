@@ -96,6 +96,10 @@ frmPrintPreview::frmPrintPreview() {
     });
     picture_->lower();
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+    // A portrait page until the first layout, so zoom commands before it have a shape.
+    pageWidth_ = 8.5 * logicalDpiX();
+    pageHeight_ = 11.0 * logicalDpiY();
+    picture_->resize(int(pageWidth_), int(pageHeight_));
 }
 
 frmPrintPreview::~frmPrintPreview() = default;

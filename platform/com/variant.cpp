@@ -4,7 +4,6 @@
 #include "com/variant.h"
 
 #include "text/numbers.h"
-#include "text/strings.h"
 
 #include <cmath>
 #include <optional>
@@ -58,9 +57,7 @@ std::optional<double> numberOf(const VARIANT& v, HRESULT& hr)
     case VT_BSTR: {
         const std::string s = com::toUtf8(v.bstrVal);
         if (auto n = text::parseNumber(s)) return n;
-        const std::string_view t = text::trim(s);
-        if (text::equalsNoCase(t, "True")) return -1.0;
-        if (text::equalsNoCase(t, "False")) return 0.0;
+        if (auto b = text::toBoolean(s)) return *b ? -1.0 : 0.0;
         return std::nullopt;
     }
     default: return std::nullopt;
