@@ -1,6 +1,7 @@
 // VARIANT calls. Conversions write numbers with "." as the decimal point whatever
 // the locale, and booleans as "True" / "False", as the program's runtime does.
 #include "com/bstr.h"
+#include "Guarded.h"
 #include "com/variant.h"
 
 #include "text/numbers.h"
@@ -185,27 +186,29 @@ COMRT_API HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc)
 
 COMRT_API HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFlags, VARTYPE vt)
 {
-    if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-    const VARIANT* src = dereferenceVariant(pvarSrc);
-    if (!src) return E_INVALIDARG;
-    if (src->vt == vt) return VariantCopy(pvargDest, src);
-    VARIANT plain;
-    if (!readByRef(src, plain)) return DISP_E_TYPEMISMATCH;
-    if (plain.vt == vt) return VariantCopy(pvargDest, &plain);
-    VARIANT result;
-    const HRESULT hr = convert(plain, vt, result);
-    if (FAILED(hr)) {
-        VariantClear(&result);
-        return hr;
-    }
-    // The destination may be the source: it is replaced only now.
-    const HRESULT cleared = VariantClear(pvargDest);
-    if (FAILED(cleared)) {
-        VariantClear(&result);
-        return cleared;
-    }
-    *pvargDest = result;
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+        const VARIANT* src = dereferenceVariant(pvarSrc);
+        if (!src) return E_INVALIDARG;
+        if (src->vt == vt) return VariantCopy(pvargDest, src);
+        VARIANT plain;
+        if (!readByRef(src, plain)) return DISP_E_TYPEMISMATCH;
+        if (plain.vt == vt) return VariantCopy(pvargDest, &plain);
+        VARIANT result;
+        const HRESULT hr = convert(plain, vt, result);
+        if (FAILED(hr)) {
+            VariantClear(&result);
+            return hr;
+        }
+        // The destination may be the source: it is replaced only now.
+        const HRESULT cleared = VariantClear(pvargDest);
+        if (FAILED(cleared)) {
+            VariantClear(&result);
+            return cleared;
+        }
+        *pvargDest = result;
+        return S_OK;
+    });
 }
 
 namespace com {
