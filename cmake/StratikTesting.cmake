@@ -14,9 +14,11 @@ function(stratik_add_gtest name)
     STRATIK_BIN_DIR="${STRATIK_BIN_DIR}"
     STRATIK_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # gtest_discover_tests keeps only the first variable of an ENVIRONMENT list, so the
+  # environment is set by running each test (and the listing) through "cmake -E env".
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

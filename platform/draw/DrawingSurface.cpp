@@ -1,0 +1,375 @@
+#include "draw/DrawingSurface.h"
+
+#include "draw/FontMap.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace draw {
+namespace {
+
+QColor toQColor(Color c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// A number as the system prints it: shortest form, no leading zero before the point.
+QString shortestNumber(double v) {
+    QString s = QString::number(v, 'g', 15);
+    if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+    s.replace(QLatin1Char('e'), QLatin1Char('E'));
+    return s;
+}
+
+QString num(double v) { return QString::number(v, 'g', 10); }
+
+QStringList splitLines(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return t.split(QLatin1Char('\n'));
+}
+
+Qt::PenStyle penStyle(int drawStyle, int width) {
+    if (drawStyle == 5) return Qt::NoPen;
+    if (width > 1) return Qt::SolidLine;  // patterned lines exist only at width 1
+    switch (drawStyle) {
+    case 1: return Qt::DashLine;
+    case 2: return Qt::DotLine;
+    case 3: return Qt::DashDotLine;
+    case 4: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle brushStyle(int fillStyle) {
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+int sixteenthsOfDegree(double radians) { return int(std::lround(radians * 180.0 / std::numbers::pi * 16.0)); }
+
+}  // namespace
+
+DrawingSurface::DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode)
+    : dpi_(dpi), pageWpx_(pageWidthInches * dpi), pageHpx_(pageHeightInches * dpi), scaleMode_(scaleMode),
+      fontPx_(std::max(1, int(std::lround(10.0 * dpi / 72.0)))) {}
+
+DrawingSurface::~DrawingSurface() = default;
+
+void DrawingSurface::setPageInches(double width, double height) {
+    pageWpx_ = width * dpi_;
+    pageHpx_ = height * dpi_;
+}
+
+double DrawingSurface::unitsPerInch(int mode) const {
+    switch (mode) {
+    case kTwips: return 1440.0;
+    case kPixels: return dpi_;
+    case kInches: return 1.0;
+    default: return 0.0;
+    }
+}
+
+bool DrawingSurface::setScaleMode(int mode) {
+    if (unitsPerInch(mode) == 0.0) return false;
+    scaleMode_ = mode;
+    report("ScaleMode", {double(mode)});
+    return true;
+}
+
+double DrawingSurface::ScaleWidth() const { return fromPx(pageWpx_); }
+double DrawingSurface::ScaleHeight() const { return fromPx(pageHpx_); }
+double DrawingSurface::Width() const { return pageWpx_ / dpi_ * 1440.0; }
+double DrawingSurface::Height() const { return pageHpx_ / dpi_ * 1440.0; }
+
+double DrawingSurface::ScaleX(double value, int fromMode, int toMode) const {
+    const double from = unitsPerInch(fromMode), to = unitsPerInch(toMode);
+    if (from == 0.0 || to == 0.0) return value;
+    return value / from * to;
+}
+
+double DrawingSurface::ScaleY(double value, int fromMode, int toMode) const {
+    return ScaleX(value, fromMode, toMode);  // square device pixels
+}
+
+double DrawingSurface::CurrentX() const { return fromPx(curX_); }
+double DrawingSurface::CurrentY() const { return fromPx(curY_); }
+void DrawingSurface::setCurrentX(double x) { curX_ = toPx(x); }
+void DrawingSurface::setCurrentY(double y) { curY_ = toPx(y); }
+
+const QFont& DrawingSurface::font() const {
+    if (!font_) {
+        font_ = std::make_unique<QFont>(fontFamilyFor(fontName_));
+        font_->setPixelSize(fontPx_);
+        font_->setBold(bold_);
+        font_->setUnderline(underline_);
+        // Unhinted outlines scale linearly, so text measures alike at 120 and 600 dpi.
+        font_->setHintingPreference(QFont::PreferNoHinting);
+    }
+    return *font_;
+}
+
+void DrawingSurface::setFontName(const QString& name) {
+    fontName_ = name;
+    font_.reset();
+    report("FontName", {}, {}, QLatin1Char('"') + name + QLatin1Char('"'));
+}
+
+double DrawingSurface::FontSize() const { return fontPx_ * 72.0 / dpi_; }
+
+void DrawingSurface::setFontSize(double points) {
+    if (!(points > 0)) return;  // also refuses NaN
+    fontPx_ = std::max(1, int(std::lround(std::min(points, 2000.0) * dpi_ / 72.0)));
+    font_.reset();
+    report("FontSize", {points}, {double(fontPx_)});
+}
+
+void DrawingSurface::setFontBold(bool on) {
+    bold_ = on;
+    font_.reset();
+    report("FontBold", {double(on)});
+}
+
+void DrawingSurface::setFontUnderline(bool on) {
+    underline_ = on;
+    font_.reset();
+    report("FontUnderline", {double(on)});
+}
+
+void DrawingSurface::setDrawStyle(int style) {
+    drawStyle_ = style;
+    report("DrawStyle", {double(style)});
+}
+
+void DrawingSurface::setDrawWidth(int pixels) {
+    drawWidth_ = std::max(1, pixels);
+    report("DrawWidth", {double(drawWidth_)});
+}
+
+void DrawingSurface::setFillStyle(int style) {
+    fillStyle_ = style;
+    report("FillStyle", {double(style)});
+}
+
+void DrawingSurface::setFillColor(Color c) {
+    fillColor_ = c;
+    report("FillColor", {double(c)});
+}
+
+void DrawingSurface::setForeColor(Color c) {
+    foreColor_ = c;
+    report("ForeColor", {double(c)});
+}
+
+double DrawingSurface::TextWidth(const QString& text) const {
+    QFontMetricsF fm(font());
+    double widest = 0;
+    for (const QString& line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
+    return fromPx(widest);
+}
+
+double DrawingSurface::TextHeight(const QString& text) const {
+    return fromPx(QFontMetricsF(font()).lineSpacing() * splitLines(text).size());
+}
+
+void DrawingSurface::printLine(QPainter* p, const QString& line) {
+    if (p && !line.isEmpty()) {
+        p->setFont(font());
+        p->setPen(toQColor(foreColor_));
+        p->drawText(QPointF(curX_, curY_ + QFontMetricsF(font()).ascent()), line);
+    }
+    curX_ += QFontMetricsF(font()).horizontalAdvance(line);
+}
+
+void DrawingSurface::Print(const QString& text, bool stayOnLine) {
+    report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_},
+           QLatin1Char('"') + text + QLatin1Char('"') + (stayOnLine ? QLatin1String(";") : QLatin1String("")));
+    QPainter* p = painter();
+    const double lineHeight = QFontMetricsF(font()).lineSpacing();
+    const QStringList lines = splitLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            curX_ = 0;
+            curY_ += lineHeight;
+        }
+        printLine(p, lines[i]);
+    }
+    if (!stayOnLine) {
+        curX_ = 0;
+        curY_ += lineHeight;
+    }
+}
+
+void DrawingSurface::Print(double number, bool stayOnLine) {
+    const QString sign = number < 0 ? QStringLiteral("-") : QStringLiteral(" ");
+    Print(sign + shortestNumber(std::fabs(number)) + QLatin1Char(' '), stayOnLine);
+}
+
+void DrawingSurface::Print() {
+    report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_});
+    curX_ = 0;
+    curY_ += QFontMetricsF(font()).lineSpacing();
+}
+
+void DrawingSurface::preparePen(QPainter& p) const {
+    QPen pen(toQColor(foreColor_), drawWidth_, penStyle(drawStyle_, drawWidth_), Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+}
+
+void DrawingSurface::prepareBrush(QPainter& p) const {
+    p.setBrush(QBrush(toQColor(fillColor_), brushStyle(fillStyle_)));
+}
+
+void DrawingSurface::Line(double x1, double y1, double x2, double y2) {
+    const QPointF a(toPx(x1), toPx(y1)), b(toPx(x2), toPx(y2));
+    report("Line", {x1, y1, x2, y2}, {a.x(), a.y(), b.x(), b.y()});
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        p->drawLine(a, b);
+    }
+    curX_ = b.x();
+    curY_ = b.y();
+}
+
+void DrawingSurface::LineTo(double x2, double y2) { Line(fromPx(curX_), fromPx(curY_), x2, y2); }
+
+void DrawingSurface::Box(double x1, double y1, double x2, double y2, bool filledWithForeColor) {
+    const QRectF r = QRectF(QPointF(toPx(x1), toPx(y1)), QPointF(toPx(x2), toPx(y2))).normalized();
+    report("Box", {x1, y1, x2, y2}, {r.left(), r.top(), r.right(), r.bottom()},
+           filledWithForeColor ? QStringLiteral("F") : QString());
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        if (filledWithForeColor)
+            p->setBrush(toQColor(foreColor_));
+        else
+            prepareBrush(*p);
+        p->drawRect(r);
+    }
+    curX_ = toPx(x2);
+    curY_ = toPx(y2);
+}
+
+void DrawingSurface::Circle(double x, double y, double radius) {
+    const QPointF c(toPx(x), toPx(y));
+    const double r = toPx(radius);
+    report("Circle", {x, y, radius}, {c.x(), c.y(), r});
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        prepareBrush(*p);
+        p->drawEllipse(c, r, r);
+    }
+    curX_ = c.x();
+    curY_ = c.y();
+}
+
+void DrawingSurface::Circle(double x, double y, double radius, double start, double end) {
+    const QPointF c(toPx(x), toPx(y));
+    const double r = toPx(radius);
+    double span = end - start;
+    if (span <= 0) span += 2 * std::numbers::pi;
+    report("Arc", {x, y, radius, start, end}, {c.x(), c.y(), r, start * 180 / std::numbers::pi, span * 180 / std::numbers::pi});
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        p->drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), sixteenthsOfDegree(start), sixteenthsOfDegree(span));
+    }
+    curX_ = c.x();
+    curY_ = c.y();
+}
+
+bool DrawingSurface::PaintPicture(const QString& file, double x, double y, double width, double height) {
+    const QRectF target(toPx(x), toPx(y), toPx(width), toPx(height));
+    report("PaintPicture", {x, y, width, height}, {target.x(), target.y(), target.width(), target.height()},
+           QLatin1Char('"') + file + QLatin1Char('"'));
+    QImage image;
+    if (!image.load(file)) return false;
+    if (QPainter* p = painter()) p->drawImage(target.normalized(), image);
+    return true;
+}
+
+void DrawingSurface::NewPage() {
+    report("NewPage", {});
+    resetPosition();
+}
+
+void DrawingSurface::EndDoc() {
+    report("EndDoc", {});
+    resetPosition();
+}
+
+int DrawingSurface::SetPolyFillMode(int mode) {
+    if (mode != kPolyAlternate && mode != kPolyWinding) return 0;
+    const int previous = polyFillMode_;
+    polyFillMode_ = mode;
+    report("SetPolyFillMode", {}, {double(mode)});
+    return previous;
+}
+
+static QString pointList(const std::vector<QPoint>& points) {
+    QStringList parts;
+    for (const QPoint& pt : points) parts << QString::number(pt.x()) + QLatin1Char(',') + QString::number(pt.y());
+    return parts.join(QLatin1Char(' '));
+}
+
+void DrawingSurface::Polygon(const std::vector<QPoint>& points) {
+    report("Polygon", {}, {}, pointList(points));
+    if (points.size() < 2) return;
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        prepareBrush(*p);
+        p->drawPolygon(points.data(), int(points.size()),
+                       polyFillMode_ == kPolyWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    }
+}
+
+void DrawingSurface::Polyline(const std::vector<QPoint>& points) {
+    report("Polyline", {}, {}, pointList(points));
+    if (points.size() < 2) return;
+    if (QPainter* p = painter()) {
+        preparePen(*p);
+        p->drawPolyline(points.data(), int(points.size()));
+    }
+}
+
+void DrawingSurface::RotatedText(int x, int y, const QString& text, double angleDegrees, int charHeight) {
+    report("RotatedText", {}, {double(x), double(y), angleDegrees, double(charHeight)},
+           QLatin1Char('"') + text + QLatin1Char('"'));
+    QPainter* p = painter();
+    if (!p || text.isEmpty()) return;
+    QFont f(fontFamilyFor(fontName_));
+    f.setPixelSize(std::max(1, charHeight));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    p->save();
+    p->translate(x, y);
+    p->rotate(-angleDegrees);  // the device's y axis points down: negative turns counter-clockwise
+    p->setFont(f);
+    p->setPen(toQColor(foreColor_));
+    p->drawText(QPointF(0, QFontMetricsF(f).ascent()), text);
+    p->restore();
+}
+
+void DrawingSurface::report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px,
+                            const QString& extra) {
+    if (!tracing_) return;
+    QString line = QLatin1String(name);
+    if (!extra.isEmpty()) line += QLatin1Char(' ') + extra;
+    for (double v : units) line += QLatin1Char(' ') + num(v);
+    if (px.size() > 0) {
+        line += QLatin1String(" |");
+        for (double v : px) line += QLatin1Char(' ') + num(v);
+    }
+    trace(line);
+}
+
+}  // namespace draw

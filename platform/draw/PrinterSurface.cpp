@@ -1,0 +1,106 @@
+#include "draw/PrinterSurface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+
+#include <cstdio>
+
+namespace draw {
+namespace {
+
+QPageSize::PageSizeId pageSizeId(int paperSize) {
+    switch (paperSize) {
+    case kPaperLegal: return QPageSize::Legal;
+    case kPaperA4: return QPageSize::A4;
+    default: return QPageSize::Letter;
+    }
+}
+
+double pageWidth(const PrinterSettings& s) {
+    double w, h;
+    paperInches(s.paperSize, s.orientation, w, h);
+    return w;
+}
+
+double pageHeight(const PrinterSettings& s) {
+    double w, h;
+    paperInches(s.paperSize, s.orientation, w, h);
+    return h;
+}
+
+}  // namespace
+
+PrinterSurface::PrinterSurface(const PrinterSettings& settings)
+    : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips),
+      settings_(settings),
+      printer_(QPrinter::HighResolution) {
+    printer_.setResolution(int(kDpi));
+    printer_.setFullPage(true);
+    printer_.setPageSize(QPageSize(pageSizeId(settings.paperSize)));
+    printer_.setPageOrientation(settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer_.setCopyCount(1);
+    printer_.setDocName(QStringLiteral("Stratik"));
+    if (settings.deviceName == QLatin1String(kPrintToPdf)) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        if (settings.pdfFileName.isEmpty()) {
+            failed_ = true;
+            error_ = QStringLiteral("No PDF file name was given.");
+        } else {
+            partFile_ = settings.pdfFileName + QStringLiteral(".part");
+            printer_.setOutputFileName(partFile_);
+        }
+    } else {
+        printer_.setOutputFormat(QPrinter::NativeFormat);
+        printer_.setPrinterName(settings.deviceName);
+    }
+}
+
+PrinterSurface::~PrinterSurface() {
+    if (painter_.isActive()) EndDoc();
+}
+
+bool PrinterSurface::start() {
+    if (painter_.isActive()) return true;
+    if (failed_) return false;
+    if (!painter_.begin(&printer_)) {
+        failed_ = true;
+        error_ = QStringLiteral("Could not start printing on \"%1\".").arg(settings_.deviceName);
+        if (!partFile_.isEmpty()) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
+        return false;
+    }
+    return true;
+}
+
+QPainter* PrinterSurface::painter() {
+    if (!start()) return nullptr;
+    if (pendingPage_) {
+        printer_.newPage();
+        pendingPage_ = false;
+    }
+    return &painter_;
+}
+
+void PrinterSurface::NewPage() {
+    DrawingSurface::NewPage();
+    if (!start()) return;
+    if (pendingPage_) printer_.newPage();  // two in a row: the first page stays blank
+    pendingPage_ = true;
+}
+
+void PrinterSurface::EndDoc() {
+    DrawingSurface::EndDoc();
+    pendingPage_ = false;
+    if (!painter_.isActive()) return;
+    painter_.end();
+    if (partFile_.isEmpty()) return;
+    // rename() replaces the target in one step, so readers never see half a file.
+    if (std::rename(QFile::encodeName(partFile_).constData(), QFile::encodeName(settings_.pdfFileName).constData()) != 0) {
+        error_ = QStringLiteral("Could not write \"%1\".").arg(settings_.pdfFileName);
+        QFile::remove(partFile_);
+    }
+}
+
+}  // namespace draw

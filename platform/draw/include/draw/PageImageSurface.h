@@ -1,0 +1,41 @@
+#pragma once
+// The preview's page: a persistent white image of 8.5 by 11 inches at 120 dpi,
+// portrait or landscape, in inches by default.
+#include "draw/DrawingSurface.h"
+#include "draw/StoredPage.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace draw {
+
+class PageImageSurface : public DrawingSurface {
+public:
+    static constexpr double kDpi = 120.0;
+
+    // orientation 0 portrait, any other value landscape.
+    explicit PageImageSurface(int orientation = 0);
+    ~PageImageSurface() override;
+
+    int orientation() const { return orientation_; }
+    // Changes the page shape; the page is cleared.
+    void setOrientation(int orientation);
+    // Makes the page white and moves the current point to the top left.
+    void clear();
+    // A compact copy of what is drawn.
+    StoredPage storePage() const { return StoredPage::fromImage(image_); }
+    // What is drawn.
+    const QImage& image() const { return image_; }
+
+protected:
+    QPainter* painter() override { return &painter_; }
+
+private:
+    void allocate();
+
+    int orientation_;
+    QImage image_;
+    QPainter painter_;
+};
+
+}  // namespace draw

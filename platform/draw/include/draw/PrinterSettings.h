@@ -1,0 +1,33 @@
+#pragma once
+// The printer choice: installed printers plus "Print to PDF", so a user without a
+// printer still prints to a file.
+#include <QString>
+#include <QStringList>
+
+namespace draw {
+
+inline constexpr const char* kPrintToPdf = "Print to PDF";
+
+inline constexpr int kPortrait = 1;
+inline constexpr int kLandscape = 2;
+
+inline constexpr int kPaperLetter = 1;
+inline constexpr int kPaperLegal = 5;
+inline constexpr int kPaperA4 = 9;
+
+struct PrinterSettings {
+    QString deviceName = QString::fromLatin1(kPrintToPdf);
+    int copies = 1;                // kept for the caller, which prints once per copy
+    int orientation = kPortrait;   // kPortrait or kLandscape
+    int paperSize = kPaperLetter;  // kPaperLetter, kPaperLegal or kPaperA4
+    QString pdfFileName;           // the file written when deviceName is "Print to PDF"
+};
+
+// The installed printers' device names followed by "Print to PDF".
+QStringList Printers();
+// Settings for the system's default printer, or for "Print to PDF" when there is none.
+PrinterSettings defaultPrinterSettings();
+// Paper width and height in inches for a paper size and orientation (letter when unknown).
+void paperInches(int paperSize, int orientation, double& width, double& height);
+
+}  // namespace draw

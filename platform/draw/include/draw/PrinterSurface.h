@@ -1,0 +1,45 @@
+#pragma once
+// The printer at 600 dpi, origin at the paper's corner: a CUPS printer, or a PDF file
+// for "Print to PDF" (written beside the target and renamed over it at EndDoc, so a
+// failed job leaves an older file whole). Starts in twips.
+#include "draw/DrawingSurface.h"
+#include "draw/PrinterSettings.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+namespace draw {
+
+class PrinterSurface : public DrawingSurface {
+public:
+    static constexpr double kDpi = 600.0;
+
+    explicit PrinterSurface(const PrinterSettings& settings);
+    ~PrinterSurface() override;
+
+    const PrinterSettings& settings() const { return settings_; }
+    int Orientation() const { return settings_.orientation; }
+    QString DeviceName() const { return settings_.deviceName; }
+    // Ends the page; a NewPage right before EndDoc adds no blank page.
+    void NewPage() override;
+    // Sends the job (for a PDF: renames the finished file over the target).
+    void EndDoc() override;
+    // Empty while all went well, else what failed.
+    QString errorText() const { return error_; }
+
+protected:
+    QPainter* painter() override;
+
+private:
+    bool start();
+
+    PrinterSettings settings_;
+    QPrinter printer_;
+    QPainter painter_;
+    QString partFile_;
+    bool pendingPage_ = false;
+    bool failed_ = false;
+    QString error_;
+};
+
+}  // namespace draw

@@ -1,0 +1,173 @@
+// What the surface members put on a page image at 120 dpi.
+#include "InkProbe.h"
+#include "draw/PageImageSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using draw::PageImageSurface;
+
+const double kPi = std::numbers::pi;
+
+TEST(PageImageSurface, IsAWhiteLetterPageInInches) {
+    PageImageSurface portrait, landscape(1);
+    EXPECT_EQ(portrait.image().size(), QSize(1020, 1320));
+    EXPECT_EQ(landscape.image().size(), QSize(1320, 1020));
+    EXPECT_EQ(portrait.ScaleMode(), draw::kInches);
+    EXPECT_DOUBLE_EQ(portrait.ScaleWidth(), 8.5);
+    EXPECT_DOUBLE_EQ(landscape.ScaleWidth(), 11.0);
+    EXPECT_TRUE(inkBounds(portrait.image()).isNull());
+}
+
+TEST(PageImageSurface, TextHasItsTopAtCurrentY) {
+    PageImageSurface s;
+    s.setFontSize(24);
+    s.setCurrentX(1);
+    s.setCurrentY(2);
+    s.Print(QStringLiteral("HEIGHT"));
+    const QRect ink = inkBounds(s.image(), QRect(0, 100, 1020, 300));
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GE(ink.top(), 240);                                   // nothing above the current point
+    EXPECT_LE(ink.top(), 240 + 0.3 * s.TextHeight("H") * 120);  // capitals start near it
+    EXPECT_NEAR(ink.left(), 120, 6);
+    EXPECT_LE(ink.bottom(), 240 + s.TextHeight("H") * 120);
+}
+
+TEST(PageImageSurface, ArcFromThreeHalvesPiToZeroIsTheLowerRightQuarter) {
+    PageImageSurface s;
+    s.setDrawWidth(3);
+    s.Circle(2, 2, 1, 1.5 * kPi, 0);  // centre (240, 240), radius 120 pixels
+    const int d = int(std::lround(120 * std::cos(kPi / 4)));
+    auto inkNear = [&](int x, int y) {
+        return !inkBounds(s.image(), QRect(x - 3, y - 3, 7, 7)).isNull();
+    };
+    EXPECT_TRUE(inkNear(240 + d, 240 + d));   // lower right: drawn
+    EXPECT_FALSE(inkNear(240 + d, 240 - d));  // upper right
+    EXPECT_FALSE(inkNear(240 - d, 240 - d));  // upper left
+    EXPECT_FALSE(inkNear(240 - d, 240 + d));  // lower left
+    const QRect all = inkBounds(s.image());
+    EXPECT_NEAR(all.left(), 240, 3);
+    EXPECT_NEAR(all.top(), 240, 3);
+    EXPECT_NEAR(all.right(), 360, 3);
+    EXPECT_NEAR(all.bottom(), 360, 3);
+}
+
+TEST(PageImageSurface, FullCircleIsFilledByFillStyle) {
+    PageImageSurface s;
+    s.Circle(2, 2, 0.5);
+    EXPECT_FALSE(isInk(s.image(), 240, 240));  // transparent by default
+    s.setFillStyle(draw::kFillSolid);
+    s.Circle(2, 2, 0.5);
+    EXPECT_TRUE(isInk(s.image(), 240, 240));
+}
+
+// A five-pointed star drawn in one stroke crosses itself: its centre is inside twice.
+std::vector<QPoint> star(QPoint c, int r) {
+    std::vector<QPoint> pts;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -kPi / 2 + i * 4 * kPi / 5;
+        pts.emplace_back(c.x() + int(std::lround(r * std::cos(a))), c.y() + int(std::lround(r * std::sin(a))));
+    }
+    return pts;
+}
+
+TEST(PageImageSurface, PolyFillModeDecidesTheStarsCentre) {
+    PageImageSurface s;
+    s.setFillStyle(draw::kFillSolid);
+    s.SetPolyFillMode(draw::kPolyAlternate);
+    s.Polygon(star({200, 200}, 100));
+    s.SetPolyFillMode(draw::kPolyWinding);
+    s.Polygon(star({600, 200}, 100));
+    EXPECT_FALSE(isInk(s.image(), 200, 200));
+    EXPECT_TRUE(isInk(s.image(), 600, 200));
+    EXPECT_TRUE(isInk(s.image(), 200, 130));  // a point of the star is filled in both modes
+    EXPECT_TRUE(isInk(s.image(), 600, 130));
+}
+
+TEST(PageImageSurface, RotatedTextAtNinetyDegreesRunsUpward) {
+    PageImageSurface s;
+    s.setFontName(QStringLiteral("Arial"));
+    s.RotatedText(500, 800, QStringLiteral("DEPTH IN FEET"), 90, 30);
+    const QRect ink = inkBounds(s.image());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_LE(ink.bottom(), 801);
+    EXPECT_GE(ink.left(), 499);
+    EXPECT_LE(ink.right(), 500 + 32);
+}
+
+TEST(PageImageSurface, RotatedTextAtZeroDegreesHangsBelowItsPoint) {
+    PageImageSurface s;
+    s.RotatedText(100, 100, QStringLiteral("SAND"), 0, 30);
+    const QRect ink = inkBounds(s.image());
+    EXPECT_GT(ink.width(), ink.height());
+    EXPECT_GE(ink.top(), 100);
+    EXPECT_GE(ink.left(), 100);
+}
+
+TEST(PageImageSurface, FillStylesHatchTheBox) {
+    struct Case {
+        int style;
+        bool verticalRuns;  // some column inked all the way down the box
+    };
+    for (const Case c : {Case{3, true}, Case{7, false}}) {
+        PageImageSurface s;
+        s.setScaleMode(draw::kPixels);
+        s.setFillStyle(c.style);
+        s.Box(100, 100, 200, 200);
+        int fullColumns = 0, blankColumns = 0, inkInside = 0;
+        for (int x = 110; x < 190; ++x) {
+            int inked = 0;
+            for (int y = 110; y < 190; ++y) inked += isInk(s.image(), x, y);
+            fullColumns += inked == 80;
+            blankColumns += inked == 0;
+            inkInside += inked;
+        }
+        EXPECT_GT(inkInside, 0) << c.style;
+        EXPECT_LT(inkInside, 80 * 80 / 2) << c.style;
+        EXPECT_EQ(fullColumns > 0 && blankColumns > 0, c.verticalRuns) << c.style;
+    }
+}
+
+TEST(PageImageSurface, DrawWidthIsInDevicePixels) {
+    PageImageSurface s;
+    s.setDrawWidth(5);
+    s.Line(1, 1, 3, 1);
+    const QRect ink = inkBounds(s.image());
+    EXPECT_NEAR(ink.height(), 5, 1);
+    s.clear();
+    EXPECT_TRUE(inkBounds(s.image()).isNull());
+}
+
+TEST(PageImageSurface, PaintPictureScalesTheFileIntoTheRectangle) {
+    PageImageSurface s;
+    ASSERT_TRUE(s.PaintPicture(QStringLiteral(STRATIK_FIXTURES "/draw/red-left-blue-right.bmp"), 1, 1, 2, 1));
+    const QImage& img = s.image();
+    EXPECT_EQ(QColor(img.pixel(150, 180)), QColor(Qt::red));
+    EXPECT_EQ(QColor(img.pixel(330, 180)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(img.pixel(370, 180)), QColor(Qt::white));  // right of the rectangle
+    EXPECT_EQ(QColor(img.pixel(150, 250)), QColor(Qt::white));  // below it
+    EXPECT_FALSE(s.PaintPicture(QStringLiteral("/no/such/picture.bmp"), 1, 1, 2, 1));
+}
+
+TEST(PageImageSurface, StoredPageGivesBackThePixelsCompactly) {
+    PageImageSurface s(1);
+    s.setFillStyle(draw::kFillSolid);
+    s.setForeColor(draw::rgb(200, 0, 0));
+    s.Box(1, 1, 4, 2);
+    const draw::StoredPage page = s.storePage();
+    EXPECT_EQ(page.size(), QSize(1320, 1020));
+    EXPECT_LT(page.byteSize(), 1320 * 1020 * 4 / 20);
+    const QImage back = page.image();
+    EXPECT_EQ(back, s.image());
+    EXPECT_NEAR(back.dotsPerMeterX() * 0.0254, 120, 0.1);
+    s.clear();
+    EXPECT_EQ(page.image(), back);  // the stored page does not follow the surface
+    EXPECT_TRUE(draw::StoredPage().image().isNull());
+}
+
+}  // namespace

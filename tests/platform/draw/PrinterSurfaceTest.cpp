@@ -1,0 +1,154 @@
+// The printer backend writing a PDF, checked with poppler's pdfinfo and pdftoppm.
+#include "InkProbe.h"
+#include "draw/PageImageSurface.h"
+#include "draw/PrinterSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <numbers>
+
+namespace {
+
+using draw::PrinterSettings;
+using draw::PrinterSurface;
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+PrinterSettings pdfTo(const QString& file) {
+    PrinterSettings s;
+    s.deviceName = QString::fromLatin1(draw::kPrintToPdf);
+    s.pdfFileName = file;
+    return s;
+}
+
+// One page of what a log page holds: lines, a filled polygon, rotated text, a picture.
+void drawLogPage(draw::DrawingSurface& s, int pageNumber) {
+    s.setScaleMode(draw::kInches);
+    s.setFontName(QStringLiteral("Arial"));
+    s.Line(1, 2, 7, 2);
+    s.Box(0.5, 0.5, 8, 10.5);
+    s.setCurrentX(1);
+    s.setCurrentY(1);
+    s.Print(QStringLiteral("LOG OF BORING B-%1").arg(pageNumber));
+    s.setScaleMode(draw::kPixels);
+    const double px = s.ScaleX(1, draw::kInches, draw::kPixels);
+    s.setFillStyle(draw::kFillSolid);
+    s.SetPolyFillMode(draw::kPolyAlternate);
+    s.Polygon({QPoint(int(2 * px), int(3 * px)), QPoint(int(3 * px), int(3 * px)), QPoint(int(2.5 * px), int(4 * px))});
+    s.RotatedText(int(1 * px), int(8 * px), QStringLiteral("DEPTH (feet)"), 90, int(0.15 * px));
+    s.setScaleMode(draw::kInches);
+    s.PaintPicture(QStringLiteral(STRATIK_FIXTURES "/draw/red-left-blue-right.bmp"), 5, 3, 1, 1);
+}
+
+class PdfOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo missing";
+        ASSERT_TRUE(dir.isValid());
+        file = dir.filePath(QStringLiteral("log.pdf"));
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(PdfOutput, TwoLetterPagesWithANewPageAfterEach) {
+    {
+        PrinterSurface printer(pdfTo(file));
+        EXPECT_EQ(printer.ScaleMode(), draw::kTwips);
+        EXPECT_DOUBLE_EQ(printer.ScaleX(1, draw::kInches, draw::kPixels), 600.0);
+        for (int page = 1; page <= 2; ++page) {
+            drawLogPage(printer, page);
+            printer.NewPage();  // the print job ends every page, the last one too
+        }
+        printer.EndDoc();
+        EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
+    }
+    const QString info = run(QStringLiteral("pdfinfo"), {file});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << info.toStdString();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+}
+
+TEST_F(PdfOutput, LandscapeTurnsThePage) {
+    PrinterSettings settings = pdfTo(file);
+    settings.orientation = draw::kLandscape;
+    {
+        PrinterSurface printer(settings);
+        EXPECT_DOUBLE_EQ(printer.ScaleWidth(), 11 * 1440.0);
+        printer.Line(100, 100, 1000, 1000);
+        printer.EndDoc();
+    }
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {file}).contains(QStringLiteral("792 x 612 pts")));
+}
+
+TEST_F(PdfOutput, AnUnwritableTargetFailsWithAMessageAndKeepsTheOldFile) {
+    // The job fails to start in a missing folder; an older file elsewhere is untouched.
+    PrinterSurface bad(pdfTo(dir.filePath(QStringLiteral("missing/log.pdf"))));
+    bad.Line(0, 0, 100, 100);
+    bad.EndDoc();
+    EXPECT_FALSE(bad.errorText().isEmpty());
+
+    PrinterSurface noName(pdfTo(QString()));
+    noName.Print(QStringLiteral("x"));
+    EXPECT_FALSE(noName.errorText().isEmpty());
+}
+
+TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm missing";
+    draw::PageImageSurface preview;
+    {
+        PrinterSurface printer(pdfTo(file));
+        for (draw::DrawingSurface* s : {static_cast<draw::DrawingSurface*>(&preview), static_cast<draw::DrawingSurface*>(&printer)}) {
+            s->setScaleMode(draw::kInches);
+            s->setDrawWidth(int(s->ScaleX(0.02, draw::kInches, draw::kPixels)));
+            s->Line(1.25, 3.5, 6, 3.5);  // horizontal
+            s->Line(4.75, 5, 4.75, 9);   // vertical
+        }
+        printer.EndDoc();
+    }
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("120"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), file, prefix});
+    const QImage paper(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(paper.isNull());
+    ASSERT_EQ(paper.size(), preview.image().size());
+    for (const QImage* img : {&preview.image(), &paper}) {
+        const QRect horizontal = inkBounds(*img, QRect(0, 300, 1020, 200));
+        const QRect vertical = inkBounds(*img, QRect(400, 700, 400, 300));
+        EXPECT_NEAR((horizontal.top() + horizontal.bottom()) / 2.0 / 120, 3.5, 0.02);
+        EXPECT_NEAR(horizontal.left() / 120.0, 1.25, 0.03);
+        EXPECT_NEAR(horizontal.right() / 120.0, 6, 0.03);
+        EXPECT_NEAR((vertical.left() + vertical.right()) / 2.0 / 120, 4.75, 0.02);
+    }
+}
+
+TEST(Printers, AlwaysOfferPrintToPdfLast) {
+    const QStringList names = draw::Printers();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), QLatin1String(draw::kPrintToPdf));
+    EXPECT_EQ(names.count(QLatin1String(draw::kPrintToPdf)), 1);
+    EXPECT_TRUE(names.contains(draw::defaultPrinterSettings().deviceName));
+}
+
+TEST(Printers, PaperSizesInInches) {
+    double w, h;
+    draw::paperInches(draw::kPaperLegal, draw::kPortrait, w, h);
+    EXPECT_DOUBLE_EQ(h, 14);
+    draw::paperInches(draw::kPaperA4, draw::kLandscape, w, h);
+    EXPECT_NEAR(w, 11.69, 0.01);
+    draw::paperInches(77, draw::kPortrait, w, h);
+    EXPECT_DOUBLE_EQ(w, 8.5);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// Surface semantics that need no pixels: scale conversion, the current point, Print,
+// text measure, fonts, and the recorded call lines.
+#include "draw/FontMap.h"
+#include "draw/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+
+#include <cmath>
+
+namespace {
+
+using draw::RecordingSurface;
+
+class ScaleAtDpi : public ::testing::TestWithParam<double> {};
+
+TEST_P(ScaleAtDpi, ConvertsBetweenTwipsPixelsAndInches) {
+    RecordingSurface s(GetParam());
+    EXPECT_DOUBLE_EQ(s.ScaleX(1, draw::kInches, draw::kPixels), GetParam());
+    EXPECT_DOUBLE_EQ(s.ScaleY(1, draw::kInches, draw::kPixels), GetParam());
+    EXPECT_DOUBLE_EQ(s.ScaleX(1440, draw::kTwips, draw::kInches), 1.0);
+    EXPECT_DOUBLE_EQ(s.ScaleX(GetParam() / 2, draw::kPixels, draw::kTwips), 720.0);
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 8.5);
+    EXPECT_DOUBLE_EQ(s.ScaleHeight(), 11.0);
+    EXPECT_DOUBLE_EQ(s.Width(), 8.5 * 1440);
+    ASSERT_TRUE(s.setScaleMode(draw::kPixels));
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 8.5 * GetParam());
+    ASSERT_TRUE(s.setScaleMode(draw::kTwips));
+    EXPECT_DOUBLE_EQ(s.ScaleHeight(), 11 * 1440.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreviewAndPrinter, ScaleAtDpi, ::testing::Values(120.0, 600.0));
+
+TEST(DrawingSurface, RefusesUnknownScaleModes) {
+    RecordingSurface s(120);
+    EXPECT_FALSE(s.setScaleMode(0));
+    EXPECT_FALSE(s.setScaleMode(4));
+    EXPECT_EQ(s.ScaleMode(), draw::kInches);
+    EXPECT_DOUBLE_EQ(s.ScaleX(3, 9, draw::kPixels), 3.0);
+}
+
+TEST(DrawingSurface, CurrentPointKeepsItsPlaceAcrossScaleModes) {
+    RecordingSurface s(600);
+    s.setCurrentX(1.5);
+    s.setScaleMode(draw::kPixels);
+    EXPECT_DOUBLE_EQ(s.CurrentX(), 900.0);
+    s.setScaleMode(draw::kTwips);
+    EXPECT_DOUBLE_EQ(s.CurrentX(), 2160.0);
+}
+
+struct NumberCase {
+    double value;
+    const char* printed;
+};
+
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }  // stable test names
+
+class PrintNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PrintNumber, ShortestFormWithSignPlaceAndTrailingSpace) {
+    RecordingSurface s(120);
+    s.Print(GetParam().value);
+    ASSERT_EQ(s.lines().size(), 1);
+    EXPECT_TRUE(s.lines()[0].startsWith(QStringLiteral("Print \"%1\" ").arg(QLatin1String(GetParam().printed))))
+        << s.lines()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PrintNumber,
+                         ::testing::Values(NumberCase{12, " 12 "}, NumberCase{-3, "-3 "}, NumberCase{0, " 0 "},
+                                           NumberCase{0.5, " .5 "}, NumberCase{-0.25, "-.25 "},
+                                           NumberCase{2.75, " 2.75 "}, NumberCase{0.1 + 0.2, " .3 "},
+                                           NumberCase{1e20, " 1E+20 "}));
+
+TEST(DrawingSurface, PrintEndsTheLineUnlessAskedToStay) {
+    RecordingSurface s(120);
+    s.setCurrentX(2);
+    s.setCurrentY(3);
+    const double w = s.TextWidth(QStringLiteral("Boring"));
+    const double h = s.TextHeight(QStringLiteral("Boring"));
+    ASSERT_GT(w, 0);
+    s.Print(QStringLiteral("Boring"), true);
+    EXPECT_NEAR(s.CurrentX(), 2 + w, 1e-9);
+    EXPECT_DOUBLE_EQ(s.CurrentY(), 3);
+    s.Print(QStringLiteral("Log"));
+    EXPECT_DOUBLE_EQ(s.CurrentX(), 0);
+    EXPECT_NEAR(s.CurrentY(), 3 + h, 1e-9);
+    s.Print();
+    EXPECT_NEAR(s.CurrentY(), 3 + 2 * h, 1e-9);
+}
+
+TEST(DrawingSurface, TextWithLineBreaksMeasuresAllItsLines) {
+    RecordingSurface s(600);
+    const QString a = QStringLiteral("Sand"), b = QStringLiteral("Clayey gravel");
+    EXPECT_NEAR(s.TextHeight(a + QStringLiteral("\r\n") + b), 2 * s.TextHeight(a), 1e-9);
+    EXPECT_NEAR(s.TextWidth(a + QStringLiteral("\r\n") + b), s.TextWidth(b), 1e-9);
+    EXPECT_NEAR(s.TextHeight(QString()), s.TextHeight(a), 1e-9);
+
+    s.setCurrentX(1);
+    s.setCurrentY(1);
+    s.Print(a + QStringLiteral("\r\n") + b, true);
+    EXPECT_NEAR(s.CurrentX(), s.TextWidth(b), 1e-9);  // second line starts at the left edge
+    EXPECT_NEAR(s.CurrentY(), 1 + s.TextHeight(a), 1e-9);
+}
+
+TEST(DrawingSurface, FontSizeReadsTheSizeActuallyUsed) {
+    RecordingSurface preview(120), printer(600);
+    preview.setFontSize(10);
+    printer.setFontSize(10);
+    EXPECT_DOUBLE_EQ(preview.FontSize(), 17 * 72.0 / 120);  // 10.2: whole pixels
+    EXPECT_DOUBLE_EQ(printer.FontSize(), 83 * 72.0 / 600);  // 9.96
+    const double before = printer.FontSize();
+    printer.setFontSize(0);
+    printer.setFontSize(-4);
+    EXPECT_DOUBLE_EQ(printer.FontSize(), before);
+}
+
+TEST(DrawingSurface, BoldTextIsWiderAndLargerTextTaller) {
+    RecordingSurface s(600);
+    s.setFontName(QStringLiteral("Arial"));
+    const double plain = s.TextWidth(QStringLiteral("Silty sand"));
+    const double height = s.TextHeight(QStringLiteral("Silty sand"));
+    s.setFontBold(true);
+    EXPECT_GT(s.TextWidth(QStringLiteral("Silty sand")), plain);
+    s.setFontSize(20);
+    EXPECT_NEAR(s.TextHeight(QStringLiteral("x")) / height, 2.0, 0.05);
+}
+
+TEST(DrawingSurface, TextMeasuresTheSameInInchesAtBothResolutions) {
+    RecordingSurface preview(120), printer(600);
+    for (auto* s : {&preview, &printer}) {
+        s->setFontName(QStringLiteral("Arial"));
+        s->setFontSize(12);  // 20 and 100 pixels: the same size in inches
+    }
+    const QString text = QStringLiteral("Log of Boring B-1, Sheet 1 of 3");
+    EXPECT_NEAR(preview.TextWidth(text), printer.TextWidth(text), 0.02);
+    EXPECT_NEAR(preview.TextHeight(text), printer.TextHeight(text), 0.01);
+}
+
+TEST(FontMap, MapsTheStoredFontNamesToInstalledFonts) {
+    const struct {
+        const char* from;
+        const char* to;
+    } cases[] = {{"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
+                 {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+                 {"MS Sans Serif", "Liberation Sans"}, {"DejaVu Sans", "DejaVu Sans"}};
+    for (const auto& c : cases) EXPECT_EQ(draw::fontFamilyFor(QLatin1String(c.from)), QLatin1String(c.to)) << c.from;
+    QFont f(draw::fontFamilyFor(QStringLiteral("Arial")));
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Sans"));
+}
+
+TEST(DrawingSurface, RecordsCallsInCurrentUnitsAndDevicePixels) {
+    RecordingSurface s(120);
+    s.Line(1, 2, 3, 2);
+    s.LineTo(3, 4);
+    s.setScaleMode(draw::kPixels);
+    s.Circle(240, 240, 120, 1.5 * M_PI, 0);
+    EXPECT_EQ(s.CurrentX(), 240);
+    s.SetPolyFillMode(draw::kPolyWinding);
+    s.Polygon({{0, 0}, {10, 0}, {5, 8}});
+    s.NewPage();
+    const QStringList expected = {
+        QStringLiteral("Line 1 2 3 2 | 120 240 360 240"),
+        QStringLiteral("Line 3 2 3 4 | 360 240 360 480"),
+        QStringLiteral("ScaleMode 3"),
+        QStringLiteral("Arc 240 240 120 4.71238898 0 | 240 240 120 270 90"),
+        QStringLiteral("SetPolyFillMode | 2"),
+        QStringLiteral("Polygon 0,0 10,0 5,8"),
+        QStringLiteral("NewPage"),
+    };
+    EXPECT_EQ(s.lines(), expected);
+    EXPECT_EQ(s.CurrentX(), 0);  // a new page starts at the top left
+}
+
+TEST(DrawingSurface, PolyFillModeKeepsOnlyAlternateOrWinding) {
+    RecordingSurface s(120);
+    EXPECT_EQ(s.SetPolyFillMode(draw::kPolyWinding), draw::kPolyAlternate);
+    EXPECT_EQ(s.SetPolyFillMode(7), 0);
+    EXPECT_EQ(s.PolyFillMode(), draw::kPolyWinding);
+}
+
+}  // namespace
