@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <ui/Dialogs.h>
 
 QV_Grid::QV_Grid(QWidget* parent) : QWidget(parent), d(new QV_GridPrivate(this))
 {
@@ -347,4 +348,10 @@ void QV_Grid::SortOnHeaderClick(bool sortOn, BrisaSort order)
 {
     d->sortOnHeader = sortOn;
     d->headerSortOrder = order;
+}
+
+void QV_Grid::AboutBox()
+{
+    ui::messageBox(QStringLiteral("Thank you for using the Brisa grid QV_Grid, grown from the flex grid editing code."),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("About QV_Grid"));
 }
