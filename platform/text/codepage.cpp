@@ -1,0 +1,313 @@
+#include "text/codepage.h"
+
+#include "text/utf.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace text {
+
+bool decodeUtf8Strict(std::string_view utf8, std::u16string& out, bool strict); // utf.cpp
+
+namespace {
+
+struct CodePageName {
+    unsigned codePage;
+    const char* charset;
+};
+
+// Windows code pages and the iconv charset that holds the same mapping.
+constexpr CodePageName kCodePages[] = {
+    {37, "IBM037"},         {437, "CP437"},         {500, "IBM500"},
+    {708, "ISO-8859-6"},    {737, "CP737"},         {775, "CP775"},
+    {850, "CP850"},         {852, "CP852"},         {855, "CP855"},
+    {857, "CP857"},         {858, "CP858"},         {860, "CP860"},
+    {861, "CP861"},         {862, "CP862"},         {863, "CP863"},
+    {864, "CP864"},         {865, "CP865"},         {866, "CP866"},
+    {869, "CP869"},         {874, "CP874"},         {932, "CP932"},
+    {936, "CP936"},         {949, "CP949"},         {950, "BIG5"},
+    {1026, "IBM1026"},      {1047, "IBM1047"},
+    {1200, "UTF-16LE"},     {1201, "UTF-16BE"},
+    {1250, "CP1250"},       {1251, "CP1251"},       {1252, "CP1252"},
+    {1253, "CP1253"},       {1254, "CP1254"},       {1255, "CP1255"},
+    {1256, "CP1256"},       {1257, "CP1257"},       {1258, "CP1258"},
+    {1361, "JOHAB"},        {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"},
+    {12000, "UTF-32LE"},    {12001, "UTF-32BE"},
+    {20127, "ASCII"},       {20866, "KOI8-R"},      {20932, "EUC-JP"},
+    {20936, "GB2312"},      {21866, "KOI8-U"},
+    {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},  {28593, "ISO-8859-3"},
+    {28594, "ISO-8859-4"},  {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"},
+    {28597, "ISO-8859-7"},  {28598, "ISO-8859-8"},  {28599, "ISO-8859-9"},
+    {28600, "ISO-8859-10"}, {28601, "ISO-8859-11"}, {28603, "ISO-8859-13"},
+    {28604, "ISO-8859-14"}, {28605, "ISO-8859-15"}, {28606, "ISO-8859-16"},
+    {38598, "ISO-8859-8"},  {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP"},
+    {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {51932, "EUC-JP"},
+    {51936, "GB2312"},      {51949, "EUC-KR"},      {52936, "HZ"},
+    {54936, "GB18030"},     {65000, "UTF-7"},       {65001, "UTF-8"},
+};
+
+// One iconv descriptor per direction and charset, kept per thread (iconv_t is
+// not safe to share) and reset before each use.
+class IconvCache {
+public:
+    ~IconvCache()
+    {
+        for (auto& [key, cd] : handles_) iconv_close(cd);
+    }
+    iconv_t get(const char* from, const char* to)
+    {
+        auto key = std::make_pair(std::string(from), std::string(to));
+        auto it = handles_.find(key);
+        if (it != handles_.end()) {
+            iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+            return it->second;
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+        handles_.emplace(std::move(key), cd);
+        return cd;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, iconv_t> handles_;
+};
+
+iconv_t converter(const char* from, const char* to)
+{
+    thread_local IconvCache cache;
+    return cache.get(from, to);
+}
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+bool decodeWithIconv(const char* charset, std::string_view bytes, bool strict, std::u16string& out)
+{
+    iconv_t cd = converter(charset, "UTF-16LE");
+    if (cd == kNoConverter) return false;
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    char buffer[4096];
+    while (true) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
+                                 : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        const int err = errno;
+        for (char* p = buffer; p + 1 < outPtr; p += 2)
+            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
+                                                (static_cast<unsigned char>(p[1]) << 8)));
+        if (rc != static_cast<size_t>(-1)) {
+            if (inLeft == 0 && outPtr == buffer) return true;
+            continue;
+        }
+        if (err == E2BIG) continue;
+        // EILSEQ or EINVAL: a byte the page does not define, or a cut sequence.
+        if (strict) return false;
+        out.push_back(0xFFFD);
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+}
+
+bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::string& out, bool& lossy,
+                     std::string_view defaultChar)
+{
+    iconv_t cd = converter("UTF-16LE", charset);
+    if (cd == kNoConverter) return false;
+    std::string le;
+    le.reserve(textIn.size() * 2);
+    for (char16_t c : textIn) {
+        le.push_back(static_cast<char>(c & 0xFF));
+        le.push_back(static_cast<char>(c >> 8));
+    }
+    char* in = le.data();
+    size_t inLeft = le.size();
+    char buffer[4096];
+    while (true) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
+                                 : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        const int err = errno;
+        out.append(buffer, outPtr);
+        if (rc != static_cast<size_t>(-1)) {
+            if (inLeft == 0 && outPtr == buffer) return true;
+            continue;
+        }
+        if (err == E2BIG) continue;
+        // A character the page lacks, or a lone surrogate: write the default character.
+        size_t skip = 2;
+        if (inLeft >= 4) {
+            const unsigned hi = static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8);
+            const unsigned lo = static_cast<unsigned char>(in[2]) | (static_cast<unsigned char>(in[3]) << 8);
+            if (hi >= 0xD800 && hi <= 0xDBFF && lo >= 0xDC00 && lo <= 0xDFFF) skip = 4;
+        }
+        skip = std::min(skip, inLeft);
+        in += skip;
+        inLeft -= skip;
+        out.append(defaultChar);
+        lossy = true;
+    }
+}
+
+bool decode(unsigned codePage, std::string_view bytes, bool strict, std::u16string& out)
+{
+    switch (codePage) {
+    case CP_ACP:
+        out += utf8ToUtf16(bytes);
+        return true;
+    case CP_UTF8:
+        return decodeUtf8Strict(bytes, out, strict);
+    case CP_UTF16LE:
+    case CP_UTF16BE: {
+        const bool little = codePage == CP_UTF16LE;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]);
+            const auto b = static_cast<unsigned char>(bytes[i + 1]);
+            out.push_back(static_cast<char16_t>(little ? (a | (b << 8)) : ((a << 8) | b)));
+        }
+        if (bytes.size() % 2 == 0) return true;
+        if (strict) return false;
+        out.push_back(0xFFFD);
+        return true;
+    }
+    default: {
+        const char* charset = codePageCharset(codePage);
+        return charset && decodeWithIconv(charset, bytes, strict, out);
+    }
+    }
+}
+
+bool encode(unsigned codePage, std::u16string_view textIn, bool strict, std::string& out, bool& lossy,
+            std::string_view defaultChar)
+{
+    switch (codePage) {
+    case CP_ACP:
+    case CP_UTF8:
+        if (strict) {
+            for (size_t i = 0; i < textIn.size(); ++i) {
+                const char16_t c = textIn[i];
+                if (c >= 0xD800 && c <= 0xDBFF && i + 1 < textIn.size() && textIn[i + 1] >= 0xDC00 &&
+                    textIn[i + 1] <= 0xDFFF) {
+                    ++i;
+                } else if (c >= 0xD800 && c <= 0xDFFF) {
+                    return false;
+                }
+            }
+        }
+        out += utf16ToUtf8(textIn);
+        return true;
+    case CP_UTF16LE:
+    case CP_UTF16BE:
+        for (char16_t c : textIn) {
+            const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+            if (codePage == CP_UTF16LE) { out.push_back(lo); out.push_back(hi); }
+            else { out.push_back(hi); out.push_back(lo); }
+        }
+        return true;
+    default: {
+        const char* charset = codePageCharset(codePage);
+        return charset && encodeWithIconv(charset, textIn, out, lossy, defaultChar);
+    }
+    }
+}
+
+size_t lengthOf(const char* s, int len) { return len < 0 ? std::strlen(s) + 1 : static_cast<size_t>(len); }
+size_t lengthOf(const char16_t* s, int len)
+{
+    if (len >= 0) return static_cast<size_t>(len);
+    size_t n = 0;
+    while (s[n]) ++n;
+    return n + 1;
+}
+
+} // namespace
+
+const char* codePageCharset(unsigned codePage)
+{
+    for (const auto& entry : kCodePages)
+        if (entry.codePage == codePage) return entry.charset;
+    return nullptr;
+}
+
+bool isSupportedCodePage(unsigned codePage)
+{
+    switch (codePage) {
+    case CP_ACP: case CP_UTF8: case CP_UTF16LE: case CP_UTF16BE: return true;
+    default: break;
+    }
+    const char* charset = codePageCharset(codePage);
+    return charset && converter(charset, "UTF-16LE") != kNoConverter;
+}
+
+std::optional<std::u16string> toUtf16(unsigned codePage, std::string_view bytes, bool strict)
+{
+    std::u16string out;
+    if (!decode(codePage, bytes, strict, out)) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> fromUtf16(unsigned codePage, std::u16string_view textIn, bool* lossy)
+{
+    std::string out;
+    bool used = false;
+    if (!encode(codePage, textIn, false, out, used, "?")) return std::nullopt;
+    if (lossy) *lossy = used;
+    return out;
+}
+
+bool convertCodePage(unsigned fromCodePage, unsigned toCodePage, std::string_view in, std::string& out)
+{
+    if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return false;
+    if (fromCodePage == toCodePage) {
+        out.assign(in);
+        return true;
+    }
+    auto wide = toUtf16(fromCodePage, in);
+    if (!wide) return false;
+    auto bytes = fromUtf16(toCodePage, *wide);
+    if (!bytes) return false;
+    out = std::move(*bytes);
+    return true;
+}
+
+} // namespace text
+
+int MultiByteToWideChar(unsigned codePage, uint32_t flags, const char* src, int srcLen, char16_t* dst,
+                        int dstLen)
+{
+    if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || (dstLen > 0 && !dst)) return 0;
+    std::u16string out;
+    const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
+    if (!text::decode(codePage, std::string_view(src, text::lengthOf(src, srcLen)), strict, out)) return 0;
+    if (out.size() > static_cast<size_t>(INT32_MAX)) return 0;
+    if (dstLen == 0) return static_cast<int>(out.size());
+    if (out.size() > static_cast<size_t>(dstLen)) return 0;
+    std::memcpy(dst, out.data(), out.size() * sizeof(char16_t));
+    return static_cast<int>(out.size());
+}
+
+int WideCharToMultiByte(unsigned codePage, uint32_t flags, const char16_t* src, int srcLen, char* dst,
+                        int dstLen, const char* defaultChar, bool* usedDefaultChar)
+{
+    if (usedDefaultChar) *usedDefaultChar = false;
+    if (!src || srcLen == 0 || srcLen < -1 || dstLen < 0 || (dstLen > 0 && !dst)) return 0;
+    std::string out;
+    bool lossy = false;
+    const bool strict = (flags & WC_ERR_INVALID_CHARS) != 0;
+    if (!text::encode(codePage, std::u16string_view(src, text::lengthOf(src, srcLen)), strict, out, lossy,
+                      defaultChar ? std::string_view(defaultChar) : std::string_view("?")))
+        return 0;
+    if (usedDefaultChar) *usedDefaultChar = lossy;
+    if (out.size() > static_cast<size_t>(INT32_MAX)) return 0;
+    if (dstLen == 0) return static_cast<int>(out.size());
+    if (out.size() > static_cast<size_t>(dstLen)) return 0;
+    std::memcpy(dst, out.data(), out.size());
+    return static_cast<int>(out.size());
+}

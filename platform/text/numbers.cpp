@@ -1,0 +1,142 @@
+#include "text/numbers.h"
+
+#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace text {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Length of the decimal number at the start of s (sign, digits, ".", exponent),
+// 0 when there is none. digitsSeen tells whether a mantissa digit was read.
+size_t scanDecimal(std::string_view s)
+{
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+    }
+    if (digits == 0) return 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j])) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// Parses a scanned decimal number (exponent letter D read as E).
+double parseDecimal(std::string_view s)
+{
+    std::string copy(s);
+    for (char& c : copy)
+        if (c == 'd' || c == 'D') c = 'E';
+    const char* begin = copy.data();
+    if (*begin == '+') ++begin;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(begin, copy.data() + copy.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        // Too large: infinite with the sign; too small: zero.
+        const bool negative = copy[0] == '-';
+        const auto ePos = copy.find_first_of("eE");
+        const bool hugeExp = ePos != std::string::npos && copy[ePos + 1] != '-';
+        if (hugeExp) return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return negative ? -0.0 : 0.0;
+    }
+    return value;
+}
+
+} // namespace
+
+double val(std::string_view textIn)
+{
+    // The runtime ignores blanks anywhere in the number ("1 2" reads as 12).
+    std::string s;
+    s.reserve(textIn.size());
+    for (char c : textIn)
+        if (!isBlank(c)) s.push_back(c);
+    if (s.size() >= 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
+        const int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
+        long long value = 0;
+        const char* begin = s.data() + 2;
+        std::from_chars(begin, s.data() + s.size(), value, base);
+        // Hex and octal literals that fit in 16 or 32 bits are signed in the runtime.
+        if (value <= 0xFFFF) return static_cast<int16_t>(value);
+        if (value <= 0xFFFFFFFFLL) return static_cast<int32_t>(value);
+        return static_cast<double>(value);
+    }
+    const size_t len = scanDecimal(s);
+    return len ? parseDecimal(std::string_view(s).substr(0, len)) : 0.0;
+}
+
+std::optional<double> parseNumber(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    if (s.empty()) return std::nullopt;
+    const size_t len = scanDecimal(s);
+    if (len == 0 || len != s.size()) return std::nullopt;
+    return parseDecimal(s);
+}
+
+bool isNumeric(std::string_view s) { return parseNumber(s).has_value(); }
+
+double roundHalfEven(double x, int decimals)
+{
+    if (!std::isfinite(x)) return x;
+    if (decimals == 0) return std::nearbyint(x); // default rounding mode: half to even
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = x * scale;
+    if (!std::isfinite(scaled)) return x;
+    // A decimal half such as 2.675 is stored slightly off; treat near-halves as ties.
+    const double below = std::floor(scaled);
+    const double fraction = scaled - below;
+    double rounded;
+    if (std::fabs(fraction - 0.5) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+        rounded = std::fmod(below, 2.0) == 0 ? below : below + 1;
+    else
+        rounded = std::round(scaled);
+    return rounded / scale;
+}
+
+std::optional<int16_t> toInt16(double x)
+{
+    if (!std::isfinite(x)) return std::nullopt;
+    const double r = std::nearbyint(x);
+    if (r < -32768.0 || r > 32767.0) return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+std::optional<int32_t> toInt32(double x)
+{
+    if (!std::isfinite(x)) return std::nullopt;
+    const double r = std::nearbyint(x);
+    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+std::string numberText(double x)
+{
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
+    if (x == 0) return "0";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15);
+    std::string s(buffer, ec == std::errc() ? end : buffer);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+} // namespace text

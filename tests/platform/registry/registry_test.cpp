@@ -1,0 +1,191 @@
+#include "registry/registry.h"
+
+#include "RegistryFixture.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+
+using registry::Key;
+using registry::Root;
+
+namespace {
+
+// Runs fn in a child process and waits for it; true when it exited with 0.
+template <class F>
+bool inChild(F fn)
+{
+    const pid_t pid = fork();
+    if (pid == 0) _exit(fn() ? 0 : 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+using Registry = RegistryFixture;
+
+TEST_F(Registry, FileIsCreatedOnlyWhenWritten)
+{
+    EXPECT_EQ(registry::registryFile(), file());
+    EXPECT_FALSE(Key::open(Root::CurrentUser, "Software").has_value());
+    EXPECT_FALSE(registry::queryValue(Root::CurrentUser, "Software", "x").has_value());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Test", "x", "1"));
+    EXPECT_TRUE(std::filesystem::exists(file()));
+}
+
+TEST_F(Registry, KeysHoldDefaultAndNamedValues)
+{
+    auto key = Key::create(Root::ClassesRoot, "CLSID\\{ABC}\\InprocServer32");
+    ASSERT_TRUE(key.has_value());
+    EXPECT_TRUE(key->setValue("", "/lib/x.so"));
+    EXPECT_TRUE(key->setValue("ThreadingModel", "Apartment"));
+    EXPECT_EQ(key->value(), "/lib/x.so");
+    EXPECT_EQ(key->value("threadingmodel"), "Apartment"); // names ignore case
+    EXPECT_EQ(registry::queryValue(Root::ClassesRoot, "clsid\\{abc}\\InprocServer32"), "/lib/x.so");
+    EXPECT_FALSE(key->value("Missing").has_value());
+    // The same path under another root is another key.
+    EXPECT_FALSE(registry::keyExists(Root::LocalMachine, "CLSID\\{ABC}"));
+    // Empty keys exist too.
+    ASSERT_TRUE(Key::create(Root::ClassesRoot, "CLSID\\{ABC}\\Programmable").has_value());
+    EXPECT_EQ(Key::open(Root::ClassesRoot, "CLSID\\{ABC}")->subKeyNames(),
+              (std::vector<std::string>{"InprocServer32", "Programmable"}));
+    EXPECT_EQ(key->valueNames(), (std::vector<std::string>{"", "ThreadingModel"}));
+}
+
+TEST_F(Registry, DeleteValueAndTree)
+{
+    auto key = Key::create(Root::ClassesRoot, "A\\B\\C");
+    key->setValue("v", "1");
+    EXPECT_TRUE(key->deleteValue("V"));
+    EXPECT_FALSE(key->deleteValue("v"));
+    auto a = Key::open(Root::ClassesRoot, "A");
+    EXPECT_TRUE(a->deleteSubTree("B"));
+    EXPECT_FALSE(registry::keyExists(Root::ClassesRoot, "A\\B\\C"));
+    EXPECT_TRUE(registry::keyExists(Root::ClassesRoot, "A"));
+    EXPECT_FALSE(registry::deleteTree(Root::ClassesRoot, "A\\B"));
+    EXPECT_FALSE(registry::deleteTree(Root::ClassesRoot, "")); // never a whole root
+}
+
+TEST_F(Registry, TextSurvivesTheFile)
+{
+    const std::string tricky = "quote \" back\\slash\nnew line\r\n = [x] ; \xC3\xA9";
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Odd [name]", "a \"b\"", tricky));
+    ASSERT_TRUE(inChild([&] {
+        return registry::queryValue(Root::CurrentUser, "Software\\Odd [name]", "a \"b\"") == tricky;
+    }));
+}
+
+TEST_F(Registry, RefusesControlCharactersInKeyNames)
+{
+    EXPECT_FALSE(Key::create(Root::CurrentUser, "Software\\bad\nname").has_value());
+    EXPECT_FALSE(registry::setValue(Root::CurrentUser, "bad\x01", "v", "x"));
+}
+
+TEST_F(Registry, SeesWritesOfOtherProcesses)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Shared", "v", "parent"));
+    ASSERT_TRUE(inChild([] {
+        return registry::queryValue(Root::CurrentUser, "Software\\Shared", "v") == "parent" &&
+               registry::setValue(Root::CurrentUser, "Software\\Shared", "v", "child");
+    }));
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\Shared", "v"), "child");
+}
+
+TEST_F(Registry, ConcurrentWritersLoseNothing)
+{
+    registry::setValue(Root::CurrentUser, "Software\\Race", "start", "1");
+    const int perWriter = 40;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        if (writers[w] == 0) {
+            for (int i = 0; i < perWriter; ++i)
+                if (!registry::setValue(Root::CurrentUser, "Software\\Race", "w" + std::to_string(w) + "-" + std::to_string(i), "x"))
+                    _exit(1);
+            _exit(0);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(Key::open(Root::CurrentUser, "Software\\Race")->valueNames().size(), 1u + 2 * perWriter);
+}
+
+TEST_F(Registry, StaleTempFileIsIgnoredAndReplaced)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "good"));
+    std::ofstream(file() + ".tmp") << "[HKEY_CURRENT_USER\\Software\\T]\n\"v\"=\"half-writ";
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\T", "v"), "good");
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "w", "next"));
+    ASSERT_TRUE(inChild([] { return registry::queryValue(Root::CurrentUser, "Software\\T", "v") == "good" &&
+                                    registry::queryValue(Root::CurrentUser, "Software\\T", "w") == "next"; }));
+}
+
+// A writer killed at any moment leaves either the old or the new file, never a mix.
+TEST_F(Registry, KilledWriterLeavesAWholeFile)
+{
+    const std::string big(20000, 'a');
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Crash", "v", big));
+    for (int round = 0; round < 5; ++round) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (char c = 'b';; c = c == 'z' ? 'b' : static_cast<char>(c + 1))
+                registry::setValue(Root::CurrentUser, "Software\\Crash", "v", std::string(20000, c));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 + round * 7));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        const auto value = registry::queryValue(Root::CurrentUser, "Software\\Crash", "v");
+        ASSERT_TRUE(value.has_value());
+        ASSERT_EQ(value->size(), 20000u);
+        EXPECT_EQ(value->find_first_not_of(value->front()), std::string::npos);
+    }
+    // And the registry still takes writes afterwards.
+    EXPECT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Crash", "after", "ok"));
+}
+
+TEST_F(Registry, DamagedLinesAreSkipped)
+{
+    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
+    std::ofstream(file()) << "; Stratik registry\n"
+                             "[HKEY_CURRENT_USER\\Software\\Good]\n"
+                             "\"a\"=\"1\"\n"
+                             "garbage line\n"
+                             "\"b\"=\"unterminated\n"
+                             "[HKEY_NOWHERE\\X]\n"
+                             "\"c\"=\"3\"\n"
+                             "[HKEY_CURRENT_USER\\Software\\Good]\n"
+                             "\"d\"=\"4\"\n";
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\Good", "a"), "1");
+    EXPECT_FALSE(registry::queryValue(Root::CurrentUser, "Software\\Good", "b").has_value());
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\Good", "d"), "4");
+}
+
+TEST_F(Registry, UnwritableFolderFailsCleanly)
+{
+    // A registry "inside" a plain file cannot be written, not even by root.
+    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
+    std::ofstream(file()) << "";
+    const std::string blocked = file() + "/registry";
+    setenv("STRATIK_REGISTRY", blocked.c_str(), 1);
+    EXPECT_FALSE(registry::setValue(Root::CurrentUser, "Software\\X", "v", "1"));
+    EXPECT_FALSE(Key::create(Root::CurrentUser, "Software\\X").has_value());
+    EXPECT_FALSE(registry::keyExists(Root::CurrentUser, "Software\\X"));
+}
+
+TEST_F(Registry, SwitchingTheFileSwitchesTheRegistry)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\One", "v", "1"));
+    const std::string other = file() + "-other";
+    setenv("STRATIK_REGISTRY", other.c_str(), 1);
+    EXPECT_FALSE(registry::keyExists(Root::CurrentUser, "Software\\One"));
+    setenv("STRATIK_REGISTRY", file().c_str(), 1);
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\One", "v"), "1");
+    std::filesystem::remove(other);
+}
