@@ -157,18 +157,20 @@ void FlexGrid::FixedCols(int count)
 
 // ---- current cell and selection ----
 
-void FlexGrid::moveCurrent(int row, int col)
+void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
 {
     if (row == row_ && col == col_) {
-        rowSel_ = row;
-        colSel_ = col;
+        rowSel_ = rowSel < 0 ? row : rowSel;
+        colSel_ = colSel < 0 ? col : colSel;
         viewport()->update();
         return;
     }
     emit LeaveCell();
     // A LeaveCell handler may have changed the counts.
-    row_ = rowSel_ = std::min(row, Rows() - 1);
-    col_ = colSel_ = std::min(col, Cols() - 1);
+    row_ = std::min(row, Rows() - 1);
+    col_ = std::min(col, Cols() - 1);
+    rowSel_ = rowSel < 0 ? row_ : std::min(rowSel, Rows() - 1);
+    colSel_ = colSel < 0 ? col_ : std::min(colSel, Cols() - 1);
     if (row_ >= 0 && col_ >= 0) scrollTo(model_.index(row_, col_));
     viewport()->update();
     emit RowColChange();
@@ -429,9 +431,7 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
     try {
         if (r < fixedRows_ && c >= fixedCols_ && Rows() > fixedRows_) {
             // A click on a column heading selects the column's data rows.
-            moveCurrent(fixedRows_, c);
-            rowSel_ = Rows() - 1;
-            colSel_ = c;
+            moveCurrent(fixedRows_, c, Rows() - 1, c);
         } else {
             moveCurrent(r, c);
         }

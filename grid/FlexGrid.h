@@ -108,7 +108,7 @@ private:
     void checkCell(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
-    void moveCurrent(int row, int col);
+    void moveCurrent(int row, int col, int rowSel = -1, int colSel = -1);
     void applyColWidth(int col);
     void applyRowHeight(int row);
     void trackMouse(const QPoint& viewportPos);

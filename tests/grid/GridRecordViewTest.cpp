@@ -73,7 +73,7 @@ TEST_F(RecordViewTest, NoRecordLeavesTheGridAsItWasAndUsable)
 {
     shape(3, 3);
     grid->TextMatrix(1, 1, "kept");
-    grid->Show_Record("SELECT * FROM nothing");
+    grid->Show_Record("SELECT * FROM empty_table");
     EXPECT_EQ(grid->TextMatrix(1, 1), "kept");
     EXPECT_FALSE(grid->LoadRecord());
     click(1, 1);

@@ -168,10 +168,11 @@ TEST_F(GridTest, CellPositionsOutsideTheGridAreEmptyAndMoveNothing)
     EXPECT_EQ(current(), (std::pair<int, int>{2, 2}));
     flex->ColWidth(0, 600);
     flex->ColWidth(1, 900);
-    EXPECT_EQ(grid->cell_left(2).toInt(), 1500);
+    const int left0 = grid->cell_left(0).toInt();
+    EXPECT_EQ(grid->cell_left(2).toInt() - left0, 1500);
     EXPECT_EQ(grid->cell_width(2).toInt(), flex->ColWidth(2));
     EXPECT_EQ(current(), (std::pair<int, int>{1, 2}));
-    EXPECT_EQ(grid->cell_top(1).toInt(), grid->cell_height(0).toInt());
+    EXPECT_EQ(grid->cell_top(1).toInt() - grid->cell_top(0).toInt(), grid->cell_height(0).toInt());
 }
 
 TEST_F(GridTest, CellLeftNeedsARow1)

@@ -8,13 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 class GridTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         grid = new QV_Grid;
