@@ -1,9 +1,13 @@
 #include "com/server.h"
 
+#include "com/guid.h"
+#include "registry/registry.h"
+
 #include <cstdio>
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace com {
 
@@ -43,6 +47,54 @@ HRESULT registerServer(const std::string& libraryPath, bool unregister, std::str
         return fail(std::string(exportName) + " of " + libraryPath + " failed with " + code, hr);
     }
     return hr;
+}
+
+HRESULT ensureRegistered(const std::string& libraryPath, REFCLSID clsid, std::string* error)
+{
+    const auto registered = registry::queryValue(registry::Root::ClassesRoot,
+                                                 "CLSID\\" + guidToString(clsid) + "\\InprocServer32");
+    struct stat st;
+    if (registered && !registered->empty() && ::stat(registered->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return S_FALSE;
+    return registerServer(libraryPath, false, error);
+}
+
+std::string registerClass(const ClassRegistration& entry, const std::string& modulePath)
+{
+    using registry::Root;
+    const std::string clsid = guidToString(entry.clsid);
+    const std::string classKey = "CLSID\\" + clsid;
+    registry::deleteTree(Root::ClassesRoot, classKey); // a new registration replaces the old whole
+    bool ok = true;
+    auto set = [&](const std::string& path, const char* name, const std::string& value) {
+        ok = registry::setValue(Root::ClassesRoot, path, name, value) && ok;
+    };
+    for (const std::string* progId : {&entry.progId, &entry.versionIndependentProgId}) {
+        if (progId->empty()) continue;
+        set(*progId, "", entry.description);
+        set(*progId + "\\CLSID", "", clsid);
+    }
+    if (!entry.versionIndependentProgId.empty() && !entry.progId.empty())
+        set(entry.versionIndependentProgId + "\\CurVer", "", entry.progId);
+    set(classKey, "", entry.description);
+    if (!entry.progId.empty()) set(classKey + "\\ProgID", "", entry.progId);
+    if (!entry.versionIndependentProgId.empty())
+        set(classKey + "\\VersionIndependentProgID", "", entry.versionIndependentProgId);
+    set(classKey + "\\InprocServer32", "", modulePath);
+    set(classKey + "\\InprocServer32", "ThreadingModel", entry.threadingModel);
+    return ok ? classKey : std::string();
+}
+
+bool unregisterClass(const ClassRegistration& entry)
+{
+    using registry::Root;
+    for (const std::string* key : {&entry.progId, &entry.versionIndependentProgId})
+        if (!key->empty()) registry::deleteTree(Root::ClassesRoot, *key);
+    registry::deleteTree(Root::ClassesRoot, "CLSID\\" + guidToString(entry.clsid));
+    return !registry::keyExists(Root::ClassesRoot, "CLSID\\" + guidToString(entry.clsid)) &&
+           (entry.progId.empty() || !registry::keyExists(Root::ClassesRoot, entry.progId)) &&
+           (entry.versionIndependentProgId.empty() ||
+            !registry::keyExists(Root::ClassesRoot, entry.versionIndependentProgId));
 }
 
 } // namespace com

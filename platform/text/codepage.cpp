@@ -4,6 +4,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -47,7 +49,7 @@ constexpr CodePageName kCodePages[] = {
     {28604, "ISO-8859-14"}, {28605, "ISO-8859-15"}, {28606, "ISO-8859-16"},
     {38598, "ISO-8859-8"},  {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP"},
     {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {51932, "EUC-JP"},
-    {51936, "GB2312"},      {51949, "EUC-KR"},      {52936, "HZ"},
+    {51936, "GB2312"},      {51949, "EUC-KR"},
     {54936, "GB18030"},     {65000, "UTF-7"},       {65001, "UTF-8"},
 };
 
@@ -85,75 +87,93 @@ iconv_t converter(const char* from, const char* to)
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
+// char16_t as it lies in memory, so iconv reads and writes our strings in place.
+const char* const kNativeUtf16 = std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
 bool decodeWithIconv(const char* charset, std::string_view bytes, bool strict, std::u16string& out)
 {
-    iconv_t cd = converter(charset, "UTF-16LE");
+    iconv_t cd = converter(charset, kNativeUtf16);
     if (cd == kNoConverter) return false;
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
-    char buffer[4096];
+    size_t used = out.size();
+    bool flushed = false;
     while (true) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
+        // Most pages give at most one unit per byte; E2BIG makes room when not.
+        out.resize(used + inLeft + 16);
+        char* outPtr = reinterpret_cast<char*>(out.data() + used);
+        size_t outLeft = (out.size() - used) * sizeof(char16_t);
+        const size_t before = outLeft;
         const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
                                  : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         const int err = errno;
-        for (char* p = buffer; p + 1 < outPtr; p += 2)
-            out.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                                (static_cast<unsigned char>(p[1]) << 8)));
+        used += (before - outLeft) / sizeof(char16_t);
         if (rc != static_cast<size_t>(-1)) {
-            if (inLeft == 0 && outPtr == buffer) return true;
+            if (inLeft == 0) {
+                if (flushed) break;
+                flushed = true; // one more call flushes a stateful page's shift sequence
+            }
             continue;
         }
         if (err == E2BIG) continue;
         // EILSEQ or EINVAL: a byte the page does not define, or a cut sequence.
-        if (strict) return false;
-        out.push_back(0xFFFD);
+        if (strict) {
+            out.resize(used);
+            return false;
+        }
+        out.resize(used + 1);
+        out[used++] = 0xFFFD;
         ++in;
         --inLeft;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    out.resize(used);
+    return true;
 }
 
 bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::string& out, bool& lossy,
                      std::string_view defaultChar)
 {
-    iconv_t cd = converter("UTF-16LE", charset);
+    iconv_t cd = converter(kNativeUtf16, charset);
     if (cd == kNoConverter) return false;
-    std::string le;
-    le.reserve(textIn.size() * 2);
-    for (char16_t c : textIn) {
-        le.push_back(static_cast<char>(c & 0xFF));
-        le.push_back(static_cast<char>(c >> 8));
-    }
-    char* in = le.data();
-    size_t inLeft = le.size();
-    char buffer[4096];
+    char* in = reinterpret_cast<char*>(const_cast<char16_t*>(textIn.data()));
+    size_t inLeft = textIn.size() * sizeof(char16_t);
+    size_t used = out.size();
+    bool flushed = false;
     while (true) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
+        out.resize(used + inLeft + 16);
+        char* outPtr = out.data() + used;
+        size_t outLeft = out.size() - used;
+        const size_t before = outLeft;
         const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
                                  : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
         const int err = errno;
-        out.append(buffer, outPtr);
+        used += before - outLeft;
         if (rc != static_cast<size_t>(-1)) {
-            if (inLeft == 0 && outPtr == buffer) return true;
+            if (inLeft == 0) {
+                if (flushed) break;
+                flushed = true;
+            }
             continue;
         }
         if (err == E2BIG) continue;
         // A character the page lacks, or a lone surrogate: write the default character.
-        size_t skip = 2;
-        if (inLeft >= 4) {
-            const unsigned hi = static_cast<unsigned char>(in[0]) | (static_cast<unsigned char>(in[1]) << 8);
-            const unsigned lo = static_cast<unsigned char>(in[2]) | (static_cast<unsigned char>(in[3]) << 8);
-            if (hi >= 0xD800 && hi <= 0xDBFF && lo >= 0xDC00 && lo <= 0xDFFF) skip = 4;
-        }
+        size_t skip = sizeof(char16_t);
+        const auto* unit = reinterpret_cast<const char16_t*>(in);
+        if (inLeft >= 2 * sizeof(char16_t) && unit[0] >= 0xD800 && unit[0] <= 0xDBFF && unit[1] >= 0xDC00 &&
+            unit[1] <= 0xDFFF)
+            skip = 2 * sizeof(char16_t);
         skip = std::min(skip, inLeft);
         in += skip;
         inLeft -= skip;
+        out.resize(used);
         out.append(defaultChar);
+        used = out.size();
         lossy = true;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
+    out.resize(used);
+    return true;
 }
 
 bool decode(unsigned codePage, std::string_view bytes, bool strict, std::u16string& out)
@@ -243,7 +263,7 @@ bool isSupportedCodePage(unsigned codePage)
     default: break;
     }
     const char* charset = codePageCharset(codePage);
-    return charset && converter(charset, "UTF-16LE") != kNoConverter;
+    return charset && converter(charset, kNativeUtf16) != kNoConverter;
 }
 
 std::optional<std::u16string> toUtf16(unsigned codePage, std::string_view bytes, bool strict)

@@ -36,6 +36,33 @@ size_t scanDecimal(std::string_view s)
     return i;
 }
 
+// The value of a scanned number too large or too small for a double: infinite with
+// its sign when its decimal magnitude is positive, else zero.
+double outOfRange(std::string_view s)
+{
+    const bool negative = s[0] == '-';
+    if (s[0] == '-' || s[0] == '+') s.remove_prefix(1);
+    const size_t ePos = s.find_first_of("eE");
+    long long exponent = 0;
+    if (ePos != std::string_view::npos) {
+        std::string_view e = s.substr(ePos + 1);
+        if (!e.empty() && e[0] == '+') e.remove_prefix(1);
+        const bool negativeExponent = !e.empty() && e[0] == '-';
+        if (negativeExponent) e.remove_prefix(1);
+        std::from_chars(e.data(), e.data() + e.size(), exponent);
+        if (negativeExponent) exponent = -exponent;
+        s = s.substr(0, ePos);
+    }
+    // Position of the first significant digit relative to the decimal point.
+    const size_t point = std::min(s.find('.'), s.size());
+    const size_t first = s.find_first_of("123456789");
+    if (first == std::string_view::npos) return negative ? -0.0 : 0.0;
+    const long long magnitude = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+    if (magnitude + exponent > 0)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return negative ? -0.0 : 0.0;
+}
+
 // Parses a scanned decimal number (exponent letter D read as E).
 double parseDecimal(std::string_view s)
 {
@@ -46,14 +73,7 @@ double parseDecimal(std::string_view s)
     if (*begin == '+') ++begin;
     double value = 0;
     auto [ptr, ec] = std::from_chars(begin, copy.data() + copy.size(), value);
-    if (ec == std::errc::result_out_of_range) {
-        // Too large: infinite with the sign; too small: zero.
-        const bool negative = copy[0] == '-';
-        const auto ePos = copy.find_first_of("eE");
-        const bool hugeExp = ePos != std::string::npos && copy[ePos + 1] != '-';
-        if (hugeExp) return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-        return negative ? -0.0 : 0.0;
-    }
+    if (ec == std::errc::result_out_of_range) return outOfRange(copy);
     return value;
 }
 

@@ -189,3 +189,16 @@ TEST_F(Registry, SwitchingTheFileSwitchesTheRegistry)
     EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\One", "v"), "1");
     std::filesystem::remove(other);
 }
+
+TEST_F(Registry, ThreadsShareOneRegistry)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 25; ++i)
+                registry::setValue(Root::CurrentUser, "Software\\Threads", std::to_string(t) + "-" + std::to_string(i),
+                                   "v");
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(Key::open(Root::CurrentUser, "Software\\Threads")->valueNames().size(), 100u);
+}

@@ -39,8 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Latin2", 28592, "\xB1\xE6", u"\u0105\u0107"},
         DecodeCase{"Utf16Le", CP_UTF16LE, std::string("A\0\xAC\x20", 4), u"A\u20AC"},
         DecodeCase{"Utf16Be", CP_UTF16BE, std::string("\0A\x20\xAC", 4), u"A\u20AC"},
+        // Pages that combine characters hold the last one back until the end of input.
+        DecodeCase{"Windows1255Single", 1255, "\xE0", u"\u05D0"},
+        DecodeCase{"Windows1258Single", 1258, "\xF5", u"\u01A1"},
         DecodeCase{"Empty", 1252, "", u""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CodePage, NamedPagesAreAvailable)
+{
+    for (unsigned page : {0u, 1200u, 1201u, 1252u, 65001u, 28591u, 28592u, 28593u, 28594u, 28595u, 28596u, 28597u,
+                          28598u, 28599u, 28603u, 28605u, 932u, 936u, 949u, 950u, 20936u, 54936u})
+        EXPECT_TRUE(text::isSupportedCodePage(page)) << page;
+}
 
 TEST(CodePage, EncodesIntoSingleBytePages)
 {
@@ -52,6 +62,8 @@ TEST(CodePage, EncodesIntoSingleBytePages)
     EXPECT_EQ(text::fromUtf16(28591, u"a\u20ACb", &lossy), std::string("a?b"));
     EXPECT_TRUE(lossy);
     EXPECT_EQ(text::fromUtf16(CP_ACP, u"\U0001F600"), std::string("\xF0\x9F\x98\x80"));
+    EXPECT_EQ(text::fromUtf16(1258, u"\u01A1"), std::string("\xF5"));
+    EXPECT_EQ(text::fromUtf16(1255, u"\u05D0"), std::string("\xE0"));
 }
 
 TEST(CodePage, UnknownPagesFailCleanly)

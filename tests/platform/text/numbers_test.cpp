@@ -4,11 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
 struct ValCase {
-    const char* text;
+    std::string text;
     double expected;
 };
 
@@ -19,6 +20,7 @@ TEST(Numbers, ValReadsTheLeadingNumber)
         {"", 0},            {".5", 0.5},   {"5.", 5},        {"1e", 1},     {"1e+", 1},
         {"1 2", 12},        {"\t7\n", 7},  {"&HFF", 255},    {"&HFFFF", -1}, {"&O17", 15},
         {"-", 0},           {"5a", 5},     {"1.2.3", 1.2},   {"0012", 12},  {"1e400", std::numeric_limits<double>::infinity()},
+        {std::string(400, '9'), std::numeric_limits<double>::infinity()}, {"-1e-400", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(text::val(c.text), c.expected) << '"' << c.text << '"';
 }

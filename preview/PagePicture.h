@@ -1,0 +1,25 @@
+#pragma once
+// The view of one page (objectName "Picture1"): paints an image scaled to the widget's
+// size in memory, only where the window shows it.
+#include <QImage>
+#include <QWidget>
+
+class PagePicture : public QWidget {
+public:
+    explicit PagePicture(QWidget* parent);
+    // Follows an image someone else draws on (the surface while the job draws).
+    void showLive(const QImage* image);
+    // Shows its own copy of a stored page (null: blank).
+    void showImage(QImage image);
+    // The image on show, or a null image.
+    const QImage& image() const { return live_ ? *live_ : own_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QImage* live_ = nullptr;
+    QImage own_;
+    QImage shrunk_;  // own_ or *live_ smoothed to the widget's size
+    qint64 shrunkFrom_ = 0;
+};

@@ -1,0 +1,328 @@
+#include "preview/frmPrintPreview.h"
+
+#include "PagePicture.h"
+#include "PreviewLayout.h"
+
+#include <ui/Dialogs.h>
+
+#include <QAction>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <dlfcn.h>
+
+namespace {
+
+QPointer<frmPrintPreview> g_window;
+
+struct ToolbarButton {
+    const char* key;
+    const char* caption;
+    const char* hint;
+    const char* image;
+};
+
+const ToolbarButton kButtons[] = {
+    {"Previous", "Previous", "", "Left"},
+    {"Next", "Next", "", "Right"},
+    {"Zoom Page", "Fit Page", "", "Pages"},
+    {"Zoom Width", "Fit Width", "Zoom to the Page Width", "Width"},
+    {"Zoom Out", "Zoom Out", "Zoom Out 20%", "ZoomOut"},
+    {"Zoom In", "Zoom In", "Zoom In 20%", "ZoomIn"},
+    {"Zoom_Pulldown", "Zoom", "", "Zoom"},
+    {"Print", "Print", "Print Document", "Print"},
+    {"SaveJPG", "Save JPG", "Save Page to JPG", "SaveJPG"},
+};
+
+QIcon iconFor(const QStyle* style, const QString& image) {
+    if (image == QLatin1String("Left")) return style->standardIcon(QStyle::SP_ArrowLeft);
+    if (image == QLatin1String("Right")) return style->standardIcon(QStyle::SP_ArrowRight);
+    if (image == QLatin1String("SaveJPG")) return style->standardIcon(QStyle::SP_DialogSaveButton);
+    return {};
+}
+
+// The folder of this library, where the save box starts.
+QString libraryFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&libraryFolder), &info) == 0 || !info.dli_fname) return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+}  // namespace
+
+frmPrintPreview* frmPrintPreview::instance() {
+    if (!g_window) g_window = new frmPrintPreview;
+    return g_window;
+}
+
+frmPrintPreview* frmPrintPreview::existing() { return g_window; }
+
+frmPrintPreview::frmPrintPreview() {
+    setObjectName(QStringLiteral("frmPrintPreview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
+
+    picture_ = new PagePicture(this);
+    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll_->setObjectName(QStringLiteral("HScroll1"));
+    vscroll_ = new QScrollBar(Qt::Vertical, this);
+    vscroll_->setObjectName(QStringLiteral("VScroll1"));
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolbar_->setIconSize(QSize(16, 16));
+    buildToolbar();
+    waitcaption_ = new QLabel(QStringLiteral("Please wait - preparing preview"), this);
+    waitcaption_->setObjectName(QStringLiteral("waitcaption"));
+    QFont waitFont(QStringLiteral("Liberation Sans"), 12);
+    waitFont.setBold(true);
+    waitcaption_->setFont(waitFont);
+    waitcaption_->adjustSize();
+    waitcaption_->hide();
+
+    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int pos) { picture_->move(-pos, picture_->y()); });
+    connect(vscroll_, &QScrollBar::valueChanged, this, [this](int pos) {
+        picture_->move(picture_->x(), toolbar_->height() - pos);
+        toolbar_->setFocus();
+    });
+    picture_->lower();
+    toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+}
+
+frmPrintPreview::~frmPrintPreview() = default;
+
+void frmPrintPreview::buildToolbar() {
+    for (const ToolbarButton& b : kButtons) {
+        const QString key = QString::fromLatin1(b.key);
+        auto* action = new QAction(iconFor(style(), QString::fromLatin1(b.image)), QString::fromLatin1(b.caption), this);
+        action->setObjectName(key);
+        action->setToolTip(*b.hint ? QString::fromLatin1(b.hint) : QString::fromLatin1(b.caption));
+        action->setProperty("imageKey", QString::fromLatin1(b.image));
+        connect(action, &QAction::triggered, this, [this, key] { runCommand(key); });
+        if (key == QLatin1String("Zoom_Pulldown")) {
+            auto* menu = new QMenu(this);
+            const struct {
+                const char* key;
+                const char* text;
+            } items[] = {{"Zoom_Page", "Whole Page"}, {"Zoom_Width", "Fit Page Width"}};
+            for (const auto& item : items) {
+                QAction* entry = menu->addAction(QString::fromLatin1(item.text));
+                const QString itemKey = QString::fromLatin1(item.key);
+                entry->setObjectName(itemKey);
+                // Drop-down items neither show the wait message nor lay out the scroll bars.
+                connect(entry, &QAction::triggered, this, [this, itemKey] {
+                    if (itemKey == QLatin1String("Zoom_Page")) fitPage(false);
+                    if (itemKey == QLatin1String("Zoom_Width")) fitWidth();
+                });
+            }
+            action->setMenu(menu);
+        }
+        toolbar_->addAction(action);
+        if (action->menu())
+            if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(action)))
+                button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+const draw::StoredPage& frmPrintPreview::page(int pagenum) const {
+    static const draw::StoredPage none;
+    return pagenum >= 1 && pagenum <= int(pages_.size()) ? pages_[size_t(pagenum - 1)] : none;
+}
+
+QWidget* frmPrintPreview::picture() const { return picture_; }
+
+void frmPrintPreview::setupform() {
+    pageMark_ = 0;
+    currentPage_ = 1;
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    const double wInches = orientation_ ? 11.0 : 8.5, hInches = orientation_ ? 8.5 : 11.0;
+    // Sized by computation: the page at the screen's resolution plus the scroll bar.
+    pageWidth_ = wInches * logicalDpiX();
+    pageHeight_ = hInches * logicalDpiY();
+    resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
+    surface_.setOrientation(orientation_);
+    surface_.setScaleMode(draw::kInches);
+    picture_->showLive(&surface_.image());
+    picture_->resize(int(pageWidth_), int(pageHeight_));
+    picture_->move(0, toolbar_->height());
+    setscrollbars();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    drawgrid();
+}
+
+void frmPrintPreview::clearPages() { pages_.clear(); }
+
+void frmPrintPreview::nextpage() {
+    currentPage_ = std::clamp(currentPage_, 1, 32767);
+    if (size_t(currentPage_) > pages_.size()) pages_.resize(size_t(currentPage_));
+    pages_[size_t(currentPage_ - 1)] = surface_.storePage();
+    surface_.clear();
+    ++currentPage_;
+    pageMark_ = currentPage_;
+    drawgrid();
+    picture_->update();
+}
+
+void frmPrintPreview::showPage(int pagenum) { picture_->showImage(page(pagenum).image()); }
+
+void frmPrintPreview::setimage(int pagenum) {
+    const QSizeF size = preview::fitWidth(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width());
+    picture_->resize(size.toSize());
+    showPage(pagenum);
+    currentPage_ = pagenum;
+    setscrollbars();
+}
+
+void frmPrintPreview::setorientation(int orientval) {
+    orientation_ = orientval;
+    setupform();
+}
+
+void frmPrintPreview::showgrid(bool on) {
+    grid_ = on;
+    drawgrid();
+}
+
+void frmPrintPreview::drawgrid() {
+    if (!grid_) return;
+    draw::PageImageSurface& s = surface_;
+    const int mode = s.ScaleMode();
+    s.setScaleMode(draw::kInches);
+    const double x0 = s.CurrentX(), y0 = s.CurrentY();
+    const double w = s.ScaleWidth(), h = s.ScaleHeight();
+    for (double x = 1.0; x <= w + 1e-9; x += 0.5) s.Line(x, 0, x, h);
+    for (double y = 0.0; y <= h + 1e-9; y += 0.5) s.Line(0, y, w, y);
+    s.setCurrentX(x0);
+    s.setCurrentY(y0);
+    s.setScaleMode(mode);
+    picture_->update();
+}
+
+void frmPrintPreview::fitPage(bool leaveScrollBarRoom) {
+    const double areaHeight =
+        innerHeight() - toolbar_->height() - (leaveScrollBarRoom ? hscroll_->height() : 0);
+    const QSizeF size =
+        preview::fitPage(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width(), areaHeight);
+    picture_->resize(size.toSize());
+    showPage(currentPage_);
+}
+
+void frmPrintPreview::fitWidth() {
+    picture_->resize(preview::fitWidth(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width()).toSize());
+    showPage(currentPage_);
+}
+
+void frmPrintPreview::fitHeight() {
+    const double areaHeight = innerHeight() - toolbar_->height() - hscroll_->height();
+    picture_->resize(preview::fitHeight(pageWidth_ / pageHeight_, areaHeight).toSize());
+    showPage(currentPage_);
+}
+
+void frmPrintPreview::zoomBy(double factor) {
+    picture_->resize(preview::zoomed(QSizeF(picture_->size()), factor, pageWidth_).toSize());
+}
+
+void frmPrintPreview::setZoom(zoomLevel_List level) {
+    switch (level) {
+    case zPage: fitPage(true); break;
+    case zWidth: fitWidth(); break;
+    case zHeight: fitHeight(); break;
+    default: return;
+    }
+    setscrollbars();  // so the whole zoomed page can be reached
+}
+
+void frmPrintPreview::setscrollbars() {
+    const int top = toolbar_->y() + toolbar_->height();
+    picture_->move(0, top);
+    const int hh = hscroll_->sizeHint().height(), vw = vscroll_->sizeHint().width();
+    hscroll_->setGeometry(0, innerHeight() - hh, innerWidth() - vw, hh);
+    vscroll_->setGeometry(innerWidth() - vw, top, vw, std::max(0, innerHeight() - toolbar_->height() - hh));
+    hscroll_->setValue(0);
+    vscroll_->setValue(0);
+    hscroll_->setMaximum(preview::scrollMaximum(picture_->width(), innerWidth()));
+    vscroll_->setMaximum(picture_->height() < innerHeight()
+                             ? 0
+                             : preview::scrollMaximum(picture_->height() * 1.1, innerHeight()));
+    if (hscroll_->maximum() > 10) hscroll_->setPageStep(hscroll_->maximum() / 10);
+    if (vscroll_->maximum() > 10) vscroll_->setPageStep(vscroll_->maximum() / 10);
+}
+
+void frmPrintPreview::showwait(bool on) {
+    waitcaption_->move(innerWidth() / 2 - waitcaption_->width() / 2, innerHeight() / 2 - waitcaption_->height() / 2);
+    if (on) {
+        picture_->hide();
+        waitcaption_->show();
+        if (isVisible()) waitcaption_->repaint();
+    } else {
+        waitcaption_->hide();
+        picture_->show();
+    }
+}
+
+void frmPrintPreview::runCommand(const QString& key) {
+    const bool wait = key != QLatin1String("SaveJPG");
+    if (wait) showwait(true);
+    if (key == QLatin1String("Zoom In")) {
+        zoomBy(preview::kZoomStep);
+    } else if (key == QLatin1String("Zoom Out")) {
+        zoomBy(1.0 / preview::kZoomStep);
+    } else if (key == QLatin1String("Previous")) {
+        if (currentPage_ >= 2) showPage(--currentPage_);
+    } else if (key == QLatin1String("Next")) {
+        if (currentPage_ < pageMark_ - 1) showPage(++currentPage_);
+    } else if (key == QLatin1String("Zoom Page") || key == QLatin1String("Zoom_Page")) {
+        fitPage(true);
+    } else if (key == QLatin1String("Zoom Width") || key == QLatin1String("Zoom_Width")) {
+        fitWidth();
+    } else if (key == QLatin1String("SaveJPG")) {
+        exportPages();
+    }
+    setscrollbars();
+    if (wait) showwait(false);
+}
+
+bool frmPrintPreview::savejpeg(const ui::FileResult& result) {
+    if (!result.accepted) return false;
+    const QImage image = page(currentPage_).image();
+    QSaveFile file(result.path);  // a failed write leaves an older file whole
+    bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
+    if (ok) {
+        QImageWriter writer(&file, "jpeg");
+        writer.setQuality(100);
+        ok = writer.write(image) && file.commit();
+    }
+    if (!ok)
+        ui::messageBox(QStringLiteral("Could not save page %1 as \"%2\".").arg(currentPage_).arg(result.path),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Print Preview"));
+    return ok;
+}
+
+void frmPrintPreview::exportPages() {
+    ui::FileRequest request;
+    request.filter = QStringLiteral("*.jpg|*.jpg");
+    request.initialDir = libraryFolder();
+    ui::FileResult result = ui::saveFileDialog(request);
+    if (!result.accepted || result.path.isEmpty()) return;  // cancelled: nothing is written
+    const QString base = preview::exportBaseName(result.path);
+    for (int i = 1; i <= pageMark_ - 1; ++i) {
+        result.path = preview::exportFileName(base, i);
+        currentPage_ = i;
+        savejpeg(result);
+    }
+    currentPage_ = 1;
+}
+
+void frmPrintPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+    setscrollbars();
+}

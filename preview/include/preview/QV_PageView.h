@@ -1,0 +1,74 @@
+#pragma once
+// The print-preview control: hands the print job a page surface, stores each finished
+// page and shows them. Every instance drives the one frmPrintPreview window.
+#include <QFont>
+#include <QWidget>
+
+class QLabel;
+
+namespace draw {
+class DrawingSurface;
+}
+
+// The control's identity as its container knows it.
+namespace qv_pgviewer {
+inline constexpr const char* kTypeLibraryId = "{16A3C9B2-8F2C-4A59-8F19-CFD96FA6B4D4}";
+inline constexpr const char* kClassId = "{2F988337-999E-4356-8A30-E3AD735F2204}";
+inline constexpr const char* kInterfaceId = "{52370C1E-F6E6-4328-BB38-E9D75323FBA5}";
+inline constexpr const char* kEventInterfaceId = "{ED09D99A-A242-47D5-9FCE-422D48E7D3B5}";
+inline constexpr const char* kZoomLevelListId = "{014CEADC-FF7B-45E5-9E18-6BCD0EA65909}";
+}  // namespace qv_pgviewer
+
+enum zoomLevel_List : int { zPage = 0, zWidth = 1, zHeight = 2 };
+
+class QV_PageView : public QWidget {
+    Q_OBJECT
+public:
+    explicit QV_PageView(QWidget* parent = nullptr);
+    ~QV_PageView() override;
+
+    // Last zoom mode written; zPage at first.
+    zoomLevel_List zoomLevel() const { return zoomLevel_; }
+    // Stores the mode and has the window apply it.
+    void setZoomLevel(zoomLevel_List level);
+
+    // Lays the window out, drops the stored pages, shows it and returns its cleared
+    // page surface (inches, 8.5 by 11). The window owns the surface; it stays valid
+    // until the window is closed.
+    draw::DrawingSurface* initialize();
+    // Stores what is drawn as the next page and clears the surface.
+    void nextpage();
+    // Shows stored page pagenum fitted to the window width.
+    void setimage(int pagenum = 1);
+
+    // Last grid switch written; false at first.
+    bool showgrid() const { return showgrid_; }
+    void setShowgrid(bool on);
+
+    // 0 portrait, 1 landscape.
+    short orientation() const { return orientation_; }
+    // Stores the value and lays the window out for it (stored pages are kept).
+    void setOrientation(short value);
+
+    // A new instance: portrait, the container's font.
+    void initProperties();
+    // Reads "Orientation" and "Font" from the settings store (not passed to the window).
+    void readProperties();
+    // Writes "Orientation" and "Font" to the settings store; false when it cannot.
+    bool writeProperties() const;
+    QFont controlFont() const { return controlFont_; }
+    void setControlFont(const QFont& font);
+
+signals:
+    // A property was changed through its setter ("zoomLevel", "showgrid", "Orientation").
+    void propertyChanged(const QString& name);
+
+private:
+    QString settingsSection() const;
+
+    QLabel* label_;
+    short orientation_ = 0;
+    zoomLevel_List zoomLevel_ = zPage;
+    bool showgrid_ = false;
+    QFont controlFont_;
+};

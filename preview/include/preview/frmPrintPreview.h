@@ -1,0 +1,96 @@
+#pragma once
+// The one preview window behind every QV_PageView: owns the page surface the print job
+// draws on, keeps the finished pages and shows one at a time with paging, zoom, a
+// half-inch grid and JPEG export.
+#include "preview/QV_PageView.h"
+
+#include <draw/PageImageSurface.h>
+#include <draw/StoredPage.h>
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QScrollBar;
+class QToolBar;
+class PagePicture;
+
+namespace ui {
+struct FileResult;
+}
+
+class frmPrintPreview : public QWidget {
+    Q_OBJECT
+public:
+    // The window, created when first needed; null-safe to call again after it closed.
+    static frmPrintPreview* instance();
+    // The window if it exists, else null.
+    static frmPrintPreview* existing();
+    ~frmPrintPreview() override;
+
+    // The page surface the print job draws on.
+    draw::PageImageSurface& surface() { return surface_; }
+
+    // Stores the surface as the next page, clears it and draws the grid on it.
+    void nextpage();
+    // Shows stored page pagenum fitted to the window width; never fails (a missing
+    // page shows blank).
+    void setimage(int pagenum);
+    // Lays the window out for the current orientation and restarts the page numbering.
+    void setupform();
+    // Discards every stored page.
+    void clearPages();
+    void setorientation(int orientval);
+    void showgrid(bool on);
+    // Applies a zoom mode to the page on show.
+    void setZoom(zoomLevel_List level);
+    // Writes the current page as a JPEG (quality 100) to result.path when the dialog
+    // was completed; false (after telling the user) when the file cannot be written.
+    bool savejpeg(const ui::FileResult& result);
+    // Runs the toolbar command with this key, as a click does.
+    void runCommand(const QString& key);
+
+    int orientation() const { return orientation_; }
+    int currentPage() const { return currentPage_; }
+    int pageMark() const { return pageMark_; }
+    int storedPages() const { return int(pages_.size()); }
+    // The stored page, or a null page when there is none with that number.
+    const draw::StoredPage& page(int pagenum) const;
+    // The view of the page on show (objectName "Picture1").
+    QWidget* picture() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    frmPrintPreview();
+    void buildToolbar();
+    void drawgrid();
+    void setscrollbars();
+    void showwait(bool on);
+    void showPage(int pagenum);
+    void fitPage(bool leaveScrollBarRoom);
+    void fitWidth();
+    void fitHeight();
+    void zoomBy(double factor);
+    void exportPages();
+    int innerWidth() const { return width(); }
+    int innerHeight() const { return height(); }
+
+    draw::PageImageSurface surface_;
+    std::vector<draw::StoredPage> pages_;  // page n at index n - 1
+    int orientation_ = 0;
+    int currentPage_ = 1;
+    int pageMark_ = 0;
+    bool grid_ = false;
+    double pageWidth_ = 0, pageHeight_ = 0;  // the page at the screen's resolution
+
+    PagePicture* picture_;
+    QScrollBar* hscroll_;
+    QScrollBar* vscroll_;
+    QToolBar* toolbar_;
+    QLabel* waitcaption_;
+};
