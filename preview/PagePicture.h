@@ -1,6 +1,8 @@
 #pragma once
-// The view of one page (objectName "Picture1"): paints an image scaled to the widget's
+// The view of one page (objectName "Picture1"): shows an image scaled to the widget's
 // size in memory, only where the window shows it.
+#include <draw/ScaledImagePainter.h>
+
 #include <QImage>
 #include <QWidget>
 
@@ -20,6 +22,5 @@ protected:
 private:
     const QImage* live_ = nullptr;
     QImage own_;
-    QImage shrunk_;  // own_ or *live_ smoothed to the widget's size
-    qint64 shrunkFrom_ = 0;
+    draw::ScaledImagePainter painter_;
 };

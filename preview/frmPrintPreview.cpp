@@ -3,6 +3,7 @@
 #include "PagePicture.h"
 #include "PreviewLayout.h"
 
+#include <draw/FontMap.h>
 #include <ui/Dialogs.h>
 
 #include <QAction>
@@ -82,7 +83,7 @@ frmPrintPreview::frmPrintPreview() {
     buildToolbar();
     waitcaption_ = new QLabel(QStringLiteral("Please wait - preparing preview"), this);
     waitcaption_->setObjectName(QStringLiteral("waitcaption"));
-    QFont waitFont(QStringLiteral("Liberation Sans"), 12);
+    QFont waitFont(draw::fontFamilyFor(QStringLiteral("MS Sans Serif")), 12);
     waitFont.setBold(true);
     waitcaption_->setFont(waitFont);
     waitcaption_->adjustSize();
@@ -95,6 +96,10 @@ frmPrintPreview::frmPrintPreview() {
     });
     picture_->lower();
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+    // A portrait page until the first layout, so zoom commands before it have a shape.
+    pageWidth_ = 8.5 * logicalDpiX();
+    pageHeight_ = 11.0 * logicalDpiY();
+    picture_->resize(int(pageWidth_), int(pageHeight_));
 }
 
 frmPrintPreview::~frmPrintPreview() = default;

@@ -121,9 +121,15 @@ const QFont& DrawingSurface::font() const {
     return *font_;
 }
 
+const QFontMetricsF& DrawingSurface::metrics() const {
+    if (!metrics_) metrics_ = std::make_unique<QFontMetricsF>(font());
+    return *metrics_;
+}
+
 void DrawingSurface::setFontName(const QString& name) {
     fontName_ = name;
     font_.reset();
+    metrics_.reset();
     report("FontName", {}, {}, QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
@@ -133,18 +139,21 @@ void DrawingSurface::setFontSize(double points) {
     if (!(points > 0)) return;  // also refuses NaN
     fontPx_ = std::max(1, int(std::lround(std::min(points, 2000.0) * dpi_ / 72.0)));
     font_.reset();
+    metrics_.reset();
     report("FontSize", {points}, {double(fontPx_)});
 }
 
 void DrawingSurface::setFontBold(bool on) {
     bold_ = on;
     font_.reset();
+    metrics_.reset();
     report("FontBold", {double(on)});
 }
 
 void DrawingSurface::setFontUnderline(bool on) {
     underline_ = on;
     font_.reset();
+    metrics_.reset();
     report("FontUnderline", {double(on)});
 }
 
@@ -174,30 +183,30 @@ void DrawingSurface::setForeColor(Color c) {
 }
 
 double DrawingSurface::TextWidth(const QString& text) const {
-    QFontMetricsF fm(font());
+    const QFontMetricsF& fm = metrics();
     double widest = 0;
     for (const QString& line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
     return fromPx(widest);
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    return fromPx(QFontMetricsF(font()).lineSpacing() * splitLines(text).size());
+    return fromPx(metrics().lineSpacing() * splitLines(text).size());
 }
 
 void DrawingSurface::printLine(QPainter* p, const QString& line) {
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));
-        p->drawText(QPointF(curX_, curY_ + QFontMetricsF(font()).ascent()), line);
+        p->drawText(QPointF(curX_, curY_ + metrics().ascent()), line);
     }
-    curX_ += QFontMetricsF(font()).horizontalAdvance(line);
+    curX_ += metrics().horizontalAdvance(line);
 }
 
 void DrawingSurface::Print(const QString& text, bool stayOnLine) {
     report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_},
            QLatin1Char('"') + text + QLatin1Char('"') + (stayOnLine ? QLatin1String(";") : QLatin1String("")));
     QPainter* p = painter();
-    const double lineHeight = QFontMetricsF(font()).lineSpacing();
+    const double lineHeight = metrics().lineSpacing();
     const QStringList lines = splitLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) {
@@ -220,7 +229,7 @@ void DrawingSurface::Print(double number, bool stayOnLine) {
 void DrawingSurface::Print() {
     report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_});
     curX_ = 0;
-    curY_ += QFontMetricsF(font()).lineSpacing();
+    curY_ += metrics().lineSpacing();
 }
 
 void DrawingSurface::preparePen(QPainter& p) const {

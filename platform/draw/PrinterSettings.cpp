@@ -1,7 +1,10 @@
 #include "draw/PrinterSettings.h"
 
+#include <QPageSize>
+#include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace draw {
@@ -17,6 +20,53 @@ PrinterSettings defaultPrinterSettings() {
     PrinterSettings settings;
     const QString name = QPrinterInfo::defaultPrinterName();
     if (!name.isEmpty()) settings.deviceName = name;
+    return settings;
+}
+
+namespace {
+
+QPageSize::PageSizeId pageSizeId(int paperSize) {
+    switch (paperSize) {
+    case kPaperLegal: return QPageSize::Legal;
+    case kPaperA4: return QPageSize::A4;
+    default: return QPageSize::Letter;
+    }
+}
+
+int paperSizeOf(QPageSize::PageSizeId id) {
+    switch (id) {
+    case QPageSize::Legal: return kPaperLegal;
+    case QPageSize::A4: return kPaperA4;
+    default: return kPaperLetter;
+    }
+}
+
+}  // namespace
+
+void applyToPrinter(const PrinterSettings& settings, QPrinter& printer) {
+    if (settings.deviceName == QLatin1String(kPrintToPdf)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(settings.pdfFileName);
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(settings.deviceName);
+    }
+    printer.setPageSize(QPageSize(pageSizeId(settings.paperSize)));
+    printer.setPageOrientation(settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(1);  // the print job runs once per copy
+}
+
+PrinterSettings settingsFromPrinter(const QPrinter& printer) {
+    PrinterSettings settings;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        settings.deviceName = QString::fromLatin1(kPrintToPdf);
+        settings.pdfFileName = printer.outputFileName();
+    } else {
+        settings.deviceName = printer.printerName();
+    }
+    settings.copies = std::max(1, printer.copyCount());
+    settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
+    settings.paperSize = paperSizeOf(printer.pageLayout().pageSize().id());
     return settings;
 }
 

@@ -3,20 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageSize>
 
 #include <cstdio>
 
 namespace draw {
 namespace {
-
-QPageSize::PageSizeId pageSizeId(int paperSize) {
-    switch (paperSize) {
-    case kPaperLegal: return QPageSize::Legal;
-    case kPaperA4: return QPageSize::A4;
-    default: return QPageSize::Letter;
-    }
-}
 
 double pageWidth(const PrinterSettings& s) {
     double w, h;
@@ -36,15 +27,12 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings)
     : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips),
       settings_(settings),
       printer_(QPrinter::HighResolution) {
+    applyToPrinter(settings, printer_);
     printer_.setResolution(int(kDpi));
     printer_.setFullPage(true);
-    printer_.setPageSize(QPageSize(pageSizeId(settings.paperSize)));
-    printer_.setPageOrientation(settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer_.setCopyCount(1);
     printer_.setDocName(QStringLiteral("Stratik"));
     if (settings.deviceName == QLatin1String(kPrintToPdf)) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
         if (settings.pdfFileName.isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
@@ -52,9 +40,6 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings)
             partFile_ = settings.pdfFileName + QStringLiteral(".part");
             printer_.setOutputFileName(partFile_);
         }
-    } else {
-        printer_.setOutputFormat(QPrinter::NativeFormat);
-        printer_.setPrinterName(settings.deviceName);
     }
 }
 
@@ -71,6 +56,9 @@ bool PrinterSurface::start() {
         if (!partFile_.isEmpty()) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
         return false;
     }
+    // A device that refused 600 dpi still gets the page at its true size.
+    const double actual = printer_.resolution();
+    if (actual > 0 && actual != kDpi) painter_.scale(actual / kDpi, actual / kDpi);
     return true;
 }
 

@@ -172,6 +172,15 @@ TEST_F(PreviewTest, CommandsWithoutStoredPagesDoNoHarm) {
     EXPECT_EQ(window().storedPages(), 0);
 }
 
+TEST_F(PreviewTest, ZoomAndShowBeforeTheFirstRunKeepThePageShape) {
+    QV_PageView control;
+    control.setZoomLevel(zWidth);
+    control.setimage();
+    click("Zoom In");
+    EXPECT_GT(viewWidth(), 0);
+    EXPECT_NEAR(double(viewWidth()) / viewHeight(), 8.5 / 11, 0.01);
+}
+
 TEST_F(PreviewTest, TwoInstancesShareOneWindow) {
     QV_PageView a, b;
     draw::DrawingSurface* sa = a.initialize();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -121,9 +122,10 @@ TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("120"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), file, prefix});
     const QImage paper(prefix + QStringLiteral(".png"));
+    const QImage stored = preview.storePage().image();
     ASSERT_FALSE(paper.isNull());
-    ASSERT_EQ(paper.size(), preview.image().size());
-    for (const QImage* img : {&preview.image(), &paper}) {
+    ASSERT_EQ(paper.size(), stored.size());
+    for (const QImage* img : {&stored, &paper}) {
         const QRect horizontal = inkBounds(*img, QRect(0, 300, 1020, 200));
         const QRect vertical = inkBounds(*img, QRect(400, 700, 400, 300));
         EXPECT_NEAR((horizontal.top() + horizontal.bottom()) / 2.0 / 120, 3.5, 0.02);
@@ -139,6 +141,20 @@ TEST(Printers, AlwaysOfferPrintToPdfLast) {
     EXPECT_EQ(names.last(), QLatin1String(draw::kPrintToPdf));
     EXPECT_EQ(names.count(QLatin1String(draw::kPrintToPdf)), 1);
     EXPECT_TRUE(names.contains(draw::defaultPrinterSettings().deviceName));
+}
+
+TEST(Printers, SettingsSurviveAPrinterSetUp) {
+    PrinterSettings chosen = pdfTo(QStringLiteral("/tmp/out.pdf"));
+    chosen.orientation = draw::kLandscape;
+    chosen.paperSize = draw::kPaperLegal;
+    QPrinter printer;
+    draw::applyToPrinter(chosen, printer);
+    const PrinterSettings back = draw::settingsFromPrinter(printer);
+    EXPECT_EQ(back.deviceName, chosen.deviceName);
+    EXPECT_EQ(back.pdfFileName, chosen.pdfFileName);
+    EXPECT_EQ(back.orientation, draw::kLandscape);
+    EXPECT_EQ(back.paperSize, draw::kPaperLegal);
+    EXPECT_EQ(back.copies, 1);
 }
 
 TEST(Printers, PaperSizesInInches) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QFont;
+class QFontMetricsF;
 class QPainter;
 
 namespace draw {
@@ -150,6 +151,7 @@ private:
     void preparePen(QPainter& p) const;
     void prepareBrush(QPainter& p) const;
     const QFont& font() const;
+    const QFontMetricsF& metrics() const;
     void report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px = {},
                 const QString& extra = QString());
 
@@ -165,6 +167,7 @@ private:
     int polyFillMode_ = kPolyAlternate;
     bool tracing_ = false;
     mutable std::unique_ptr<QFont> font_;  // built on first use after a font change
+    mutable std::unique_ptr<QFontMetricsF> metrics_;
 };
 
 }  // namespace draw

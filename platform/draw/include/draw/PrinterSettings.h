@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QPrinter;
+
 namespace draw {
 
 inline constexpr const char* kPrintToPdf = "Print to PDF";
@@ -27,6 +29,10 @@ struct PrinterSettings {
 QStringList Printers();
 // Settings for the system's default printer, or for "Print to PDF" when there is none.
 PrinterSettings defaultPrinterSettings();
+// Sets up printer (device or PDF file, paper, orientation, one copy) for settings.
+void applyToPrinter(const PrinterSettings& settings, QPrinter& printer);
+// The settings a printer set-up dialog left in printer.
+PrinterSettings settingsFromPrinter(const QPrinter& printer);
 // Paper width and height in inches for a paper size and orientation (letter when unknown).
 void paperInches(int paperSize, int orientation, double& width, double& height);
 

@@ -19,6 +19,7 @@ public:
 
     const PrinterSettings& settings() const { return settings_; }
     int Orientation() const { return settings_.orientation; }
+    int Copies() const { return settings_.copies; }
     QString DeviceName() const { return settings_.deviceName; }
     // Ends the page; a NewPage right before EndDoc adds no blank page.
     void NewPage() override;

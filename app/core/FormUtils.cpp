@@ -1,0 +1,103 @@
+#include "core/FormUtils.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <registry/settings.h>
+
+namespace stratik {
+namespace {
+
+constexpr int kMaxEntries = 4; // the File menu holds four recent files
+
+std::string settingKey(int entry) { return "MRU" + std::to_string(entry + 1); }
+
+bool inUse(const QAction* entry) { return entry->isEnabled() && entry->isVisible(); }
+
+// An entry shows a file; one moved down without a file stays out of the menu
+// rather than showing as a blank, clickable line.
+void showEntry(QAction* entry, const QString& caption)
+{
+    entry->setText(caption);
+    const bool hasFile = !caption.trimmed().isEmpty();
+    entry->setEnabled(hasFile);
+    entry->setVisible(hasFile);
+}
+
+int entryCount(const QList<QAction*>& menu, int count) { return std::max(0, std::min<int>(count, menu.size())); }
+
+} // namespace
+
+std::optional<QPoint> centeredPosition(QSize screen, QSize form, int mode)
+{
+    if (mode < 0 || mode > 2)
+        return std::nullopt;
+    const int left = (screen.width() - form.width()) / 2;
+    const int centre = (screen.height() - form.height()) / 2;
+    // A quarter screen up or down; pixels are whole, so it rounds to the nearest one.
+    const int shift = qRound(screen.height() / 4.0);
+    return QPoint(left, centre + (mode - 1) * shift);
+}
+
+void CenterForm(QWidget* form, int mode)
+{
+    if (!form)
+        return;
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    if (const auto position = centeredPosition(area.size(), form->frameGeometry().size(), mode))
+        form->move(area.topLeft() + *position);
+}
+
+void LoadMRU(const QList<QAction*>& menu, const QString& section, int count)
+{
+    const std::string sectionName = section.toStdString();
+    for (int i = 0; i < entryCount(menu, count); ++i) {
+        const QString path = QString::fromStdString(
+            registry::getSetting(registry::kSettingsApp, sectionName, settingKey(i))).trimmed();
+        if (!path.isEmpty())
+            showEntry(menu[i], path);
+    }
+}
+
+void SaveMRU(const QList<QAction*>& menu, const QString& section, int count)
+{
+    const std::string sectionName = section.toStdString();
+    for (int i = 0; i < entryCount(menu, count); ++i)
+        if (inUse(menu[i]))
+            registry::saveSetting(registry::kSettingsApp, sectionName, settingKey(i),
+                                  menu[i]->text().trimmed().toStdString());
+}
+
+void AddMRU(const QList<QAction*>& menu, const QString& fileName, int count)
+{
+    const QString name = fileName.trimmed();
+    const int entries = entryCount(menu, count);
+    if (name.isEmpty() || entries == 0)
+        return;
+    QStringList captions;
+    for (int i = 0; i < entries; ++i)
+        captions << menu[i]->text();
+
+    int found = -1;
+    for (int i = 0; i < entries && found < 0; ++i)
+        if (inUse(menu[i]) && captions[i].toLower() == name.toLower())
+            found = i;
+
+    if (found < 0) {
+        showEntry(menu[0], name);
+        for (int i = 1; i < entries; ++i)
+            showEntry(menu[i], captions[i - 1]);
+        return;
+    }
+    showEntry(menu[0], captions[found]);
+    int next = 1;
+    for (int i = 0; i < entries && next < std::min(entries, kMaxEntries); ++i)
+        if (i != found)
+            showEntry(menu[next++], captions[i]);
+}
+
+} // namespace stratik

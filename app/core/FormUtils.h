@@ -1,0 +1,37 @@
+#pragma once
+// Placing forms on the screen and the recent-files list of the File menu.
+#include <QList>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class QAction;
+class QWidget;
+
+namespace stratik {
+
+// Top-left corner for a form of size form on a screen of size screen: centred
+// across; down, centred (mode 1), a quarter screen higher (mode 0) or lower
+// (mode 2). No position for any other mode.
+std::optional<QPoint> centeredPosition(QSize screen, QSize form, int mode = 1);
+
+// Moves form to centeredPosition on its screen; other modes leave it where it is.
+void CenterForm(QWidget* form, int mode = 1);
+
+// Recent files: entry i (0 = most recent) of menu is stored under the key "MRU"
+// followed by i + 1 in section of the application "Quarne Software". An entry is in
+// use when it is enabled and visible.
+
+// Shows each of the first count entries whose key holds a path; the others keep their state.
+void LoadMRU(const QList<QAction*>& menu, const QString& section, int count);
+
+// Stores the caption of each entry in use among the first count; other keys are left alone.
+void SaveMRU(const QList<QAction*>& menu, const QString& section, int count);
+
+// Puts fileName at the top of the first count entries: an entry in use with the
+// same path (ignoring case) moves up keeping its own spelling, else every entry
+// moves down and the last drops out. Blank names change nothing.
+void AddMRU(const QList<QAction*>& menu, const QString& fileName, int count);
+
+} // namespace stratik

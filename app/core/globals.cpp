@@ -1,0 +1,7 @@
+#include "core/globals.h"
+
+namespace stratik {
+
+bool errorReported = false;
+
+} // namespace stratik

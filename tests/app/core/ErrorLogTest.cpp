@@ -1,0 +1,193 @@
+#include "TestHome.h"
+#include "core/globals.h"
+#include "core/modErrorHandler.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <ui/ScriptedResponder.h>
+
+namespace {
+
+const QByteArray kSeparator = "-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-*-";
+
+void click(QDialog& form, const char* button) { form.findChild<QPushButton*>(button)->click(); }
+
+class ErrorLog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        stratik::errorReported = false;
+        stratik::setLogClock([] { return QDateTime(QDate(2026, 3, 7), QTime(14, 5, 9)); });
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+    void TearDown() override
+    {
+        stratik::setLogClock({});
+        QLocale::setDefault(QLocale::c());
+        stratik::errorReported = false;
+    }
+
+    // Scripts one showing of the report form that records its header and closes it with button.
+    void expectForm(const char* button, bool ignoreRemaining = true)
+    {
+        responder.answerDialog([this, button, ignoreRemaining](QDialog& form) {
+            shownTitles << form.windowTitle();
+            shownHeaders << form.findChild<QLabel*>("lblErrorHeader")->text();
+            form.findChild<QCheckBox*>("chkIgnoreRemaining")->setChecked(ignoreRemaining);
+            click(form, button);
+        });
+    }
+
+    QByteArray log() const { return home.read("Log.txt"); }
+
+    TestHome home;
+    ui::ScriptedResponder responder;
+    QStringList shownTitles;
+    QStringList shownHeaders;
+};
+
+TEST_F(ErrorLog, EntryHasStampedSeparatorsAroundTheErrorInTheLocalesFormats)
+{
+    struct Case {
+        QLocale locale;
+        QByteArray stamp;
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "3/7/26 - 2:05:09 PM --- "},
+        {QLocale(QLocale::German, QLocale::Germany), "07.03.26 - 14:05:09 --- "},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        QFile::remove(home.file("Log.txt"));
+        expectForm("cmdDontSendError", false);
+        stratik::reportError("stratik", 91, "Object variable not set", "Stratik.hatching.drawPoly", 12,
+                             "Document 1;" + home.file("templates/Boring.tpl"));
+        EXPECT_EQ(log(), c.stamp + kSeparator + "\r\n" + c.stamp
+                             + "Object variable not set --- in Stratik.hatching.drawPoly / 12\r\n" + c.stamp
+                             + kSeparator + "\r\n")
+            << c.locale.name().toStdString();
+    }
+}
+
+TEST_F(ErrorLog, MessageNamesTheLineOnlyWhenOneWasReached)
+{
+    expectForm("cmdDontSendError", false);
+    expectForm("cmdDontSendError", false);
+    stratik::reportError("stratik", 5, "Invalid procedure call", "Stratik.general.printwrap", 30, "");
+    stratik::reportError("stratik", 9, "Subscript out of range", "Stratik.logroutines.savexml", 0, "");
+    EXPECT_EQ(shownHeaders, QStringList({
+        "stratik has encountered a serious error (5: Invalid procedure call at Stratik.general.printwrap, line 30)",
+        "stratik has encountered a serious error (9: Subscript out of range at Stratik.logroutines.savexml)"}));
+    EXPECT_EQ(shownTitles, QStringList({"stratik Error Handler", "stratik Error Handler"}));
+    EXPECT_TRUE(log().contains("Subscript out of range --- in Stratik.logroutines.savexml / 0\r\n"));
+}
+
+TEST_F(ErrorLog, IgnoringRemainingErrorsSilencesTheRestOfTheRun)
+{
+    expectForm("cmdDontSendError", true);
+    stratik::reportError("stratik", 11, "Division by zero", "Stratik.printroutines.printLogs", 7, "");
+    EXPECT_TRUE(stratik::errorReported);
+    const QByteArray firstEntry = log();
+    EXPECT_EQ(firstEntry.count("\r\n"), 3);
+
+    // Nothing scripted: any prompt now would fail the test.
+    stratik::reportError("stratik", 13, "Type mismatch", "Stratik.hatching.HatchBox", 3, "");
+    stratik::reportError("stratik", 0, "Contact request", "Stratik.frmMain.mnuContact_Click", 0, "", true);
+    stratik::writeLogLine("Entered HatchBox");
+    EXPECT_EQ(log(), firstEntry);
+    EXPECT_EQ(responder.prompts().size(), 1u);
+}
+
+TEST_F(ErrorLog, WithoutTheTickTheNextErrorIsReportedAgain)
+{
+    expectForm("cmdDontSendError", false);
+    expectForm("cmdDontSendError", false);
+    stratik::reportError("stratik", 11, "Division by zero", "Stratik.printroutines.printLogs", 7, "");
+    EXPECT_FALSE(stratik::errorReported);
+    stratik::reportError("stratik", 13, "Type mismatch", "Stratik.hatching.HatchBox", 3, "");
+    EXPECT_EQ(shownHeaders.size(), 2);
+    EXPECT_EQ(log().count("\r\n"), 6);
+    EXPECT_TRUE(log().endsWith("Type mismatch --- in Stratik.hatching.HatchBox / 3\r\n3/7/26 - 2:05:09 PM --- "
+                               + kSeparator + "\r\n"));
+}
+
+TEST_F(ErrorLog, ClosingWithTheWindowButtonLeavesLaterErrorsReportable)
+{
+    responder.answerDialog([](QDialog& form) { form.close(); });
+    stratik::reportError("stratik", 11, "Division by zero", "Stratik.printroutines.printLogs", 7, "");
+    EXPECT_FALSE(stratik::errorReported);
+}
+
+TEST_F(ErrorLog, ContactRequestWritesItsEntryAndOpensTheContactForm)
+{
+    bool ignoreBoxShown = true;
+    bool ignoreBoxTicked = true;
+    responder.answerDialog([&](QDialog& form) {
+        shownTitles << form.windowTitle();
+        shownHeaders << form.findChild<QLabel*>("lblErrorHeader")->text();
+        auto* ignore = form.findChild<QCheckBox*>("chkIgnoreRemaining");
+        ignoreBoxShown = ignore->isVisible();
+        ignoreBoxTicked = ignore->isChecked();
+        click(form, "cmdDontSendError");
+    });
+    stratik::reportError("stratik", 1000, "Contact request", "Stratik.frmMain.mnuContact_Click", 0,
+                         "Document 1;/x/templates/Boring.tpl", true);
+    const QByteArray stamp = "3/7/26 - 2:05:09 PM --- ";
+    EXPECT_EQ(log(), stamp + kSeparator + "\r\n" + stamp + "Contact request --- in Stratik.frmMain.mnuContact_Click / 0\r\n"
+                         + stamp + kSeparator + "\r\n");
+    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_EQ(shownHeaders,
+              QStringList{"For assistance about stratik, please fill out this form, or visit our website."});
+    EXPECT_FALSE(ignoreBoxShown);
+    EXPECT_FALSE(ignoreBoxTicked);
+    EXPECT_FALSE(stratik::errorReported);
+}
+
+TEST_F(ErrorLog, ContactFormOpensDirectlyWithoutAnEntryEvenAfterIgnoring)
+{
+    stratik::errorReported = true;
+    responder.answerDialog([this](QDialog& form) {
+        shownTitles << form.windowTitle();
+        click(form, "cmdDontSendError");
+    });
+    stratik::showContactForm("stratik");
+    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_FALSE(QFile::exists(home.file("Log.txt")));
+}
+
+TEST_F(ErrorLog, FormStillShowsWhenTheLogCannotBeWritten)
+{
+    qputenv("STRATIK_HOME", home.file("no/such/folder").toUtf8());
+    expectForm("cmdDontSendError", false);
+    stratik::reportError("stratik", 75, "Path/File access error", "Stratik.logroutines.savexml", 4, "");
+    EXPECT_EQ(shownHeaders.size(), 1);
+    EXPECT_FALSE(QFile::exists(home.file("no/such/folder/Log.txt")));
+}
+
+TEST_F(ErrorLog, TracesIndentFourSpacesPerLevelBehindMarkerLines)
+{
+    stratik::writeLogLine("Entered HatchBox", false, false);
+    stratik::writeLogLine("Entered drawHatch", false, false);
+    stratik::writeLogLine("Exited drawHatch", false, true);
+    stratik::writeLogLine("Exited HatchBox", false, true);
+    stratik::writeLogLine("Exited again", true, true);
+    stratik::writeLogLine("Exited twice", true, true);
+    stratik::writeLogLine("Entered drawPoly", true, false);
+    stratik::writeLogLine("Exited drawPoly", true, true);
+    const QByteArray s = "3/7/26 - 2:05:09 PM --- ";
+    EXPECT_EQ(log(), s + "    ---\r\n" + s + "    Entered HatchBox\r\n" + s + "        ---\r\n" + s
+                         + "        Entered drawHatch\r\n" + s + "        Exited drawHatch\r\n" + s
+                         + "    Exited HatchBox\r\n"
+                           "Exited again\r\n"
+                           "Exited twice\r\n"
+                           "    ---\r\n"
+                           "    Entered drawPoly\r\n"
+                           "    Exited drawPoly\r\n");
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "core/FireComEvent.h"
+#include "core/Logger.h"
+#include "core/ProgressMonitor.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Tree = std::unique_ptr<TreeNode>;
+
+Tree parse(const std::string& text, LogBase* log = nullptr, ProgressMonitor* monitor = nullptr)
+{
+    return Tree(TreeNode::parseBytes(text.data(), static_cast<int>(text.size()), monitor, log));
+}
+
+std::string write(const TreeNode* n)
+{
+    StringBuffer out;
+    TreeNode::serialize(n, out);
+    return std::string(out.getString(), out.getSize());
+}
+
+std::string attr(const TreeNode* n, const char* name)
+{
+    StringBuffer out;
+    return n->getAttrValue(name, out) ? out.getString() : "<none>";
+}
+
+std::string logText(Logger& log)
+{
+    StringBuffer out;
+    log.renderText(out);
+    return out.getString();
+}
+
+std::string fixture(const char* name)
+{
+    return std::string(STRATIK_FIXTURES) + "/xml/" + name;
+}
+
+} // namespace
+
+struct RoundTrip {
+    const char* input;
+    const char* output;
+};
+
+class ParseAndWrite : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(ParseAndWrite, Bytes)
+{
+    Tree t = parse(GetParam().input);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(write(t.get()), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseAndWrite,
+    ::testing::Values(
+        RoundTrip{"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"x&amp;y\">1&lt;2</r>",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<r a=\"x&amp;y\">1&lt;2</r>\n"},
+        RoundTrip{"<a><b/><c k='v'>t</c></a>", "<a><b></b>\n<c k=\"v\">t</c>\n</a>\n"},
+        // Text runs trimmed and joined with one space; a trailing space after a child.
+        RoundTrip{"<a>  one\n two  <b/>  three </a>", "<a>one\n two three<b></b>\n</a>\n"},
+        RoundTrip{"<a>x<b/>   </a>", "<a>x <b></b>\n</a>\n"},
+        // Entities: &amp; decoded last, others and numeric references kept.
+        RoundTrip{"<a>&amp;lt; &quot;&apos;&#65;&lt;</a>", "<a>&amp;lt; &quot;&amp;apos;&amp;#65;&lt;</a>\n"},
+        // End tags close the innermost element whatever their name.
+        RoundTrip{"<a><b>t</x></y>", "<a><b>t</b>\n</a>\n"},
+        RoundTrip{"</stray><a/>", "<a></a>\n"},
+        // Comments dropped, DOCTYPE and processing instructions kept in the prolog.
+        RoundTrip{"<!DOCTYPE r [<!ENTITY e 'v'>]><?pi x?><r><!-- c --><?in y?>t</r>",
+                  "<!DOCTYPE r [<!ENTITY e 'v'>]>\n<?pi x?>\n<?in y?>\n\n<r>t</r>\n"},
+        RoundTrip{"<?xml?><r/>", "<?xml?>\n\n<r></r>\n"},
+        RoundTrip{"<r><!-->t</r>", "<r>t</r>\n"},
+        // Attribute quoting rules.
+        RoundTrip{"<r a=x y>t</r>", "<r a=\"x y\">t</r>\n"},
+        RoundTrip{"<r b=\"1>2\">t</r>", "<r b=\"1\">2&quot;&gt;t</r>\n"},
+        RoundTrip{"<r a='it\"s' b c=\"q\"d/>", "<r a=\"it&quot;s\" b=\"\" c=\"q\" d=\"\"></r>\n"},
+        RoundTrip{"<r x\"y<=\"1\"/>", "<r xy=\"1\"></r>\n"},
+        // CDATA: right after a start tag it is the content; after text it is skipped.
+        RoundTrip{"<r><![CDATA[<raw>&]]>lost</r>", "<r><![CDATA[<raw>&]]></r>\n"},
+        RoundTrip{"<r>text<![CDATA[skipped]]>after</r>", "<r>text after</r>\n"},
+        RoundTrip{"<r><![CDATA[a]]]]><![CDATA[>b]]></r>", "<r><![CDATA[a]]]]><![CDATA[>b]]></r>\n"},
+        RoundTrip{"<r><![CDATA[one]]>\n  <![CDATA[two]]></r>", "<r><![CDATA[onetwo]]></r>\n"},
+        // Two top-level elements: the second wins, without the declaration.
+        RoundTrip{"<?xml version=\"1.0\"?><a/><b>2</b>", "<b>2</b>\n"},
+        // Elements left open stay in the tree.
+        RoundTrip{"<a><b><c>t</c>", "<a><b><c>t</c>\n</b>\n</a>\n"},
+        RoundTrip{"<solo/>", "<solo></solo>\n"},
+        RoundTrip{"<a<b>x</a>", "<ab>x</ab>\n"}));
+
+TEST(XmlParser, DeclarationAttributes)
+{
+    Tree t = parse("<?xml version='1.0' encoding=\"ISO-8859-1\" standalone=\"yes\"?>\n<r/>");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->getDeclaration(), nullptr);
+    EXPECT_STREQ(t->getDeclaration()->getTag(), "xml");
+    EXPECT_EQ(t->getDeclaration()->numAttributes(), 3);
+    StringBuffer out;
+    t->getDeclaration()->getAttributeName(1, out);
+    EXPECT_STREQ(out.getString(), "encoding");
+    EXPECT_EQ(attr(t->getDeclaration(), "encoding"), "ISO-8859-1");
+    EXPECT_EQ(attr(t->getDeclaration(), "standalone"), "yes");
+}
+
+TEST(XmlParser, NothingToReadGivesNull)
+{
+    for (const char* text : {"", "   ", "just text", "<!-- only -->", "<?pi?>"}) EXPECT_EQ(parse(text), nullptr) << text;
+}
+
+TEST(XmlParser, LoggedErrors)
+{
+    Logger log;
+    Tree t = parse("<r><!-- never closed <x/>", &log);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->numChildren(), 0);
+    EXPECT_EQ(logText(log), "Unclosed comment\r\n");
+
+    log.clearLog();
+    t = parse("<!DOCTYPE r [ <!ELEMENT r ANY>", &log);
+    EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(logText(log), "Failed to parse DTD\r\n");
+
+    log.clearLog();
+    t = parse("<r><c>t</c <d/></r>", &log);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(logText(log), "Error in closing tag\r\nerror_tag: c\r\n");
+    EXPECT_EQ(write(t.get()), "<r><c>t</c>\n<d></d>\n</r>\n");
+}
+
+TEST(XmlParser, NulByteIsAnError)
+{
+    Logger log;
+    std::string text("<r>a\0b</r>", 10);
+    EXPECT_EQ(parse(text, &log), nullptr);
+    EXPECT_EQ(logText(log), "The XML text holds a NUL byte\r\nposition: 4\r\n");
+}
+
+struct Percents : FireComEvent {
+    void fireEvent(int, int, int percent, const char*) override { seen.push_back(percent); }
+    std::vector<int> seen;
+};
+
+TEST(XmlParser, ProgressRisesToOneHundred)
+{
+    std::string text = "<r>";
+    for (int i = 0; i < 500; ++i) text += "<row a=\"" + std::to_string(i) + "\"></row>\n";
+    text += "</r>";
+    Percents p;
+    ProgressMonitor monitor(103, 0, &p, 100);
+    Tree t = parse(text, nullptr, &monitor);
+    ASSERT_NE(t, nullptr);
+    ASSERT_FALSE(p.seen.empty());
+    for (size_t i = 1; i < p.seen.size(); ++i) EXPECT_GT(p.seen[i], p.seen[i - 1]);
+    EXPECT_EQ(p.seen.back(), 100);
+    EXPECT_GT(p.seen.size(), 50u);
+
+    Percents none;
+    ProgressMonitor idle(103, 0, &none, 100);
+    EXPECT_EQ(parse("", nullptr, &idle), nullptr);
+    EXPECT_TRUE(none.seen.empty());
+}
+
+TEST(XmlParser, ParseFileWithAutoFix)
+{
+    std::string path = ::testing::TempDir() + "parse_" + std::to_string(::getpid()) + ".xml";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite("<r>a\x01\x00" "b</r>", 1, 11, f);
+    std::fclose(f);
+    Logger log;
+    Tree broken(TreeNode::parseFile(path.c_str(), &log, false, nullptr));
+    EXPECT_EQ(broken, nullptr);
+    Tree fixed(TreeNode::parseFile(path.c_str(), &log, true, nullptr));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_STREQ(fixed->getContent(), "ab");
+    std::remove(path.c_str());
+
+    log.clearLog();
+    EXPECT_EQ(TreeNode::parseFile(path.c_str(), &log, false, nullptr), nullptr);
+    std::string logged = logText(log);
+    EXPECT_TRUE(logged.ends_with("Failed to open file\r\nFailed to initialize parse engine.\r\n")) << logged;
+}
+
+TEST(XmlParser, FixtureDocumentRoundTrips)
+{
+    Tree t(TreeNode::parseFile(fixture("boring_log.xml").c_str(), nullptr, false, nullptr));
+    ASSERT_NE(t, nullptr);
+    std::string once = write(t.get());
+    Tree again = parse(once);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(write(again.get()), once);
+    EXPECT_EQ(t->countChildrenWithTag("Dataset"), 2);
+    TreeNode* layer = t->searchTagAndAttribute(nullptr, "Layer", "description", "*clay*");
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(attr(layer, "depth"), "2.5");
+}

@@ -1,0 +1,93 @@
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string write(const TreeNode* n)
+{
+    StringBuffer out;
+    TreeNode::serialize(n, out);
+    return std::string(out.getString(), out.getSize());
+}
+
+std::string contentWritten(const std::string& content)
+{
+    TreeNode n("c", nullptr);
+    n.setContent(content.c_str());
+    std::string all = write(&n);
+    return all.substr(3, all.size() - 3 - 5);
+}
+
+} // namespace
+
+TEST(XmlWriter, DeclarationEscapesAndLines)
+{
+    TreeNode root("r", "1<2 'q'");
+    root.setEncoding("utf-8");
+    root.addAttribute("a", "x&y \"z\" 'w' <>");
+    EXPECT_EQ(write(&root), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
+                            "<r a=\"x&amp;y &quot;z&quot; 'w' &lt;&gt;\">1&lt;2 'q'</r>\n");
+}
+
+TEST(XmlWriter, NeverTheEmptyElementForm)
+{
+    TreeNode a("a", nullptr);
+    a.appendChild(new TreeNode("b", nullptr));
+    auto* c = new TreeNode("c", "t");
+    c->addAttribute("k", "v");
+    a.appendChild(c);
+    a.appendChild(new TreeNode(nullptr, nullptr));
+    EXPECT_EQ(write(&a), "<a><b></b>\n<c k=\"v\">t</c>\n<nothing></nothing>\n</a>\n");
+}
+
+TEST(XmlWriter, ChildWritesNoDeclarationOrProlog)
+{
+    TreeNode root("r", nullptr);
+    root.setEncoding("utf-8");
+    root.setProlog("<!DOCTYPE r>");
+    auto* child = new TreeNode("c", nullptr);
+    root.appendChild(child);
+    EXPECT_EQ(write(child), "<c></c>\n");
+    EXPECT_EQ(write(&root), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<!DOCTYPE r>\n<r><c></c>\n</r>\n");
+}
+
+TEST(XmlWriter, CdataSplitsItsTerminator)
+{
+    TreeNode n("n", "a]]>b<&");
+    n.cdata = true;
+    EXPECT_EQ(write(&n), "<n><![CDATA[a]]]]><![CDATA[>b<&]]></n>\n");
+}
+
+TEST(XmlWriter, LongContentBreaksAfterColumn80)
+{
+    // No space or line feed: one line, however long.
+    EXPECT_EQ(contentWritten(std::string(200, 'x')), std::string(200, 'x'));
+    // A space at index 80 is examined with the counter at 80: no break there.
+    std::string text = std::string(80, 'a') + " " + std::string(10, 'b') + " c";
+    EXPECT_EQ(contentWritten(text), std::string(80, 'a') + " " + std::string(10, 'b') + " \nc");
+    // The first space at index 81 or later breaks; the next line counts from 1.
+    std::string words;
+    for (int i = 0; i < 60; ++i) words += "wxyz ";
+    std::string expected;
+    std::string written = contentWritten(words);
+    // Lines after the first break at the first space examined with the counter above 80.
+    size_t first = written.find('\n');
+    EXPECT_EQ(first, 85u); // space at index 84 ("wxyz " * 17), then the line feed
+    size_t second = written.find('\n', first + 1);
+    EXPECT_EQ(second - first - 1, 85u);
+    // The content ends at a break: the trailing run of spaces is dropped.
+    EXPECT_EQ(contentWritten(std::string(85, 'a') + "     "), std::string(85, 'a') + " \n");
+    // A line feed examined above 80 is written as it is, with the blanks after it dropped.
+    EXPECT_EQ(contentWritten(std::string(82, 'a') + "\n  \n b"), std::string(82, 'a') + "\nb");
+    // Escapes count as one byte.
+    EXPECT_EQ(contentWritten(std::string(81, '&') + " z"), [] {
+        std::string s;
+        for (int i = 0; i < 81; ++i) s += "&amp;";
+        return s + " \nz";
+    }());
+}

@@ -1,0 +1,3 @@
+#include "core/CritSec.h"
+
+CritSec::~CritSec() = default;

@@ -1,0 +1,305 @@
+#include "core/FileSys.h"
+
+#include "core/LogBase.h"
+#include "core/StringBuffer.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t maxTempDirLength = 600;
+constexpr size_t maxDirPathLength = 260;
+constexpr int maxNameTries = 100000;
+
+std::string systemText(int code)
+{
+    StringBuffer text;
+    text.appendSystemMessage(code);
+    return text.getString();
+}
+
+void logSystemError(LogBase* log, int code)
+{
+    if (log) log->logError(systemText(code).c_str());
+}
+
+// The last path component: after the last "/", else after the last "\", else
+// after the last ":", else the whole path.
+std::string lastComponent(const std::string& path)
+{
+    for (char separator : {'/', '\\', ':'}) {
+        size_t at = path.rfind(separator);
+        if (at != std::string::npos) return path.substr(at + 1);
+    }
+    return path;
+}
+
+mode_t currentUmask()
+{
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string currentDirectory()
+{
+    char dir[4096];
+    return ::getcwd(dir, sizeof dir) ? dir : "";
+}
+
+} // namespace
+
+FileSys::~FileSys() = default;
+
+long long FileSys::fileSize(const char* path, LogBase* log)
+{
+    int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        int code = path ? errno : ENOENT;
+        if (log) {
+            logSystemError(log, code);
+            log->logData("filename", path ? path : "");
+            log->logError("Failed to open file");
+        }
+        return -1;
+    }
+    struct stat info;
+    long long size = -1;
+    if (::fstat(fd, &info) == 0) {
+        size = info.st_size;
+    } else if (log) {
+        logSystemError(log, errno);
+        log->logData("filename", path);
+        log->logError("Failed to get file size");
+    }
+    ::close(fd);
+    return size;
+}
+
+bool FileSys::canOpenForRead(const char* path, StringBuffer* errorText)
+{
+    int fd = path && *path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        if (errorText) errorText->appendSystemMessage(path && *path ? errno : ENOENT);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool FileSys::deleteFile(const char* path, LogBase* log)
+{
+    if (!path || !*path) {
+        if (log) log->logError("Cannot delete file, filename is null or empty");
+        return false;
+    }
+    StringBuffer reason;
+    if (!canOpenForRead(path, &reason)) {
+        if (log) {
+            log->logData("delete_filename", path);
+            log->logData("fail_reason", reason.getString());
+            log->logInfo("Cannot delete file, file does not exist");
+        }
+        return false;
+    }
+    if (::unlink(path) != 0) {
+        int code = errno;
+        if (log) {
+            log->logInfo("Cannot delete file");
+            log->logData("delete_filename", path);
+            log->logInfo(("DeleteFile: " + systemText(code)).c_str());
+        }
+        return false;
+    }
+    return true;
+}
+
+bool FileSys::makeTempFileName(const char* name, StringBuffer& out)
+{
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || !*dir) dir = "/tmp";
+    if (std::strlen(dir) > maxTempDirLength) return false;
+    return makeUniqueFileName(name, dir, out);
+}
+
+bool FileSys::makeUniqueFileName(const char* name, const char* directory, StringBuffer& out)
+{
+    std::string dir = directory ? directory : "";
+    if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) dir += '/';
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%x", static_cast<unsigned>(::syscall(SYS_gettid)));
+    std::string whole = name ? name : "";
+    size_t dot = whole.rfind('.');
+    bool hasExtension = dot != std::string::npos;
+    std::string stem = hasExtension ? whole.substr(0, dot) : whole;
+    std::string extension = hasExtension ? whole.substr(dot) : "";
+
+    std::string candidate = hasExtension ? dir + stem + tag + extension : dir + tag;
+    for (int counter = 2; counter < maxNameTries; ++counter) {
+        // Created exclusively (no link followed), so the name is ours once made.
+        int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            out.setString(candidate.c_str());
+            return true;
+        }
+        if (errno != EEXIST) break;
+        candidate = dir + stem + tag + "_" + std::to_string(counter) + extension;
+    }
+    out.setString(candidate.c_str());
+    return false;
+}
+
+bool FileSys::writeFileQuiet(const char* path, const void* bytes, unsigned int n, StringBuffer* errorText)
+{
+    if (!path || !*path) return false;
+    auto fail = [&](int code, const std::string& temp) {
+        if (errorText) errorText->appendSystemMessage(code);
+        if (!temp.empty()) ::unlink(temp.c_str());
+        return false;
+    };
+    std::string temp = std::string(path) + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) return fail(errno, "");
+    struct stat old;
+    if (::stat(path, &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    else ::fchmod(fd, 0666 & ~currentUmask());
+
+    const auto* p = static_cast<const char*>(bytes);
+    size_t left = bytes ? n : 0;
+    while (left > 0) {
+        ssize_t written = ::write(fd, p, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            int code = written < 0 ? errno : ENOSPC;
+            ::close(fd);
+            return fail(code, temp);
+        }
+        p += written;
+        left -= static_cast<size_t>(written);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(errno, temp);
+    if (::rename(temp.c_str(), path) != 0) return fail(errno, temp);
+    return true;
+}
+
+bool setOrMakeDirectory(const char* name, LogBase* log)
+{
+    if (!name || !*name || std::strchr(name, '\\') || std::strchr(name, ':')) {
+        if (log) {
+            log->logInfo("Cannot set directory, bad path");
+            log->logData("path", name ? name : "null");
+        }
+        return false;
+    }
+    if (::chdir(name) == 0) return true;
+    if (::mkdir(name, 0777) == 0 && ::chdir(name) == 0) return true;
+    int code = errno;
+    if (log) {
+        log->logError("Failed to create directory");
+        log->logData("path", name);
+        log->logError(("CreateDirectory: " + systemText(code)).c_str());
+    }
+    return false;
+}
+
+bool makeDirectoryPath(const char* path, LogBase* log)
+{
+    if (!path || !*path) {
+        if (log) log->logError("Directory path is missing");
+        return false;
+    }
+    if (::chdir(path) == 0) return true;
+    if (std::strlen(path) > maxDirPathLength) {
+        if (log) {
+            log->logError("Directory path is too long");
+            log->logData("path", path);
+        }
+        return false;
+    }
+    std::string walk(path);
+    for (char& c : walk)
+        if (c == '\\') c = '/';
+    size_t at = 0;
+    if (walk[0] == '/') {
+        if (::chdir("/") != 0) {
+            if (log) {
+                log->logError("Failed to set directory to root directory");
+                log->logData("directory", "/");
+            }
+            return false;
+        }
+        at = 1;
+    }
+    while (at < walk.size()) {
+        size_t end = walk.find('/', at);
+        if (end == std::string::npos) end = walk.size();
+        if (end > at && !setOrMakeDirectory(walk.substr(at, end - at).c_str(), log)) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+FILE* openFileByMode(const char* path, const char* mode)
+{
+    if (!path || !*path || !mode) return nullptr;
+    if (FILE* file = std::fopen(path, mode)) return file;
+
+    if (std::strpbrk(mode, "wW")) {
+        if (::unlink(path) != 0 && errno != ENOENT) {
+            StringBuffer aside;
+            FileSys files;
+            if (files.makeTempFileName(lastComponent(path).c_str(), aside) &&
+                ::rename(path, aside.getString()) != 0)
+                ::unlink(aside.getString());
+        }
+        if (FILE* file = std::fopen(path, mode)) return file;
+    }
+    if (std::strpbrk(mode, "rR")) return nullptr;
+
+    struct stat old;
+    if (::stat(path, &old) != 0) return nullptr;
+    if (::chmod(path, (old.st_mode & 07777) | S_IWUSR) != 0) return nullptr;
+    if (FILE* file = std::fopen(path, mode)) return file;
+    ::chmod(path, old.st_mode & 07777);
+    return nullptr;
+}
+
+FILE* openFileMakingDirs(const char* path, const char* mode, LogBase* log)
+{
+    if (FILE* file = openFileByMode(path, mode)) return file;
+    if (!path) return nullptr;
+    if (std::strlen(path) > maxDirPathLength) {
+        if (log) {
+            log->logError("File path is too long");
+            log->logData("path", path);
+        }
+        return nullptr;
+    }
+    std::string converted(path);
+    for (char& c : converted)
+        if (c == '\\') c = '/';
+    size_t last = converted.rfind('/');
+    if (last == std::string::npos) return nullptr;
+    if (last + 1 == converted.size()) {
+        if (log) log->logError("Failed to create file (B)");
+        return nullptr;
+    }
+    std::string remembered = currentDirectory();
+    std::string directory = last == 0 ? "/" : converted.substr(0, last);
+    // A relative path is made relative to the directory the caller was in.
+    bool made = makeDirectoryPath(directory.c_str(), log);
+    if (!remembered.empty() && ::chdir(remembered.c_str()) != 0) made = false;
+    if (!made) {
+        if (log) log->logError("Failed to create file (C)");
+        return nullptr;
+    }
+    return openFileByMode(converted.c_str(), mode);
+}

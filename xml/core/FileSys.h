@@ -1,0 +1,39 @@
+#pragma once
+// File handling of the component: sizes, existence, deleting, unique and temporary
+// names, whole-file writes, and opening streams while making missing folders.
+// Reports go to the LogBase passed in (may be null) or to a caller's error text.
+#include <cstdio>
+
+class LogBase;
+class StringBuffer;
+
+class FileSys {
+public:
+    virtual ~FileSys();
+
+    // Size of the file in bytes; -1 (reason logged) when it cannot be opened or sized.
+    static long long fileSize(const char* path, LogBase* log);
+    // True when the file opens for reading; otherwise the system text goes to errorText.
+    bool canOpenForRead(const char* path, StringBuffer* errorText);
+    // True when the file was deleted; the reason is logged otherwise.
+    bool deleteFile(const char* path, LogBase* log);
+    // A new, empty file in the temporary folder, created exclusively; out receives its path.
+    bool makeTempFileName(const char* name, StringBuffer& out);
+    // A new, empty file in directory named after name and the thread id ("_2", "_3"
+    // when taken), created exclusively; out receives its path. False when none can be made.
+    bool makeUniqueFileName(const char* name, const char* directory, StringBuffer& out);
+    // Replaces the file by exactly n bytes (a temporary file renamed over it, so a
+    // failure leaves the old file whole); false with the system text in errorText.
+    bool writeFileQuiet(const char* path, const void* bytes, unsigned int n, StringBuffer* errorText);
+};
+
+// Makes one folder the current directory, creating it when missing.
+bool setOrMakeDirectory(const char* name, LogBase* log);
+// Creates every folder of a path and makes the last one the current directory.
+bool makeDirectoryPath(const char* path, LogBase* log);
+// Opens a stream; for writing, deletes or moves aside a file in the way, else makes
+// a read-only file writable. Null when it cannot be opened.
+FILE* openFileByMode(const char* path, const char* mode);
+// openFileByMode, creating the missing folders of the path; the current directory
+// is left as it was. Null (reason logged) on failure.
+FILE* openFileMakingDirs(const char* path, const char* mode, LogBase* log);

@@ -1,0 +1,3 @@
+#include "core/FireComEvent.h"
+
+FireComEvent::~FireComEvent() = default;

@@ -1,0 +1,5 @@
+#include "core/LogBase.h"
+
+LogBase::~LogBase() = default;
+
+void LogBase::setMaxEntries(int) {}

@@ -1,0 +1,125 @@
+#include "core/ParseEngine.h"
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+} // namespace
+
+ParseEngine::ParseEngine() : text_(1)
+{
+    restart();
+}
+
+ParseEngine::~ParseEngine() = default;
+
+void ParseEngine::restart()
+{
+    p_ = text_.getString();
+    end_ = p_ + text_.getSize();
+}
+
+void ParseEngine::loadBytes(const char* bytes, int n)
+{
+    text_.clear();
+    text_.ensureCapacity(n + 1);
+    text_.appendBytes(bytes, n);
+    restart();
+}
+
+bool ParseEngine::loadFile(const char* path, LogBase* log)
+{
+    text_.clear();
+    bool loaded = text_.loadFile(path, false, log);
+    restart();
+    return loaded;
+}
+
+bool ParseEngine::startsWithNoCase(const char* pattern, int n) const
+{
+    if (end_ - p_ < n) return false;
+    for (int i = 0; i < n; ++i)
+        if (lowerAscii(p_[i]) != lowerAscii(pattern[i])) return false;
+    return true;
+}
+
+void ParseEngine::skipChars()
+{
+    while (isSpace(*p_)) ++p_;
+}
+
+void ParseEngine::skipTo(char c)
+{
+    const void* hit = std::memchr(p_, c, end_ - p_);
+    p_ = hit ? static_cast<const char*>(hit) : end_;
+}
+
+bool ParseEngine::skipToTagClose()
+{
+    for (const char* p = p_; p < end_; ++p) {
+        if (*p == '>') {
+            p_ = p;
+            return true;
+        }
+        if (*p == '<') {
+            p_ = p;
+            return false;
+        }
+    }
+    p_ = end_;
+    return true;
+}
+
+void ParseEngine::scanUntilAny(const char* set, StringBuffer& out)
+{
+    const char* start = p_;
+    while (p_ < end_ && !std::strchr(set, *p_)) ++p_;
+    out.appendBytes(start, static_cast<int>(p_ - start));
+}
+
+void ParseEngine::scanUntil(char c, StringBuffer& out)
+{
+    const char* start = p_;
+    skipTo(c);
+    out.appendBytes(start, static_cast<int>(p_ - start));
+}
+
+bool ParseEngine::copyBalanced(StringBuffer& out)
+{
+    const char* start = p_;
+    int depth = 1;
+    while (p_ < end_) {
+        char c = *p_++;
+        if (c == '>') --depth;
+        else if (c == '<') ++depth;
+        if (depth == 0) break;
+    }
+    out.appendBytes(start, static_cast<int>(p_ - start));
+    return depth == 0;
+}
+
+bool ParseEngine::copyThrough(const char* pattern, StringBuffer& out)
+{
+    int n = static_cast<int>(std::strlen(pattern));
+    for (const char* p = p_; end_ - p >= n; ++p) {
+        int i = 0;
+        while (i < n && lowerAscii(p[i]) == lowerAscii(pattern[i])) ++i;
+        if (i == n) {
+            out.appendBytes(p_, static_cast<int>(p + n - p_));
+            p_ = p + n;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseEngine::skipPast(const char* pattern)
+{
+    size_t n = std::strlen(pattern);
+    const void* hit = memmem(p_, end_ - p_, pattern, n);
+    if (!hit) return false;
+    p_ = static_cast<const char*>(hit) + n;
+    return true;
+}

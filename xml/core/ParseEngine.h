@@ -1,0 +1,46 @@
+#pragma once
+// The text being parsed and a position in it, with the scanner steps the parser
+// is made of. The byte at the position is 0 at the end of the text.
+#include "core/StringBuffer.h"
+
+#include <cstring>
+
+class LogBase;
+
+class ParseEngine {
+public:
+    ParseEngine();
+    virtual ~ParseEngine();
+
+    void loadBytes(const char* bytes, int n);          // copies the bytes; position 0
+    bool loadFile(const char* path, LogBase* log);     // false (logged by the load) on failure
+    StringBuffer& text() { return text_; }
+    void restart();                                    // position 0 (after the text was edited)
+
+    int position() const { return static_cast<int>(p_ - text_.getString()); }
+    int length() const { return text_.getSize(); }
+    char byte() const { return *p_; }
+    const char* cursor() const { return p_; }
+    const char* end() const { return end_; }
+    void moveTo(const char* p) { p_ = p < end_ ? p : end_; }
+    void step() { if (p_ < end_) ++p_; }
+    bool startsWith(const char* pattern, int n) const
+    {
+        return end_ - p_ >= n && std::memcmp(p_, pattern, n) == 0;
+    }
+    bool startsWithNoCase(const char* pattern, int n) const;
+
+    void skipChars();                                  // past white space (space, tab, CR, LF)
+    void skipTo(char c);                               // to the next c (or the end)
+    bool skipToTagClose();                             // to the next '>'; false, at a '<' that comes first
+    void scanUntilAny(const char* set, StringBuffer& out); // appends the bytes before a byte of set
+    void scanUntil(char c, StringBuffer& out);         // appends the bytes before the next c
+    bool copyBalanced(StringBuffer& out);              // copies through the '>' that balances
+    bool copyThrough(const char* pattern, StringBuffer& out); // case-blind; false, nothing moved, when absent
+    bool skipPast(const char* pattern);                // exact; false, nothing moved, when absent
+
+private:
+    StringBuffer text_;
+    const char* p_;
+    const char* end_;
+};

@@ -1,0 +1,97 @@
+#pragma once
+// StringBuffer: the component's growable, NUL-terminated byte string (text in the
+// system's ANSI code page). Owns its block; copies are explicit.
+#include "core/NorvaneObject.h"
+
+#include <com/com.h>
+
+class ExtPtrArray;
+class LogBase;
+
+class StringBuffer : public NorvaneObject {
+public:
+    StringBuffer();                                  // empty, capacity 200 (pooled block)
+    explicit StringBuffer(int capacity);             // empty; growth step and capacity n (200 when 0)
+    explicit StringBuffer(const char* text);         // copy; capacity length + 1 (4 for null)
+    explicit StringBuffer(const char16_t* wide);     // wide text converted to ANSI; null gives empty
+    StringBuffer(const char* bytes, int n);          // copy of n bytes; capacity n + 1
+    ~StringBuffer() override;
+
+    // Reads a whole file into a new buffer (a leading "file://" and "|" for ":" are
+    // accepted); null, with the reason logged, when it cannot be read. Caller owns it.
+    static StringBuffer* createFromFile(const char* path, LogBase* log);
+    // Frees every pooled 200-byte block.
+    static void releaseBlockPool();
+
+    const char* getString() const { return block_; }
+    char* data() { return block_; }
+    int getSize() const { return length_; }
+    int capacity() const { return capacity_; }
+    int growthStep() const { return step_; }
+    bool isEmpty() const { return length_ == 0; }
+
+    // ---- appending ----
+    void append(const char* text);                   // null or "" does nothing
+    int appendBytes(const void* bytes, int n);       // NULs allowed; returns the new length
+    int appendChar(char c);                          // returns the new length
+    void appendInt(int value);                       // "%d"
+    void appendWide(const char16_t* wide);           // converted to ANSI; null does nothing
+    void appendBuffer(const StringBuffer& other);    // other's length bytes, NULs included
+    void appendHexDump(const void* bytes, int n);    // "0A1B 2C3D ...", LF after every 16 bytes
+    void appendXmlEscaped(const char* text, int n);  // at most n bytes; & < > " as entities
+    void appendSystemMessage(int code);              // the system's text for an errno value, trimmed
+    void appendLastError();                          // appendSystemMessage(errno)
+    void prepend(const char* text);                  // null ignored
+    void ensureCapacity(int n);                      // room for n more bytes
+
+    // ---- replacing and editing ----
+    void clear();                                    // length 0, keeps the block
+    void setString(const char* text);                // may point into this buffer; null gives empty
+    void setFromBuffer(const StringBuffer& other);   // other's text up to its first NUL
+    char* detach(int* outLength);                    // hands the block to the caller (free()); starts anew
+    int replaceAll(const char* find, const char* replacement);   // returns the count
+    bool replaceFirst(const char* find, const char* replacement); // true when found
+    void replaceChar(char from, char to);
+    void removeChar(char c, int start);
+    void removeCharAll(char c);
+    int removeRange(int position, int n);            // returns the new length (position when unchanged)
+    void shorten(int n);
+    void trim();                                     // tab, LF, CR and space at both ends
+    void trimRight();
+    void dropControlChars();                         // bytes below 0x20 except tab, LF, CR
+    void toLower();                                  // ASCII letters only
+    void xmlEscape();                                // & < >
+    void htmlEscape();                               // & < > "
+    void keepFileName();                             // what follows the last "/" or "\"
+    // Splits at delimiter bytes into new buffers appended to list (caller owns them).
+    void split(ExtPtrArray& list, const char* delimiters, bool quotes, bool backslash) const;
+    // Appends a whole file; filterControls drops control bytes afterwards. False
+    // (reason logged, text unchanged) on failure.
+    bool loadFile(const char* path, bool filterControls, LogBase* log);
+
+    // ---- reading and comparing ----
+    char charAt(int i) const;                        // 0 outside the text
+    char lastChar() const;                           // 0 when empty
+    bool equals(const char* text) const;             // null equals an empty buffer only
+    bool contains(const char* text) const;
+    bool containsNoCase(const char* text) const;
+    BSTR toBstr() const;                             // new BSTR (caller frees); empty text gives ""
+
+private:
+    void reallocate(int newCapacity);
+    void growFor(int newCapacity);                   // reallocate, then adapt the growth step
+    void setLength(int n);
+
+    char* block_;
+    int capacity_;
+    int length_;
+    int step_;
+};
+
+// First place in text where pattern occurs, ASCII letters compared without case;
+// null when either is null or text is empty.
+const char* findNoCase(const char* text, const char* pattern);
+// Whether the whole text matches a pattern where "*" stands for any run of bytes.
+bool wildcardMatch(const char* text, const char* pattern, bool caseSensitive);
+// The value as "%d" in one static buffer, overwritten by the next call.
+const char* intToText(int value);

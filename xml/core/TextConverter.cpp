@@ -1,0 +1,3 @@
+#include "core/TextConverter.h"
+
+TextConverter::~TextConverter() = default;

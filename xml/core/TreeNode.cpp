@@ -1,0 +1,603 @@
+#include "core/TreeNode.h"
+
+#include "core/AttributeSet.h"
+#include "core/ExtPtrArray.h"
+#include "core/LogBase.h"
+#include "core/Queue.h"
+#include "core/StringBuffer.h"
+#include "core/ParseEngine.h"
+#include "core/TextConverter.h"
+#include "core/XmlParser.h"
+#include "core/XmlWriter.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Node ids: one process-wide counter, separate from other serial numbers, so the
+// ids of nodes made one after the other are consecutive.
+int nextNodeId = 100;
+
+int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
+
+StringBuffer* newText(const char* text) { return text && *text ? new StringBuffer(text) : nullptr; }
+
+// Calls visit for top and every node below it, without recursion.
+template <class Visit>
+void forEachInSubtree(TreeNode* top, Visit visit)
+{
+    TreeNode* n = top;
+    for (;;) {
+        visit(n);
+        if (n->numChildren() > 0) {
+            n = n->getChild(0);
+            continue;
+        }
+        while (n != top && !n->getNextSibling()) n = n->getParent();
+        if (n == top) return;
+        n = n->getNextSibling();
+    }
+}
+
+bool isAncestorOf(const TreeNode* ancestor, const TreeNode* node)
+{
+    for (const TreeNode* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+} // namespace
+
+TreeNode::TreeNode(const char* tag, const char* content)
+    : tag_(newText(tag)), content_(newText(content)), id_(nextNodeId++), root_(this)
+{
+}
+
+TreeNode::~TreeNode()
+{
+    delete declaration_;
+    delete prolog_;
+    delete tag_;
+    delete attributes_;
+    delete content_;
+    if (!children_) return;
+    // Deep trees are freed without recursion: each node's children are moved onto
+    // a work list before the node itself goes.
+    std::vector<TreeNode*> pending;
+    auto takeChildren = [&pending](TreeNode* n) {
+        for (int i = 0; i < n->children_->getSize(); ++i) pending.push_back(static_cast<TreeNode*>(n->children_->elementAt(i)));
+        delete n->children_;
+        n->children_ = nullptr;
+    };
+    takeChildren(this);
+    while (!pending.empty()) {
+        TreeNode* n = pending.back();
+        pending.pop_back();
+        if (n->children_) takeChildren(n);
+        delete n;
+    }
+}
+
+// ---- parsing and writing ----
+
+TreeNode* TreeNode::parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log)
+{
+    return parseBytes(text.getString(), text.getSize(), monitor, log);
+}
+
+TreeNode* TreeNode::parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log)
+{
+    ParseEngine engine;
+    engine.loadBytes(bytes, n);
+    return XmlParser(engine, monitor, log).parseDocument();
+}
+
+TreeNode* TreeNode::parseFile(const char* path, LogBase* log, bool autoFix, ProgressMonitor* monitor)
+{
+    ParseEngine engine;
+    if (!engine.loadFile(path, log)) {
+        if (log) log->logError("Failed to initialize parse engine.");
+        return nullptr;
+    }
+    if (autoFix) {
+        engine.text().dropControlChars();
+        engine.restart();
+    }
+    return XmlParser(engine, monitor, log).parseDocument();
+}
+
+void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
+{
+    XmlWriter::serialize(node, out);
+}
+
+// ---- tag and content ----
+
+void TreeNode::setTag(const char* text)
+{
+    tagBuffer().setString(text);
+}
+
+StringBuffer& TreeNode::tagBuffer()
+{
+    if (!tag_) tag_ = new StringBuffer(static_cast<const char*>(nullptr));
+    return *tag_;
+}
+
+const char* TreeNode::getTag() const
+{
+    return tag_ ? tag_->getString() : "";
+}
+
+BSTR TreeNode::tagAsWide() const
+{
+    return tag_ ? tag_->toBstr() : nullptr;
+}
+
+void TreeNode::setContent(const char* text)
+{
+    if (text) contentBuffer().setString(text);
+    else if (content_) content_->clear();
+}
+
+void TreeNode::setContentBytes(const char* bytes, int n)
+{
+    if (!bytes) {
+        if (content_) content_->clear();
+        return;
+    }
+    StringBuffer& content = contentBuffer();
+    content.clear();
+    content.appendBytes(bytes, n);
+}
+
+void TreeNode::appendContent(const char* text)
+{
+    if (text && *text) contentBuffer().append(text);
+}
+
+StringBuffer& TreeNode::contentBuffer()
+{
+    if (!content_) content_ = new StringBuffer(static_cast<const char*>(nullptr));
+    return *content_;
+}
+
+const char* TreeNode::getContent() const
+{
+    return content_ ? content_->getString() : "";
+}
+
+bool TreeNode::hasContent() const
+{
+    return content_ && content_->getSize() > 0;
+}
+
+// ---- attributes ----
+
+AttributeSet& TreeNode::attributeSet()
+{
+    if (!attributes_) attributes_ = new AttributeSet();
+    return *attributes_;
+}
+
+int TreeNode::numAttributes() const
+{
+    return attributes_ ? attributes_->count() : 0;
+}
+
+void TreeNode::getAttributeName(int i, StringBuffer& out) const
+{
+    out.clear();
+    const char *name, *value;
+    int nameLength, valueLength;
+    if (attributes_ && attributes_->entry(i, &name, &nameLength, &value, &valueLength)) out.appendBytes(name, nameLength);
+}
+
+bool TreeNode::getAttributeValue(int i, StringBuffer& out) const
+{
+    out.clear();
+    const char *name, *value;
+    int nameLength, valueLength;
+    if (!attributes_ || !attributes_->entry(i, &name, &nameLength, &value, &valueLength)) return false;
+    out.appendBytes(value, valueLength);
+    return true;
+}
+
+bool TreeNode::getAttrValue(const char* name, StringBuffer& out) const
+{
+    if (!attributes_) return false;
+    int i = attributes_->find(name, textLength(name));
+    return i >= 0 && getAttributeValue(i, out);
+}
+
+void TreeNode::addAttribute(const char* name, const char* value)
+{
+    addAttributeBytes(name, textLength(name), value, textLength(value));
+}
+
+void TreeNode::addAttributeBytes(const char* name, int nameLength, const char* value, int valueLength)
+{
+    if (!name || nameLength <= 0) return;
+    attributeSet().add(name, nameLength, value, valueLength);
+}
+
+void TreeNode::updateAttribute(const char* name, const char* value)
+{
+    removeAttribute(name);
+    addAttribute(name, value);
+}
+
+void TreeNode::removeAttribute(const char* name)
+{
+    if (attributes_) attributes_->remove(name, textLength(name));
+}
+
+void TreeNode::removeAllAttributes()
+{
+    if (attributes_) attributes_->removeAll();
+}
+
+bool TreeNode::hasAttrWithValue(const char* name, const char* value) const
+{
+    int wantedLength = textLength(value);
+    for (int i = 0; i < numAttributes(); ++i) {
+        const char *n, *v;
+        int nl, vl;
+        attributes_->entry(i, &n, &nl, &v, &vl);
+        if (nl == textLength(name) && nl > 0 && std::memcmp(n, name, nl) == 0 && vl == wantedLength &&
+            std::memcmp(v, value ? value : "", vl) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool TreeNode::hasAttrMatching(const char* name, const char* pattern) const
+{
+    int nameLength = textLength(name);
+    if (nameLength == 0) return false;
+    for (int i = 0; i < numAttributes(); ++i) {
+        const char *n, *v;
+        int nl, vl;
+        attributes_->entry(i, &n, &nl, &v, &vl);
+        if (nl != nameLength || std::memcmp(n, name, nl) != 0) continue;
+        // The match wants a terminated text: short values on the stack, long ones on the heap.
+        char small[500];
+        std::unique_ptr<char[]> large;
+        char* value = small;
+        if (vl >= static_cast<int>(sizeof small)) {
+            large.reset(new char[vl + 1]);
+            value = large.get();
+        }
+        std::memcpy(value, v, vl);
+        value[vl] = 0;
+        if (wildcardMatch(value, pattern ? pattern : "", true)) return true;
+    }
+    return false;
+}
+
+// ---- children ----
+
+bool TreeNode::appendChild(TreeNode* child)
+{
+    if (!child || child == this) return false;
+    if (child->parent_) child->detach();
+    if (root_ == child) return false; // the child is an ancestor of this node: a cycle
+    if (!children_) children_ = new ExtPtrArray(15, 15);
+    TreeNode* last = lastChild();
+    if (last) last->nextSibling_ = child;
+    child->previousSibling_ = last;
+    child->nextSibling_ = nullptr;
+    children_->append(child);
+    child->parent_ = this;
+    setRootOfSubtree(child, root_);
+    root_->treeRefs_ += child->treeRefs_;
+    child->treeRefs_ = 0;
+    return true;
+}
+
+void TreeNode::setRootOfSubtree(TreeNode* top, TreeNode* root)
+{
+    forEachInSubtree(top, [root](TreeNode* n) { n->root_ = root; });
+}
+
+int TreeNode::subtreeRefs(TreeNode* top)
+{
+    int sum = 0;
+    forEachInSubtree(top, [&sum](TreeNode* n) { sum += n->ownRefs_; });
+    return sum;
+}
+
+void TreeNode::detach()
+{
+    if (!parent_ || !parent_->children_) return;
+    ExtPtrArray* siblings = parent_->children_;
+    int index = -1;
+    for (int i = 0; i < siblings->getSize(); ++i) {
+        if (siblings->elementAt(i) == this) {
+            index = i;
+            break;
+        }
+    }
+    if (index < 0) return;
+    if (previousSibling_) previousSibling_->nextSibling_ = nextSibling_;
+    if (nextSibling_) nextSibling_->previousSibling_ = previousSibling_;
+    siblings->removeAt(index);
+
+    int refs = subtreeRefs(this);
+    TreeNode* oldRoot = root_;
+    parent_ = nullptr;
+    previousSibling_ = nextSibling_ = nullptr;
+    treeRefs_ = refs;
+    setRootOfSubtree(this, this);
+    oldRoot->treeRefs_ -= refs;
+    // The old tree goes when this subtree carried its last references.
+    if (refs > 0 && oldRoot->treeRefs_ == 0) delete oldRoot;
+}
+
+int TreeNode::numChildren() const
+{
+    return children_ ? children_->getSize() : 0;
+}
+
+TreeNode* TreeNode::getChild(int i) const
+{
+    return children_ ? static_cast<TreeNode*>(children_->elementAt(i)) : nullptr;
+}
+
+TreeNode* TreeNode::lastChild() const
+{
+    return children_ ? static_cast<TreeNode*>(children_->last()) : nullptr;
+}
+
+bool TreeNode::tagEquals(const char* tag, int length) const
+{
+    int own = tag_ ? tag_->getSize() : 0;
+    return own == length && (length == 0 || std::memcmp(tag_->getString(), tag, length) == 0);
+}
+
+TreeNode* TreeNode::firstChildWithTag(const char* tag) const
+{
+    return nthChildWithTag(0, tag);
+}
+
+TreeNode* TreeNode::nthChildWithTag(int n, const char* tag) const
+{
+    int length = textLength(tag);
+    for (int i = 0; i < numChildren(); ++i) {
+        TreeNode* child = getChild(i);
+        if (child->tagEquals(tag, length) && n-- == 0) return child;
+    }
+    return nullptr;
+}
+
+int TreeNode::countChildrenWithTag(const char* tag) const
+{
+    int length = textLength(tag);
+    int count = 0;
+    for (int i = 0; i < numChildren(); ++i) count += getChild(i)->tagEquals(tag, length);
+    return count;
+}
+
+// ---- sharing ----
+
+void TreeNode::addRef()
+{
+    ++ownRefs_;
+    ++root_->treeRefs_;
+}
+
+void TreeNode::release()
+{
+    --ownRefs_;
+    --root_->treeRefs_;
+}
+
+int TreeNode::treeRefCount() const
+{
+    return root_->treeRefs_;
+}
+
+void TreeNode::deleteTree()
+{
+    delete root_;
+}
+
+int TreeNode::treeId() const
+{
+    return root_->id_;
+}
+
+// ---- swaps ----
+
+void TreeNode::swapNodeData(TreeNode* other)
+{
+    if (!other || other == this) return;
+    tagBuffer();
+    other->tagBuffer();
+    contentBuffer();
+    other->contentBuffer();
+    std::swap(tag_, other->tag_);
+    std::swap(content_, other->content_);
+    std::swap(attributes_, other->attributes_);
+}
+
+void TreeNode::takeChildren(ExtPtrArray* children)
+{
+    children_ = children;
+    for (int i = 0; i < numChildren(); ++i) getChild(i)->parent_ = this;
+}
+
+void TreeNode::swapWith(TreeNode* other)
+{
+    if (!other || other == this) return;
+    // Swapping with a node of one's own subtree would make a cycle: refused.
+    if (isAncestorOf(this, other) || isAncestorOf(other, this)) return;
+    swapNodeData(other);
+
+    ExtPtrArray* mine = children_;
+    takeChildren(other->children_);
+    other->children_ = nullptr;
+    int s = 0;
+    for (int i = 0; i < numChildren(); ++i) {
+        s += subtreeRefs(getChild(i));
+        setRootOfSubtree(getChild(i), root_);
+    }
+    other->takeChildren(mine);
+    int t = 0;
+    for (int i = 0; i < other->numChildren(); ++i) {
+        t += subtreeRefs(other->getChild(i));
+        setRootOfSubtree(other->getChild(i), other->root_);
+    }
+    other->root_->treeRefs_ += t - s;
+    root_->treeRefs_ += s - t;
+}
+
+// ---- declaration and prolog ----
+
+void TreeNode::setDeclarationAttribute(const char* name, const char* value)
+{
+    TreeNode* root = root_;
+    if (!root->declaration_) {
+        root->declaration_ = new TreeNode("xml", nullptr);
+        root->declaration_->addAttribute("version", "1.0");
+    }
+    root->declaration_->updateAttribute(name, value);
+}
+
+void TreeNode::setStandalone(const char* value)
+{
+    setDeclarationAttribute("standalone", value);
+}
+
+void TreeNode::setEncoding(const char* value)
+{
+    setDeclarationAttribute("encoding", value);
+}
+
+bool TreeNode::getStandalone(StringBuffer& out) const
+{
+    return root_->declaration_ && root_->declaration_->getAttrValue("standalone", out);
+}
+
+bool TreeNode::getEncoding(StringBuffer& out) const
+{
+    return root_->declaration_ && root_->declaration_->getAttrValue("encoding", out);
+}
+
+void TreeNode::setProlog(const char* text)
+{
+    delete prolog_;
+    prolog_ = newText(text);
+}
+
+const char* TreeNode::getProlog() const
+{
+    return prolog_ ? prolog_->getString() : "";
+}
+
+// ---- searches ----
+
+namespace {
+
+// Breadth-first walk from start; the first node after `after` (or from start
+// itself when after is null) that passes the test.
+TreeNode* breadthFirst(TreeNode* start, const TreeNode* after, const std::function<bool(TreeNode*)>& test)
+{
+    TreeNode* found = nullptr;
+    {
+        Queue level, parents;
+        level.put(start);
+        bool testing = after == nullptr;
+        while (!found && !level.isEmpty()) {
+            while (!level.isEmpty()) {
+                TreeNode* n = level.take();
+                if (testing && test(n)) {
+                    found = n;
+                    break;
+                }
+                if (!testing && n == after) testing = true;
+                if (n->numChildren() > 0) parents.put(n);
+            }
+            if (!found && !parents.isEmpty()) {
+                TreeNode* m = parents.take();
+                for (int i = 0; i < m->numChildren(); ++i) level.put(m->getChild(i));
+            }
+        }
+    }
+    Queue::emptySpareList();
+    return found;
+}
+
+} // namespace
+
+TreeNode* TreeNode::searchTag(const TreeNode* after, const char* tag)
+{
+    if (!tag) return nullptr;
+    int length = textLength(tag);
+    return breadthFirst(this, after, [&](TreeNode* n) { return n->tagEquals(tag, length); });
+}
+
+TreeNode* TreeNode::searchTagAndAttribute(const TreeNode* after, const char* tag, const char* attrName,
+                                          const char* valuePattern)
+{
+    if (!tag) return nullptr;
+    int length = textLength(tag);
+    return breadthFirst(this, after, [&](TreeNode* n) {
+        return n->tagEquals(tag, length) && n->hasAttrMatching(attrName, valuePattern);
+    });
+}
+
+TreeNode* TreeNode::searchTagAndContent(const TreeNode* after, const char* tag, const char* contentPattern)
+{
+    if (!tag) return nullptr;
+    int length = textLength(tag);
+    return breadthFirst(this, after, [&](TreeNode* n) {
+        return n->tagEquals(tag, length) && wildcardMatch(n->getContent(), contentPattern, true);
+    });
+}
+
+TreeNode* TreeNode::searchContent(const TreeNode* after, const char* contentPattern)
+{
+    return breadthFirst(this, after, [&](TreeNode* n) { return wildcardMatch(n->getContent(), contentPattern, true); });
+}
+
+// ---- charset conversion ----
+
+bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, LogBase* log)
+{
+    StringBuffer from;
+    if (!getEncoding(from)) from.setString("us-ascii");
+    bool fromKnown = converter.setFromCharset(from.getString(), log);
+    if (!fromKnown && log) log->logError("Invalid FROM Charset (11)");
+    bool toKnown = converter.setToCharset(charset, log);
+    if (!toKnown && log) log->logError("Invalid TO Charset (3)");
+    // Converting from or to a charset that is not known would garble every
+    // non-ASCII text: the tree is left as it is.
+    if (!fromKnown || !toKnown) return false;
+
+    forEachInSubtree(root_, [&](TreeNode* n) {
+        converter.convert(n->tagBuffer(), log);
+        if (n->hasContent()) converter.convert(*n->content_, log);
+        if (n->numAttributes() == 0) return;
+        auto* converted = new AttributeSet();
+        for (int i = 0; i < n->numAttributes(); ++i) {
+            const char *name, *value;
+            int nameLength, valueLength;
+            n->attributes_->entry(i, &name, &nameLength, &value, &valueLength);
+            StringBuffer nameText(nameLength + 1), valueText(valueLength + 1);
+            nameText.appendBytes(name, nameLength);
+            valueText.appendBytes(value, valueLength);
+            converter.convert(nameText, log);
+            converter.convert(valueText, log);
+            converted->add(nameText.getString(), nameText.getSize(), valueText.getString(), valueText.getSize());
+        }
+        delete n->attributes_;
+        n->attributes_ = converted;
+    });
+    setEncoding(charset);
+    return true;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// TreeNode: one element of an in-memory XML tree: a tag, a text content, packed
+// attributes and ordered children. A root may also carry the XML declaration and
+// the prolog. Node objects share a tree through reference counts kept on its root.
+#include "core/NorvaneObject.h"
+
+#include <com/com.h>
+
+class AttributeSet;
+class ExtPtrArray;
+class LogBase;
+class ProgressMonitor;
+class StringBuffer;
+class TextConverter;
+
+class TreeNode : public NorvaneObject {
+public:
+    TreeNode(const char* tag, const char* content); // null or "" leaves the member absent
+    ~TreeNode() override;                             // frees the node and its whole subtree
+
+    // ---- parsing and writing (whole trees) ----
+    // New tree from a text, a block of bytes or a file; null when no element was
+    // found or the input holds a NUL byte. The caller owns the tree (no references).
+    static TreeNode* parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log = nullptr);
+    static TreeNode* parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log = nullptr);
+    static TreeNode* parseFile(const char* path, LogBase* log, bool autoFix, ProgressMonitor* monitor);
+    // Appends the XML text of node and its subtree to out (never fails).
+    static void serialize(const TreeNode* node, StringBuffer& out);
+
+    // ---- tag and content ----
+    void setTag(const char* text);                 // null leaves the tag empty
+    StringBuffer& tagBuffer();                     // created empty when absent
+    const char* getTag() const;                    // "" when absent
+    BSTR tagAsWide() const;                        // new BSTR; null when the tag is absent
+    void setContent(const char* text);             // null empties an existing content
+    void setContentBytes(const char* bytes, int n);
+    void appendContent(const char* text);          // null or "" does nothing
+    StringBuffer& contentBuffer();                 // created empty when absent
+    const char* getContent() const;                // "" when absent
+    bool hasContent() const;
+    bool cdata = false;                            // the content is written as one CDATA section
+
+    // ---- attributes ----
+    int numAttributes() const;
+    void getAttributeName(int i, StringBuffer& out) const;   // out empty when i is out of range
+    bool getAttributeValue(int i, StringBuffer& out) const;  // false when i is out of range
+    bool getAttrValue(const char* name, StringBuffer& out) const; // first with that name
+    void addAttribute(const char* name, const char* value);  // appends; a null value is empty
+    void addAttributeBytes(const char* name, int nameLength, const char* value, int valueLength);
+    void updateAttribute(const char* name, const char* value); // removes that name, then appends
+    void removeAttribute(const char* name);                  // every attribute with that name
+    void removeAllAttributes();
+    bool hasAttrWithValue(const char* name, const char* value) const;
+    bool hasAttrMatching(const char* name, const char* pattern) const; // case-sensitive wildcard
+    AttributeSet& attributeSet();                            // created empty when absent
+
+    // ---- children and tree links ----
+    bool appendChild(TreeNode* child);             // child must be a detached root; returns true
+    void detach();                                 // makes this node the root of its own tree
+    int numChildren() const;
+    TreeNode* getChild(int i) const;               // null when out of range
+    TreeNode* lastChild() const;
+    TreeNode* firstChildWithTag(const char* tag) const;
+    TreeNode* nthChildWithTag(int n, const char* tag) const; // n 0-based
+    int countChildrenWithTag(const char* tag) const;
+    TreeNode* getParent() const { return parent_; }
+    TreeNode* getRoot() const { return root_; }
+    TreeNode* getNextSibling() const { return nextSibling_; }
+    TreeNode* getPreviousSibling() const { return previousSibling_; }
+
+    // ---- sharing ----
+    void addRef();                                 // ownRefs + 1, the root's treeRefs + 1
+    void release();                                // ownRefs - 1, the root's treeRefs - 1
+    int treeRefCount() const;                      // the root's treeRefs
+    int ownRefCount() const { return ownRefs_; }
+    void deleteTree();                             // destroys the root and so the whole tree
+    int treeId() const;                            // the root's id
+    int getId() const { return id_; }
+
+    // ---- swaps ----
+    void swapNodeData(TreeNode* other);            // tag, content and attributes
+    void swapWith(TreeNode* other);                // swapNodeData, then the child lists
+
+    // ---- declaration and prolog (on the tree's root) ----
+    void setStandalone(const char* value);
+    void setEncoding(const char* value);
+    bool getStandalone(StringBuffer& out) const;
+    bool getEncoding(StringBuffer& out) const;
+    void setProlog(const char* text);              // null or "" leaves it absent
+    TreeNode* getDeclaration() const { return declaration_; }
+    const char* getProlog() const;                 // "" when absent
+
+    // ---- searches (breadth first from this node; after = start after that node) ----
+    TreeNode* searchTag(const TreeNode* after, const char* tag);
+    TreeNode* searchTagAndAttribute(const TreeNode* after, const char* tag, const char* attrName,
+                                    const char* valuePattern);
+    TreeNode* searchTagAndContent(const TreeNode* after, const char* tag, const char* contentPattern);
+    TreeNode* searchContent(const TreeNode* after, const char* contentPattern);
+
+    // Converts every tag, content and attribute of the whole tree from the declared
+    // encoding ("us-ascii" when none) to charset and declares charset. False, with
+    // the tree unchanged, when either charset is not recognised.
+    bool convertToEncoding(const char* charset, TextConverter& converter, LogBase* log);
+
+private:
+    friend class XmlParser;
+    friend class XmlWriter;
+
+    void setDeclarationAttribute(const char* name, const char* value);
+    bool tagEquals(const char* tag, int length) const;
+    static void setRootOfSubtree(TreeNode* top, TreeNode* root);
+    static int subtreeRefs(TreeNode* top);
+    void takeChildren(ExtPtrArray* children);
+
+    TreeNode* declaration_ = nullptr;
+    StringBuffer* prolog_ = nullptr;
+    StringBuffer* tag_ = nullptr;
+    AttributeSet* attributes_ = nullptr;
+    StringBuffer* content_ = nullptr;
+    int id_;
+    int treeRefs_ = 0;
+    int ownRefs_ = 0;
+    ExtPtrArray* children_ = nullptr;
+    TreeNode* root_;
+    TreeNode* parent_ = nullptr;
+    TreeNode* nextSibling_ = nullptr;
+    TreeNode* previousSibling_ = nullptr;
+};

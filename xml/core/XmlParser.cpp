@@ -1,0 +1,381 @@
+#include "core/XmlParser.h"
+
+#include "core/AttributeSet.h"
+#include "core/LogBase.h"
+#include "core/ProgressMonitor.h"
+#include "core/TreeNode.h"
+#include "core/XmlEscape.h"
+
+namespace {
+
+// Byte classes of the scanner; the terminating NUL stops every scan.
+enum : unsigned char {
+    Space = 1,          // space, tab, CR, LF
+    TagNameStop = 2,    // white space, '/', '>'
+    AttrNameStop = 4,   // white space, '=', '/', '>'
+    NameJunk = 8,       // '"', '\'', '<': removed from attribute names
+};
+
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (unsigned char c : {' ', '\t', '\r', '\n'}) of[c] |= Space | TagNameStop | AttrNameStop;
+        of[0] |= TagNameStop | AttrNameStop;
+        of['/'] |= TagNameStop | AttrNameStop;
+        of['>'] |= TagNameStop | AttrNameStop;
+        of['='] |= AttrNameStop;
+        for (unsigned char c : {'"', '\'', '<'}) of[c] |= NameJunk;
+    }
+};
+constexpr ByteClasses classes;
+
+inline unsigned char classOf(char c) { return classes.of[static_cast<unsigned char>(c)]; }
+
+bool isSpace(char c) { return classOf(c) & Space; }
+
+// Appends n bytes with the four entities decoded.
+void appendDecoded(StringBuffer& out, const char* bytes, int n)
+{
+    if (n <= 0) return;
+    int before = out.getSize();
+    out.appendBytes(bytes, n);
+    int decoded = decodeEntities(out.data() + before, n);
+    out.shorten(n - decoded);
+}
+
+// Copies [start, end) without the bytes in `junk`.
+std::string withoutBytes(const char* start, const char* end, const char* junk)
+{
+    std::string out;
+    for (const char* p = start; p < end; ++p)
+        if (!std::strchr(junk, *p)) out += *p;
+    return out;
+}
+
+} // namespace
+
+XmlParser::XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
+    : engine_(engine), monitor_(monitor), log_(log), prolog_(2000)
+{
+}
+
+XmlParser::~XmlParser() = default;
+
+TreeNode* XmlParser::parseDocument()
+{
+    // A NUL byte is no part of any XML text; reading up to it would silently drop
+    // the rest of the document.
+    if (const void* nul = std::memchr(engine_.text().getString(), 0, engine_.length())) {
+        if (log_) {
+            log_->logError("The XML text holds a NUL byte");
+            log_->logDataInt("position", static_cast<int>(static_cast<const char*>(nul) - engine_.text().getString()));
+        }
+        return nullptr;
+    }
+    if (monitor_ && engine_.length() == 0) monitor_ = nullptr;
+    if (monitor_) monitor_->reset(static_cast<uint32_t>(engine_.length()));
+    ParseEngine& e = engine_;
+    for (;;) {
+        if (e.byte() == 0) break;
+        if (!current_) {
+            e.skipTo('<');
+            e.step();
+        } else {
+            readText();
+        }
+        char c = e.byte();
+        e.skipChars();
+        if (e.byte() == 0) break;
+        bool goOn = true;
+        switch (c) {
+        case '!': goOn = readBang(); break;
+        case '?':
+            e.step();
+            if (e.startsWithNoCase("xml ", 4)) goOn = readDeclaration();
+            else readProcessingInstruction();
+            break;
+        case '/': readEndTag(); break;
+        default: goOn = readStartTag(); break;
+        }
+        if (!goOn) break;
+    }
+    return finish();
+}
+
+// At the first byte after a start tag, an end tag or other markup inside current.
+void XmlParser::readText()
+{
+    ParseEngine& e = engine_;
+    e.skipChars();
+    if (e.startsWith("<![CDATA[", 9)) {
+        readCdata();
+        return;
+    }
+    const char* start = e.cursor();
+    e.skipTo('<');
+    const char* stop = e.cursor();
+    e.step();
+    while (stop > start && isSpace(stop[-1])) --stop;
+    int n = static_cast<int>(stop - start);
+    if (current_->hasContent()) {
+        StringBuffer& content = current_->contentBuffer();
+        content.appendChar(' ');
+        appendDecoded(content, start, n);
+    } else if (n > 0) {
+        appendDecoded(current_->contentBuffer(), start, n);
+    }
+}
+
+void XmlParser::readCdata()
+{
+    ParseEngine& e = engine_;
+    StringBuffer& content = current_->contentBuffer();
+    for (;;) {
+        const char* start = e.cursor() + 9;
+        const void* close = memmem(start, e.end() - start, "]]>", 3);
+        const char* stop = close ? static_cast<const char*>(close) : e.end();
+        content.appendBytes(start, static_cast<int>(stop - start));
+        current_->cdata = true;
+        e.moveTo(close ? stop + 3 : e.end());
+        // A section that directly follows (white space between at most) continues
+        // the content: that is how a "]]>" inside a content is written.
+        const char* resume = e.cursor();
+        e.skipChars();
+        if (!e.startsWith("<![CDATA[", 9)) {
+            e.moveTo(resume);
+            break;
+        }
+    }
+    e.skipTo('<');
+    e.step();
+}
+
+bool XmlParser::readBang()
+{
+    ParseEngine& e = engine_;
+    if (e.startsWithNoCase("!--", 3)) {
+        // Searched from the '!', so "<!-->" closes itself.
+        if (!e.skipPast("-->")) {
+            if (log_) log_->logError("Unclosed comment");
+            return false;
+        }
+        return true;
+    }
+    if (e.startsWithNoCase("!DOCTYPE", 8)) {
+        prolog_.appendChar('<');
+        if (!e.copyBalanced(prolog_) && log_) log_->logError("Failed to parse DTD");
+        prolog_.appendChar('\n');
+        return true;
+    }
+    e.skipTo('>');
+    e.step();
+    return true;
+}
+
+void XmlParser::readProcessingInstruction()
+{
+    prolog_.appendBytes("<?", 2);
+    engine_.copyThrough("?>", prolog_);
+    prolog_.appendChar('\n');
+}
+
+bool XmlParser::readDeclaration()
+{
+    ParseEngine& e = engine_;
+    const char* start = e.cursor();
+    while (!(classOf(e.byte()) & TagNameStop)) e.step();
+    std::string name(start, e.cursor());
+    e.skipChars();
+    if (e.byte() == '/') e.step();
+    delete pending_;
+    pending_ = new TreeNode(name.c_str(), nullptr);
+
+    e.skipChars();
+    if (e.byte() == '>') {
+        e.step();
+        return true;
+    }
+    for (;;) {
+        start = e.cursor();
+        while (e.byte() && !isSpace(e.byte()) && e.byte() != '=' && e.byte() != '?' && e.byte() != '>') e.step();
+        std::string attrName = withoutBytes(start, e.cursor(), "\"");
+        std::string value;
+        e.skipChars();
+        if (e.byte() == '=') {
+            e.step();
+            e.skipChars();
+            if (e.byte() == '"') e.step();
+            if (e.byte() == '\'') e.step();
+            start = e.cursor();
+            while (e.byte() && !std::strchr("\"'\r\n>", e.byte())) e.step();
+            value.assign(start, e.cursor());
+            value.resize(decodeEntities(value.data(), static_cast<int>(value.size())));
+            if (e.byte() == '"') e.step();
+            if (e.byte() == '\'') e.step();
+        }
+        pending_->addAttributeBytes(attrName.data(), static_cast<int>(attrName.size()), value.data(),
+                                    static_cast<int>(value.size()));
+        e.skipChars();
+        if (e.byte() == '?') {
+            e.step();
+            e.skipChars();
+        }
+        if (e.byte() == '>') {
+            e.step();
+            return true;
+        }
+        if (e.byte() == 0) return false;
+    }
+}
+
+void XmlParser::readEndTag()
+{
+    ParseEngine& e = engine_;
+    if (monitor_) monitor_->setCount(static_cast<uint32_t>(e.position()), nullptr);
+    if (e.skipToTagClose()) {
+        e.step();
+    } else if (log_) {
+        log_->logError("Error in closing tag");
+        if (current_) log_->logData("error_tag", current_->getTag());
+    }
+    if (current_) close(current_);
+}
+
+bool XmlParser::readStartTag()
+{
+    ParseEngine& e = engine_;
+    const char* start = e.cursor();
+    const char* p = start;
+    unsigned char seen = 0;
+    while (!(classOf(*p) & TagNameStop)) seen |= classOf(*p++);
+    e.moveTo(p);
+    if (e.byte() == 0) return false;
+
+    auto* node = new TreeNode(nullptr, nullptr);
+    if (seen & NameJunk) {
+        std::string name = withoutBytes(start, p, "<");
+        if (!name.empty()) node->tag_ = new StringBuffer(name.data(), static_cast<int>(name.size()));
+    } else if (p > start) {
+        node->tag_ = new StringBuffer(start, static_cast<int>(p - start));
+    }
+    e.skipChars();
+    bool selfClosing = false;
+    if (e.byte() == '/') {
+        e.step();
+        selfClosing = true;
+    }
+    if (current_) current_->appendChild(node);
+    current_ = node;
+
+    e.skipChars();
+    attributeLengths_.clear();
+    attributeBytes_.clear();
+    while (e.byte() != '>') {
+        readAttribute();
+        e.skipChars();
+        if (e.byte() == '/') {
+            e.step();
+            e.skipChars();
+            selfClosing = true;
+        }
+        if (e.byte() == 0) {
+            flushAttributes(node);
+            return false;
+        }
+    }
+    flushAttributes(node);
+    e.step();
+    if (selfClosing) close(node);
+    return true;
+}
+
+void XmlParser::readAttribute()
+{
+    ParseEngine& e = engine_;
+    const char* p = e.cursor();
+    const char* start = p;
+    unsigned char seen = 0;
+    while (!(classOf(*p) & AttrNameStop)) seen |= classOf(*p++);
+    size_t nameAt = attributeBytes_.size();
+    if (seen & NameJunk) attributeBytes_ += withoutBytes(start, p, "\"'<");
+    else attributeBytes_.append(start, p);
+    int nameLength = static_cast<int>(attributeBytes_.size() - nameAt);
+    e.moveTo(p);
+
+    e.skipChars();
+    int valueLength = 0;
+    if (e.byte() == '=') {
+        e.step();
+        e.skipChars();
+        char q = e.byte();
+        if (q == '"' || q == '\'') e.step();
+        p = e.cursor();
+        const char* valueStart = p;
+        if (q == '"') {
+            while (*p && *p != '"' && *p != '>') ++p;
+        } else if (q == '\'') {
+            while (*p && *p != '\'' && *p != '>') ++p;
+        } else {
+            while (*p && *p != '\'' && *p != '"' && *p != '>') ++p;
+        }
+        e.moveTo(p);
+        size_t valueAt = attributeBytes_.size();
+        attributeBytes_.append(valueStart, p);
+        valueLength = static_cast<int>(p - valueStart);
+        if (std::memchr(valueStart, '&', valueLength)) {
+            valueLength = decodeEntities(attributeBytes_.data() + valueAt, valueLength);
+            attributeBytes_.resize(valueAt + valueLength);
+        }
+        if (e.byte() == '"' || e.byte() == '\'') e.step();
+    }
+    if (nameLength == 0) {
+        attributeBytes_.resize(nameAt); // an empty name adds nothing
+        return;
+    }
+    attributeLengths_.push_back(nameLength);
+    attributeLengths_.push_back(valueLength);
+}
+
+void XmlParser::flushAttributes(TreeNode* node)
+{
+    if (attributeLengths_.empty()) return;
+    node->attributeSet().assign(attributeLengths_.data(), static_cast<int>(attributeLengths_.size()),
+                                attributeBytes_.data(), static_cast<int>(attributeBytes_.size()));
+}
+
+void XmlParser::takeDocumentParts(TreeNode* top)
+{
+    delete top->declaration_;
+    top->declaration_ = pending_;
+    pending_ = nullptr;
+    top->setProlog(prolog_.getString());
+}
+
+void XmlParser::close(TreeNode* element)
+{
+    if (!element->parent_) {
+        takeDocumentParts(element);
+        if (result_ && result_ != element) delete result_;
+        result_ = element;
+    }
+    current_ = element->parent_;
+}
+
+TreeNode* XmlParser::finish()
+{
+    if (current_) {
+        TreeNode* top = current_->root_;
+        if (!result_) {
+            takeDocumentParts(top);
+            result_ = top;
+        } else if (top != result_) {
+            delete top; // opened at top level after the result closed, never closed
+        }
+        current_ = nullptr;
+    }
+    delete pending_;
+    pending_ = nullptr;
+    if (monitor_) monitor_->finish();
+    return result_;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a tree as XML text: no indentation, a line feed after every end tag,
+// long text contents broken at spaces after column 80.
+class StringBuffer;
+class TreeNode;
+
+class XmlWriter {
+public:
+    // Appends the text of node and its subtree (with node's declaration and prolog).
+    static void serialize(const TreeNode* node, StringBuffer& out);
+
+private:
+    static void writeStartTag(const TreeNode* node, StringBuffer& out);
+    static void writeContent(const TreeNode* node, StringBuffer& out);
+    static void writeEndTag(const TreeNode* node, StringBuffer& out);
+};
