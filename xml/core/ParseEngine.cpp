@@ -2,8 +2,6 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 } // namespace
@@ -43,11 +41,6 @@ bool ParseEngine::startsWithNoCase(const char* pattern, int n) const
     for (int i = 0; i < n; ++i)
         if (lowerAscii(p_[i]) != lowerAscii(pattern[i])) return false;
     return true;
-}
-
-void ParseEngine::skipChars()
-{
-    while (isSpace(*p_)) ++p_;
 }
 
 void ParseEngine::skipTo(char c)

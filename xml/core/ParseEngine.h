@@ -30,7 +30,10 @@ public:
     }
     bool startsWithNoCase(const char* pattern, int n) const;
 
-    void skipChars();                                  // past white space (space, tab, CR, LF)
+    void skipChars()                                   // past white space (space, tab, CR, LF)
+    {
+        while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_; // the final NUL stops it
+    }
     void skipTo(char c);                               // to the next c (or the end)
     bool skipToTagClose();                             // to the next '>'; false, at a '<' that comes first
     void scanUntilAny(const char* set, StringBuffer& out); // appends the bytes before a byte of set

@@ -3,6 +3,7 @@
 #include "core/CritSec.h"
 #include "core/ExtPtrArray.h"
 #include "core/FileSys.h"
+#include "core/BulkBlocks.h"
 #include "core/LogBase.h"
 
 #include <text/codepage.h>
@@ -32,6 +33,7 @@ constexpr int pooledSize = 200;
 constexpr int poolLimit = 100;
 constexpr int maxGrowthStep = 500000;
 constexpr int maxPathLength = 999;
+constexpr int largeBlock = 4096; // above the small blocks: plain heap blocks
 
 // Process-wide stack of spare 200-byte blocks.
 CritSec poolLock;
@@ -108,6 +110,8 @@ StringBuffer::StringBuffer(const char* text) : length_(0), step_(200)
     setLength(n);
 }
 
+StringBuffer::StringBuffer(std::nullptr_t, int, int) : block_(nullptr), capacity_(0), length_(0), step_(200) {}
+
 StringBuffer::StringBuffer(const char* bytes, int n) : length_(0), step_(200)
 {
     if (!bytes || n < 0) n = 0;
@@ -129,7 +133,26 @@ StringBuffer::StringBuffer(const char16_t* wide) : length_(0), step_(200)
 
 StringBuffer::~StringBuffer()
 {
-    giveBackBlock(block_, capacity_);
+    dropBlock();
+}
+
+StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n)
+{
+    auto* text = new (at) StringBuffer(nullptr, 0, 0);
+    text->setBulkPlaced();
+    text->block_ = static_cast<char*>(at) + objectSize();
+    text->bulkBlock_ = true;
+    text->capacity_ = n + 1;
+    if (n) std::memcpy(text->block_, bytes, n);
+    text->setLength(n);
+    return text;
+}
+
+void StringBuffer::dropBlock()
+{
+    if (bulkBlock_) bulk::release(block_);
+    else giveBackBlock(block_, capacity_);
+    bulkBlock_ = false;
 }
 
 void StringBuffer::releaseBlockPool()
@@ -143,9 +166,15 @@ void StringBuffer::releaseBlockPool()
 
 void StringBuffer::reallocate(int newCapacity)
 {
+    if (!bulkBlock_ && capacity_ > largeBlock && newCapacity > largeBlock) {
+        // Large texts grow in place where the heap can (no copy of the whole text).
+        block_ = static_cast<char*>(std::realloc(block_, newCapacity));
+        capacity_ = newCapacity;
+        return;
+    }
     char* block = takeBlock(newCapacity);
     std::memcpy(block, block_, length_ + 1);
-    giveBackBlock(block_, capacity_);
+    dropBlock();
     block_ = block;
     capacity_ = newCapacity;
 }
@@ -315,7 +344,13 @@ void StringBuffer::setFromBuffer(const StringBuffer& other)
 
 char* StringBuffer::detach(int* outLength)
 {
+    // The caller frees the block with free(): small blocks are handed over as a heap copy.
     char* block = block_;
+    if (bulkBlock_) {
+        block = static_cast<char*>(std::malloc(length_ + 1));
+        std::memcpy(block, block_, length_ + 1);
+        dropBlock();
+    }
     if (outLength) *outLength = length_;
     capacity_ = step_;
     block_ = takeBlock(capacity_);
@@ -347,6 +382,7 @@ int StringBuffer::replaceAll(const char* find, const char* replacement)
 
     std::swap(block_, result.block_);
     std::swap(capacity_, result.capacity_);
+    std::swap(bulkBlock_, result.bulkBlock_);
     length_ = result.length_;
     return count;
 }
@@ -513,11 +549,13 @@ StringBuffer* StringBuffer::createFromFile(const char* path, LogBase* log)
         return nullptr;
     }
     auto* text = new StringBuffer(static_cast<int>(size) + 200);
-    if (!text->loadFile(name.c_str(), false, log)) {
-        delete text;
-        return nullptr;
-    }
-    return text;
+    if (text->loadFile(name.c_str(), false, log)) return text;
+    // GCC takes the base's destroying delete for a mismatch with this new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+    delete text;
+#pragma GCC diagnostic pop
+    return nullptr;
 }
 
 bool StringBuffer::loadFile(const char* path, bool filterControls, LogBase* log)

@@ -5,6 +5,8 @@
 
 #include <com/com.h>
 
+#include <cstddef>
+
 class ExtPtrArray;
 class LogBase;
 
@@ -22,6 +24,10 @@ public:
     static StringBuffer* createFromFile(const char* path, LogBase* log);
     // Frees every pooled 200-byte block.
     static void releaseBlockPool();
+    // Bytes a text of n bytes takes in a bulk block, the object and its block (two pieces).
+    static constexpr int bulkSize(int n) { return objectSize() + ((n + 1 + 7) & ~7); }
+    // Constructs a copy of n bytes at `at`, a bulkSize(n) part of a bulk block.
+    static StringBuffer* placeInBulk(void* at, const char* bytes, int n);
 
     const char* getString() const { return block_; }
     char* data() { return block_; }
@@ -78,6 +84,9 @@ public:
     BSTR toBstr() const;                             // new BSTR (caller frees); empty text gives ""
 
 private:
+    StringBuffer(std::nullptr_t, int, int); // no block yet
+    static constexpr int objectSize();
+    void dropBlock();
     void reallocate(int newCapacity);
     void growFor(int newCapacity);                   // reallocate, then adapt the growth step
     void setLength(int n);
@@ -86,7 +95,13 @@ private:
     int capacity_;
     int length_;
     int step_;
+    bool bulkBlock_ = false;
 };
+
+constexpr int StringBuffer::objectSize()
+{
+    return (sizeof(StringBuffer) + 7) & ~7;
+}
 
 // First place in text where pattern occurs, ASCII letters compared without case;
 // null when either is null or text is empty.

@@ -1,6 +1,7 @@
 #include "core/TreeNode.h"
 
 #include "core/AttributeSet.h"
+#include "core/BulkBlocks.h"
 #include "core/ExtPtrArray.h"
 #include "core/LogBase.h"
 #include "core/Queue.h"
@@ -113,6 +114,40 @@ TreeNode* TreeNode::parseFile(const char* path, LogBase* log, bool autoFix, Prog
 void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
 {
     XmlWriter::serialize(node, out);
+}
+
+TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
+                               const char* bytes, int byteCount)
+{
+    constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
+    std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
+    std::size_t setSize = lengthCount > 0 ? AttributeSet::bulkSize(lengthCount, byteCount) : 0;
+    if (!bulk::enabled() || nodeSize + tagSize + setSize > bulk::maxBlock) {
+        auto* node = new TreeNode(nullptr, nullptr);
+        if (tagLength > 0) node->tag_ = new StringBuffer(tag, tagLength);
+        for (int k = 0, offset = 0; k < lengthCount; k += 2) {
+            node->attributeSet().add(bytes + offset, lengths[k], bytes + offset + lengths[k], lengths[k + 1]);
+            offset += lengths[k] + lengths[k + 1];
+        }
+        return node;
+    }
+    int pieces = 1 + (tagSize ? 2 : 0) + (setSize ? 2 : 0);
+    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize + setSize, pieces));
+    auto* node = new (block) TreeNode(nullptr, nullptr);
+    node->setBulkPlaced();
+    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength);
+    if (setSize)
+        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, lengths, lengthCount, bytes, byteCount);
+    return node;
+}
+
+void TreeNode::setParsedContent(const char* bytes, int n)
+{
+    delete content_;
+    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock)
+        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2), bytes, n);
+    else
+        content_ = new StringBuffer(bytes, n);
 }
 
 // ---- tag and content ----
