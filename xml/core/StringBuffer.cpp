@@ -41,9 +41,11 @@ CritSec poolLock;
 struct BlockPool {
     char* blocks[poolLimit];
     int count = 0;
+    bool closed = false; // buffers freed after the thread's end free their blocks directly
     ~BlockPool()
     {
         while (count > 0) std::free(blocks[--count]);
+        closed = true;
     }
 };
 thread_local BlockPool pool;
@@ -64,7 +66,7 @@ void giveBackBlock(char* block, int capacity)
     if (!block) return;
     if (capacity == pooledSize) {
         poolLock.enter();
-        bool kept = pool.count < poolLimit;
+        bool kept = !pool.closed && pool.count < poolLimit;
         if (kept) pool.blocks[pool.count++] = block;
         poolLock.leave();
         if (kept) return;
