@@ -125,6 +125,19 @@ TEST(Registration, TwiceLeavesOneSetOfKeysPointingAtTheCurrentPath)
               libraryPath());
 }
 
+TEST(Registration, TheRegsvrToolRegistersTheLibrary)
+{
+    PrivateRegistry isolated;
+    const std::string command = std::string(STRATIK_BIN_DIR) + "/regsvr " + libraryPath() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(registry::queryValue(Root::ClassesRoot, clsidKey(CLSID_XmlFactory) + "\\InprocServer32"), libraryPath());
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"NorvaneXml.NorvaneXml", &clsid), S_OK);
+    Node node;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_INorvaneXml, node.outVoid()), S_OK);
+    EXPECT_EQ(tagOf(node.get()), "unnamed");
+}
+
 TEST(Registration, AFailedWriteIsReported)
 {
     PrivateRegistry unwritable("/proc/no/such/folder/registry");
