@@ -132,16 +132,17 @@ private:
     PaneTwips currentPane() const;
     void applyPane(const PaneTwips& pane);
 
-    // The unsaved-data question of a command; false when the command must stop.
-    // After Yes the log is saved (a failed or cancelled save stops the command).
+    // The unsaved-data question of a command ("Save changed data (...)?" + trailing):
+    // Unchanged when the log has no unsaved data, Saved after Yes and a save that
+    // worked, Discard after No, Stop after Cancel or a save that was cancelled or failed.
     enum class SaveAnswer { Unchanged, Saved, Discard, Stop };
     SaveAnswer offerSave(const QString& trailing, bool withCancel);
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);
-    // Writes activeDocument to file (index: its dataset, none: appended); true when written.
-    bool writeLog(const QString& file, std::optional<int> index);
+    // Ties doc to file (its caption), or makes it untitled again when file is empty.
     void setBound(frmDocument* doc, const QString& file);
+    // Adds the node "New" to the logs tree, selects it and tags activeDocument with it.
     void addNewLogNode();
     frmDocument* activeWindow() const;
 

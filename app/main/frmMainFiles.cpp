@@ -92,11 +92,6 @@ bool frmMain::showLog(const QString& file, int index)
     return true;
 }
 
-bool frmMain::writeLog(const QString& file, std::optional<int> index)
-{
-    return savexml(file, index);
-}
-
 void frmMain::addNewLogNode()
 {
     frmDocument* doc = activeDocument;
@@ -261,7 +256,7 @@ bool frmMain::mnuFileSave_Click()
             return false;
         file = canonicalPath(chosen.path);
     }
-    if (!writeLog(file, index))
+    if (!savexml(file, index))
         return false;
     // The log is read back from its own position, which the writer put into the tag.
     const int position = std::max(1, tagNumber(doc));
@@ -298,7 +293,7 @@ bool frmMain::mnuFileSaveAs_Click()
         showFailure(QStringLiteral("Save As"), error);
         return false;
     }
-    if (!writeLog(newFile, position - 1))
+    if (!savexml(newFile, position - 1))
         return false;
     setBound(doc, newFile);
     doc->modified(false);
