@@ -487,10 +487,13 @@ frmDocument* frmMain::activeWindow() const
 
 void frmMain::subWindowActivated(QMdiSubWindow* window)
 {
-    if (!window)
+    // Only a change of the active document counts; the frame losing and regaining
+    // the focus (a dialog) leaves the document as it was.
+    auto* doc = window ? qobject_cast<frmDocument*>(window->widget()) : nullptr;
+    if (!doc || doc == lastActivated_)
         return;
-    if (auto* doc = qobject_cast<frmDocument*>(window->widget()))
-        doc->Form_Activate();
+    lastActivated_ = doc;
+    doc->Form_Activate();
 }
 
 void frmMain::showModifiedIcon(bool unsaved)

@@ -163,6 +163,7 @@ private:
     QHash<QString, QAction*> actions_;
 
     std::vector<QPointer<frmDocument>> documents_;
+    QPointer<frmDocument> lastActivated_;
     int documentCount_ = 0;
     bool selectingLog_ = false;
     int logsMouseButton_ = 0;
