@@ -42,31 +42,24 @@ protected:
             qputenv("STRATIK_HOME", oldHome_);
     }
 
-    // The recorded calls, without the device-pixel half of lines recorded in pixels.
-    QStringList drawn() const
+    // The recorded calls of a surface, without their device-pixel half (kept where
+    // that is all a call records), only those starting with one of names when given.
+    static QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
     {
         QStringList out;
-        for (QString line : surface.lines()) {
-            if (surface.ScaleMode() == draw::kPixels) {
-                const qsizetype bar = line.indexOf(QLatin1String(" | "));
-                if (bar >= 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
-                    line.truncate(bar);
-            }
-            out << line;
+        for (QString line : on.lines()) {
+            const qsizetype bar = line.indexOf(QLatin1String(" | "));
+            if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
+                line.truncate(bar);
+            bool wanted = names.isEmpty();
+            for (const QString& name : names)
+                wanted = wanted || line.startsWith(name + QLatin1Char(' '));
+            if (wanted)
+                out << line;
         }
         return out;
     }
-
-    // Only the recorded calls that start with one of the names.
-    QStringList drawn(const QStringList& names) const
-    {
-        QStringList out;
-        for (const QString& line : drawn())
-            for (const QString& name : names)
-                if (line.startsWith(name + QLatin1Char(' ')))
-                    out << line;
-        return out;
-    }
+    QStringList drawn(const QStringList& names = {}) const { return recorded(surface, names); }
 
     QString programFile(const QString& name) const { return home_.filePath(name); }
 
