@@ -157,7 +157,6 @@ HRESULT CNorvaneXml::SaveXml(BSTR fileName)
         if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText)) {
             logError("Failed to write file");
             logError(errorText.getString());
-            logItems({{"filename", path.getString()}});
             failed = true;
         }
     } catch (...) {

@@ -14,6 +14,30 @@ const char kDoc[] =
 
 std::string labelOf(INorvaneXml* node) { return attr(node, "Label"); }
 
+// An INorvaneXml written elsewhere: a bare vtable whose every operation fails.
+struct ForeignNode {
+    static HRESULT query(ForeignNode*, REFIID, void** ppv)
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    static ULONG one(ForeignNode*) { return 1; }
+    static HRESULT notImplemented(ForeignNode*) { return E_NOTIMPL; }
+
+    ForeignNode()
+    {
+        table[0] = reinterpret_cast<void*>(&query);
+        table[1] = reinterpret_cast<void*>(&one);
+        table[2] = reinterpret_cast<void*>(&one);
+        for (int i = 3; i < 89; ++i)
+            table[i] = reinterpret_cast<void*>(&notImplemented);
+    }
+    INorvaneXml* get() { return reinterpret_cast<INorvaneXml*>(this); }
+
+    void** vtable = table;
+    void* table[89];
+};
+
 } // namespace
 
 TEST(Lookups, ChildrenSiblingsParentAndRoot)
@@ -165,6 +189,24 @@ TEST(TwoFamily, PointsTheArgumentAndReportsFound)
     EXPECT_EQ(doc->GetChild2(3, cursor.get()), E_FAIL);
     EXPECT_EQ(takeError().description, "(GetChild2)\nNo child at this index\nindex: 3");
     EXPECT_EQ(doc->FirstChild2(nullptr, &found), E_FAIL);
+}
+
+TEST(TwoFamily, ObjectsOfAnotherImplementationAreRefused)
+{
+    Node doc = loadNode(kDoc);
+    ForeignNode foreign;
+    EXPECT_EQ(doc->GetChild2(0, foreign.get()), E_FAIL);
+    EXPECT_EQ(takeError().description, "(GetChild2)\nFailed to get COM object from interface");
+    LONG found = 5;
+    EXPECT_EQ(doc->FirstChild2(foreign.get(), &found), E_FAIL);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(takeError().description, "(FirstChild2)\nUnexpected error.");
+    EXPECT_EQ(doc->SwapTree(foreign.get()), E_FAIL);
+    EXPECT_EQ(doc->AddChildTree(foreign.get()), E_FAIL);
+    // A search takes a foreign "after" as absent and starts from the beginning.
+    Node first;
+    ASSERT_EQ(doc->SearchForTag(foreign.get(), Bstr(u"Dataset"), first.out()), S_OK);
+    EXPECT_EQ(labelOf(first.get()), "A");
 }
 
 TEST(Extraction, ByIndexMakesATreeOfItsOwn)
