@@ -118,3 +118,22 @@ TEST(DefaultFill, ReadsBooleansAndNumbers)
 }
 
 } // namespace
+
+namespace {
+
+TEST(LogColumns, ParseNumbersTakesTheFirstNonZeroPiece)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"12.5 ft", 12.5}, {"0 0 7", 7}, {"abc 3x", 3}, {"", -1}, {"0 none", -1}, {"  -2 4", -2}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ(stratik::parseNumbers(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(LogColumns, ClampValue)
+{
+    EXPECT_EQ(stratik::clampValue(-1, 0, 10), 0);
+    EXPECT_EQ(stratik::clampValue(11, 0, 10), 10);
+    EXPECT_EQ(stratik::clampValue(4.5, 0, 10), 4.5);
+}
+
+} // namespace
