@@ -17,7 +17,9 @@ public:
     void SetUp() override
     {
         const char* registryFile = std::getenv("STRATIK_REGISTRY");
-        const std::string lockPath = std::string(registryFile ? registryFile : "/tmp/app_render_tests") + ".lock";
+        // Not the registry's own "<file>.lock": the registry takes that one while it writes.
+        const std::string lockPath =
+            std::string(registryFile ? registryFile : "/tmp/app_render_tests") + ".register-lock";
         const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
         ASSERT_GE(lock, 0);
         ::flock(lock, LOCK_EX);
