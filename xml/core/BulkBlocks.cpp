@@ -4,19 +4,22 @@
 #include <cstdint>
 #include <mutex>
 #include <new>
+#include <vector>
 #include <sys/mman.h>
 
 namespace {
 
 constexpr std::size_t slabSize = 256 * 1024;
-constexpr int keptSpares = 32; // 8 MB kept for the next tree
+// Spare slabs are kept for the next tree (a new slab costs a page fault per page);
+// beyond the first few the kernel may take their pages back when it needs them.
+constexpr std::size_t keptSpares = 256;
+constexpr std::size_t spareResident = 32;
 // While a slab is the one being filled its count carries this bias, so pieces
 // given back early never bring it to zero.
 constexpr long filling = 1L << 40;
 
 struct alignas(64) Slab {
     std::atomic<long> pieces;
-    Slab* nextSpare;
 };
 
 std::atomic<int> slabsOut{0};
@@ -27,8 +30,7 @@ std::atomic<bool> bulkOn{true};
 #endif
 
 std::mutex spareLock;
-Slab* spares = nullptr;
-int spareCount = 0;
+std::vector<Slab*> spares; // outside the slabs, whose pages may be given back
 
 Slab* slabOf(const void* piece)
 {
@@ -40,10 +42,9 @@ Slab* newSlab()
     ++slabsOut;
     {
         std::lock_guard<std::mutex> lock(spareLock);
-        if (spares) {
-            Slab* slab = spares;
-            spares = slab->nextSpare;
-            --spareCount;
+        if (!spares.empty()) {
+            Slab* slab = spares.back();
+            spares.pop_back();
             return slab;
         }
     }
@@ -64,10 +65,9 @@ void dropSlab(Slab* slab)
     --slabsOut;
     {
         std::lock_guard<std::mutex> lock(spareLock);
-        if (spareCount < keptSpares) {
-            slab->nextSpare = spares;
-            spares = slab;
-            ++spareCount;
+        if (spares.size() < keptSpares) {
+            if (spares.size() >= spareResident) madvise(slab, slabSize, MADV_FREE);
+            spares.push_back(slab);
             return;
         }
     }

@@ -2,12 +2,14 @@
 
 #include "core/BulkBlocks.h"
 
+#include <atomic>
+
 namespace {
-// One caller at a time (the component serves one apartment), so no lock.
-int nextSerial = 100;
+// Atomic, so objects made on different threads never share a number.
+std::atomic<int> nextSerial{100};
 }
 
-NorvaneObject::NorvaneObject() : serial_(nextSerial++) {}
+NorvaneObject::NorvaneObject() : serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 NorvaneObject::~NorvaneObject() = default;
 

@@ -15,8 +15,18 @@ ParseEngine::~ParseEngine() = default;
 
 void ParseEngine::restart()
 {
-    p_ = text_.getString();
+    begin_ = p_ = text_.getString();
     end_ = p_ + text_.getSize();
+}
+
+void ParseEngine::borrowText(const char* text, int n)
+{
+    if (!text || n < 0) {
+        restart();
+        return;
+    }
+    begin_ = p_ = text;
+    end_ = text + n;
 }
 
 void ParseEngine::loadBytes(const char* bytes, int n)

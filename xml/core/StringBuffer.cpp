@@ -35,16 +35,26 @@ constexpr int maxGrowthStep = 500000;
 constexpr int maxPathLength = 999;
 constexpr int largeBlock = 4096; // above the small blocks: plain heap blocks
 
-// Process-wide stack of spare 200-byte blocks.
+// Stack of spare 200-byte blocks. One per thread, so a caller on another thread
+// can never corrupt it; a block may be given back on any thread.
 CritSec poolLock;
-char* blockPool[poolLimit];
-int pooledBlocks = 0;
+struct BlockPool {
+    char* blocks[poolLimit];
+    int count = 0;
+    bool closed = false; // buffers freed after the thread's end free their blocks directly
+    ~BlockPool()
+    {
+        while (count > 0) std::free(blocks[--count]);
+        closed = true;
+    }
+};
+thread_local BlockPool pool;
 
 char* takeBlock(int size)
 {
     if (size == pooledSize) {
         poolLock.enter();
-        char* block = pooledBlocks > 0 ? blockPool[--pooledBlocks] : nullptr;
+        char* block = pool.count > 0 ? pool.blocks[--pool.count] : nullptr;
         poolLock.leave();
         if (block) return block;
     }
@@ -56,8 +66,8 @@ void giveBackBlock(char* block, int capacity)
     if (!block) return;
     if (capacity == pooledSize) {
         poolLock.enter();
-        bool kept = pooledBlocks < poolLimit;
-        if (kept) blockPool[pooledBlocks++] = block;
+        bool kept = !pool.closed && pool.count < poolLimit;
+        if (kept) pool.blocks[pool.count++] = block;
         poolLock.leave();
         if (kept) return;
     }
@@ -158,7 +168,7 @@ void StringBuffer::dropBlock()
 void StringBuffer::releaseBlockPool()
 {
     poolLock.enter();
-    while (pooledBlocks > 0) std::free(blockPool[--pooledBlocks]);
+    while (pool.count > 0) std::free(pool.blocks[--pool.count]);
     poolLock.leave();
 }
 
@@ -487,7 +497,7 @@ void StringBuffer::htmlEscape()
 void StringBuffer::keepFileName()
 {
     int last = -1;
-    for (int i = 0; i < length_ && i < 260; ++i)
+    for (int i = 0; i < length_; ++i)
         if (block_[i] == '/' || block_[i] == '\\') last = i;
     if (last < 0) return;
     removeRange(0, last + 1);
@@ -716,7 +726,7 @@ bool wildcardMatch(const char* text, const char* pattern, bool caseSensitive)
 
 const char* intToText(int value)
 {
-    static char text[16];
+    static thread_local char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     return text;
 }

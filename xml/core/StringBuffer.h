@@ -23,7 +23,7 @@ public:
     // accepted); null, with the reason logged, when it cannot be read. Caller owns it.
     static StringBuffer* createFromFile(const char* path, LogBase* log);
     // Frees every pooled 200-byte block.
-    static void releaseBlockPool();
+    static void releaseBlockPool();                  // this thread's pooled blocks
     // Bytes a text of n bytes takes in a bulk block, the object and its block (two pieces).
     static constexpr int bulkSize(int n) { return objectSize() + ((n + 1 + 7) & ~7); }
     // Constructs a copy of n bytes at `at`, a bulkSize(n) part of a bulk block.
@@ -108,5 +108,5 @@ constexpr int StringBuffer::objectSize()
 const char* findNoCase(const char* text, const char* pattern);
 // Whether the whole text matches a pattern where "*" stands for any run of bytes.
 bool wildcardMatch(const char* text, const char* pattern, bool caseSensitive);
-// The value as "%d" in one static buffer, overwritten by the next call.
+// The value as "%d" in one static buffer (per thread), overwritten by the next call.
 const char* intToText(int value);

@@ -11,6 +11,7 @@
 #include "core/XmlParser.h"
 #include "core/XmlWriter.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 
 // Node ids: one process-wide counter, separate from other serial numbers, so the
 // ids of nodes made one after the other are consecutive.
-int nextNodeId = 100;
+std::atomic<int> nextNodeId{100};
 
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
@@ -54,7 +55,7 @@ bool isAncestorOf(const TreeNode* ancestor, const TreeNode* node)
 } // namespace
 
 TreeNode::TreeNode(const char* tag, const char* content)
-    : tag_(newText(tag)), content_(newText(content)), id_(nextNodeId++), root_(this)
+    : tag_(newText(tag)), content_(newText(content)), id_(nextNodeId.fetch_add(1, std::memory_order_relaxed)), root_(this)
 {
 }
 
@@ -87,7 +88,10 @@ TreeNode::~TreeNode()
 
 TreeNode* TreeNode::parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log)
 {
-    return parseBytes(text.getString(), text.getSize(), monitor, log);
+    // The buffer is NUL-terminated and is not changed while parsing: read in place.
+    ParseEngine engine;
+    engine.borrowText(text.getString(), text.getSize());
+    return XmlParser(engine, monitor, log).parseDocument();
 }
 
 TreeNode* TreeNode::parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log)

@@ -17,7 +17,7 @@ enum : unsigned char {
     DoubleQuoted = 16,  // ends a value in double quotes: '"', '>'
     SingleQuoted = 32,  // ends a value in apostrophes: '\'', '>'
     Unquoted = 64,      // ends an unquoted value: '"', '\'', '>'
-    Ampersand = 128,    // a value or text that may hold an entity
+    Ampersand = 128,    // a value that may hold an entity
 };
 
 struct ByteClasses {
@@ -75,10 +75,10 @@ TreeNode* XmlParser::parseDocument()
 {
     // A NUL byte is no part of any XML text; reading up to it would silently drop
     // the rest of the document.
-    if (const void* nul = std::memchr(engine_.text().getString(), 0, engine_.length())) {
+    if (const void* nul = std::memchr(engine_.begin(), 0, engine_.length())) {
         if (log_) {
             log_->logError("The XML text holds a NUL byte");
-            log_->logDataInt("position", static_cast<int>(static_cast<const char*>(nul) - engine_.text().getString()));
+            log_->logDataInt("position", static_cast<int>(static_cast<const char*>(nul) - engine_.begin()));
         }
         return nullptr;
     }
