@@ -124,6 +124,8 @@ void FlexGrid::Rows(int count)
         colSel_ = col_;
         emit RowColChange();
         emit EnterCell();
+    } else if (row_ < 0 && count > 0) {
+        row_ = rowSel_ = std::min(fixedRows_, count - 1);  // the grid had no row at all
     } else {
         rowSel_ = std::min(rowSel_, count - 1);
     }
@@ -148,6 +150,8 @@ void FlexGrid::Cols(int count)
         rowSel_ = row_;
         emit RowColChange();
         emit EnterCell();
+    } else if (col_ < 0 && count > 0) {
+        col_ = colSel_ = std::min(fixedCols_, count - 1);  // the grid had no column at all
     } else {
         colSel_ = std::min(colSel_, count - 1);
     }
