@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "CipherBuffer.h"
-#include "HmacMD5.h"
+#include "DigestMD5.h"
 #include "core/ContentCoding.h"
 #include "core/LogBase.h"
 #include "core/StringBuffer.h"
@@ -17,15 +17,10 @@ void SymmetricAlgorithm::setKeyText(const char* text, int rawFlag) {
     const size_t n = std::strlen(text);
     keyText_.setData(text, unsigned(n));
     std::memset(keyMaterial_, 0, sizeof keyMaterial_);
-    HmacMD5 md5;
-    md5.init();
-    md5.update(text, n);
-    md5.final(keyMaterial_);
+    DigestMD5::digestBuffer(keyText_, keyMaterial_);
     StringBuffer base64;
     ContentCoding().encodeBase64NoBreaks(text, int(n), base64);
-    md5.init();
-    md5.update(base64.getString(), size_t(base64.getSize()));
-    md5.final(keyMaterial_ + 16);
+    DigestMD5::digestText(base64, keyMaterial_ + 16);
 }
 
 void SymmetricAlgorithm::setRawKey(const uint8_t* key, size_t n) {
