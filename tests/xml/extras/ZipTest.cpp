@@ -122,6 +122,11 @@ TEST_F(ZipFiles, ExtractWritesInsideTheFolderOnly) {
         EXPECT_EQ(entry->extractToFile(dir.c_str(), false, &log, nullptr), 0) << bad;
     }
     EXPECT_NE(logText(log).find("Unsafe file name in zip entry"), std::string::npos);
+
+    std::ofstream(dir + "/plainfile") << "not a folder";
+    const std::string underAFile = dir + "/plainfile/sub";
+    EXPECT_EQ(nested->extractToFile(underAFile.c_str(), true, &log, nullptr), 0);
+    EXPECT_NE(logText(log).find("Failed to create file"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir + "/../escape.txt"));
 
     // A size cap stops a small entry that inflates to a lot, and no partial file stays.
