@@ -72,11 +72,15 @@ std::vector<QPoint> clipPolygon(const std::vector<QPointF>& polygon, const Pixel
     if (firstInside == polygon.end())
         return {};
 
+    const bool allInside = std::all_of(polygon.begin(), polygon.end(), [&](const QPointF& p) {
+        return isPointWithin(p.x(), p.y(), box);
+    });
     std::vector<QPointF> cut = polygon;
     const Side sides[] = {{0, double(box.x1), false}, {0, double(box.x2), true},
                           {1, double(box.y1), false}, {1, double(box.y2), true}};
-    for (const Side& side : sides)
-        cut = clipToSide(cut, side);
+    if (!allInside)
+        for (const Side& side : sides)
+            cut = clipToSide(cut, side);
 
     std::vector<QPoint> points;
     points.reserve(cut.size() + 1);

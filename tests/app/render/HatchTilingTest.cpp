@@ -137,3 +137,64 @@ TEST(LogColumns, ClampValue)
 }
 
 } // namespace
+
+namespace {
+
+class PatternFile : public RenderTest {};
+
+TEST_F(PatternFile, ReadsThePatternOfThatNameInAnyCase)
+{
+    const QString file = QStringLiteral(STRATIK_FIXTURES "/app/render/patterns.ini");
+    const auto square = stratik::loadHatchPattern(file, "SQUARE");
+    ASSERT_TRUE(square.has_value());
+    // The first of two elements with the tag counts.
+    EXPECT_DOUBLE_EQ(square->tileInches, 0.25);
+    ASSERT_EQ(square->shapes.size(), 1u);
+    EXPECT_TRUE(square->shapes[0].filled);  // "fill" overrides an unreadable "defaultfill"
+    EXPECT_EQ(square->shapes[0].vertices.size(), 4u);
+
+    const auto sand = stratik::loadHatchPattern(file, "sand");
+    ASSERT_TRUE(sand.has_value());
+    ASSERT_EQ(sand->shapes.size(), 2u);  // a child of another tag is an empty shape
+    EXPECT_TRUE(sand->shapes[0].filled);  // "defaultfill" "1"
+    EXPECT_TRUE(sand->shapes[1].vertices.empty());
+
+    const auto user4 = stratik::loadHatchPattern(file, "user4");
+    ASSERT_TRUE(user4.has_value());
+    EXPECT_FALSE(user4->shapes[0].filled);
+}
+
+TEST_F(PatternFile, MissingPatternsAndFilesGiveNothing)
+{
+    EXPECT_FALSE(stratik::loadHatchPattern(QStringLiteral(STRATIK_FIXTURES "/app/render/patterns.ini"), "marble"));
+    EXPECT_FALSE(stratik::loadHatchPattern(programFile("none.ini"), "gp"));
+}
+
+TEST_F(PatternFile, AChangedFileIsReadAgain)
+{
+    const QString file = programFile("hatch.ini");
+    auto write = [&](const char* size) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QByteArray("<Hatch><gp defaultsize=\"") + size + "\"><shape>0.5,0.5\r\n0.6,0.6</shape></gp></Hatch>");
+    };
+    write("0.5");
+    EXPECT_DOUBLE_EQ(stratik::loadHatchPattern(file, "gp")->tileInches, 0.5);
+    write("0.75");
+    EXPECT_DOUBLE_EQ(stratik::loadHatchPattern(file, "gp")->tileInches, 0.75);
+}
+
+TEST_F(PatternFile, TheShippedFileHasEveryPatternTheFillsAskFor)
+{
+    const QString file = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/hatch.ini");
+    for (const char* name : {"gw", "gp", "user4", "user5", "sand", "silt", "clay", "gravel", "granite"}) {
+        const auto pattern = stratik::loadHatchPattern(file, name);
+        ASSERT_TRUE(pattern.has_value()) << name;
+        EXPECT_GT(pattern->tileInches, 0) << name;
+        EXPECT_FALSE(pattern->shapes.empty()) << name;
+        for (const stratik::HatchShape& shape : pattern->shapes)
+            EXPECT_GE(shape.vertices.size(), 2u) << name;
+    }
+}
+
+} // namespace
