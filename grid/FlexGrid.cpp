@@ -1,6 +1,7 @@
 #include "FlexGrid.h"
 
 #include "FlexGridDelegate.h"
+#include "FrozenCells.h"
 #include "GridArithmetic.h"
 #include "KeyCodes.h"
 #include "OleColor.h"
@@ -27,9 +28,11 @@ int compareBySortCode(const QString& a, const QString& b, int code)
     switch (code) {
     case SortGenericAscending:
     case SortGenericDescending: {
-        bool an = false, bn = false;
-        const double av = a.trimmed().toDouble(&an), bv = b.trimmed().toDouble(&bn);
-        if (an && bn) return av < bv ? -1 : (av > bv ? 1 : 0);
+        const bool an = isNumber(a), bn = isNumber(b);
+        if (an && bn) {
+            const double av = leadingNumber(a), bv = leadingNumber(b);
+            return av < bv ? -1 : (av > bv ? 1 : 0);
+        }
         if (an != bn) return an ? -1 : 1;  // numbers before text
         return a.compare(b, Qt::CaseInsensitive);
     }
@@ -65,8 +68,18 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     setAutoScroll(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit Scroll(); });
+    for (Qt::Orientations o : {Qt::Orientations(Qt::Vertical), Qt::Orientations(Qt::Horizontal),
+                               Qt::Vertical | Qt::Horizontal}) {
+        auto* f = new FrozenCells(this, o);
+        f->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+        f->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        frozen_.push_back(f);
+    }
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            placeFrozen();
+            emit Scroll();
+        });
     colorsChanged();
     Cols(2);
     Rows(2);
@@ -111,10 +124,12 @@ void FlexGrid::Rows(int count)
         colSel_ = col_;
         emit RowColChange();
         emit EnterCell();
+    } else if (row_ < 0 && count > 0) {
+        row_ = rowSel_ = std::min(fixedRows_, count - 1);  // the grid had no row at all
     } else {
         rowSel_ = std::min(rowSel_, count - 1);
     }
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::Cols(int count)
@@ -135,24 +150,28 @@ void FlexGrid::Cols(int count)
         rowSel_ = row_;
         emit RowColChange();
         emit EnterCell();
+    } else if (col_ < 0 && count > 0) {
+        col_ = colSel_ = std::min(fixedCols_, count - 1);  // the grid had no column at all
     } else {
         colSel_ = std::min(colSel_, count - 1);
     }
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::FixedRows(int count)
 {
     if (count < 0 || count > Rows()) invalidValue();
     fixedRows_ = count;
-    viewport()->update();
+    placeFrozen();
+    refresh();
 }
 
 void FlexGrid::FixedCols(int count)
 {
     if (count < 0 || count > Cols()) invalidValue();
     fixedCols_ = count;
-    viewport()->update();
+    placeFrozen();
+    refresh();
 }
 
 // ---- current cell and selection ----
@@ -162,7 +181,7 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
     if (row == row_ && col == col_) {
         rowSel_ = rowSel < 0 ? row : rowSel;
         colSel_ = colSel < 0 ? col : colSel;
-        viewport()->update();
+        refresh();
         return;
     }
     emit LeaveCell();
@@ -172,7 +191,7 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
     rowSel_ = rowSel < 0 ? row_ : std::min(rowSel, Rows() - 1);
     colSel_ = colSel < 0 ? col_ : std::min(colSel, Cols() - 1);
     if (row_ >= 0 && col_ >= 0) scrollTo(model_.index(row_, col_));
-    viewport()->update();
+    refresh();
     emit RowColChange();
     emit EnterCell();
 }
@@ -193,14 +212,14 @@ void FlexGrid::RowSel(int row)
 {
     if (row < 0 || row >= Rows()) invalidRow();
     rowSel_ = row;
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::ColSel(int col)
 {
     if (col < 0 || col >= Cols()) invalidCol();
     colSel_ = col;
-    viewport()->update();
+    refresh();
 }
 
 // ---- text ----
@@ -264,15 +283,20 @@ void FlexGrid::RowHeight(int row, int twips)
 void FlexGrid::applyColWidth(int col)
 {
     const int t = colTwips_[size_t(col)];
-    setColumnHidden(col, t == 0);
-    if (t != 0) setColumnWidth(col, twipsToPixels(t < 0 ? kDefaultColTwips : t));
+    for (QTableView* v : views()) {
+        v->setColumnHidden(col, t == 0);
+        if (t != 0) v->setColumnWidth(col, twipsToPixels(t < 0 ? kDefaultColTwips : t));
+    }
 }
 
 void FlexGrid::applyRowHeight(int row)
 {
     const int t = rowTwips_[size_t(row)];
-    setRowHidden(row, t == 0);
-    if (t > 0) setRowHeight(row, twipsToPixels(t));
+    const int px = twipsToPixels(t < 0 ? defaultRowTwips() : t);
+    for (QTableView* v : views()) {
+        v->setRowHidden(row, t == 0);
+        if (t != 0 && v->rowHeight(row) != px) v->setRowHeight(row, px);
+    }
 }
 
 QRect FlexGrid::currentRect() const
@@ -341,7 +365,7 @@ void FlexGrid::RemoveItem(int index)
     if (row_ > index || row_ >= Rows()) row_ = std::max(fixedRows_, row_ - 1);
     rowSel_ = row_;
     colSel_ = col_;
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::Sort(int code)
@@ -376,14 +400,19 @@ void FlexGrid::colorsChanged()
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Base, colorFromOle(BackColorBkg));
     viewport()->setPalette(pal);
-    viewport()->update();
+    refresh();
+}
+
+void FlexGrid::refresh()
+{
+    for (QTableView* v : views()) v->viewport()->update();
 }
 
 void FlexGrid::GridLines(int code)
 {
     if (code < GridNone || code > GridRaised) invalidValue();
     gridLines_ = code;
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::ScrollBars(int code)
@@ -397,72 +426,121 @@ void FlexGrid::ScrollBars(int code)
 void FlexGrid::WordWrap(bool value)
 {
     wordWrap_ = value;
-    viewport()->update();
+    refresh();
 }
 
 void FlexGrid::Font(const QFont& f)
 {
     setFont(f);
-    verticalHeader()->setDefaultSectionSize(twipsToPixels(defaultRowTwips()));
+    for (QTableView* v : views()) v->verticalHeader()->setDefaultSectionSize(twipsToPixels(defaultRowTwips()));
     for (int r = 0; r < Rows(); ++r) applyRowHeight(r);
 }
 
 // ---- mouse and keys ----
 
-void FlexGrid::trackMouse(const QPoint& viewportPos)
-{
-    const QModelIndex i = indexAt(viewportPos);
-    mouseRow_ = i.isValid() ? i.row() : -1;
-    mouseCol_ = i.isValid() ? i.column() : -1;
-}
-
-void FlexGrid::mousePressEvent(QMouseEvent* e)
+void FlexGrid::mouseOn(QAbstractItemView* view, QMouseEvent* e)
 {
     const QPoint pos = e->position().toPoint();
-    trackMouse(pos);
+    const QModelIndex i = view->indexAt(pos);
+    mouseRow_ = i.isValid() ? i.row() : -1;
+    mouseCol_ = i.isValid() ? i.column() : -1;
+    const QPoint gridPos = view->viewport()->mapTo(this, pos);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: pressed(e, gridPos); break;
+    case QEvent::MouseButtonRelease: released(e, gridPos); break;
+    case QEvent::MouseButtonDblClick:
+        skipClick_ = true;
+        emit DblClick();
+        break;
+    default: break;
+    }
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e) { mouseOn(this, e); }
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e) { mouseOn(this, e); }
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) { mouseOn(this, e); }
+void FlexGrid::mouseMoveEvent(QMouseEvent* e) { mouseOn(this, e); }
+
+void FlexGrid::pressed(QMouseEvent* e, const QPoint& gridPos)
+{
     setFocus(Qt::MouseFocusReason);
-    const QPoint gridPos = pos + viewport()->pos();
-    emit MouseDown(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()),
-                   float(pixelsToTwips(gridPos.x())), float(pixelsToTwips(gridPos.y())));
+    emit MouseDown(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()), float(pixelsToTwips(gridPos.x())),
+                   float(pixelsToTwips(gridPos.y())));
     skipClick_ = false;
     if (e->button() != Qt::LeftButton || mouseRow_ < 0 || mouseCol_ < 0) return;
     const int r = mouseRow_, c = mouseCol_;
     mouseMove_ = true;
     try {
-        if (r < fixedRows_ && c >= fixedCols_ && Rows() > fixedRows_) {
-            // A click on a column heading selects the column's data rows.
-            moveCurrent(fixedRows_, c, Rows() - 1, c);
-        } else {
+        if (r < fixedRows_ && c >= fixedCols_ && Rows() > fixedRows_)
+            moveCurrent(fixedRows_, c, Rows() - 1, c);  // a heading selects its column's data
+        else
             moveCurrent(r, c);
-        }
     } catch (const GridError&) {
         // A handler refused the move; the press itself is done.
     }
     mouseMove_ = false;
-    viewport()->update();
+    refresh();
 }
 
-void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+void FlexGrid::released(QMouseEvent* e, const QPoint& gridPos)
 {
-    const QPoint pos = e->position().toPoint();
-    trackMouse(pos);
-    const QPoint gridPos = pos + viewport()->pos();
-    emit MouseUp(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()),
-                 float(pixelsToTwips(gridPos.x())), float(pixelsToTwips(gridPos.y())));
+    emit MouseUp(buttonCodeOf(e->button()), shiftCodeOf(e->modifiers()), float(pixelsToTwips(gridPos.x())),
+                 float(pixelsToTwips(gridPos.y())));
     if (e->button() == Qt::LeftButton && !skipClick_) emit Click();
     skipClick_ = false;
 }
 
-void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+// ---- frozen headings ----
+
+std::vector<QTableView*> FlexGrid::views()
 {
-    trackMouse(e->position().toPoint());
-    skipClick_ = true;
-    emit DblClick();
+    std::vector<QTableView*> all{this};
+    all.insert(all.end(), frozen_.begin(), frozen_.end());
+    return all;
 }
 
-void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+void FlexGrid::updateGeometries()
 {
-    trackMouse(e->position().toPoint());
+    QTableView::updateGeometries();
+    placeFrozen();
+}
+
+void FlexGrid::placeFrozen()
+{
+    if (frozen_.empty()) return;
+    const QRect port = viewport()->geometry();
+    int fixedHeight = 0, fixedWidth = 0;
+    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r) fixedHeight += rowHeight(r);
+    for (int c = 0; c < std::min(fixedCols_, Cols()); ++c) fixedWidth += columnWidth(c);
+    const bool down = fixedHeight > 0 && verticalScrollBar()->value() > 0;
+    const bool right = fixedWidth > 0 && horizontalScrollBar()->value() > 0;
+    for (FrozenCells* f : frozen_) {
+        const bool rows = f->frozen() & Qt::Vertical, cols = f->frozen() & Qt::Horizontal;
+        const bool shown = (rows && cols) ? down && right : (rows ? down : right);
+        f->setVisible(shown);
+        if (!shown) continue;
+        f->setGeometry(port.x(), port.y(), cols ? std::min(fixedWidth, port.width()) : port.width(),
+                       rows ? std::min(fixedHeight, port.height()) : port.height());
+        f->horizontalScrollBar()->setValue(cols ? 0 : horizontalScrollBar()->value());
+        f->verticalScrollBar()->setValue(rows ? 0 : verticalScrollBar()->value());
+        f->raise();
+    }
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid()) return;
+    // A data cell that came to rest under the frozen headings is brought out.
+    int fixedHeight = 0, fixedWidth = 0;
+    for (int r = 0; r < std::min(fixedRows_, Rows()); ++r) fixedHeight += rowHeight(r);
+    for (int c = 0; c < std::min(fixedCols_, Cols()); ++c) fixedWidth += columnWidth(c);
+    QScrollBar* v = verticalScrollBar();
+    while (index.row() >= fixedRows_ && v->value() > 0 && rowViewportPosition(index.row()) < fixedHeight)
+        v->setValue(v->value() - 1);
+    QScrollBar* h = horizontalScrollBar();
+    while (index.column() >= fixedCols_ && h->value() > 0 && columnViewportPosition(index.column()) < fixedWidth)
+        h->setValue(h->value() - 1);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)

@@ -11,6 +11,8 @@
 
 #include "FlexGridModel.h"
 
+class FrozenCells;
+
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
@@ -75,6 +77,8 @@ public:
     void Font(const QFont& f);
     QString Tag;
 
+    // A mouse event on view, the grid itself or a frozen part of it.
+    void mouseOn(QAbstractItemView* view, QMouseEvent* e);
     // Whether the current cell is changing because of a mouse press.
     bool cellChangeByMouse() const { return mouseMove_; }
     // Collects the repaints of many cell changes into one.
@@ -103,19 +107,26 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
 private:
+    void pressed(QMouseEvent* e, const QPoint& gridPos);
+    void released(QMouseEvent* e, const QPoint& gridPos);
+    void placeFrozen();
+    void refresh();                     // repaints the grid and its frozen parts
+    std::vector<QTableView*> views();  // this grid and its frozen parts
     void checkCell(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
     void moveCurrent(int row, int col, int rowSel = -1, int colSel = -1);
     void applyColWidth(int col);
     void applyRowHeight(int row);
-    void trackMouse(const QPoint& viewportPos);
     QRect currentRect() const;
     int defaultRowTwips() const;
 
     FlexGridModel model_;
+    std::vector<FrozenCells*> frozen_;  // rows, columns, corner
     std::vector<int> colTwips_;   // -1: default width
     std::vector<int> rowTwips_;   // -1: default height
     int fixedRows_ = 1, fixedCols_ = 1;

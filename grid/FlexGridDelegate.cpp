@@ -1,6 +1,7 @@
 #include "FlexGridDelegate.h"
 
 #include "FlexGrid.h"
+#include "GridArithmetic.h"
 #include "OleColor.h"
 
 #include <QPainter>
@@ -8,9 +9,7 @@
 Qt::Alignment alignmentOfCode(int code, const QString& text)
 {
     if (code < 0 || code > 8) {
-        bool numeric = false;
-        text.trimmed().toDouble(&numeric);
-        return Qt::AlignVCenter | (numeric ? Qt::AlignRight : Qt::AlignLeft);
+        return Qt::AlignVCenter | (isNumber(text) ? Qt::AlignRight : Qt::AlignLeft);
     }
     static constexpr Qt::AlignmentFlag horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     static constexpr Qt::AlignmentFlag vertical[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};

@@ -1,5 +1,7 @@
 #include "GridArithmetic.h"
 
+#include <text/numbers.h>
+
 #include <cmath>
 
 int twipsToPixels(int twips)
@@ -14,32 +16,17 @@ int pixelsToTwips(int pixels)
 
 double leadingNumber(const QString& text)
 {
-    const QByteArray s = text.toLatin1();
-    int i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    const int start = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-    const int digitsStart = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    }
-    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == '.')) return 0;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        int j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-            i = j;
-        }
-    }
-    return s.mid(start, i - start).toDouble();  // C locale, whatever the user's
+    return text::val(text.toStdString());
+}
+
+bool isNumber(const QString& text)
+{
+    return text::isNumeric(text.toStdString());
 }
 
 int headingFitTwips(int textTwips)
 {
-    return int(std::nearbyint(textTwips * 1.25));  // default rounding: halves to even
+    return int(text::roundHalfEven(textTwips * 1.25));
 }
 
 std::optional<int> leftoverWidthTwips(int controlTwips, int othersTwips)

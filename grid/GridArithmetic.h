@@ -12,6 +12,9 @@ int pixelsToTwips(int pixels);
 // "." and an optional exponent); 0 when it starts with none.
 double leadingNumber(const QString& text);
 
+// Whether the whole text, blanks at both ends aside, is a number.
+bool isNumber(const QString& text);
+
 // Width of a column fitted to its heading: the heading's width times 1.25,
 // rounded to the nearest whole twip, halves to even.
 int headingFitTwips(int textTwips);

@@ -65,6 +65,7 @@ bool QV_Grid::setmatrix(const VARIANT& txtmatrix, const QVariant& startrow, cons
     const int col0 = startcol.isValid() ? startcol.toInt() : 0;
     if (row0 < 0 || col0 < 0) return false;
     try {
+        d->commitEditors();  // an open editor must not later overwrite the new text
         if (row0 + nr + 1 > Rows()) Rows(row0 + nr + 1);
         if (col0 + nc + 1 > Cols()) Cols(col0 + nc + 1);
         FlexGrid* g = d->MSFlexGrid1;

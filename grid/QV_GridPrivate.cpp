@@ -263,6 +263,12 @@ void QV_GridPrivate::toggleCheckCell()
 
 // ---- leaving a cell ----
 
+static void emptyCombo(QComboBox* box)
+{
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
 void QV_GridPrivate::hideEditor(QWidget* editor)
 {
     if (!editor->isVisible()) return;
@@ -273,13 +279,14 @@ void QV_GridPrivate::hideEditor(QWidget* editor)
     editor->hide();
 }
 
-static void emptyCombo(QComboBox* box)
-{
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
 
 void QV_GridPrivate::leaveCellHandling()
+{
+    commitEditors();
+    emit q->LeaveCell();
+}
+
+void QV_GridPrivate::commitEditors()
 {
     FlexGrid* g = MSFlexGrid1;
     const bool cellExists = g->Row() >= 0 && g->Row() < g->Rows() && g->Col() >= 0 && g->Col() < g->Cols();
@@ -293,7 +300,6 @@ void QV_GridPrivate::leaveCellHandling()
         hideEditor(box);
         emptyCombo(box);
     }
-    emit q->LeaveCell();
 }
 
 void QV_GridPrivate::closeEditors()

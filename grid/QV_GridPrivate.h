@@ -67,6 +67,7 @@ public:
     void leaveCellHandling();
     void hideEditor(QWidget* editor);
     void closeEditors();                      // empties and hides Text1 and Combo1(comboCol)
+    void commitEditors();                     // writes the open editor into its cell, hides it
     void comboClick();                        // an item of Combo1(comboCol) was chosen
     void enterMove();
     void downMove();

@@ -78,6 +78,9 @@ void QV_GridPrivate::moveRowsDown(int currentrow)
 {
     FlexGrid* g = MSFlexGrid1;
     checkRowArgument(currentrow, 0, g->Rows());
+    // An open editor belongs to its cell: written there before the rows move,
+    // it cannot later overwrite the row that moved into its place.
+    commitEditors();
     g->Rows(g->Rows() + 1);
     {
         FlexGrid::Batch batch(*g);
@@ -98,6 +101,7 @@ void QV_GridPrivate::moveRowsUp(int currentrow)
 {
     FlexGrid* g = MSFlexGrid1;
     checkRowArgument(currentrow, 0, g->Rows() - 1);
+    commitEditors();
     {
         FlexGrid::Batch batch(*g);
         for (int r = currentrow; r < g->Rows() - 1; ++r)

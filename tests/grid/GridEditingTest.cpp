@@ -214,6 +214,7 @@ TEST_F(ComboGridTest, UpAndDownWrapWithoutWritingOrClosing)
     EXPECT_TRUE(combo(1)->isVisible());
     EXPECT_EQ(grid->TextMatrix(1, 1), "SW");
     EXPECT_TRUE(only(events, "CellComboBoxClick").empty());
+    EXPECT_GE(only(events, "CellComboBoxChange").size(), 3u) << "each step changes the editor's text";
 }
 
 TEST_F(ComboGridTest, SecondEnterDoesNothingUntilAnotherKeyOrAMousePress)
@@ -318,4 +319,38 @@ TEST_F(ComboGridTest, PickListMembersAndTheirErrors)
     } catch (const GridError& e) {
         EXPECT_EQ(e.number(), GridError::ElementMissing);
     }
+}
+
+TEST_F(GridTest, DisablingTheGridClosesTheEditor)
+{
+    shape(3, 3);
+    click(1, 1);
+    ASSERT_TRUE(text1()->isVisible());
+    grid->GridEnabled(false);
+    EXPECT_FALSE(text1()->isVisible());
+    EXPECT_FALSE(grid->GridEnabled());
+}
+
+TEST_F(GridTest, AnOpenEditorNeverOverwritesTheRowThatMovedIntoItsPlace)
+{
+    shape(4, 2);
+    fill({{"a"}, {"b"}, {"c"}});
+    click(2, 1);
+    type("B");
+    grid->InsertRow(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"", "", "a", "B", "c"}));
+    click(3, 1);
+    grid->DeleteRow(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"", "a", "B", "c"}));
+    grid->Row(1);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"", "a", "B", "c"}));
+}
+
+TEST_F(GridTest, AGridEmptiedOfRowsGetsACurrentCellBackWhenRowsReturn)
+{
+    shape(3, 3);
+    grid->Rows(0);
+    grid->Rows(3);
+    EXPECT_EQ(current(), (Cell{0, 1}));
+    EXPECT_NO_THROW(grid->Text("x"));
 }

@@ -141,14 +141,15 @@ TEST_F(GridTest, RightButtonOnADataRowOpensTheRowMenuBeforeMouseUp)
 
 TEST_F(GridTest, LeavingTheControlWritesTheEditorTextAndRaisesLeaveCell)
 {
-    QWidget other;
-    other.show();
     shape(3, 3);
     click(1, 1);
     type("soil");
     QTest::keyClick(text1(), Qt::Key_Left);  // no key-up copy of the last state
     text1()->setText("clay");                // changed without a key
     events.clear();
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
     other.activateWindow();
     other.setFocus();
     QApplication::processEvents();
@@ -156,4 +157,29 @@ TEST_F(GridTest, LeavingTheControlWritesTheEditorTextAndRaisesLeaveCell)
     EXPECT_EQ(grid->TextMatrix(1, 1), "clay");
     EXPECT_FALSE(text1()->isVisible());
     EXPECT_EQ(only(events, "LeaveCell"), (Events{"LeaveCell(1,1)"}));
+}
+
+TEST_F(GridTest, HeadingsStayInSightAndAnswerClicksWhileScrolled)
+{
+    shape(200, 3, /*editable=*/false);
+    grid->TextMatrix(0, 1, "Depth");
+    flex->verticalScrollBar()->setValue(100);
+    FrozenCells* headings = nullptr;
+    for (FrozenCells* f : flex->findChildren<FrozenCells*>())
+        if (f->frozen() == Qt::Vertical) headings = f;
+    ASSERT_NE(headings, nullptr);
+    ASSERT_TRUE(headings->isVisible());
+    const QModelIndex heading = headings->model()->index(0, 1);
+    EXPECT_EQ(headings->indexAt(QPoint(headings->visualRect(heading).center())), heading);
+
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, headings->visualRect(heading).center());
+    EXPECT_EQ(grid->MouseRow(), 0);
+    EXPECT_EQ(grid->Row(), 1) << "a heading click selects the column's data rows";
+    EXPECT_EQ(grid->rowsel(), 199);
+
+    flex->verticalScrollBar()->setValue(120);
+    grid->Row(60);
+    EXPECT_GE(flex->rowViewportPosition(60), flex->rowHeight(0)) << "the current row is not under the headings";
+    flex->verticalScrollBar()->setValue(0);
+    EXPECT_FALSE(headings->isVisible());
 }

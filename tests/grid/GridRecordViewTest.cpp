@@ -46,11 +46,11 @@ TEST_F(RecordViewTest, AutoFixColFitsTrimmedValuesAndNeverNarrows)
 {
     grid->AutoFixCol(true);
     grid->AddWidth(30);
-    grid->Show_Record("SELECT name FROM borings");
-    EXPECT_EQ(column(1), (Strings{"name", "B-1", "B-2", "B-3 with a long name"}));
+    grid->Show_Record("SELECT name FROM borings ORDER BY length(name) DESC");
+    EXPECT_EQ(column(1), (Strings{"name", "B-3 with a long name", "B-2", "B-1"}));
     const QFontMetrics metrics(grid->font());
     const int widest = metrics.horizontalAdvance("B-3 with a long name") * 15;
-    EXPECT_EQ(flex->ColWidth(1), 30 + widest + 100);
+    EXPECT_EQ(flex->ColWidth(1), 30 + widest + 100) << "the shorter values after it do not narrow it";
 }
 
 TEST_F(RecordViewTest, ProgressEndsAt100Percent)

@@ -265,3 +265,41 @@ TEST_F(GridTest, AboutBoxGoesThroughTheDialogService)
     EXPECT_TRUE(responder.prompts()[0].text.contains("Brisa"));
     EXPECT_EQ(responder.prompts()[0].buttons, ui::Buttons::Ok);
 }
+
+struct SortCase {
+    const char* name;
+    BrisaSort code;
+    Strings input, expected;
+};
+
+class SortCodes : public GridTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortCodes, SortTheSelectedRowsByTheSelectedColumns)
+{
+    const SortCase& p = GetParam();
+    shape(int(p.input.size()) + 1, 3);
+    for (size_t i = 0; i < p.input.size(); ++i) {
+        grid->TextMatrix(int(i) + 1, 1, QString::fromStdString(p.input[i]));
+        grid->TextMatrix(int(i) + 1, 2, QString::number(i));  // rows move whole
+    }
+    grid->Row(1);
+    grid->Col(1);
+    grid->rowsel(grid->Rows() - 1);
+    grid->Sort(p.code);
+    Strings sorted = column(1);
+    sorted.erase(sorted.begin());
+    EXPECT_EQ(sorted, p.expected);
+    for (int r = 1; r < grid->Rows(); ++r)
+        EXPECT_EQ(grid->TextMatrix(r, 1).toStdString(), p.input[size_t(grid->TextMatrix(r, 2).toInt())]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SortCodes,
+    ::testing::Values(SortCase{"GenericAscending", SortGenericAscending, {"10", "9", "b", "A"}, {"9", "10", "A", "b"}},
+                      SortCase{"GenericDescending", SortGenericDescending, {"10", "9", "b", "A"}, {"b", "A", "10", "9"}},
+                      SortCase{"NumericReadsLeadingNumbers", SortNumericAscending, {"10 ft", "9", "x"}, {"x", "9", "10 ft"}},
+                      SortCase{"NumericDescending", SortNumericDescending, {"1", "3", "2"}, {"3", "2", "1"}},
+                      SortCase{"NoCase", SortStringNoCaseAsending, {"b", "A", "c"}, {"A", "b", "c"}},
+                      SortCase{"CaseSensitive", SortStringAscending, {"b", "a", "B"}, {"B", "a", "b"}},
+                      SortCase{"None", SortNone, {"b", "a"}, {"b", "a"}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -4,11 +4,13 @@
 #include <grid/QV_Grid.h>
 
 #include "FlexGrid.h"
+#include "FrozenCells.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -36,6 +38,7 @@ public:
         grid->Rows(rows);
         grid->EditEnable(editable);
         grid->AutoComboExpand(false);
+        QApplication::processEvents();  // lays the view out, so it can scroll
         events.clear();
     }
 

@@ -17,7 +17,7 @@ enum : unsigned char {
     DoubleQuoted = 16,  // ends a value in double quotes: '"', '>'
     SingleQuoted = 32,  // ends a value in apostrophes: '\'', '>'
     Unquoted = 64,      // ends an unquoted value: '"', '\'', '>'
-    Ampersand = 128,    // a value or text that may hold an entity
+    Ampersand = 128,    // a value that may hold an entity
 };
 
 struct ByteClasses {
