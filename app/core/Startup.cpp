@@ -4,6 +4,8 @@
 #include "core/ProgramState.h"
 #include "core/globals.h"
 #include "main/frmMain.h"
+#include "print/PrintValues.h"
+#include "render/HatchPattern.h"
 
 #include <registry/settings.h>
 #include <text/numbers.h>
@@ -105,8 +107,11 @@ void prepareProgram(const QStringList& arguments)
     if (autoCheckForUpdates())
         startUpdater(true);
 
-    // Units, soil classes, laboratory captions and the window references start afresh.
+    // Units, soil classes, laboratory captions, print values (one copy) and the
+    // window references start afresh.
+    hatchFile = folder + QStringLiteral("/hatch.ini");
     resetProgramState();
+    resetPrintValues();
     errorReported = false;
     templateEditing = false;
 

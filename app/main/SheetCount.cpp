@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "document/frmDocument.h"
+#include "print/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 #include <text/numbers.h>
@@ -60,7 +61,7 @@ LogDepths readLogDepths(const frmDocument& doc, int totalDepthCol, double depthF
     return log;
 }
 
-int getDepthRange(double depth, int totalDepthCol, double firstPageDepth, double pageDepthSpan)
+int getDepthRange(double depth)
 {
     if (!documentForm)
         return 1;

@@ -29,10 +29,11 @@ double logDepth(const LogDepths& log);
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan);
 
 // The sheets of the log of documentForm (its layer grid and casings read cell by
-// cell, without moving the grid's current cell). depth >= 0 replaces the log's own
-// depth (output units, not converted). totalDepthCol is the header input of the total
-// depth; 1 when there is no document window.
-int getDepthRange(double depth, int totalDepthCol, double firstPageDepth, double pageDepthSpan);
+// cell, without moving the grid's current cell) against firstPageDepth and
+// pageDepthSpan, with the total depth in header input totalDepthCol, as the print job
+// set them. depth >= 0 replaces the log's own depth (output units, not converted).
+// 1 when there is no document window.
+int getDepthRange(double depth = -1);
 
 // What getDepthRange reads of a window.
 LogDepths readLogDepths(const frmDocument& doc, int totalDepthCol, double depthFactor);

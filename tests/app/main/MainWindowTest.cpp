@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "main/SheetCount.h"
 #include "main/TemplateCatalog.h"
+#include "print/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 
@@ -399,8 +400,13 @@ TEST_F(MainWindowTest, SheetCountReadsTheWindowWithoutTouchingIt)
     open(sample_);
     QV_Grid* layers = doc()->QV_Grid1();
     const int row = layers->Row(), col = layers->Col();
-    EXPECT_EQ(getDepthRange(-1, 16, 25, 34), 3);   // 61.5 feet
-    EXPECT_EQ(getDepthRange(25, 16, 25, 34), 1);
+    totalDepthCol = 16;
+    firstPageDepth = 25;
+    pageDepthSpan = 34;
+    EXPECT_EQ(getDepthRange(), 3);   // 61.5 feet
+    EXPECT_EQ(getDepthRange(25), 1);
+    doc()->inputvalue(16)->setEditText("95 feet");
+    EXPECT_EQ(getDepthRange(), 4);
     EXPECT_EQ(layers->Row(), row);
     EXPECT_EQ(layers->Col(), col);
     EXPECT_FALSE(doc()->changeddata());

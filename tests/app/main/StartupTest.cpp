@@ -3,6 +3,8 @@
 
 #include "core/ProgramState.h"
 #include "core/Startup.h"
+#include "print/PrintValues.h"
+#include "render/HatchPattern.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/frmMain.h"
@@ -96,7 +98,10 @@ TEST(StartupTest, ProgramWideValuesStartAfresh)
     soilClasses[21] = "Peat";
     labCaptions[3] = "WC";
     templateEditing = true;
+    printCopies = 3;
     prepareProgram({"stratik"});
+    EXPECT_EQ(printCopies, 1);
+    EXPECT_EQ(hatchFile, home.path() + "/hatch.ini");
     EXPECT_EQ(lastPath, home.path() + "/data");
     EXPECT_EQ(soilClasses.size(), 24u);
     EXPECT_EQ(soilClasses[0], "AC");
