@@ -58,6 +58,12 @@ void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const Q
     }
 }
 
+QSet<QString>& reportedTemplates()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
 // Selects the template the log names; an unknown name keeps the current template
 // and is reported once per run.
 void selectTemplate(const QString& name)
@@ -70,10 +76,9 @@ void selectTemplate(const QString& name)
         mainForm->selectTemplateNode(found + 1);
         return;
     }
-    static QSet<QString> reported;
-    if (reported.contains(name))
+    if (reportedTemplates().contains(name))
         return;
-    reported.insert(name);
+    reportedTemplates().insert(name);
     ui::messageBox(QStringLiteral("The template \"") + name +
                        QStringLiteral("\" of this log is not installed. The log keeps the current template."),
                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
@@ -194,6 +199,8 @@ bool loadDataset(const QString& file, std::optional<int> index)
         doc->inputvalue(4)->setFocus();
     return true;
 }
+
+void resetTemplateWarnings() { reportedTemplates().clear(); }
 
 bool loadDatasetForDelete(const QString& file, int index)
 {

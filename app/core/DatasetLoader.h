@@ -25,4 +25,7 @@ bool loadDataset(const QString& file, std::optional<int> index = std::nullopt);
 // the file unchanged, when there is no such dataset or the file cannot be written.
 bool loadDatasetForDelete(const QString& file, int index);
 
+// Forgets which unknown template names were reported in this run (tests).
+void resetTemplateWarnings();
+
 } // namespace stratik

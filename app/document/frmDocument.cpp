@@ -214,6 +214,7 @@ void frmDocument::buildWellFrame()
         label(pipe, indexed("lblStickupUnit", i), "(ft)");
         QGroupBox* slotted = frame(pipe, indexed("frameSlottedIntervals", i), "Slotted Intervals");
         qv_gridPipe_[i] = make<QV_Grid>(slotted, indexed("qv_gridPipe", i));
+        qv_gridPipe_[i]->Cols(3);
     }
     chkDoubleCasing_ = checkBox(frameWell_, "chkDoubleCasing", "Double Casing");
     checkWellBox_ = checkBox(frameWell_, "checkWellBox", "Well Box");
@@ -227,6 +228,9 @@ void frmDocument::buildWellFrame()
     QV_GridBackfill_ = make<QV_Grid>(backfill, "QV_GridBackfill");
     QGroupBox* labels = frame(frameWell_, "labelsframe", "Labels");
     QV_GridLabels_ = make<QV_Grid>(labels, "QV_GridLabels");
+    // The well grids are designed with their columns; their set-up comes later.
+    QV_GridBackfill_->Cols(4);
+    QV_GridLabels_->Cols(5);
 }
 
 void frmDocument::connectHandlers()

@@ -94,15 +94,15 @@ TEST_F(DocumentTest, UnknownTemplateKeepsTheSelectionAndWarnsOnce)
 
 TEST_F(DocumentTest, LoaderGrowsGridsForEveryRow)
 {
-    QByteArray layers, images, slots;
+    QByteArray layers, images, sections;
     for (int i = 0; i < 60; ++i)
         layers += QString("<Data Top=\"%1\" Description=\"layer %1\"/>").arg(i).toUtf8();
     for (int i = 0; i < 3; ++i)
         images += "<Data Top=\"1\" Filename=\"a.jpg\"/>";
     for (int i = 0; i < 30; ++i)
-        slots += QString("<SlottedSections Top=\"%1\" Bottom=\"%2\"/>").arg(i).arg(i + 1).toUtf8();
+        sections += QString("<SlottedSections Top=\"%1\" Bottom=\"%2\"/>").arg(i).arg(i + 1).toUtf8();
     write("big.stk", "<Document><Dataset><Soil_Layers>" + layers + "</Soil_Layers><Images>" + images +
-                         "</Images><Well_Completion><Pipe1 Enabled=\"1\">" + slots +
+                         "</Images><Well_Completion><Pipe1 Enabled=\"1\">" + sections +
                          "</Pipe1></Well_Completion></Dataset></Document>");
     ASSERT_TRUE(loadDataset(file("big.stk")));
     EXPECT_EQ(doc_->QV_Grid1()->Rows(), 61);
@@ -114,7 +114,7 @@ TEST_F(DocumentTest, LoaderGrowsGridsForEveryRow)
 
 TEST_F(DocumentTest, UnreadableFileIsReportedAndTheWindowUnbound)
 {
-    write("broken.stk", "<Document><Dataset Label=\"x\"");
+    QFile::copy(fixture("not_xml.stk"), file("broken.stk"));
     const QByteArray before = read("broken.stk");
     doc_->setCaption(file("broken.stk"));
     ui::ScriptedResponder responder;

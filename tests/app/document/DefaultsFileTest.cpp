@@ -90,3 +90,16 @@ TEST_F(DocumentTest, OneProgramWideCopyOfThePickLists)
     auto third = newWindow();
     EXPECT_EQ(entries(third->inputvalue(7)), QStringList({"CME 75", "Add/Edit List"}));
 }
+
+TEST_F(DocumentTest, ShippedDefaultsFileReads)
+{
+    QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/defaults.ini"), file("defaults.ini"));
+    headerPickLists = {};
+    defaultsRead = false;
+    auto window = newWindow();
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_EQ(entries(window->inputvalue(i)), QStringList{"Add/Edit List"}) << i;
+    EXPECT_EQ(hammerTypeList, QStringList({"rope & cathead", "downhole", "auto trip"}));
+    EXPECT_EQ(bitTypeList, QStringList({"soil bit", "tricone bit", "rock bit"}));
+    EXPECT_EQ(elevationTypeList, QStringList({"MSL", "MLLW", "MHW"}));
+}

@@ -1,5 +1,7 @@
 #include "DocumentFixture.h"
 
+#include "core/DatasetLoader.h"
+
 #include <NorvaneXml.h>
 #include <com/server.h>
 
@@ -28,6 +30,7 @@ void DocumentTest::SetUp()
     stratik::resetProgramState();
     stratik::headerPickLists = {};
     stratik::defaultsRead = false;
+    stratik::resetTemplateWarnings();
     stratik::mainForm = &main_;
     doc_ = newWindow();
 }

@@ -159,7 +159,7 @@ TEST_F(DocumentTest, WriterStartsANewFileWithTitleAndVersion)
     const QByteArray xml = read("fresh.stk");
     EXPECT_TRUE(xml.startsWith("<Document Title=\"Stratik\" Version=\"2.9.0\">")) << xml.toStdString();
     EXPECT_EQ(datasetCount(xml), 1);
-    EXPECT_TRUE(xml.contains("<Header>\n<Data Index=\"4\" Value=\" \">"));
+    EXPECT_TRUE(xml.contains("<Header><Data Index=\"4\" Value=\" \"></Data>\n</Header>"));
     EXPECT_EQ(doc_->Tag(), "1");
 }
 
