@@ -2,6 +2,7 @@
 // (HKEY_CLASSES_ROOT\CLSID\{...}\InprocServer32) to a library that is loaded once,
 // asked for its class factory, and unloaded only when it says it can be.
 #include "com/bstr.h"
+#include "Guarded.h"
 #include "com/guid.h"
 
 #include "registry/registry.h"
@@ -96,19 +97,21 @@ COMRT_API void CoUninitialize()
 
 COMRT_API HRESULT CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, void*, REFIID riid, void** ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
-    const auto path = registry::queryValue(registry::Root::ClassesRoot,
-                                           "CLSID\\" + com::guidToString(rclsid) + "\\InprocServer32");
-    if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
-    HRESULT hr = S_OK;
-    LoadedLibrary* library = libraries().acquire(*path, hr);
-    if (!library) return hr;
-    hr = library->getClassObject(rclsid, riid, ppv);
-    libraries().release(library);
-    if (FAILED(hr)) *ppv = nullptr;
-    return hr;
+    return guarded([&]() -> HRESULT {
+        if (!ppv) return E_POINTER;
+        *ppv = nullptr;
+        if (!(dwClsContext & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
+        const auto path = registry::queryValue(registry::Root::ClassesRoot,
+                                               "CLSID\\" + com::guidToString(rclsid) + "\\InprocServer32");
+        if (!path || path->empty()) return REGDB_E_CLASSNOTREG;
+        HRESULT hr = S_OK;
+        LoadedLibrary* library = libraries().acquire(*path, hr);
+        if (!library) return hr;
+        hr = library->getClassObject(rclsid, riid, ppv);
+        libraries().release(library);
+        if (FAILED(hr)) *ppv = nullptr;
+        return hr;
+    });
 }
 
 COMRT_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD dwClsContext, REFIID riid, void** ppv)
@@ -125,19 +128,27 @@ COMRT_API HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* pUnkOuter, DWORD d
     return hr;
 }
 
-COMRT_API void CoFreeUnusedLibraries() { libraries().freeUnused(); }
+COMRT_API void CoFreeUnusedLibraries()
+{
+    guarded([] {
+        libraries().freeUnused();
+        return S_OK;
+    });
+}
 
 COMRT_API HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid)
 {
-    if (!lpclsid) return E_INVALIDARG;
-    *lpclsid = GUID_NULL;
-    if (!lpszProgID || !*lpszProgID) return E_INVALIDARG;
-    const std::string progId = text::utf16ToUtf8(std::u16string_view(lpszProgID));
-    if (progId.find('\\') != std::string::npos) return CO_E_CLASSSTRING;
-    const auto value = registry::queryValue(registry::Root::ClassesRoot, progId + "\\CLSID");
-    if (!value) return CO_E_CLASSSTRING;
-    const auto clsid = com::guidFromString(*value);
-    if (!clsid) return CO_E_CLASSSTRING;
-    *lpclsid = *clsid;
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!lpclsid) return E_INVALIDARG;
+        *lpclsid = GUID_NULL;
+        if (!lpszProgID || !*lpszProgID) return E_INVALIDARG;
+        const std::string progId = text::utf16ToUtf8(std::u16string_view(lpszProgID));
+        if (progId.find('\\') != std::string::npos) return CO_E_CLASSSTRING;
+        const auto value = registry::queryValue(registry::Root::ClassesRoot, progId + "\\CLSID");
+        if (!value) return CO_E_CLASSSTRING;
+        const auto clsid = com::guidFromString(*value);
+        if (!clsid) return CO_E_CLASSSTRING;
+        *lpclsid = *clsid;
+        return S_OK;
+    });
 }

@@ -1,6 +1,7 @@
 #include "com/guid.h"
 
 #include "com/bstr.h"
+#include "Guarded.h"
 
 #include <cstdio>
 
@@ -20,11 +21,9 @@ namespace com {
 
 std::string guidToString(const GUID& g)
 {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", g.Data1, g.Data2,
-                  g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5], g.Data4[6],
-                  g.Data4[7]);
-    return buffer;
+    OLECHAR wide[39];
+    StringFromGUID2(g, wide, 39);
+    return std::string(wide, wide + 38);
 }
 
 std::optional<GUID> guidFromString(std::string_view s)
@@ -59,28 +58,32 @@ std::optional<GUID> guidFromString(std::string_view s)
 
 COMRT_API HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid)
 {
-    if (!pclsid) return E_INVALIDARG;
-    *pclsid = GUID_NULL;
-    if (!lpsz) return E_INVALIDARG;
-    std::u16string_view wide(lpsz);
-    if (wide.empty() || wide.front() != u'{') return CLSIDFromProgID(lpsz, pclsid);
-    std::string narrow;
-    for (char16_t c : wide) {
-        if (c > 0x7F) return CO_E_CLASSSTRING;
-        narrow.push_back(static_cast<char>(c));
-    }
-    if (narrow.size() != 38) return CO_E_CLASSSTRING;
-    auto g = com::guidFromString(narrow);
-    if (!g) return CO_E_CLASSSTRING;
-    *pclsid = *g;
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!pclsid) return E_INVALIDARG;
+        *pclsid = GUID_NULL;
+        if (!lpsz) return E_INVALIDARG;
+        std::u16string_view wide(lpsz);
+        if (wide.empty() || wide.front() != u'{') return CLSIDFromProgID(lpsz, pclsid);
+        std::string narrow;
+        for (char16_t c : wide) {
+            if (c > 0x7F) return CO_E_CLASSSTRING;
+            narrow.push_back(static_cast<char>(c));
+        }
+        if (narrow.size() != 38) return CO_E_CLASSSTRING;
+        auto g = com::guidFromString(narrow);
+        if (!g) return CO_E_CLASSSTRING;
+        *pclsid = *g;
+        return S_OK;
+    });
 }
 
 COMRT_API int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax)
 {
-    const std::string s = com::guidToString(rguid);
-    if (!lpsz || cchMax < static_cast<int>(s.size()) + 1) return 0;
-    for (size_t i = 0; i < s.size(); ++i) lpsz[i] = static_cast<OLECHAR>(s[i]);
-    lpsz[s.size()] = 0;
-    return static_cast<int>(s.size()) + 1;
+    char s[39];
+    std::snprintf(s, sizeof s, "{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", rguid.Data1, rguid.Data2,
+                  rguid.Data3, rguid.Data4[0], rguid.Data4[1], rguid.Data4[2], rguid.Data4[3], rguid.Data4[4],
+                  rguid.Data4[5], rguid.Data4[6], rguid.Data4[7]);
+    if (!lpsz || cchMax < 39) return 0;
+    for (int i = 0; i < 39; ++i) lpsz[i] = static_cast<OLECHAR>(s[i]);
+    return 39;
 }

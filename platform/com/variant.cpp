@@ -1,10 +1,10 @@
 // VARIANT calls. Conversions write numbers with "." as the decimal point whatever
 // the locale, and booleans as "True" / "False", as the program's runtime does.
 #include "com/bstr.h"
+#include "Guarded.h"
 #include "com/variant.h"
 
 #include "text/numbers.h"
-#include "text/strings.h"
 
 #include <cmath>
 #include <optional>
@@ -58,9 +58,7 @@ std::optional<double> numberOf(const VARIANT& v, HRESULT& hr)
     case VT_BSTR: {
         const std::string s = com::toUtf8(v.bstrVal);
         if (auto n = text::parseNumber(s)) return n;
-        const std::string_view t = text::trim(s);
-        if (text::equalsNoCase(t, "True")) return -1.0;
-        if (text::equalsNoCase(t, "False")) return 0.0;
+        if (auto b = text::toBoolean(s)) return *b ? -1.0 : 0.0;
         return std::nullopt;
     }
     default: return std::nullopt;
@@ -188,27 +186,29 @@ COMRT_API HRESULT VariantCopy(VARIANT* pvargDest, const VARIANT* pvargSrc)
 
 COMRT_API HRESULT VariantChangeType(VARIANT* pvargDest, const VARIANT* pvarSrc, USHORT wFlags, VARTYPE vt)
 {
-    if (!pvargDest || !pvarSrc) return E_INVALIDARG;
-    const VARIANT* src = dereferenceVariant(pvarSrc);
-    if (!src) return E_INVALIDARG;
-    if (src->vt == vt) return VariantCopy(pvargDest, src);
-    VARIANT plain;
-    if (!readByRef(src, plain)) return DISP_E_TYPEMISMATCH;
-    if (plain.vt == vt) return VariantCopy(pvargDest, &plain);
-    VARIANT result;
-    const HRESULT hr = convert(plain, vt, result);
-    if (FAILED(hr)) {
-        VariantClear(&result);
-        return hr;
-    }
-    // The destination may be the source: it is replaced only now.
-    const HRESULT cleared = VariantClear(pvargDest);
-    if (FAILED(cleared)) {
-        VariantClear(&result);
-        return cleared;
-    }
-    *pvargDest = result;
-    return S_OK;
+    return guarded([&]() -> HRESULT {
+        if (!pvargDest || !pvarSrc) return E_INVALIDARG;
+        const VARIANT* src = dereferenceVariant(pvarSrc);
+        if (!src) return E_INVALIDARG;
+        if (src->vt == vt) return VariantCopy(pvargDest, src);
+        VARIANT plain;
+        if (!readByRef(src, plain)) return DISP_E_TYPEMISMATCH;
+        if (plain.vt == vt) return VariantCopy(pvargDest, &plain);
+        VARIANT result;
+        const HRESULT hr = convert(plain, vt, result);
+        if (FAILED(hr)) {
+            VariantClear(&result);
+            return hr;
+        }
+        // The destination may be the source: it is replaced only now.
+        const HRESULT cleared = VariantClear(pvargDest);
+        if (FAILED(cleared)) {
+            VariantClear(&result);
+            return cleared;
+        }
+        *pvargDest = result;
+        return S_OK;
+    });
 }
 
 namespace com {

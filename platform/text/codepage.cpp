@@ -176,6 +176,48 @@ bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::strin
     return true;
 }
 
+// The iconv name a page converts under when the input is clean (CP_ACP is UTF-8
+// then; its Windows-1252 fallback only matters for invalid bytes).
+const char* directCharset(unsigned codePage) { return codePage == CP_ACP ? "UTF-8" : codePageCharset(codePage); }
+
+// Converts in one iconv pass; false, with out unspecified, on any byte or character
+// that needs the replacement rules, so the caller takes the careful path instead.
+bool convertDirect(unsigned from, unsigned to, std::string_view bytes, std::string& out)
+{
+    const char* fromName = directCharset(from);
+    const char* toName = directCharset(to);
+    if (!fromName || !toName) return false;
+    iconv_t cd = converter(fromName, toName);
+    if (cd == kNoConverter) return false;
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    size_t used = 0;
+    bool flushed = false;
+    out.clear();
+    while (true) {
+        out.resize(used + inLeft + inLeft / 2 + 16);
+        char* outPtr = out.data() + used;
+        size_t outLeft = out.size() - used;
+        const size_t before = outLeft;
+        const size_t rc = inLeft ? iconv(cd, &in, &inLeft, &outPtr, &outLeft)
+                                 : iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        const int err = errno;
+        used += before - outLeft;
+        if (rc == static_cast<size_t>(-1)) {
+            if (err == E2BIG) continue;
+            return false;
+        }
+        // iconv counts characters it mapped only approximately; those need the "?" rule.
+        if (rc > 0) return false;
+        if (inLeft == 0) {
+            if (flushed) break;
+            flushed = true;
+        }
+    }
+    out.resize(used);
+    return true;
+}
+
 bool decode(unsigned codePage, std::string_view bytes, bool strict, std::u16string& out)
 {
     switch (codePage) {
@@ -287,6 +329,11 @@ bool convertCodePage(unsigned fromCodePage, unsigned toCodePage, std::string_vie
     if (!isSupportedCodePage(fromCodePage) || !isSupportedCodePage(toCodePage)) return false;
     if (fromCodePage == toCodePage) {
         out.assign(in);
+        return true;
+    }
+    std::string direct;
+    if (convertDirect(fromCodePage, toCodePage, in, direct)) {
+        out = std::move(direct);
         return true;
     }
     auto wide = toUtf16(fromCodePage, in);

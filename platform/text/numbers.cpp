@@ -146,6 +146,22 @@ std::optional<int32_t> toInt32(double x)
     return static_cast<int32_t>(r);
 }
 
+std::optional<bool> toBoolean(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    auto equalsWord = [&](std::string_view word) {
+        if (s.size() != word.size()) return false;
+        for (size_t i = 0; i < s.size(); ++i)
+            if ((s[i] | 0x20) != word[i]) return false;
+        return true;
+    };
+    if (equalsWord("true")) return true;
+    if (equalsWord("false")) return false;
+    if (auto n = parseNumber(s)) return *n != 0;
+    return std::nullopt;
+}
+
 std::string numberText(double x)
 {
     if (std::isnan(x)) return "NaN";

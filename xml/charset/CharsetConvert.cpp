@@ -5,6 +5,9 @@
 #include <unordered_map>
 
 #include "charset/CharsetTables.h"
+#include "charset/MultiLang.h"
+#include "core/LogBase.h"
+#include "core/StringBuffer.h"
 
 namespace {
 
@@ -55,7 +58,57 @@ int numberedWindowsName(const std::string& name) {
   return static_cast<int>(value);
 }
 
+bool setCodePage(const char* name, int& codePage, const char* refusal, LogBase* log) {
+  const int found = name ? CharsetConvert::codePageForName(name) : 0;
+  if (found != 0) {
+    codePage = found;
+    return true;
+  }
+  if (log) {
+    log->logError(refusal);
+    log->logData("charset", name ? name : "");
+  }
+  return false;
+}
+
 }  // namespace
+
+CharsetConvert::CharsetConvert(LogBase* log) {
+  try {
+    converter_ = createMultiLang(log);
+  } catch (...) {
+    converter_.reset();
+  }
+}
+
+CharsetConvert::CharsetConvert(std::unique_ptr<MultiLang> converter) : converter_(std::move(converter)) {}
+
+CharsetConvert::~CharsetConvert() = default;
+
+bool CharsetConvert::setFromCharset(const char* name, LogBase* log) {
+  return setCodePage(name, fromCodePage_, "FROM Charset not recognized", log);
+}
+
+bool CharsetConvert::setToCharset(const char* name, LogBase* log) {
+  return setCodePage(name, toCodePage_, "TO Charset not recognized", log);
+}
+
+bool CharsetConvert::convert(StringBuffer& text, LogBase* log) {
+  if (!converter_) {
+    if (log) log->logError("CharsetConvert: no multi-language object");
+    return false;
+  }
+  if (text.isEmpty()) return true;
+  return converter_->convertInPlace(fromCodePage_, toCodePage_, text, log);
+}
+
+bool CharsetConvert::canConvert(LogBase* log) {
+  if (!converter_) {
+    if (log) log->logError("CharsetConvert: no multi-language object");
+    return false;
+  }
+  return converter_->canConvert(fromCodePage_, toCodePage_, log);
+}
 
 std::string CharsetConvert::normalizeName(std::string_view name) {
   std::size_t begin = 0, end = name.size();

@@ -136,6 +136,21 @@ TEST(MailSender, RefusedConnectionRaisesSendFailedWithTheReason)
     EXPECT_TRUE(events.failures[0].contains("connect", Qt::CaseInsensitive)) << events.failures[0].toStdString();
 }
 
+TEST(MailSender, UnreadableAttachmentFailsBeforeConnecting)
+{
+    SmtpSink sink;
+    MailSender sender;
+    sender.setServer({"127.0.0.1", sink.port(), "", ""});
+    Events events(sender);
+    MailMessage mail;
+    mail.toAddress = "support@example.com";
+    mail.attachments = {"/no/such/folder/Log.txt"};
+    sender.send(mail);
+    EXPECT_EQ(events.failures, QStringList{"The attachment /no/such/folder/Log.txt cannot be read."});
+    EXPECT_EQ(events.successes, 0);
+    EXPECT_EQ(sink.sessions(), 0);
+}
+
 TEST(MailSender, WithoutServerOrRecipientNothingIsSent)
 {
     SmtpSink sink;

@@ -93,6 +93,23 @@ TEST(CodePage, ConvertsBetweenPagesByNumber)
     EXPECT_EQ(out, "\xE3\x81\x82");
 }
 
+TEST(CodePage, ConversionKeepsTheReplacementRules)
+{
+    const std::tuple<unsigned, unsigned, std::string, std::string> cases[] = {
+        {CP_ACP, 28591, "caf\xE9", "caf\xE9"},              // bad UTF-8 read as Windows-1252
+        {CP_ACP, CP_UTF8, "\x80", "\xE2\x82\xAC"},
+        {CP_UTF8, 1252, "a\xFF" "b", "a?b"},                  // bad UTF-8 becomes U+FFFD, which 1252 lacks
+        {1252, 28591, "\x80 \xE9", "? \xE9"},                // the euro sign is not in Latin-1
+        {1252, CP_UTF8, "\x81", "\xEF\xBF\xBD"},              // a byte 1252 leaves undefined
+        {CP_UTF16LE, CP_UTF8, std::string("\x00\xD8", 2), "\xEF\xBF\xBD"}, // lone surrogate
+    };
+    for (const auto& [from, to, in, expected] : cases) {
+        std::string out;
+        ASSERT_TRUE(text::convertCodePage(from, to, in, out)) << from << " to " << to;
+        EXPECT_EQ(out, expected) << from << " to " << to;
+    }
+}
+
 TEST(CodePage, MultiByteToWideCharFollowsTheSystemCall)
 {
     // -1 counts the terminating NUL; a zero destination asks for the size.

@@ -64,6 +64,15 @@ TEST(Numbers, Int16ConversionFailsOnOverflow)
     EXPECT_FALSE(text::toInt32(3e9).has_value());
 }
 
+TEST(Numbers, BooleanTextAsTheRuntimeReadsIt)
+{
+    const std::pair<const char*, std::optional<bool>> cases[] = {
+        {"True", true}, {"FALSE", false}, {" true ", true}, {"-1", true}, {"0", false},
+        {"2.5", true},  {"yes", std::nullopt}, {"", std::nullopt}, {"truex", std::nullopt},
+    };
+    for (const auto& [textIn, expected] : cases) EXPECT_EQ(text::toBoolean(textIn), expected) << '"' << textIn << '"';
+}
+
 TEST(Numbers, NumberTextIsShortest)
 {
     const std::pair<double, const char*> cases[] = {

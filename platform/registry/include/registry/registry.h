@@ -1,8 +1,9 @@
 #pragma once
 // The file-backed registry: keys under three roots, each with a default value and
 // named text values. Everything lives in one file, $STRATIK_REGISTRY (default
-// ~/.config/stratik/registry), created when first written and replaced atomically
-// on every write. Changes made by other processes are seen on the next call.
+// $XDG_CONFIG_HOME/stratik/registry, that is ~/.config/stratik/registry), created
+// when first written and replaced atomically on every write. Changes made by other
+// processes are seen on the next call.
 // Key paths use "\" between names; names compare without regard to ASCII case.
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ bool setValue(Root root, std::string_view path, std::string_view name, std::stri
 // Removes the key and everything below it; false when it did not exist.
 bool deleteTree(Root root, std::string_view path);
 
-// The registry file in use: $STRATIK_REGISTRY, else ~/.config/stratik/registry.
+// The registry file in use: $STRATIK_REGISTRY, else $XDG_CONFIG_HOME (or ~/.config)
+// followed by /stratik/registry.
 std::string registryFile();
 
 // The root's name as written in the file ("HKEY_CLASSES_ROOT", ...).

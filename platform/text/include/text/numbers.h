@@ -29,6 +29,10 @@ std::optional<int16_t> toInt16(double x);
 // The same for a 32-bit integer.
 std::optional<int32_t> toInt32(double x);
 
+// A text read as a boolean the way the runtime converts it: "True" / "False" in any
+// letter case (blanks at both ends aside), or a number, true when not 0; nullopt otherwise.
+std::optional<bool> toBoolean(std::string_view text);
+
 // The shortest text of x with up to 15 significant digits, as the runtime writes
 // numbers: "12", "-3", "0.5", "1E+20", "1.5E-07".
 std::string numberText(double x);

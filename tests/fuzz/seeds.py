@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Writes a few valid inputs for a fuzz target into a corpus folder."""
+import os
+import random
+import sys
+import zlib
+
+
+def raw_deflate(data, level, strategy=zlib.Z_DEFAULT_STRATEGY):
+    c = zlib.compressobj(level, zlib.DEFLATED, -15, 8, strategy)
+    return c.compress(data) + c.flush()
+
+
+def inflate_seeds():
+    rng = random.Random(1)
+    text = b" ".join(rng.choice([b"boring", b"layer", b"<Dataset>", b"sand", b"clay"]) for _ in range(3000))
+    noise = bytes(rng.randrange(256) for _ in range(3000))
+    seeds = []
+    for level in (0, 1, 6, 9):
+        for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FIXED, zlib.Z_HUFFMAN_ONLY):
+            for data in (text, noise[:500], b""):
+                seeds.append(bytes([rng.randrange(256)]) + raw_deflate(data, level, strategy))
+    return seeds
+
+
+def main():
+    target, folder = sys.argv[1], sys.argv[2]
+    seeds = {"inflate": inflate_seeds}[target]()
+    for i, seed in enumerate(seeds):
+        with open(os.path.join(folder, "seed%03d" % i), "wb") as f:
+            f.write(seed)
+
+
+if __name__ == "__main__":
+    main()

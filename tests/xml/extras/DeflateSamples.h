@@ -1,0 +1,34 @@
+#pragma once
+// Sample data and raw deflate streams made by zlib, for the inflate and deflate tests.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// Word-like text with repeats, as XML and logs compress.
+Bytes sampleText(size_t n, unsigned seed = 1);
+// Incompressible bytes.
+Bytes sampleRandom(size_t n, unsigned seed = 2);
+// Random bytes followed by short copies at every distance from 1 to 32768.
+Bytes sampleEveryDistance();
+
+// Raw deflate (window bits -15, memory level 8) of data by zlib.
+Bytes zlibDeflate(const Bytes& data, int level, int strategy);
+// Raw inflate by zlib; false when zlib rejects the stream.
+bool zlibInflate(const Bytes& compressed, Bytes& out);
+
+// Writes bits least significant first, as deflate packs them.
+class BitWriter {
+public:
+    void bits(uint32_t value, unsigned n);
+    // A Huffman code, sent most significant bit first.
+    void code(uint32_t code, unsigned n);
+    void alignToByte();
+    Bytes take();
+
+private:
+    Bytes out_;
+    uint32_t acc_ = 0;
+    unsigned cnt_ = 0;
+};

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "CrcProcessor.h"
+#include "DataBufferSink.h"
+#include "DataPipeline.h"
+#include "DeflateSamples.h"
+#include "DetermineAscii.h"
+#include "FileDataSink.h"
+#include "FileDataSource.h"
+#include "MemoryDataSink.h"
+#include "MemoryDataSource.h"
+#include "RecordingLog.h"
+#include "core/DataBuffer.h"
+
+namespace {
+
+Bytes bytesOf(const DataBuffer& b) { return Bytes(b.getData(), b.getData() + b.getSize()); }
+
+// A sink that never has room.
+class FullSink : public DataSink {
+public:
+    bool write(const void*, size_t n) override { return n == 0; }
+    int64_t heldBytes() override { return 0; }
+    bool freeSpace(int64_t& n) override {
+        n = 0;
+        return false;
+    }
+};
+
+class ThrowingStage : public DataProcessor {
+public:
+    const char* name() const override { return "ThrowingStage"; }
+    int timeSlice() override {
+        if (++calls == 1) throw std::runtime_error("boom");
+        output->endOfData = true;
+        return 0;
+    }
+    int calls = 0;
+};
+
+TEST(DataPipeline, EmptySourceEndsAtOnce) {
+    MemoryDataSource source;
+    DataBuffer out;
+    DataBufferSink sink;
+    sink.target = &out;
+    CrcProcessor stage;
+    stage.setSource(&source);
+    stage.output = &sink;
+    stage.detectText = true;
+    DataPipeline pipeline;
+    pipeline.addProcessor(&stage);
+    EXPECT_TRUE(pipeline.run());
+    EXPECT_EQ(stage.finalCrc(), 0u);
+    EXPECT_EQ(stage.bytesReceived(), 0u);
+    EXPECT_EQ(stage.bytesPassedOn(), 0u);
+    EXPECT_EQ(out.getSize(), 0u);
+    EXPECT_TRUE(sink.endOfData);
+}
+
+// A 60000-byte chunk meets a 50000-byte ring: it is passed on over several rounds
+// and the bytes reach the end of the chain unchanged.
+TEST(DataPipeline, ChunkLargerThanTheNextRingPassesOverRounds) {
+    const Bytes data = sampleRandom(250001);
+    MemoryDataSource source;
+    source.data = data.data();
+    source.size = data.size();
+    DataBuffer out;
+    DataBufferSink sink;
+    sink.target = &out;
+    CrcProcessor first, second;
+    first.setSource(&source);
+    first.allocWorkBuffer(60000);
+    first.output = &second;
+    second.output = &sink;
+    DataPipeline pipeline;
+    pipeline.addProcessor(&first);
+    pipeline.addProcessor(&second);
+    ASSERT_TRUE(pipeline.run());
+    EXPECT_TRUE(bytesOf(out) == data);
+    const uint32_t expected = uint32_t(crc32(0, data.data(), uInt(data.size())));
+    EXPECT_EQ(first.finalCrc(), expected);
+    EXPECT_EQ(second.finalCrc(), expected);
+    EXPECT_EQ(first.bytesPassedOn(), data.size());
+    EXPECT_EQ(second.bytesReceived(), data.size());
+    EXPECT_TRUE(sink.endOfData);
+}
+
+TEST(DataPipeline, StopsWhenTheSinkFails) {
+    const Bytes data = sampleText(1000);
+    MemoryDataSource source;
+    source.data = data.data();
+    source.size = data.size();
+    FileDataSink sink;  // no file: refuses every write
+    CrcProcessor stage;
+    stage.setSource(&source);
+    stage.output = &sink;
+    RecordingLog log;
+    DataPipeline pipeline;
+    pipeline.log = &log;
+    pipeline.addProcessor(&stage);
+    EXPECT_FALSE(pipeline.run());
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_EQ(log.errors.back(), "Failed to write to the data sink.");
+}
+
+TEST(DataPipeline, StopsWhenNothingMovesAnyMore) {
+    const Bytes data = sampleText(1000);
+    MemoryDataSource source;
+    source.data = data.data();
+    source.size = data.size();
+    FullSink sink;
+    CrcProcessor stage;
+    stage.setSource(&source);
+    stage.output = &sink;
+    RecordingLog log;
+    DataPipeline pipeline;
+    pipeline.log = &log;
+    pipeline.addProcessor(&stage);
+    EXPECT_FALSE(pipeline.run());
+    ASSERT_FALSE(log.errors.empty());
+    EXPECT_EQ(log.errors.back(), "The data pipeline made no progress.");
+}
+
+TEST(DataPipeline, ExceptionInASliceIsLoggedAndTheRunGoesOn) {
+    DataBuffer out;
+    DataBufferSink sink;
+    sink.target = &out;
+    ThrowingStage stage;
+    stage.output = &sink;
+    RecordingLog log;
+    DataPipeline pipeline;
+    pipeline.log = &log;
+    pipeline.addProcessor(&stage);
+    EXPECT_TRUE(pipeline.run());
+    EXPECT_EQ(stage.calls, 1);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Exception occured in data pipeline time slice.");
+}
+
+TEST(MemoryDataSink, TakesOnlyTheFreeRoomAndWraps) {
+    MemoryDataSink sink;
+    sink.ring.init(10);
+    const char* text = "abcdefghijkl";
+    EXPECT_FALSE(sink.write(text, 12));
+    EXPECT_EQ(sink.heldBytes(), 10);
+    EXPECT_EQ(sink.total, 10);
+    int64_t room = -1;
+    EXPECT_FALSE(sink.freeSpace(room));
+    EXPECT_EQ(room, 0);
+    sink.ring.consume(10);
+    EXPECT_TRUE(sink.write("abcdefgh", 8));
+    sink.ring.consume(6);
+    EXPECT_TRUE(sink.write("XYZW", 4));  // runs to the end of the block and wraps to its start
+    const uint8_t *first, *second;
+    size_t firstCount, secondCount;
+    sink.ring.peek(first, firstCount, second, secondCount);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(first), firstCount), "ghXY");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(second), secondCount), "ZW");
+    EXPECT_EQ(sink.total, 22);
+}
+
+TEST(DetermineAscii, LooksOnlyAtTheFirst800BytesHoweverChunked) {
+    Bytes data = sampleText(800);
+    const Bytes binary = sampleRandom(5000);
+    data.insert(data.end(), binary.begin(), binary.end());
+    for (size_t piece : {size_t(1), size_t(799), size_t(801), data.size()}) {
+        DetermineAscii ascii;
+        for (size_t at = 0; at < data.size(); at += piece)
+            ascii.sample(data.data() + at, std::min(piece, data.size() - at));
+        EXPECT_FALSE(ascii.isBinary()) << piece;
+    }
+    DetermineAscii ascii;
+    ascii.sample(binary.data(), binary.size());
+    EXPECT_TRUE(ascii.isBinary());
+}
+
+TEST(MemoryDataSource, OwnBlockIsDeliveredOnceWithoutCopy) {
+    Bytes block = sampleText(100);
+    MemoryDataSource source;
+    source.data = block.data();
+    source.size = block.size();
+    size_t got = 0;
+    EXPECT_TRUE(source.read(block.data(), block.size(), got));
+    EXPECT_EQ(got, block.size());
+    EXPECT_TRUE(source.atEnd());
+    EXPECT_FALSE(source.read(block.data(), block.size(), got));
+    EXPECT_EQ(got, 0u);
+}
+
+TEST(FileDataSource, AtEndOnceTheFileIsRead) {
+    FILE* f = std::tmpfile();
+    ASSERT_TRUE(f);
+    std::fputs("hello", f);
+    std::rewind(f);
+    FileDataSource source;
+    source.file = f;
+    char buffer[16];
+    size_t got = 0;
+    EXPECT_FALSE(source.atEnd());
+    EXPECT_TRUE(source.read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 5u);
+    EXPECT_TRUE(source.atEnd());
+    EXPECT_TRUE(source.atEnd());
+    EXPECT_TRUE(source.read(buffer, sizeof buffer, got));
+    EXPECT_EQ(got, 0u);
+    std::fclose(f);
+}
+
+} // namespace

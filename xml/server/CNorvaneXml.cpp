@@ -1,0 +1,316 @@
+// Life, COM plumbing and the shared failure sequence of the node object.
+#include "CNorvaneXml.h"
+
+#include "ConnectionPoint.h"
+#include "ControlStubs.h"
+#include "EnumConnectionPoints.h"
+#include "NorvaneXmlDispatch.h"
+#include "ServerModule.h"
+
+#include "core/Logger.h"
+#include "core/RichErrorInfo.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <new>
+
+namespace {
+
+constexpr char kLogName[] = "NorvaneXml2_8_0";
+constexpr char kErrorSource[] = "NorvaneXml.NorvaneXml";
+
+} // namespace
+
+const void* CNorvaneXml::s_vtable = nullptr;
+
+// ---------------------------------------------------------------- life
+
+CNorvaneXml::CNorvaneXml(IUnknown* outer) : inner_(this), outer_(outer ? outer : &inner_)
+{
+    if (!s_vtable)
+        s_vtable = *reinterpret_cast<const void* const*>(static_cast<INorvaneXml*>(this));
+    ServerModule::objectCreated();
+}
+
+CNorvaneXml::~CNorvaneXml()
+{
+    releaseNode();
+    ServerModule::objectDestroyed();
+}
+
+HRESULT CNorvaneXml::createInstance(IUnknown* outer, REFIID riid, void** ppv)
+{
+    *ppv = nullptr;
+    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(outer);
+    if (!object)
+        return E_OUTOFMEMORY;
+    try {
+        object->startNewTree();
+    } catch (...) {
+        delete object;
+        return E_OUTOFMEMORY;
+    }
+    HRESULT hr = object->inner_.QueryInterface(riid, ppv);
+    object->inner_.Release(); // the creation's own reference
+    return hr;
+}
+
+CNorvaneXml* CNorvaneXml::createNodeObject()
+{
+    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
+    if (!object)
+        return nullptr;
+    try {
+        object->startNewTree();
+    } catch (...) {
+        delete object;
+        return nullptr;
+    }
+    return object;
+}
+
+CNorvaneXml* CNorvaneXml::fromInterface(INorvaneXml* p)
+{
+    if (!p || !s_vtable || *reinterpret_cast<const void* const*>(p) != s_vtable)
+        return nullptr;
+    return static_cast<CNorvaneXml*>(p);
+}
+
+INorvaneXml* CNorvaneXml::wrapNode(TreeNode* node)
+{
+    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
+    if (!object)
+        return nullptr;
+    object->node_ = node; // no fresh tree: it would be deleted at once
+    node->addRef();
+    return static_cast<INorvaneXml*>(object); // the creation's reference is the caller's
+}
+
+INorvaneXml* CNorvaneXml::newChildObject(const char* tag, const char* content)
+{
+    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
+    if (!object)
+        return nullptr;
+    TreeNode* child = new (std::nothrow) TreeNode(tag, content);
+    if (!child) {
+        delete object;
+        return nullptr;
+    }
+    node_->appendChild(child);
+    object->node_ = child;
+    child->addRef();
+    return static_cast<INorvaneXml*>(object);
+}
+
+void CNorvaneXml::startNewTree()
+{
+    TreeNode* root = new TreeNode("unnamed", nullptr);
+    root->addRef();
+    node_ = root;
+}
+
+void CNorvaneXml::setNode(TreeNode* node)
+{
+    if (!node)
+        return;
+    // The new reference first: the old node may be the last hold on the new one's tree.
+    node->addRef();
+    releaseNode();
+    node_ = node;
+}
+
+void CNorvaneXml::releaseNode()
+{
+    if (!node_)
+        return;
+    TreeNode* node = node_;
+    node_ = nullptr;
+    node->release();
+    if (node->treeRefCount() == 0)
+        node->getRoot()->deleteTree();
+}
+
+// ---------------------------------------------------------------- IUnknown
+
+HRESULT CNorvaneXml::InnerUnknown::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    CNorvaneXml* o = owner;
+    if (riid == IID_IUnknown)
+        *ppv = static_cast<IUnknown*>(this);
+    else if (riid == IID_INorvaneXml || riid == IID_IDispatch)
+        *ppv = static_cast<INorvaneXml*>(o);
+    else if (riid == IID_ISupportErrorInfo)
+        *ppv = static_cast<ISupportErrorInfo*>(o);
+    else if (riid == IID_IConnectionPointContainer)
+        *ppv = static_cast<IConnectionPointContainer*>(o);
+    else if (ControlStubs::isControlInterface(riid)) {
+        if (!o->controls_)
+            o->controls_ = std::make_unique<ControlStubs>(o->outer_);
+        *ppv = o->controls_->get(); // AddRef'd through the controlling unknown
+        return S_OK;
+    } else
+        return E_NOINTERFACE;
+    static_cast<IUnknown*>(*ppv)->AddRef();
+    return S_OK;
+}
+
+ULONG CNorvaneXml::InnerUnknown::AddRef() { return ++owner->refs_; }
+
+ULONG CNorvaneXml::InnerUnknown::Release()
+{
+    ULONG left = --owner->refs_;
+    if (left == 0)
+        delete owner;
+    return left;
+}
+
+HRESULT CNorvaneXml::QueryInterface(REFIID riid, void** ppv) { return outer_->QueryInterface(riid, ppv); }
+ULONG CNorvaneXml::AddRef() { return outer_->AddRef(); }
+ULONG CNorvaneXml::Release() { return outer_->Release(); }
+
+// ---------------------------------------------------------------- IDispatch
+
+HRESULT CNorvaneXml::GetTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::GetTypeInfo(UINT, LCID, ITypeInfo** info)
+{
+    if (info)
+        *info = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CNorvaneXml::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
+{
+    return dispatchGetIDsOfNames<INorvaneXml>(norvaneXmlDispatchTable(), names, count, ids);
+}
+
+HRESULT CNorvaneXml::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                            EXCEPINFO* excepInfo, UINT* argErr)
+{
+    return dispatchInvoke<INorvaneXml>(norvaneXmlDispatchTable(), this, id, flags, params, result,
+                                       excepInfo, argErr);
+}
+
+// ---------------------------------------------------------------- error info, events
+
+HRESULT CNorvaneXml::InterfaceSupportsErrorInfo(REFIID riid)
+{
+    return riid == IID_INorvaneXml ? S_OK : S_FALSE;
+}
+
+HRESULT CNorvaneXml::EnumConnectionPoints(IEnumConnectionPoints** ppEnum)
+{
+    if (!ppEnum)
+        return E_POINTER;
+    *ppEnum = nullptr;
+    IConnectionPoint* events = nullptr;
+    IConnectionPoint* notify = nullptr;
+    FindConnectionPoint(DIID__INorvaneXmlEvents, &events);
+    FindConnectionPoint(IID_IPropertyNotifySink, &notify);
+    *ppEnum = new ::EnumConnectionPoints({events, notify});
+    events->Release();
+    notify->Release();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP)
+{
+    if (!ppCP)
+        return E_POINTER;
+    *ppCP = nullptr;
+    std::unique_ptr<ConnectionPoint>* point = nullptr;
+    if (riid == DIID__INorvaneXmlEvents)
+        point = &events_;
+    else if (riid == IID_IPropertyNotifySink)
+        point = &propertyNotify_;
+    else
+        return CONNECT_E_NOCONNECTION;
+    if (!*point)
+        *point = std::make_unique<ConnectionPoint>(riid, static_cast<IConnectionPointContainer*>(this));
+    *ppCP = point->get();
+    (*ppCP)->AddRef();
+    return S_OK;
+}
+
+void CNorvaneXml::fireEvent(int, int, int percentDone, const char*)
+{
+    parseProgress(percentDone);
+}
+
+void CNorvaneXml::parseProgress(int percent)
+{
+    if (events_)
+        events_->fireLong(DISPID_ParsePercentDone, percent);
+}
+
+// ---------------------------------------------------------------- log and failures
+
+Logger& CNorvaneXml::log()
+{
+    if (!log_) {
+        log_ = std::make_unique<Logger>();
+        log_->setName(kLogName);
+    }
+    return *log_;
+}
+
+void CNorvaneXml::enterContext(const char* name)
+{
+    Logger& l = log();
+    l.trimLog();
+    l.enterContext(name, true);
+}
+
+void CNorvaneXml::logError(const char* message) { log().logError(message); }
+
+void CNorvaneXml::logItems(std::initializer_list<LogItem> items)
+{
+    for (const LogItem& item : items) {
+        if (item.isNumber)
+            log().logDataInt(item.name, item.number);
+        else
+            log().logData(item.name, item.text ? item.text : "");
+    }
+}
+
+HRESULT CNorvaneXml::leaveContext(bool failed)
+{
+    log().leaveContext();
+    if (!failed)
+        return S_OK;
+    setErrorInfoFromLog();
+    return E_FAIL;
+}
+
+HRESULT CNorvaneXml::fail(const char* context, const char* message, std::initializer_list<LogItem> items)
+{
+    enterContext(context);
+    logError(message);
+    logItems(items);
+    return leaveContext(true);
+}
+
+void CNorvaneXml::setErrorInfoFromLog()
+{
+    StringBuffer summary;
+    log().appendLastErrorText(summary);
+    RichErrorInfo info;
+    info.setGuid(IID_INorvaneXml);
+    info.setSource(kErrorSource);
+    info.setErrorInfo(summary); // when no error object can be made, the E_FAIL stands alone
+}
+
+HRESULT CNorvaneXml::notImplemented(const char* context)
+{
+    fail(context, "This operation is not available yet.");
+    return E_NOTIMPL;
+}

@@ -1,0 +1,231 @@
+#pragma once
+// The node object: a cursor on one node of a shared XML tree, reached through the
+// dual interface INorvaneXml. The tree lives while any node object points into it
+// (reference counts in the tree nodes); every node an operation hands back is a new
+// node object on the same tree.
+#include <NorvaneXml.h>
+
+#include "core/FireComEvent.h"
+
+#include <initializer_list>
+#include <memory>
+
+class ConnectionPoint;
+class ControlStubs;
+class Logger;
+class StringBuffer;
+class TreeNode;
+
+class CNorvaneXml final : public INorvaneXml,
+                          public ISupportErrorInfo,
+                          public IConnectionPointContainer,
+                          public FireComEvent {
+public:
+    // Class factory entry: a new object (aggregated when outer is given) answering riid.
+    static HRESULT createInstance(IUnknown* outer, REFIID riid, void** ppv);
+    // The implementation behind an INorvaneXml pointer of this component; null for any
+    // other implementation. Touches no reference count.
+    static CNorvaneXml* fromInterface(INorvaneXml* p);
+
+    // ---- IUnknown (delegates to the controlling unknown) ----
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // ---- IDispatch ----
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
+    HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
+                   VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
+
+    // ---- ISupportErrorInfo ----
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
+
+    // ---- IConnectionPointContainer ----
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
+    HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
+
+    // ---- FireComEvent: parse progress becomes ParsePercentDone ----
+    void fireEvent(int eventCode, int value, int percentDone, const char* context) override;
+
+    // ---- INorvaneXml: content, attributes and the log ----
+    HRESULT get_Version(BSTR* version) override;
+    HRESULT get_NumAttributes(LONG* count) override;
+    HRESULT get_Tag(BSTR* tag) override;
+    HRESULT put_Tag(BSTR tag) override;
+    HRESULT get_Content(BSTR* content) override;
+    HRESULT put_Content(BSTR content) override;
+    HRESULT get_Cdata(LONG* flag) override;
+    HRESULT put_Cdata(LONG flag) override;
+    HRESULT get_TreeId(LONG* id) override;
+    HRESULT get_Standalone(BSTR* value) override;
+    HRESULT put_Standalone(BSTR value) override;
+    HRESULT get_Encoding(BSTR* value) override;
+    HRESULT put_Encoding(BSTR value) override;
+    HRESULT get_HttpParamName(BSTR* name) override;
+    HRESULT put_HttpParamName(BSTR name) override;
+    HRESULT get_ErrorLogHtml(BSTR* html) override;
+    HRESULT get_ErrorLogXml(BSTR* xml) override;
+    HRESULT get_ErrorLogText(BSTR* text) override;
+    HRESULT AppendToContent(BSTR str) override;
+    HRESULT AddAttribute(BSTR name, BSTR value) override;
+    HRESULT UpdateAttribute(BSTR name, BSTR value) override;
+    HRESULT RemoveAttribute(BSTR name) override;
+    HRESULT RemoveAllAttributes() override;
+    HRESULT GetAttributeName(LONG index, BSTR* name) override;
+    HRESULT GetAttributeValue(LONG index, BSTR* value) override;
+    HRESULT GetAttrValue(BSTR name, BSTR* value) override;
+    HRESULT HasAttrWithValue(BSTR name, BSTR value, LONG* result) override;
+    HRESULT SaveXmlLog(BSTR fileName) override;
+    HRESULT ErrorLogClear() override;
+
+    // ---- INorvaneXml: navigation and tree editing ----
+    HRESULT get_NumChildren(LONG* count) override;
+    HRESULT GetChild(LONG index, INorvaneXml** child) override;
+    HRESULT ExtractChildByIndex(LONG index, INorvaneXml** child) override;
+    HRESULT ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue, INorvaneXml** child) override;
+    HRESULT NumChildrenHavingTag(BSTR tag, LONG* count) override;
+    HRESULT GetNthChildWithTag(BSTR tag, LONG n, INorvaneXml** child) override;
+    HRESULT NewChild(BSTR tag, BSTR content, INorvaneXml** child) override;
+    HRESULT FindOrAddNewChild(BSTR tag, INorvaneXml** child) override;
+    HRESULT SearchForTag(INorvaneXml* after, BSTR tag, INorvaneXml** found) override;
+    HRESULT SearchForContent(INorvaneXml* after, BSTR tag, BSTR contentPattern,
+                             INorvaneXml** found) override;
+    HRESULT SearchAllForContent(INorvaneXml* after, BSTR contentPattern, INorvaneXml** found) override;
+    HRESULT SearchForAttribute(INorvaneXml* after, BSTR tag, BSTR attr, BSTR valuePattern,
+                               INorvaneXml** found) override;
+    HRESULT GetParent(INorvaneXml** parent) override;
+    HRESULT FirstChild(INorvaneXml** child) override;
+    HRESULT LastChild(INorvaneXml** child) override;
+    HRESULT NextSibling(INorvaneXml** sibling) override;
+    HRESULT PreviousSibling(INorvaneXml** sibling) override;
+    HRESULT GetChildWithTag(BSTR tag, INorvaneXml** child) override;
+    HRESULT GetRoot(INorvaneXml** root) override;
+    HRESULT SwapNode(INorvaneXml* node) override;
+    HRESULT SwapTree(INorvaneXml* tree) override;
+    HRESULT AddChildTree(INorvaneXml* tree) override;
+    HRESULT RemoveFromTree() override;
+    HRESULT Clear() override;
+    HRESULT GetChild2(LONG index, INorvaneXml* child) override;
+    HRESULT GetChildWithTag2(BSTR tag, INorvaneXml* child) override;
+    HRESULT GetParent2(INorvaneXml* parent, LONG* found) override;
+    HRESULT FirstChild2(INorvaneXml* child, LONG* found) override;
+    HRESULT LastChild2(INorvaneXml* child, LONG* found) override;
+    HRESULT NextSibling2(INorvaneXml* sibling, LONG* found) override;
+    HRESULT PreviousSibling2(INorvaneXml* sibling, LONG* found) override;
+    HRESULT GetRoot2(INorvaneXml* root) override;
+
+    // ---- INorvaneXml: loading and saving ----
+    HRESULT get_ValidatingParser(LONG* flag) override;
+    HRESULT put_ValidatingParser(LONG flag) override;
+    HRESULT get_AutoFix(LONG* flag) override;
+    HRESULT put_AutoFix(LONG flag) override;
+    HRESULT LoadXml(BSTR xmlData, LONG* success) override;
+    HRESULT LoadXmlFile(BSTR fileName, LONG* success) override;
+    HRESULT SaveXml(BSTR fileName) override;
+    HRESULT GetXml(BSTR* xmlData) override;
+    HRESULT ConvertToEncoding(BSTR encoding, LONG* success) override;
+
+    // ---- INorvaneXml: coded content, compression, encryption, HTTP ----
+    HRESULT HttpPost(BSTR url, INorvaneXml** response) override;
+    HRESULT CompressSubtree() override;
+    HRESULT CompressNode() override;
+    HRESULT DecompressSubtree() override;
+    HRESULT DecompressNode() override;
+    HRESULT EncryptNode(BSTR password) override;
+    HRESULT DecryptNode(BSTR password) override;
+    HRESULT QEncodeContent(BSTR charset, VARIANT content) override;
+    HRESULT BEncodeContent(BSTR charset, VARIANT content) override;
+    HRESULT DecodeContent(VARIANT* content) override;
+    HRESULT SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR password, VARIANT content) override;
+    HRESULT GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR password, VARIANT* content) override;
+
+    // The current node (never null while the object lives).
+    TreeNode* node() const { return node_; }
+
+private:
+    // A data entry of a failure: a name with a text or a number.
+    struct LogItem {
+        LogItem(const char* n, const char* t) : name(n), text(t) {}
+        LogItem(const char* n, int v) : name(n), number(v), isNumber(true) {}
+        const char* name;
+        const char* text = nullptr;
+        int number = 0;
+        bool isNumber = false;
+    };
+
+    // The non-delegating IUnknown that owns the object's life.
+    struct InnerUnknown final : IUnknown {
+        explicit InnerUnknown(CNorvaneXml* o) : owner(o) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        CNorvaneXml* owner;
+    };
+
+    explicit CNorvaneXml(IUnknown* outer);
+    virtual ~CNorvaneXml();
+    CNorvaneXml(const CNorvaneXml&) = delete;
+    CNorvaneXml& operator=(const CNorvaneXml&) = delete;
+
+    // A new, unaggregated node object on a fresh "unnamed" tree; null when out of memory.
+    static CNorvaneXml* createNodeObject();
+    // A new node object on node (one reference, the caller's); null when out of memory.
+    static INorvaneXml* wrapNode(TreeNode* node);
+    // Appends a new child (tag, content) to the current node; its object, or null.
+    INorvaneXml* newChildObject(const char* tag, const char* content);
+    // Points this object at node (a reference is taken first); null changes nothing.
+    void setNode(TreeNode* node);
+    // Drops the reference on the current node, deleting the tree when it was the last.
+    void releaseNode();
+    // A fresh "unnamed" root with one reference becomes the current node.
+    void startNewTree();
+    // A loaded tree replaces the current one (which goes when nobody else holds it).
+    void replaceTree(TreeNode* root);
+
+    // ---- the log and the failure sequence ----
+    Logger& log();
+    // Trims the log, then opens a context (eager operations).
+    void enterContext(const char* name);
+    void logError(const char* message);
+    void logItems(std::initializer_list<LogItem> items);
+    // Closes the context; when failed, installs COM error info and returns E_FAIL.
+    HRESULT leaveContext(bool failed);
+    // The whole failure sequence in a context named after the operation: E_FAIL.
+    HRESULT fail(const char* context, const char* message, std::initializer_list<LogItem> items = {});
+    // Installs COM error info with the log's last-error summary as description.
+    void setErrorInfoFromLog();
+
+    // Runs body, turning an escaped exception into the failure sequence with fault.
+    template <class Body>
+    HRESULT guarded(const char* op, Body&& body, const char* fault = "Unexpected error.")
+    {
+        try {
+            return body();
+        } catch (...) {
+            return fail(op, fault);
+        }
+    }
+
+    // ---- helpers shared by the operation groups ----
+    HRESULT returnNode(TreeNode* node, INorvaneXml** result);   // wrap; null node: S_OK, null
+    HRESULT childAt(const char* context, LONG index, TreeNode** child);
+    HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
+    HRESULT notImplemented(const char* context);
+    void parseProgress(int percent);
+
+    static const void* s_vtable;   // vtable of CNorvaneXml's INorvaneXml part
+
+    InnerUnknown inner_;
+    IUnknown* outer_;              // controlling unknown: the aggregating object or &inner_
+    ULONG refs_ = 1;
+    std::unique_ptr<Logger> log_;  // made on first use: most node objects never log
+    bool validatingParser_ = false;
+    bool autoFix_ = false;
+    TreeNode* node_ = nullptr;
+    std::unique_ptr<StringBuffer> httpParamName_; // null means the default "xml"
+    std::unique_ptr<ConnectionPoint> events_;     // made on first use
+    std::unique_ptr<ConnectionPoint> propertyNotify_;
+    std::unique_ptr<ControlStubs> controls_;      // made on first query
+};

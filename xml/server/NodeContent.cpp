@@ -1,0 +1,315 @@
+// The current node's own data: tag, content, CDATA flag, attributes, the tree's
+// XML declaration, the object's settings and its log.
+#include "CNorvaneXml.h"
+
+#include "BstrText.h"
+
+#include "core/Logger.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+namespace {
+
+constexpr char16_t kVersion[] = u"2.8.0";
+
+void removeAll(StringBuffer& text, const char* bytes)
+{
+    for (; *bytes; ++bytes)
+        text.removeCharAll(*bytes);
+}
+
+// Encoding and Standalone: trimmed, without space, LF, CR, '>', '<' and '/'.
+class DeclarationValue : public TrimmedText {
+public:
+    explicit DeclarationValue(BSTR value) : TrimmedText(value) { removeAll(*this, " \n\r></"); }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- properties
+// Property accessors check nothing and always succeed; a null result pointer is
+// never written through.
+
+HRESULT CNorvaneXml::get_Version(BSTR* version)
+{
+    if (version)
+        *version = SysAllocString(kVersion);
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_NumAttributes(LONG* count)
+{
+    if (count)
+        *count = node_->numAttributes();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_Tag(BSTR* tag)
+{
+    if (tag)
+        *tag = newBstr(node_->getTag());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_Tag(BSTR tag)
+{
+    StringBuffer text = textOf(tag);
+    text.trim();
+    text.replaceChar(' ', '_');
+    removeAll(text, "\n\r></");
+    node_->setTag(text.getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_Content(BSTR* content)
+{
+    if (content)
+        *content = newBstr(node_->getContent());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_Content(BSTR content)
+{
+    StringBuffer text = textOf(content);
+    text.dropControlChars();
+    node_->setContent(text.getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_Cdata(LONG* flag)
+{
+    if (flag)
+        *flag = node_->cdata ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_Cdata(LONG flag)
+{
+    node_->cdata = flag != 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_TreeId(LONG* id)
+{
+    if (id)
+        *id = node_->treeId();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_Standalone(BSTR* value)
+{
+    if (!value)
+        return S_OK;
+    StringBuffer text;
+    node_->getStandalone(text);
+    *value = text.toBstr();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_Standalone(BSTR value)
+{
+    node_->setStandalone(DeclarationValue(value).getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_Encoding(BSTR* value)
+{
+    if (!value)
+        return S_OK;
+    StringBuffer text;
+    node_->getEncoding(text);
+    *value = text.toBstr();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_Encoding(BSTR value)
+{
+    node_->setEncoding(DeclarationValue(value).getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_HttpParamName(BSTR* name)
+{
+    if (name)
+        *name = httpParamName_ ? httpParamName_->toBstr() : SysAllocString(u"xml");
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_HttpParamName(BSTR name)
+{
+    if (!httpParamName_)
+        httpParamName_ = std::make_unique<StringBuffer>();
+    httpParamName_->setString(textOf(name).getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_ErrorLogHtml(BSTR* html)
+{
+    if (!html)
+        return S_OK;
+    StringBuffer text;
+    if (log_)
+        log_->renderHtml(text);
+    *html = text.toBstr();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_ErrorLogXml(BSTR* xml)
+{
+    if (!xml)
+        return S_OK;
+    StringBuffer text;
+    if (log_)
+        log_->renderXml(text);
+    *xml = text.toBstr();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_ErrorLogText(BSTR* text)
+{
+    if (!text)
+        return S_OK;
+    StringBuffer rendered;
+    if (log_)
+        log_->renderText(rendered);
+    *text = rendered.toBstr();
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- methods
+
+HRESULT CNorvaneXml::AppendToContent(BSTR str)
+{
+    return guarded("AppendToContent", [&] {
+        node_->appendContent(textOf(str).getString());
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
+{
+    return guarded("AddAttribute", [&] {
+        if (!name || !value)
+            return fail("AddAttribute", "Parameter is NULL");
+        TrimmedText trimmed(name);
+        node_->addAttribute(trimmed.getString(), textOf(value).getString());
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::UpdateAttribute(BSTR name, BSTR value)
+{
+    return guarded("UpdateAttribute", [&] {
+        node_->updateAttribute(textOf(name).getString(), textOf(value).getString());
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::RemoveAttribute(BSTR name)
+{
+    return guarded("RemoveAttribute", [&] {
+        if (!name)
+            return fail("RemoveAttribute", "Parameter is NULL");
+        TrimmedText trimmed(name);
+        node_->removeAttribute(trimmed.getString());
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::RemoveAllAttributes()
+{
+    return guarded("RemoveAllAttributes", [&] {
+        node_->removeAllAttributes();
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetAttributeName(LONG index, BSTR* name)
+{
+    if (name)
+        *name = nullptr;
+    return guarded("GetAttributeName", [&] {
+        if (!name)
+            return fail("GetAttributeName", "Parameter is NULL");
+        StringBuffer text;
+        node_->getAttributeName(index, text);
+        if (text.isEmpty())
+            return fail("GetAttributeName", "No attribute at this index", {{"index", int(index)}});
+        *name = text.toBstr();
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetAttributeValue(LONG index, BSTR* value)
+{
+    if (value)
+        *value = nullptr;
+    return guarded("GetAttributeValue", [&] {
+        if (!value)
+            return fail("GetAttributeValue", "Parameter is NULL");
+        StringBuffer text;
+        if (!node_->getAttributeValue(index, text))
+            text.clear();
+        *value = text.toBstr();
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetAttrValue(BSTR name, BSTR* value)
+{
+    if (value)
+        *value = nullptr;
+    return guarded("GetAttrValue", [&] {
+        if (!name || !value)
+            return fail("GetAttrValue", "Parameter is NULL");
+        TrimmedText trimmed(name);
+        StringBuffer text;
+        if (!node_->getAttrValue(trimmed.getString(), text))
+            text.clear();
+        *value = text.toBstr();
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::HasAttrWithValue(BSTR name, BSTR value, LONG* result)
+{
+    if (result)
+        *result = 0;
+    return guarded("HasAttrWithValue", [&] {
+        if (!name || !result)
+            return fail("HasAttrWithValue", "Parameter is NULL");
+        TrimmedText trimmed(name);
+        *result = node_->hasAttrWithValue(trimmed.getString(), textOf(value).getString()) ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::SaveXmlLog(BSTR fileName)
+{
+    // The context is entered without trimming: the log being saved stays whole.
+    log().enterContext("SaveXmlLog", true);
+    if (!fileName) {
+        logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    bool failed = false;
+    try {
+        TrimmedText path(fileName);
+        if (!log().saveXmlLog(true, path.getString())) {
+            // Reported, not swallowed: the caller must learn that no log file exists.
+            logError("Failed to write file");
+            logItems({{"filename", path.getString()}});
+            failed = true;
+        }
+    } catch (...) {
+        logError("Unexpected error in SaveXmlLog.");
+    }
+    return leaveContext(failed);
+}
+
+HRESULT CNorvaneXml::ErrorLogClear()
+{
+    if (log_)
+        log_->clearLog();
+    return S_OK;
+}

@@ -1,0 +1,189 @@
+// Filling a node object from XML text or a file, and writing its subtree back.
+#include "CNorvaneXml.h"
+
+#include "BstrText.h"
+
+#include "core/FileSys.h"
+#include "core/Logger.h"
+#include "core/ProgressMonitor.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+namespace {
+
+// Caller values that loads hand to their progress monitor.
+constexpr int kLoadProgressCode = 103;
+constexpr int kLoadProgressValue = 0;
+
+// Builds a tree through the validating parser; null with the reason in errorText.
+TreeNode* parseValidating(const StringBuffer& text, StringBuffer& errorText)
+{
+    errorText.setString("The validating parser is not available.");
+    return nullptr;
+}
+
+} // namespace
+
+HRESULT CNorvaneXml::get_ValidatingParser(LONG* flag)
+{
+    if (flag)
+        *flag = validatingParser_ ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_ValidatingParser(LONG flag)
+{
+    validatingParser_ = flag != 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::get_AutoFix(LONG* flag)
+{
+    if (flag)
+        *flag = autoFix_ ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::put_AutoFix(LONG flag)
+{
+    autoFix_ = flag != 0;
+    return S_OK;
+}
+
+void CNorvaneXml::replaceTree(TreeNode* root)
+{
+    releaseNode();
+    node_ = root;
+    root->addRef();
+}
+
+HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
+{
+    if (success)
+        *success = 0;
+    enterContext("LoadXml");
+    if (!xmlData || !success) {
+        logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    bool failed = false;
+    try {
+        StringBuffer text = textOf(xmlData);
+        if (autoFix_)
+            text.dropControlChars();
+        TreeNode* root = nullptr;
+        if (validatingParser_) {
+            StringBuffer errorText;
+            root = parseValidating(text, errorText);
+            if (!root)
+                logError(errorText.getString());
+        } else {
+            ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
+            root = TreeNode::parseText(text, &monitor);
+            if (!root)
+                logError("Norvane parser failed to parse the XML text"); // the error info's description
+        }
+        if (root) {
+            replaceTree(root);
+            *success = 1;
+        } else {
+            failed = true;
+        }
+    } catch (...) {
+        logError("Unexpected error in LoadXml");
+        failed = true;
+    }
+    return leaveContext(failed);
+}
+
+HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
+{
+    if (success)
+        *success = 0;
+    enterContext("LoadXmlFile");
+    if (!fileName || !success) {
+        logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    TrimmedText path(fileName);
+    try {
+        TreeNode* root = nullptr;
+        if (validatingParser_) {
+            std::unique_ptr<StringBuffer> text(StringBuffer::createFromFile(path.getString(), &log()));
+            if (!text) {
+                logError("MSXML parser failed to parse file");
+            } else {
+                if (autoFix_)
+                    text->dropControlChars();
+                StringBuffer errorText;
+                root = parseValidating(*text, errorText);
+                if (!root)
+                    logError(errorText.getString());
+            }
+        } else {
+            ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
+            root = TreeNode::parseFile(path.getString(), &log(), autoFix_, &monitor);
+            if (!root)
+                logError("Norvane parser failed to parse file");
+        }
+        if (root) {
+            replaceTree(root);
+            log().logInfo("Loaded XML File");
+            *success = 1;
+        }
+        logItems({{"filename", path.getString()}});
+    } catch (...) {
+        logError("Unexpected error in LoadXmlFile");
+        logItems({{"filename", path.getString()}});
+        return leaveContext(true);
+    }
+    return leaveContext(false);
+}
+
+HRESULT CNorvaneXml::SaveXml(BSTR fileName)
+{
+    enterContext("SaveXml");
+    if (!fileName) {
+        logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    bool failed = false;
+    try {
+        TrimmedText path(fileName);
+        StringBuffer xml;
+        TreeNode::serialize(node_, xml);
+        StringBuffer errorText;
+        FileSys files; // writes beside the target and renames: a failed save leaves the old file whole
+        if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText)) {
+            logError("Failed to write file");
+            logError(errorText.getString());
+            failed = true;
+        }
+    } catch (...) {
+        // Nothing was written: a caught fault is a failure, not a success.
+        logError("Unexpected error.");
+        failed = true;
+    }
+    return leaveContext(failed);
+}
+
+HRESULT CNorvaneXml::GetXml(BSTR* xmlData)
+{
+    if (xmlData)
+        *xmlData = nullptr;
+    return guarded("GetXml", [&] {
+        if (!xmlData)
+            return fail("GetXml", "Parameter is NULL");
+        StringBuffer xml;
+        TreeNode::serialize(node_, xml);
+        *xmlData = xml.toBstr();
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
+{
+    if (success)
+        *success = 0;
+    return notImplemented("ConvertToEncoding");
+}

@@ -1,0 +1,467 @@
+// Moving through the tree, handing nodes back as node objects, and moving
+// subtrees within a tree or between trees.
+#include "CNorvaneXml.h"
+
+#include "BstrText.h"
+
+#include "core/Logger.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr char kCreateFailed[] = "Failed to create NorvaneXml COM object";
+
+// True when ancestor is node itself or lies on node's path to its root.
+bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
+{
+    for (; node; node = node->getParent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+} // namespace
+
+HRESULT CNorvaneXml::returnNode(TreeNode* node, INorvaneXml** result)
+{
+    *result = nullptr;
+    if (!node)
+        return S_OK;
+    *result = wrapNode(node);
+    if (*result)
+        return S_OK;
+    // Out of memory: a freshly detached subtree that nobody holds would be lost.
+    if (node->treeRefCount() == 0 && !node->getParent())
+        node->deleteTree();
+    return E_OUTOFMEMORY;
+}
+
+HRESULT CNorvaneXml::childAt(const char* context, LONG index, TreeNode** child)
+{
+    *child = nullptr;
+    if (index >= 0 && index < node_->numChildren())
+        *child = node_->getChild(index);
+    if (*child)
+        return S_OK;
+    return fail(context, "No child at this index", {{"index", int(index)}});
+}
+
+HRESULT CNorvaneXml::pointAt(INorvaneXml* target, TreeNode* node, LONG* found)
+{
+    CNorvaneXml* object = fromInterface(target);
+    if (!object)
+        throw std::invalid_argument("not a NorvaneXml object");
+    if (found)
+        *found = 0;
+    if (node) {
+        object->setNode(node);
+        if (found)
+            *found = 1;
+    }
+    return S_OK;
+}
+
+// ---------------------------------------------------------------- look-ups
+
+HRESULT CNorvaneXml::get_NumChildren(LONG* count)
+{
+    if (count)
+        *count = node_->numChildren();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::GetChild(LONG index, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("GetChild", [&] {
+        if (!child)
+            return fail("GetChild", "Parameter is NULL");
+        TreeNode* node = nullptr;
+        HRESULT hr = childAt("GetChild", index, &node);
+        if (FAILED(hr))
+            return hr;
+        if (FAILED(returnNode(node, child)))
+            return fail("GetChild", kCreateFailed);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::ExtractChildByIndex(LONG index, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("ExtractChildByIndex", [&] {
+        if (!child)
+            return fail("ExtractChildByIndex", "Parameter is NULL");
+        TreeNode* node = nullptr;
+        HRESULT hr = childAt("ExtractChildByIndex", index, &node);
+        if (FAILED(hr))
+            return hr;
+        node->detach();
+        if (FAILED(returnNode(node, child)))
+            return fail("ExtractChildByIndex", kCreateFailed);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    enterContext("ExtractChildByName");
+    bool failed = false;
+    try {
+        if (!tag || !child) {
+            logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        TrimmedText wanted(tag);
+        TrimmedText attribute(attrName);
+        StringBuffer pattern = textOf(attrValue);
+        if (pattern.isEmpty())
+            pattern.setString("*");
+        TreeNode* found = attribute.isEmpty()
+                              ? node_->firstChildWithTag(wanted.getString())
+                              : node_->searchTagAndAttribute(nullptr, wanted.getString(),
+                                                             attribute.getString(), pattern.getString());
+        if (!found) {
+            log().logInfo("No child found with this tag");
+            logItems({{"tag", wanted.getString()},
+                      {"attribute", attribute.getString()},
+                      {"attribute_value_pattern", pattern.getString()}});
+        } else {
+            found->detach();
+            if (FAILED(returnNode(found, child))) {
+                logError(kCreateFailed);
+                failed = true;
+            }
+        }
+    } catch (...) {
+        logError("Unexpected error.");
+        failed = true;
+    }
+    return leaveContext(failed);
+}
+
+HRESULT CNorvaneXml::NumChildrenHavingTag(BSTR tag, LONG* count)
+{
+    if (count)
+        *count = 0;
+    return guarded("NumChildrenHavingTag", [&] {
+        if (!tag || !count)
+            return fail("NumChildrenHavingTag", "Parameter is NULL");
+        *count = node_->countChildrenWithTag(TrimmedText(tag).getString());
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetNthChildWithTag(BSTR tag, LONG n, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("GetNthChildWithTag", [&] {
+        if (!tag || !child)
+            return fail("GetNthChildWithTag", "Parameter is NULL");
+        TrimmedText wanted(tag);
+        TreeNode* node = n >= 0 ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
+        if (!node)
+            return fail("GetNthChildByTag", "Not enough children have that tag.",
+                        {{"tag", wanted.getString()}, {"n_value", int(n)}});
+        if (FAILED(returnNode(node, child)))
+            return fail("GetNthChildWithTag", kCreateFailed);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetChildWithTag(BSTR tag, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("GetChildWithTag", [&] {
+        if (!tag || !child)
+            return fail("GetChildWithTag", "Parameter is NULL");
+        if (FAILED(returnNode(node_->firstChildWithTag(TrimmedText(tag).getString()), child)))
+            return fail("GetChildWithTag", kCreateFailed);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("FirstChild", [&] {
+        if (!child)
+            return fail("FirstChild", "Parameter is NULL");
+        TreeNode* first = node_->numChildren() > 0 ? node_->getChild(0) : nullptr;
+        if (!first)
+            return fail("FirstChild", "This node has no children");
+        if (FAILED(returnNode(first, child)))
+            return fail("FirstChild", kCreateFailed);
+        return S_OK;
+    });
+}
+
+// LastChild, NextSibling, PreviousSibling, GetParent and GetRoot share one shape:
+// a neighbour of the current node, or no object when there is none.
+#define NEIGHBOUR_LOOKUP(Operation, expression, fault)                                     \
+    HRESULT CNorvaneXml::Operation(INorvaneXml** result)                                   \
+    {                                                                                      \
+        if (result)                                                                        \
+            *result = nullptr;                                                             \
+        return guarded(                                                                    \
+            #Operation,                                                                    \
+            [&] {                                                                          \
+                if (!result)                                                               \
+                    return fail(#Operation, "Parameter is NULL");                          \
+                if (FAILED(returnNode(expression, result)))                                \
+                    return fail(#Operation, kCreateFailed);                                \
+                return S_OK;                                                               \
+            },                                                                             \
+            fault);                                                                        \
+    }
+
+NEIGHBOUR_LOOKUP(LastChild, node_->lastChild(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(NextSibling, node_->getNextSibling(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(PreviousSibling, node_->getPreviousSibling(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(GetParent, node_->getParent(), "Unexpected error.")
+NEIGHBOUR_LOOKUP(GetRoot, node_->getRoot(), "Unexpected Error.")
+#undef NEIGHBOUR_LOOKUP
+
+// ---------------------------------------------------------------- creating children
+
+HRESULT CNorvaneXml::NewChild(BSTR tag, BSTR content, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    return guarded("NewChild", [&] {
+        if (!child)
+            return fail("NewChild", "Parameter is NULL");
+        TrimmedText name(tag);
+        name.replaceChar(' ', '_');
+        *child = newChildObject(name.getString(), textOf(content).getString());
+        if (!*child)
+            return fail("NewChild", kCreateFailed);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
+{
+    if (child)
+        *child = nullptr;
+    enterContext("FindOrAddNewChild");
+    bool failed = false;
+    try {
+        if (!tag || !child) {
+            logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        TrimmedText name(tag);
+        if (TreeNode* existing = node_->firstChildWithTag(name.getString())) {
+            if (FAILED(returnNode(existing, child))) {
+                logError(kCreateFailed);
+                failed = true;
+            }
+        } else {
+            *child = newChildObject(name.getString(), nullptr);
+            if (!*child) {
+                logError(kCreateFailed);
+                failed = true;
+            }
+        }
+    } catch (...) {
+        logError("Unexpected error.");
+        failed = true;
+    }
+    return leaveContext(failed);
+}
+
+// ---------------------------------------------------------------- searches
+
+namespace {
+
+// The node of an "after" argument; a foreign or absent object searches from the start.
+TreeNode* afterNode(INorvaneXml* after)
+{
+    CNorvaneXml* object = CNorvaneXml::fromInterface(after);
+    return object ? object->node() : nullptr;
+}
+
+} // namespace
+
+// The four searches share one shape: an eager context, a breadth-first search of the
+// current node's subtree, and the node found (or none) as a new object.
+#define TREE_SEARCH(Operation, Signature, search)                                          \
+    HRESULT CNorvaneXml::Operation Signature                                               \
+    {                                                                                      \
+        if (found)                                                                         \
+            *found = nullptr;                                                              \
+        enterContext(#Operation);                                                          \
+        bool failed = false;                                                               \
+        try {                                                                              \
+            if (!found) {                                                                  \
+                logError("Parameter is NULL");                                             \
+                return leaveContext(true);                                                 \
+            }                                                                              \
+            TreeNode* start = afterNode(after);                                            \
+            if (FAILED(returnNode(search, found))) {                                       \
+                logError(kCreateFailed);                                                   \
+                failed = true;                                                             \
+            }                                                                              \
+        } catch (...) {                                                                    \
+            logError("Unexpected error.");                                                 \
+            failed = true;                                                                 \
+        }                                                                                  \
+        return leaveContext(failed);                                                       \
+    }
+
+TREE_SEARCH(SearchForTag, (INorvaneXml * after, BSTR tag, INorvaneXml** found),
+            node_->searchTag(start, TrimmedText(tag).getString()))
+TREE_SEARCH(SearchForContent,
+            (INorvaneXml * after, BSTR tag, BSTR contentPattern, INorvaneXml** found),
+            node_->searchTagAndContent(start, TrimmedText(tag).getString(),
+                                       textOf(contentPattern).getString()))
+TREE_SEARCH(SearchAllForContent, (INorvaneXml * after, BSTR contentPattern, INorvaneXml** found),
+            node_->searchContent(start, textOf(contentPattern).getString()))
+TREE_SEARCH(SearchForAttribute,
+            (INorvaneXml * after, BSTR tag, BSTR attr, BSTR valuePattern, INorvaneXml** found),
+            node_->searchTagAndAttribute(start, TrimmedText(tag).getString(), TrimmedText(attr).getString(),
+                                         textOf(valuePattern).getString()))
+#undef TREE_SEARCH
+
+// ---------------------------------------------------------------- moving subtrees
+
+HRESULT CNorvaneXml::SwapNode(INorvaneXml* node)
+{
+    return guarded("SwapNode", [&] {
+        if (!node)
+            return fail("SwapNode", "Parameter is NULL");
+        CNorvaneXml* other = fromInterface(node);
+        if (!other)
+            return fail("SwapNode", "Unexpected error.");
+        node_->swapNodeData(other->node_);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
+{
+    return guarded("SwapTree", [&] {
+        if (!tree)
+            return fail("SwapTree", "Parameter is NULL");
+        CNorvaneXml* other = fromInterface(tree);
+        if (!other)
+            return fail("SwapTree", "Unexpected error.");
+        TreeNode* mine = node_;
+        TreeNode* theirs = other->node_;
+        if (mine == theirs)
+            return S_OK;
+        // Exchanging children with an ancestor would hang a node below itself.
+        if (isSelfOrAncestor(mine, theirs) || isSelfOrAncestor(theirs, mine))
+            return fail("SwapTree", "Cannot swap a node with its own ancestor or descendant");
+        mine->swapWith(theirs);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::AddChildTree(INorvaneXml* tree)
+{
+    return guarded("AddChildTree", [&] {
+        if (!tree)
+            return fail("AddChildTree", "Parameter is NULL");
+        CNorvaneXml* other = fromInterface(tree);
+        if (!other)
+            return fail("AddChildTree", "Unexpected error.");
+        TreeNode* subtree = other->node_;
+        // A node cannot become a child of itself or of one of its descendants.
+        if (isSelfOrAncestor(subtree, node_))
+            return fail("AddChildTree", "Cannot add a node below itself");
+        subtree->detach();
+        node_->appendChild(subtree);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::RemoveFromTree()
+{
+    node_->detach();
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::Clear()
+{
+    return guarded("Clear", [&] {
+        TreeNode* root = new TreeNode("unnamed", nullptr);
+        root->addRef();
+        releaseNode();
+        node_ = root;
+        return S_OK;
+    });
+}
+
+// ---------------------------------------------------------------- the 2-family
+
+HRESULT CNorvaneXml::GetChild2(LONG index, INorvaneXml* child)
+{
+    return guarded("GetChild2", [&] {
+        if (!child)
+            return fail("GetChild2", "Parameter is NULL");
+        CNorvaneXml* object = fromInterface(child);
+        if (!object)
+            return fail("GetChild2", "Failed to get COM object from interface");
+        TreeNode* node = nullptr;
+        HRESULT hr = childAt("GetChild2", index, &node);
+        if (FAILED(hr))
+            return hr;
+        object->setNode(node);
+        return S_OK;
+    });
+}
+
+HRESULT CNorvaneXml::GetChildWithTag2(BSTR tag, INorvaneXml* child)
+{
+    return guarded("GetChildWithTag2", [&] {
+        if (!tag || !child)
+            return fail("GetChildWithTag2", "Parameter is NULL");
+        return pointAt(child, node_->firstChildWithTag(TrimmedText(tag).getString()), nullptr);
+    });
+}
+
+#define POINT_AT(Operation, expression, fault)                                             \
+    HRESULT CNorvaneXml::Operation(INorvaneXml* target, LONG* found)                       \
+    {                                                                                      \
+        if (found)                                                                         \
+            *found = 0;                                                                    \
+        return guarded(                                                                    \
+            #Operation,                                                                    \
+            [&] {                                                                          \
+                if (!target || !found)                                                     \
+                    return fail(#Operation, "Parameter is NULL");                          \
+                return pointAt(target, expression, found);                                 \
+            },                                                                             \
+            fault);                                                                        \
+    }
+
+POINT_AT(GetParent2, node_->getParent(), "Unexpected error.")
+POINT_AT(FirstChild2, node_->numChildren() > 0 ? node_->getChild(0) : nullptr, "Unexpected error.")
+POINT_AT(LastChild2, node_->lastChild(), "Unexpected error.")
+POINT_AT(NextSibling2, node_->getNextSibling(), "Unexpected error.")
+POINT_AT(PreviousSibling2, node_->getPreviousSibling(), "Unexpected error.")
+#undef POINT_AT
+
+HRESULT CNorvaneXml::GetRoot2(INorvaneXml* root)
+{
+    return guarded(
+        "GetRoot2",
+        [&] {
+            if (!root)
+                return fail("GetRoot2", "Parameter is NULL");
+            return pointAt(root, node_->getRoot(), nullptr);
+        },
+        "Unexpected Error.");
+}
