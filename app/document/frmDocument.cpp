@@ -319,8 +319,8 @@ void frmDocument::Form_Activate()
     const bool wasModified = changeddata_;
     comboInput_Change();
     comboOutput_Change();
-    updatetemplate();
     modified(wasModified);
+    updatetemplate();
 
     if (mainForm)
         mainForm->fillrecords(Caption());

@@ -179,6 +179,7 @@ void frmDocument::updatetemplate()
     QV_Grid1_->ColWidthAuto(6);
 
     // Layers keyed to a user material by its name go back to their slot.
+    bool rekeyed = false;
     for (int row = 1; row < QV_Grid1_->Rows(); ++row) {
         const QString soil = QV_Grid1_->TextMatrix(row, 4);
         if (soil.isEmpty())
@@ -190,8 +191,10 @@ void frmDocument::updatetemplate()
             slot = QStringLiteral("User 2");
         else if (soil == "Sandstone" || soil == previousSoilClasses[21])
             slot = QStringLiteral("User 1");
-        if (!slot.isEmpty() && slot != soil)
+        if (!slot.isEmpty() && slot != soil) {
             QV_Grid1_->TextMatrix(row, 4, slot);
+            rekeyed = true;
+        }
     }
 
     QV_Grid2_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
@@ -212,6 +215,8 @@ void frmDocument::updatetemplate()
     QV_GridLabels_->AutoColWidth();
     QV_GridLabels_->ColWidthAuto(3);
     QV_Grid1_->Row(0);
+    if (rekeyed)
+        modified(true);
 }
 
 void frmDocument::cleardata(bool keepheaders)

@@ -5,16 +5,33 @@
 #include <NorvaneXml.h>
 #include <com/server.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 namespace {
 
-// The test program's registry learns the XML component once.
+// The test program's registry learns the XML component once. Test cases run as
+// parallel processes on one registry file: the first registers under a lock, the
+// others find the registration and leave it alone.
 class RegisterEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
+        const char* registryFile = std::getenv("STRATIK_REGISTRY");
+        const std::string lockPath =
+            std::string(registryFile ? registryFile : "/tmp/stratik_document_tests") + ".register-lock";
+        const int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
+        ASSERT_GE(lock, 0);
+        ::flock(lock, LOCK_EX);
         std::string error;
-        ASSERT_EQ(com::registerServer(std::string(STRATIK_BIN_DIR) + "/libNorvaneXml.so", false, &error), S_OK)
-            << error;
+        const HRESULT hr =
+            com::ensureRegistered(std::string(STRATIK_BIN_DIR) + "/libNorvaneXml.so", CLSID_NorvaneXml, &error);
+        ::flock(lock, LOCK_UN);
+        ::close(lock);
+        ASSERT_TRUE(SUCCEEDED(hr)) << error;
     }
 };
 

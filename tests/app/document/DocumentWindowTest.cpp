@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -409,4 +410,44 @@ TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
     responder.answerMessage(ui::Answer::Yes);
     EXPECT_FALSE(doc_->Form_QueryUnload());
     EXPECT_TRUE(doc_->changeddata());
+}
+
+TEST_F(DocumentTest, UpdateTemplateRetitlesAndRekeysUserMaterials)
+{
+    previousSoilClasses[21] = "Limestone";
+    const std::pair<const char*, const char*> soils[] = {{"Sandstone", "User 1"}, {"Siltstone", "User 2"},
+                                                         {"Claystone", "User 3"}, {"Limestone", "User 1"},
+                                                         {"sandstone", "sandstone"}, {"SM", "SM"}};
+    int row = 1;
+    for (const auto& [before, after] : soils)
+        doc_->QV_Grid1()->TextMatrix(row++, 4, before);
+    labCaptions[3] = "Moisture";
+    doc_->updatetemplate();
+    row = 1;
+    for (const auto& [before, after] : soils)
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(row++, 4), after) << before;
+    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(0, 9), "Moisture  ");
+    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(0, 8), "n/a    ");
+    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(0, 14), "Remarks  ");
+    EXPECT_TRUE(doc_->changeddata());
+}
+
+TEST_F(DocumentTest, NewWindowTakesTheCurrentTemplatesCaptions)
+{
+    QDir(home_.path()).mkdir("templates");
+    write("templates/Standard.tpl",
+          "<Template Version=\"2.9\"><Screen><ScreenCaption Index=\" 2 \" Caption=\"Site:\"/></Screen>"
+          "<Print><LogFont TextSize=\"8\"/><Column Type=\"lab\" ID=\"1\" Enabled=\"Yes\" ScreenLabel=\"Moisture\"/>"
+          "<Column Type=\"lab\" ID=\"2\" Enabled=\"yes\" ScreenLabel=\"Density\"/></Print></Template>");
+    main_.templateName = "Standard";
+    auto window = newWindow();
+    EXPECT_EQ(window->inputlabel(2)->text(), "Site:");
+    EXPECT_EQ(window->inputlabel(3)->text(), "Project Number:");
+    EXPECT_EQ(window->QV_Grid2()->TextMatrix(0, 7), "Moisture  ");
+    EXPECT_EQ(window->QV_Grid2()->TextMatrix(0, 8), "n/a    ");
+    EXPECT_EQ(logTextSize, 8);
+
+    main_.templateName.clear();
+    auto untitled = newWindow();
+    EXPECT_EQ(main_.selectedTemplate, 4);
 }

@@ -11,6 +11,8 @@ struct FactorCase {
     const char* footWord;
 };
 
+void PrintTo(const FactorCase& c, std::ostream* os) { *os << c.input << " to " << c.output; }
+
 class UnitFactors : public ::testing::TestWithParam<FactorCase> {};
 
 TEST_P(UnitFactors, SetFromBothSystems)
@@ -49,6 +51,8 @@ struct WordCase {
     const char* to;
     const char* expected;
 };
+
+void PrintTo(const WordCase& c, std::ostream* os) { *os << '"' << c.text << "\" " << c.from << " to " << c.to; }
 
 class WholeWords : public ::testing::TestWithParam<WordCase> {};
 
