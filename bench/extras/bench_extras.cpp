@@ -11,10 +11,19 @@
 #include <string>
 #include <vector>
 
+#include <openssl/provider.h>
+#include <unistd.h>
+
+#include "BlowFish.h"
+#include "ClsZip.h"
+#include "ClsZipEntry.h"
 #include "DataSink.h"
 #include "HmacMD5.h"
 #include "InflateState2.h"
+#include "Rijndael.h"
 #include "ZipCRC.h"
+#include "ZipPipeline.h"
+#include "core/DataBuffer.h"
 
 namespace {
 
@@ -168,10 +177,139 @@ void benchDigests() {
     report("MD5 100 MB", data.size(), ours, peer, "OpenSSL MD5");
 }
 
+// One EVP pass over data; true when it produced out.size() bytes.
+bool evp(const EVP_CIPHER* cipher, bool encrypt, const uint8_t* key, const Bytes& in, Bytes& out) {
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    const uint8_t iv[16] = {};
+    int n1 = 0, n2 = 0;
+    bool ok = EVP_CipherInit_ex(ctx, cipher, nullptr, key, iv, encrypt ? 1 : 0) == 1;
+    EVP_CIPHER_CTX_set_padding(ctx, 0);
+    ok = ok && EVP_CipherUpdate(ctx, out.data(), &n1, in.data(), int(in.size())) == 1 &&
+         EVP_CipherFinal_ex(ctx, out.data() + n1, &n2) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    return ok && size_t(n1 + n2) == in.size();
+}
+
+// Whole-buffer encrypt and decrypt of 64 MB; the peer is OpenSSL's EVP on the
+// same key and mode, unpadded (both sides get whole blocks).
+void benchCiphers(bool software) {
+    const size_t n = 64u << 20;
+    const Bytes plain = randomBytes(n);
+    Bytes theirs(n), back(n);
+    const char* line = software ? " (software only)" : " (AES-NI allowed)";
+    Rijndael::allowHardware(!software);
+
+    Rijndael aes;
+    aes.setKeyLength(128);
+    aes.setCbcMode();
+    aes.setKeyText("benchmark", 0);
+    uint8_t key[16];
+    {
+        HmacMD5 md5;
+        md5.init();
+        md5.update("benchmark", 9);
+        md5.final(key);
+    }
+    Bytes ours(n);
+    double t1 = timeIt([&] {
+        aes.init(Rijndael::Cbc, 0);
+        aes.encryptBits(plain.data(), int64_t(n) * 8, ours.data());
+    });
+    double t2 = timeIt([&] { evp(EVP_aes_128_cbc(), true, key, plain, theirs); });
+    if (ours != theirs) std::printf("AES-128-CBC differs from OpenSSL\n");
+    report(std::string("AES-128-CBC encrypt 64 MB") + line, n, t1, t2, "OpenSSL EVP");
+    t1 = timeIt([&] {
+        aes.init(Rijndael::Cbc, 1);
+        aes.decryptBits(ours.data(), int64_t(n) * 8, back.data());
+    });
+    t2 = timeIt([&] { evp(EVP_aes_128_cbc(), false, key, theirs, back); });
+    report(std::string("AES-128-CBC decrypt 64 MB") + line, n, t1, t2, "OpenSSL EVP");
+    if (software) return;
+
+    // Blowfish: the component keeps block halves little-endian, OpenSSL big-endian;
+    // the timing compares the same amount of work.
+    OSSL_PROVIDER_load(nullptr, "legacy");
+    OSSL_PROVIDER_load(nullptr, "default");
+    BlowFish bf;
+    bf.setKeyLength(128);
+    bf.setKeyText("benchmark", 0);
+    DataBuffer in;
+    in.setData(plain.data(), unsigned(n - 16));
+    DataBuffer* enc = nullptr;
+    t1 = timeIt([&] {
+        delete enc;
+        enc = bf.encryptBuffer(in);
+    });
+    const EVP_CIPHER* bfEcb = EVP_CIPHER_fetch(nullptr, "BF-ECB", nullptr);
+    t2 = bfEcb ? timeIt([&] { evp(bfEcb, true, key, plain, theirs); }) : 0;
+    report("Blowfish encrypt 64 MB", n, t1, t2, "OpenSSL EVP");
+    DataBuffer* dec = nullptr;
+    t1 = timeIt([&] {
+        delete dec;
+        dec = bf.decryptBuffer(*enc);
+    });
+    t2 = bfEcb ? timeIt([&] { evp(bfEcb, false, key, theirs, back); }) : 0;
+    report("Blowfish decrypt 64 MB", n, t1, t2, "OpenSSL EVP");
+    if (!dec || dec->getSize() != in.getSize()) std::printf("Blowfish round trip failed\n");
+    delete enc;
+    delete dec;
+}
+
+void benchZip() {
+    const Bytes data = textLike(kSize);
+    // Deflate: through the container (entry + zip pipeline + deflate stage) against
+    // zlib's deflate at the same settings.
+    size_t ourSize = 0;
+    double ours = timeIt(
+        [&] {
+            ClsZip zip;
+            ClsZipEntry* entry = zip.appendData("x", data.data(), uint32_t(data.size()));
+            DataBuffer out;
+            entry->copyCompressed(out);
+            ourSize = out.getSize();
+            delete entry;
+        },
+        1);
+    Bytes peerOut;
+    double peer = timeIt([&] { peerOut = deflateRaw(data); }, 1);
+    if (ourSize != peerOut.size()) std::printf("zip deflate size differs from zlib\n");
+    report("zip deflate 100 MB", data.size(), ours, peer, "zlib deflate");
+
+    // Store: CRC-32, text check and copy through the pipeline, against zlib's crc32 and a copy.
+    ours = timeIt([&] {
+        DataBuffer out;
+        ZipPipeline pipeline;
+        pipeline.compress = false;
+        pipeline.setSource(data.data(), data.size());
+        pipeline.setDestinationBuffer(&out);
+        uint32_t crc;
+        bool text;
+        pipeline.run(crc, text);
+    });
+    peer = timeIt([&] {
+        Bytes copy(data.size());
+        std::memcpy(copy.data(), data.data(), data.size());
+        volatile uLong crc = crc32(0, data.data(), uInt(data.size()));
+        (void)crc;
+    });
+    report("zip store 100 MB", data.size(), ours, peer, "zlib crc32+copy");
+}
+
 } // namespace
 
-int main() {
+// With --software the program times only the software AES lines; main starts that
+// pass as a child with OpenSSL's AES-NI switched off (OPENSSL_ia32cap is read at start).
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--software") == 0) {
+        benchCiphers(true);
+        return 0;
+    }
     benchInflate();
     benchDigests();
+    benchCiphers(false);
+    std::fflush(stdout);
+    const std::string child = std::string("OPENSSL_ia32cap=~0x200000200000000 ") + argv[0] + " --software";
+    if (std::system(child.c_str()) != 0) std::printf("software cipher pass failed\n");
+    benchZip();
     return 0;
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(inflate)
+[ ${#targets[@]} -eq 0 ] && targets=(inflate zip decrypt)
 out="$root/build-fuzz"
 mkdir -p "$out/crashes" "$out/obj"
 includes=(-I"$root/xml/extras" -I"$root/xml" -I"$root/xml/include" -I"$root/platform/com/include"

@@ -23,9 +23,30 @@ def inflate_seeds():
     return seeds
 
 
+def zip_seeds():
+    return [s[1:] for s in inflate_seeds() if len(s) > 1]
+
+
+def decrypt_seeds():
+    import hashlib
+    import subprocess
+    rng = random.Random(2)
+    seeds = []
+    for n in (1, 15, 16, 40):
+        plain = bytes(rng.randrange(256) for _ in range(n))
+        key = hashlib.md5(b"pw").hexdigest()
+        cipher = subprocess.run(["openssl", "enc", "-aes-128-cbc", "-K", key, "-iv", "0" * 32],
+                                input=plain, capture_output=True).stdout
+        seeds.append(bytes([1]) + cipher)
+        header = b"norvane\0" + bytes([1, 0, 1, 0]) + len(plain).to_bytes(4, "little") + \
+            (128).to_bytes(4, "little") + bytes(4)
+        seeds.append(bytes([1]) + header + cipher)
+    return seeds
+
+
 def main():
     target, folder = sys.argv[1], sys.argv[2]
-    seeds = {"inflate": inflate_seeds}[target]()
+    seeds = {"inflate": inflate_seeds, "zip": zip_seeds, "decrypt": decrypt_seeds}[target]()
     for i, seed in enumerate(seeds):
         with open(os.path.join(folder, "seed%03d" % i), "wb") as f:
             f.write(seed)

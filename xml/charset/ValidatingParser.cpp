@@ -159,6 +159,7 @@ std::string asUtf8(std::string_view text) {
 
 TreeNode* parseAndImport(const char* text, int length, StringBuffer& errorText) {
   const std::string utf8 = asUtf8(std::string_view(text ? text : "", text && length > 0 ? length : 0));
+  xmlInitParser();  // once per process; later calls return at once
   std::unique_ptr<xmlParserCtxt, ContextFree> ctxt(xmlNewParserCtxt());
   if (!ctxt) {
     errorText.append(kLoadFailed);

@@ -2,8 +2,10 @@
 // All attributes of one element, packed: a list of lengths (name, value, name,
 // value...) and one byte string of the names and values back to back. Order is
 // the order of addition; names may repeat, and lookups find the first.
-#include "core/ExtIntArray.h"
-#include "core/StringBuffer.h"
+#include <cstddef>
+#include <new>
+
+class StringBuffer;
 
 class AttributeSet {
 public:
@@ -13,7 +15,10 @@ public:
     AttributeSet(const AttributeSet&) = delete;
     AttributeSet& operator=(const AttributeSet&) = delete;
 
-    int count() const { return lengths_ ? lengths_->getSize() / 2 : 0; }
+    // Sets placed in a bulk block give their pieces back there.
+    void operator delete(AttributeSet* set, std::destroying_delete_t);
+
+    int count() const { return lengthCount_ / 2; }
     // Name and value of attribute i as pointers into the packed bytes (not
     // NUL-terminated) with their lengths; false when i is out of range.
     bool entry(int i, const char** name, int* nameLength, const char** value, int* valueLength) const;
@@ -24,15 +29,25 @@ public:
     // Removes every attribute with that name; the others keep their order.
     void remove(const char* name, int nameLength);
     void removeAll();
-    void swap(AttributeSet& other);
     // Writes each attribute as ' name="escaped value"'.
     void write(StringBuffer& out) const;
-    // Takes a complete packed set in one step (sizes exact, no regrowth).
-    void assign(const int* lengths, int lengthCount, const char* bytes, int byteCount);
+
+    // Bytes a set of `lengthCount` lengths and `byteCount` bytes takes in a bulk
+    // block (the set and its packed data: two pieces).
+    static std::size_t bulkSize(int lengthCount, int byteCount);
+    // Constructs a set holding the packed attributes at `at`, a bulkSize part of a bulk block.
+    static AttributeSet* placeInBulk(void* at, const int* lengths, int lengthCount, const char* bytes, int byteCount);
 
 private:
-    void create();
+    void dropStorage();
+    void makeRoom(int lengthCount, int byteCount);
 
-    ExtIntArray* lengths_;
-    StringBuffer* bytes_;
+    int* lengths_;
+    char* bytes_;
+    int lengthCount_;
+    int lengthCapacity_;
+    int byteCount_;
+    int byteCapacity_;
+    bool bulkPlaced_ = false;   // the set itself lies in a bulk block
+    bool bulkStorage_ = false;  // lengths and bytes lie together in a bulk block
 };

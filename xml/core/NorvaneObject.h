@@ -1,5 +1,6 @@
 #pragma once
 // Common base of the component's value objects: a process-wide serial number.
+#include <new>
 
 class NorvaneObject {
 public:
@@ -9,9 +10,15 @@ public:
     NorvaneObject(const NorvaneObject&) = delete;
     NorvaneObject& operator=(const NorvaneObject&) = delete;
 
+    // Objects placed in a bulk block (see BulkBlocks.h) give their piece back there.
+    void operator delete(NorvaneObject* object, std::destroying_delete_t);
+
     // The serial number taken at construction; never reused in this process.
     int serial() const { return serial_; }
+    // Marks an object constructed in a bulk block.
+    void setBulkPlaced() { bulkPlaced_ = true; }
 
 private:
     int serial_;
+    bool bulkPlaced_ = false;
 };

@@ -2,8 +2,6 @@
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
 } // namespace
@@ -17,8 +15,18 @@ ParseEngine::~ParseEngine() = default;
 
 void ParseEngine::restart()
 {
-    p_ = text_.getString();
+    begin_ = p_ = text_.getString();
     end_ = p_ + text_.getSize();
+}
+
+void ParseEngine::borrowText(const char* text, int n)
+{
+    if (!text || n < 0) {
+        restart();
+        return;
+    }
+    begin_ = p_ = text;
+    end_ = text + n;
 }
 
 void ParseEngine::loadBytes(const char* bytes, int n)
@@ -43,11 +51,6 @@ bool ParseEngine::startsWithNoCase(const char* pattern, int n) const
     for (int i = 0; i < n; ++i)
         if (lowerAscii(p_[i]) != lowerAscii(pattern[i])) return false;
     return true;
-}
-
-void ParseEngine::skipChars()
-{
-    while (isSpace(*p_)) ++p_;
 }
 
 void ParseEngine::skipTo(char c)

@@ -13,12 +13,16 @@ public:
     virtual ~ParseEngine();
 
     void loadBytes(const char* bytes, int n);          // copies the bytes; position 0
+    // Reads the caller's text in place (n bytes followed by a NUL); it must stay
+    // unchanged while the engine reads it.
+    void borrowText(const char* text, int n);
     bool loadFile(const char* path, LogBase* log);     // false (logged by the load) on failure
-    StringBuffer& text() { return text_; }
-    void restart();                                    // position 0 (after the text was edited)
+    StringBuffer& text() { return text_; }             // the engine's own copy
+    void restart();                                    // reads the own copy from position 0 (after edits)
 
-    int position() const { return static_cast<int>(p_ - text_.getString()); }
-    int length() const { return text_.getSize(); }
+    const char* begin() const { return begin_; }
+    int position() const { return static_cast<int>(p_ - begin_); }
+    int length() const { return static_cast<int>(end_ - begin_); }
     char byte() const { return *p_; }
     const char* cursor() const { return p_; }
     const char* end() const { return end_; }
@@ -30,7 +34,10 @@ public:
     }
     bool startsWithNoCase(const char* pattern, int n) const;
 
-    void skipChars();                                  // past white space (space, tab, CR, LF)
+    void skipChars()                                   // past white space (space, tab, CR, LF)
+    {
+        while (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t') ++p_; // the final NUL stops it
+    }
     void skipTo(char c);                               // to the next c (or the end)
     bool skipToTagClose();                             // to the next '>'; false, at a '<' that comes first
     void scanUntilAny(const char* set, StringBuffer& out); // appends the bytes before a byte of set
@@ -41,6 +48,7 @@ public:
 
 private:
     StringBuffer text_;
+    const char* begin_;
     const char* p_;
     const char* end_;
 };

@@ -3,6 +3,7 @@
 #include "core/CritSec.h"
 #include "core/ExtPtrArray.h"
 #include "core/FileSys.h"
+#include "core/BulkBlocks.h"
 #include "core/LogBase.h"
 
 #include <text/codepage.h>
@@ -32,17 +33,28 @@ constexpr int pooledSize = 200;
 constexpr int poolLimit = 100;
 constexpr int maxGrowthStep = 500000;
 constexpr int maxPathLength = 999;
+constexpr int largeBlock = 4096; // above the small blocks: plain heap blocks
 
-// Process-wide stack of spare 200-byte blocks.
+// Stack of spare 200-byte blocks. One per thread, so a caller on another thread
+// can never corrupt it; a block may be given back on any thread.
 CritSec poolLock;
-char* blockPool[poolLimit];
-int pooledBlocks = 0;
+struct BlockPool {
+    char* blocks[poolLimit];
+    int count = 0;
+    bool closed = false; // buffers freed after the thread's end free their blocks directly
+    ~BlockPool()
+    {
+        while (count > 0) std::free(blocks[--count]);
+        closed = true;
+    }
+};
+thread_local BlockPool pool;
 
 char* takeBlock(int size)
 {
     if (size == pooledSize) {
         poolLock.enter();
-        char* block = pooledBlocks > 0 ? blockPool[--pooledBlocks] : nullptr;
+        char* block = pool.count > 0 ? pool.blocks[--pool.count] : nullptr;
         poolLock.leave();
         if (block) return block;
     }
@@ -54,8 +66,8 @@ void giveBackBlock(char* block, int capacity)
     if (!block) return;
     if (capacity == pooledSize) {
         poolLock.enter();
-        bool kept = pooledBlocks < poolLimit;
-        if (kept) blockPool[pooledBlocks++] = block;
+        bool kept = !pool.closed && pool.count < poolLimit;
+        if (kept) pool.blocks[pool.count++] = block;
         poolLock.leave();
         if (kept) return;
     }
@@ -108,6 +120,8 @@ StringBuffer::StringBuffer(const char* text) : length_(0), step_(200)
     setLength(n);
 }
 
+StringBuffer::StringBuffer(std::nullptr_t, int, int) : block_(nullptr), capacity_(0), length_(0), step_(200) {}
+
 StringBuffer::StringBuffer(const char* bytes, int n) : length_(0), step_(200)
 {
     if (!bytes || n < 0) n = 0;
@@ -129,13 +143,32 @@ StringBuffer::StringBuffer(const char16_t* wide) : length_(0), step_(200)
 
 StringBuffer::~StringBuffer()
 {
-    giveBackBlock(block_, capacity_);
+    dropBlock();
+}
+
+StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n)
+{
+    auto* text = new (at) StringBuffer(nullptr, 0, 0);
+    text->setBulkPlaced();
+    text->block_ = static_cast<char*>(at) + objectSize();
+    text->bulkBlock_ = true;
+    text->capacity_ = n + 1;
+    if (n) std::memcpy(text->block_, bytes, n);
+    text->setLength(n);
+    return text;
+}
+
+void StringBuffer::dropBlock()
+{
+    if (bulkBlock_) bulk::release(block_);
+    else giveBackBlock(block_, capacity_);
+    bulkBlock_ = false;
 }
 
 void StringBuffer::releaseBlockPool()
 {
     poolLock.enter();
-    while (pooledBlocks > 0) std::free(blockPool[--pooledBlocks]);
+    while (pool.count > 0) std::free(pool.blocks[--pool.count]);
     poolLock.leave();
 }
 
@@ -143,9 +176,15 @@ void StringBuffer::releaseBlockPool()
 
 void StringBuffer::reallocate(int newCapacity)
 {
+    if (!bulkBlock_ && capacity_ > largeBlock && newCapacity > largeBlock) {
+        // Large texts grow in place where the heap can (no copy of the whole text).
+        block_ = static_cast<char*>(std::realloc(block_, newCapacity));
+        capacity_ = newCapacity;
+        return;
+    }
     char* block = takeBlock(newCapacity);
     std::memcpy(block, block_, length_ + 1);
-    giveBackBlock(block_, capacity_);
+    dropBlock();
     block_ = block;
     capacity_ = newCapacity;
 }
@@ -315,7 +354,13 @@ void StringBuffer::setFromBuffer(const StringBuffer& other)
 
 char* StringBuffer::detach(int* outLength)
 {
+    // The caller frees the block with free(): small blocks are handed over as a heap copy.
     char* block = block_;
+    if (bulkBlock_) {
+        block = static_cast<char*>(std::malloc(length_ + 1));
+        std::memcpy(block, block_, length_ + 1);
+        dropBlock();
+    }
     if (outLength) *outLength = length_;
     capacity_ = step_;
     block_ = takeBlock(capacity_);
@@ -347,6 +392,7 @@ int StringBuffer::replaceAll(const char* find, const char* replacement)
 
     std::swap(block_, result.block_);
     std::swap(capacity_, result.capacity_);
+    std::swap(bulkBlock_, result.bulkBlock_);
     length_ = result.length_;
     return count;
 }
@@ -451,7 +497,7 @@ void StringBuffer::htmlEscape()
 void StringBuffer::keepFileName()
 {
     int last = -1;
-    for (int i = 0; i < length_ && i < 260; ++i)
+    for (int i = 0; i < length_; ++i)
         if (block_[i] == '/' || block_[i] == '\\') last = i;
     if (last < 0) return;
     removeRange(0, last + 1);
@@ -513,11 +559,13 @@ StringBuffer* StringBuffer::createFromFile(const char* path, LogBase* log)
         return nullptr;
     }
     auto* text = new StringBuffer(static_cast<int>(size) + 200);
-    if (!text->loadFile(name.c_str(), false, log)) {
-        delete text;
-        return nullptr;
-    }
-    return text;
+    if (text->loadFile(name.c_str(), false, log)) return text;
+    // GCC takes the base's destroying delete for a mismatch with this new.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+    delete text;
+#pragma GCC diagnostic pop
+    return nullptr;
 }
 
 bool StringBuffer::loadFile(const char* path, bool filterControls, LogBase* log)
@@ -678,7 +726,7 @@ bool wildcardMatch(const char* text, const char* pattern, bool caseSensitive)
 
 const char* intToText(int value)
 {
-    static char text[16];
+    static thread_local char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     return text;
 }

@@ -5,6 +5,8 @@
 
 #include <com/com.h>
 
+#include <cstddef>
+
 class ExtPtrArray;
 class LogBase;
 
@@ -21,7 +23,11 @@ public:
     // accepted); null, with the reason logged, when it cannot be read. Caller owns it.
     static StringBuffer* createFromFile(const char* path, LogBase* log);
     // Frees every pooled 200-byte block.
-    static void releaseBlockPool();
+    static void releaseBlockPool();                  // this thread's pooled blocks
+    // Bytes a text of n bytes takes in a bulk block, the object and its block (two pieces).
+    static constexpr int bulkSize(int n) { return objectSize() + ((n + 1 + 7) & ~7); }
+    // Constructs a copy of n bytes at `at`, a bulkSize(n) part of a bulk block.
+    static StringBuffer* placeInBulk(void* at, const char* bytes, int n);
 
     const char* getString() const { return block_; }
     char* data() { return block_; }
@@ -78,6 +84,9 @@ public:
     BSTR toBstr() const;                             // new BSTR (caller frees); empty text gives ""
 
 private:
+    StringBuffer(std::nullptr_t, int, int); // no block yet
+    static constexpr int objectSize();
+    void dropBlock();
     void reallocate(int newCapacity);
     void growFor(int newCapacity);                   // reallocate, then adapt the growth step
     void setLength(int n);
@@ -86,12 +95,18 @@ private:
     int capacity_;
     int length_;
     int step_;
+    bool bulkBlock_ = false;
 };
+
+constexpr int StringBuffer::objectSize()
+{
+    return (sizeof(StringBuffer) + 7) & ~7;
+}
 
 // First place in text where pattern occurs, ASCII letters compared without case;
 // null when either is null or text is empty.
 const char* findNoCase(const char* text, const char* pattern);
 // Whether the whole text matches a pattern where "*" stands for any run of bytes.
 bool wildcardMatch(const char* text, const char* pattern, bool caseSensitive);
-// The value as "%d" in one static buffer, overwritten by the next call.
+// The value as "%d" in one static buffer (per thread), overwritten by the next call.
 const char* intToText(int value);

@@ -1,6 +1,7 @@
 #include "core/TreeNode.h"
 
 #include "core/AttributeSet.h"
+#include "core/BulkBlocks.h"
 #include "core/ExtPtrArray.h"
 #include "core/LogBase.h"
 #include "core/Queue.h"
@@ -10,6 +11,7 @@
 #include "core/XmlParser.h"
 #include "core/XmlWriter.h"
 
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,7 +22,7 @@ namespace {
 
 // Node ids: one process-wide counter, separate from other serial numbers, so the
 // ids of nodes made one after the other are consecutive.
-int nextNodeId = 100;
+std::atomic<int> nextNodeId{100};
 
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
@@ -53,7 +55,7 @@ bool isAncestorOf(const TreeNode* ancestor, const TreeNode* node)
 } // namespace
 
 TreeNode::TreeNode(const char* tag, const char* content)
-    : tag_(newText(tag)), content_(newText(content)), id_(nextNodeId++), root_(this)
+    : tag_(newText(tag)), content_(newText(content)), id_(nextNodeId.fetch_add(1, std::memory_order_relaxed)), root_(this)
 {
 }
 
@@ -86,7 +88,10 @@ TreeNode::~TreeNode()
 
 TreeNode* TreeNode::parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log)
 {
-    return parseBytes(text.getString(), text.getSize(), monitor, log);
+    // The buffer is NUL-terminated and is not changed while parsing: read in place.
+    ParseEngine engine;
+    engine.borrowText(text.getString(), text.getSize());
+    return XmlParser(engine, monitor, log).parseDocument();
 }
 
 TreeNode* TreeNode::parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log)
@@ -113,6 +118,40 @@ TreeNode* TreeNode::parseFile(const char* path, LogBase* log, bool autoFix, Prog
 void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
 {
     XmlWriter::serialize(node, out);
+}
+
+TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
+                               const char* bytes, int byteCount)
+{
+    constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
+    std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
+    std::size_t setSize = lengthCount > 0 ? AttributeSet::bulkSize(lengthCount, byteCount) : 0;
+    if (!bulk::enabled() || nodeSize + tagSize + setSize > bulk::maxBlock) {
+        auto* node = new TreeNode(nullptr, nullptr);
+        if (tagLength > 0) node->tag_ = new StringBuffer(tag, tagLength);
+        for (int k = 0, offset = 0; k < lengthCount; k += 2) {
+            node->attributeSet().add(bytes + offset, lengths[k], bytes + offset + lengths[k], lengths[k + 1]);
+            offset += lengths[k] + lengths[k + 1];
+        }
+        return node;
+    }
+    int pieces = 1 + (tagSize ? 2 : 0) + (setSize ? 2 : 0);
+    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize + setSize, pieces));
+    auto* node = new (block) TreeNode(nullptr, nullptr);
+    node->setBulkPlaced();
+    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength);
+    if (setSize)
+        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, lengths, lengthCount, bytes, byteCount);
+    return node;
+}
+
+void TreeNode::setParsedContent(const char* bytes, int n)
+{
+    delete content_;
+    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock)
+        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2), bytes, n);
+    else
+        content_ = new StringBuffer(bytes, n);
 }
 
 // ---- tag and content ----

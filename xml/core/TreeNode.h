@@ -106,6 +106,11 @@ private:
     friend class XmlParser;
     friend class XmlWriter;
 
+    // A parsed element with its tag and packed attributes, laid out in one bulk
+    // block where it fits; and its first text.
+    static TreeNode* makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
+                                const char* bytes, int byteCount);
+    void setParsedContent(const char* bytes, int n);
     void setDeclarationAttribute(const char* name, const char* value);
     bool tagEquals(const char* tag, int length) const;
     static void setRootOfSubtree(TreeNode* top, TreeNode* root);

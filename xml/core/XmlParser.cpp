@@ -14,6 +14,10 @@ enum : unsigned char {
     TagNameStop = 2,    // white space, '/', '>'
     AttrNameStop = 4,   // white space, '=', '/', '>'
     NameJunk = 8,       // '"', '\'', '<': removed from attribute names
+    DoubleQuoted = 16,  // ends a value in double quotes: '"', '>'
+    SingleQuoted = 32,  // ends a value in apostrophes: '\'', '>'
+    Unquoted = 64,      // ends an unquoted value: '"', '\'', '>'
+    Ampersand = 128,    // a value that may hold an entity
 };
 
 struct ByteClasses {
@@ -26,6 +30,11 @@ struct ByteClasses {
         of['>'] |= TagNameStop | AttrNameStop;
         of['='] |= AttrNameStop;
         for (unsigned char c : {'"', '\'', '<'}) of[c] |= NameJunk;
+        of[0] |= DoubleQuoted | SingleQuoted | Unquoted;
+        of['>'] |= DoubleQuoted | SingleQuoted | Unquoted;
+        of['"'] |= DoubleQuoted | Unquoted;
+        of['\''] |= SingleQuoted | Unquoted;
+        of['&'] |= Ampersand;
     }
 };
 constexpr ByteClasses classes;
@@ -66,10 +75,10 @@ TreeNode* XmlParser::parseDocument()
 {
     // A NUL byte is no part of any XML text; reading up to it would silently drop
     // the rest of the document.
-    if (const void* nul = std::memchr(engine_.text().getString(), 0, engine_.length())) {
+    if (const void* nul = std::memchr(engine_.begin(), 0, engine_.length())) {
         if (log_) {
             log_->logError("The XML text holds a NUL byte");
-            log_->logDataInt("position", static_cast<int>(static_cast<const char*>(nul) - engine_.text().getString()));
+            log_->logDataInt("position", static_cast<int>(static_cast<const char*>(nul) - engine_.begin()));
         }
         return nullptr;
     }
@@ -113,7 +122,7 @@ void XmlParser::readText()
         return;
     }
     const char* start = e.cursor();
-    e.skipTo('<');
+    if (*start != '<') e.skipTo('<'); // between elements there is usually no text
     const char* stop = e.cursor();
     e.step();
     while (stop > start && isSpace(stop[-1])) --stop;
@@ -123,7 +132,9 @@ void XmlParser::readText()
         content.appendChar(' ');
         appendDecoded(content, start, n);
     } else if (n > 0) {
-        appendDecoded(current_->contentBuffer(), start, n);
+        current_->setParsedContent(start, n);
+        StringBuffer& content = *current_->content_;
+        content.shorten(n - decodeEntities(content.data(), n));
     }
 }
 
@@ -251,26 +262,25 @@ bool XmlParser::readStartTag()
     while (!(classOf(*p) & TagNameStop)) seen |= classOf(*p++);
     e.moveTo(p);
     if (e.byte() == 0) return false;
+    tag_.clear();
+    if (seen & NameJunk) tag_ = withoutBytes(start, p, "<");
+    else tag_.assign(start, p);
 
-    auto* node = new TreeNode(nullptr, nullptr);
-    if (seen & NameJunk) {
-        std::string name = withoutBytes(start, p, "<");
-        if (!name.empty()) node->tag_ = new StringBuffer(name.data(), static_cast<int>(name.size()));
-    } else if (p > start) {
-        node->tag_ = new StringBuffer(start, static_cast<int>(p - start));
-    }
     e.skipChars();
     bool selfClosing = false;
     if (e.byte() == '/') {
         e.step();
         selfClosing = true;
     }
-    if (current_) current_->appendChild(node);
-    current_ = node;
-
+    // The element is made once its attributes are read, so it is laid out in one
+    // piece; where the text ends inside the tag, it still gets what was read.
     e.skipChars();
     attributeLengths_.clear();
-    attributeBytes_.clear();
+    const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
+    size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
+    if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
+    attributeUsed_ = 0;
+    bool ended = false;
     while (e.byte() != '>') {
         readAttribute();
         e.skipChars();
@@ -280,11 +290,16 @@ bool XmlParser::readStartTag()
             selfClosing = true;
         }
         if (e.byte() == 0) {
-            flushAttributes(node);
-            return false;
+            ended = true;
+            break;
         }
     }
-    flushAttributes(node);
+    TreeNode* node = TreeNode::makeParsed(tag_.data(), static_cast<int>(tag_.size()), attributeLengths_.data(),
+                                          static_cast<int>(attributeLengths_.size()), attributeBytes_.data(),
+                                          attributeUsed_);
+    if (current_) current_->appendChild(node);
+    current_ = node;
+    if (ended) return false;
     e.step();
     if (selfClosing) close(node);
     return true;
@@ -297,10 +312,15 @@ void XmlParser::readAttribute()
     const char* start = p;
     unsigned char seen = 0;
     while (!(classOf(*p) & AttrNameStop)) seen |= classOf(*p++);
-    size_t nameAt = attributeBytes_.size();
-    if (seen & NameJunk) attributeBytes_ += withoutBytes(start, p, "\"'<");
-    else attributeBytes_.append(start, p);
-    int nameLength = static_cast<int>(attributeBytes_.size() - nameAt);
+    char* name = attributeBytes_.data() + attributeUsed_;
+    int nameLength = 0;
+    if (seen & NameJunk) {
+        for (const char* q = start; q < p; ++q)
+            if (!(classOf(*q) & NameJunk)) name[nameLength++] = *q;
+    } else {
+        nameLength = static_cast<int>(p - start);
+        std::memcpy(name, start, nameLength);
+    }
     e.moveTo(p);
 
     e.skipChars();
@@ -310,38 +330,21 @@ void XmlParser::readAttribute()
         e.skipChars();
         char q = e.byte();
         if (q == '"' || q == '\'') e.step();
+        unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
         p = e.cursor();
         const char* valueStart = p;
-        if (q == '"') {
-            while (*p && *p != '"' && *p != '>') ++p;
-        } else if (q == '\'') {
-            while (*p && *p != '\'' && *p != '>') ++p;
-        } else {
-            while (*p && *p != '\'' && *p != '"' && *p != '>') ++p;
-        }
+        unsigned char valueSeen = 0;
+        while (!(classOf(*p) & stop)) valueSeen |= classOf(*p++);
         e.moveTo(p);
-        size_t valueAt = attributeBytes_.size();
-        attributeBytes_.append(valueStart, p);
         valueLength = static_cast<int>(p - valueStart);
-        if (std::memchr(valueStart, '&', valueLength)) {
-            valueLength = decodeEntities(attributeBytes_.data() + valueAt, valueLength);
-            attributeBytes_.resize(valueAt + valueLength);
-        }
+        std::memcpy(name + nameLength, valueStart, valueLength);
+        if (valueSeen & Ampersand) valueLength = decodeEntities(name + nameLength, valueLength);
         if (e.byte() == '"' || e.byte() == '\'') e.step();
     }
-    if (nameLength == 0) {
-        attributeBytes_.resize(nameAt); // an empty name adds nothing
-        return;
-    }
+    if (nameLength == 0) return; // an empty name adds nothing
     attributeLengths_.push_back(nameLength);
     attributeLengths_.push_back(valueLength);
-}
-
-void XmlParser::flushAttributes(TreeNode* node)
-{
-    if (attributeLengths_.empty()) return;
-    node->attributeSet().assign(attributeLengths_.data(), static_cast<int>(attributeLengths_.size()),
-                                attributeBytes_.data(), static_cast<int>(attributeBytes_.size()));
+    attributeUsed_ += nameLength + valueLength;
 }
 
 void XmlParser::takeDocumentParts(TreeNode* top)

@@ -33,7 +33,6 @@ private:
     void readEndTag();
     bool readStartTag();
     void readAttribute();
-    void flushAttributes(TreeNode* node);
     void close(TreeNode* element);
     void takeDocumentParts(TreeNode* top);
     TreeNode* finish();
@@ -45,7 +44,11 @@ private:
     TreeNode* pending_ = nullptr;   // declaration not yet given to a root
     TreeNode* result_ = nullptr;
     StringBuffer prolog_;
-    // The attributes of the start tag being read, packed as an AttributeSet keeps them.
+    // The tag and attributes of the start tag being read, packed as an AttributeSet keeps them.
+    // The attribute bytes never outgrow the start tag they come from, so the
+    // buffer is sized once per tag and filled without further checks.
+    std::string tag_;
     std::vector<int> attributeLengths_;
-    std::string attributeBytes_;
+    std::vector<char> attributeBytes_;
+    int attributeUsed_ = 0;
 };

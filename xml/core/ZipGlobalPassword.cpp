@@ -7,6 +7,12 @@
 StringBuffer* zipGlobalPassword()
 {
     static StringBuffer* password = nullptr;
-    if (!password) password = new (std::nothrow) StringBuffer();
+    if (!password) {
+        try {
+            password = new StringBuffer();
+        } catch (const std::bad_alloc&) {
+            return nullptr; // the next request tries again
+        }
+    }
     return password;
 }

@@ -1,38 +1,444 @@
-// Coded and binary content, compression, encryption and HTTP. These operations
-// hold their slots and report that they are not available yet.
+// Coded and binary content, compression, encryption and HTTP post of the current
+// node. The byte work is done by the extras (zip container, AES front, HTTP
+// client); what these operations store in the node is base64 text.
 #include "CNorvaneXml.h"
 
-HRESULT CNorvaneXml::HttpPost(BSTR, INorvaneXml** response)
+#include "BstrText.h"
+
+#include "ClsAesInterop.h"
+#include "ClsZip.h"
+#include "ClsZipEntry.h"
+#include "HttpRequestData.h"
+#include "NorvaneHTTP.h"
+#include "core/ContentCoding.h"
+#include "core/DataBuffer.h"
+#include "core/Logger.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr char kDecodeFailed[] = "Failed to decode base64 data";
+constexpr char kUnzipFailed[] = "Failed to unzip data";
+constexpr char kDecryptFailed[] = "Failed to decrypt data";
+
+bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
+
+// The content's bytes, borrowed (valid while the content is unchanged).
+void borrowContent(TreeNode* node, DataBuffer& out)
 {
-    if (response)
-        *response = nullptr;
-    return notImplemented("HttpPost");
+    StringBuffer& content = node->contentBuffer();
+    out.borrowData(content.data(), unsigned(content.getSize()));
 }
 
-HRESULT CNorvaneXml::CompressSubtree() { return notImplemented("CompressSubtree"); }
-HRESULT CNorvaneXml::CompressNode() { return notImplemented("CompressNode"); }
-HRESULT CNorvaneXml::DecompressSubtree() { return notImplemented("DecompressSubtree"); }
-HRESULT CNorvaneXml::DecompressNode() { return notImplemented("DecompressNode"); }
-HRESULT CNorvaneXml::EncryptNode(BSTR) { return notImplemented("EncryptNode"); }
-HRESULT CNorvaneXml::DecryptNode(BSTR) { return notImplemented("DecryptNode"); }
-HRESULT CNorvaneXml::QEncodeContent(BSTR, VARIANT) { return notImplemented("QEncodeContent"); }
-HRESULT CNorvaneXml::BEncodeContent(BSTR, VARIANT) { return notImplemented("BEncodeContent"); }
+void setBase64Content(TreeNode* node, const DataBuffer& bytes)
+{
+    StringBuffer text;
+    ContentCoding().encodeBase64(bytes.getData(), int(bytes.getSize()), text);
+    node->setContent(text.getString());
+}
+
+// The bytes the node's base64 content stands for; false when it gives none.
+bool decodeContent(TreeNode* node, DataBuffer& out)
+{
+    if (contentEmpty(node))
+        return false;
+    const StringBuffer& content = node->contentBuffer();
+    int count = 0;
+    unsigned char* bytes = ContentCoding().decodeBase64(content.getString(), content.getSize(), &count);
+    if (!bytes || count <= 0) {
+        std::free(bytes);
+        return false;
+    }
+    out.adoptData(bytes, unsigned(count));
+    return true;
+}
+
+// Raw deflate data of bytes through a one-entry container; the entry is taken back
+// by index (node compression) or as appendData returned it (binary content).
+enum class Compressed { Ok, NoEntry, Failed };
+
+Compressed compressBytes(const char* entryName, const DataBuffer& bytes, bool byIndex, DataBuffer& out)
+{
+    ClsZip zip;
+    std::unique_ptr<ClsZipEntry> added(zip.appendData(entryName, bytes.getData(), bytes.getSize()));
+    std::unique_ptr<ClsZipEntry> indexed(byIndex && added ? zip.getEntryByIndex(0) : nullptr);
+    ClsZipEntry* entry = byIndex ? indexed.get() : added.get();
+    if (!entry)
+        return Compressed::NoEntry;
+    return entry->copyCompressed(out) ? Compressed::Ok : Compressed::Failed;
+}
+
+enum class Inflated { Ok, NoEntry, Failed };
+
+Inflated inflateBytes(const char* entryName, const DataBuffer& compressed, DataBuffer& out)
+{
+    ClsZip zip;
+    std::unique_ptr<ClsZipEntry> entry(zip.appendCompressed(entryName, compressed));
+    if (!entry)
+        return Inflated::NoEntry;
+    return entry->inflate(out) ? Inflated::Ok : Inflated::Failed;
+}
+
+// Detaches every child; a child that no node object refers to is deleted.
+void removeAllChildren(TreeNode* node)
+{
+    while (node->numChildren() > 0) {
+        TreeNode* child = node->getChild(node->numChildren() - 1);
+        child->detach();
+        if (child->treeRefCount() == 0)
+            delete child;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- coded words
+
+HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
+{
+    DataBuffer bytes;
+    bytes.appendVariant(content);
+    StringBuffer text;
+    ContentCoding().encodeQWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
+    node_->setContent(text.getString());
+    return S_OK;
+}
+
+HRESULT CNorvaneXml::BEncodeContent(BSTR charset, VARIANT content)
+{
+    DataBuffer bytes;
+    bytes.appendVariant(content);
+    StringBuffer text;
+    ContentCoding().encodeBWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
+    node_->setContent(text.getString());
+    return S_OK;
+}
 
 HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
 {
-    if (content)
-        VariantInit(content);
-    return notImplemented("DecodeContent");
+    if (!content)
+        return E_POINTER;
+    VariantInit(content);
+    DataBuffer bytes;
+    if (!contentEmpty(node_)) {
+        const StringBuffer& text = node_->contentBuffer();
+        if (text.contains("?Q?"))
+            ContentCoding().decodeQWords(text, bytes);
+        else if (text.contains("?B?"))
+            ContentCoding().decodeBWords(text, bytes);
+        else
+            bytes.setData(text.getString(), unsigned(text.getSize()));
+    }
+    bytes.toVariant(content);
+    return S_OK;
 }
 
-HRESULT CNorvaneXml::SetBinaryContent(LONG, LONG, BSTR, VARIANT)
+// ---------------------------------------------------------------- binary content
+
+HRESULT CNorvaneXml::SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR password, VARIANT content)
 {
-    return notImplemented("SetBinaryContent");
+    log().enterContext("SetBinaryContent", true);
+    try {
+        DataBuffer data;
+        data.appendVariant(content);
+        if (zipFlag) {
+            DataBuffer compressed;
+            if (compressBytes("data.dat", data, false, compressed) != Compressed::Ok) {
+                logError("Failed to append data to Zip object");
+                return leaveContext(true);
+            }
+            data.takeFrom(compressed);
+        }
+        if (encryptFlag) {
+            ClsAesInterop aes;
+            aes.setPassword(textOf(password).getString());
+            DataBuffer enciphered;
+            if (!aes.encrypt(data, enciphered)) {
+                logError("Failed to encrypt data");
+                return leaveContext(true);
+            }
+            data.takeFrom(enciphered);
+        }
+        setBase64Content(node_, data);
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
 }
 
-HRESULT CNorvaneXml::GetBinaryContent(LONG, LONG, BSTR, VARIANT* content)
+HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR password, VARIANT* content)
 {
     if (content)
         VariantInit(content);
-    return notImplemented("GetBinaryContent");
+    log().enterContext("GetBinaryContent", true);
+    try {
+        if (!content) {
+            logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        DataBuffer data;
+        if (!decodeContent(node_, data)) {
+            logError(kDecodeFailed);
+            return leaveContext(true);
+        }
+        if (decryptFlag) {
+            ClsAesInterop aes;
+            aes.setPassword(textOf(password).getString());
+            DataBuffer plain;
+            if (!aes.decrypt(data, plain)) {
+                logError(kDecryptFailed);
+                return leaveContext(true);
+            }
+            data.takeFrom(plain);
+        }
+        if (unzipFlag) {
+            DataBuffer plain;
+            switch (inflateBytes("data.dat", data, plain)) {
+            case Inflated::NoEntry:
+                logError("Failed append compressed data");
+                return leaveContext(true);
+            case Inflated::Failed:
+                logError(kUnzipFailed);
+                return leaveContext(true);
+            case Inflated::Ok:
+                break;
+            }
+            data.takeFrom(plain);
+        }
+        data.toVariant(content);
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+// ---------------------------------------------------------------- compression
+
+HRESULT CNorvaneXml::CompressNode()
+{
+    enterContext("CompressNode");
+    try {
+        if (contentEmpty(node_))
+            return leaveContext(false);
+        DataBuffer content, compressed;
+        borrowContent(node_, content);
+        if (compressBytes("x", content, true, compressed) != Compressed::Ok) {
+            logError("Failed to get Zip entry");
+            return leaveContext(true);
+        }
+        if (compressed.getSize() > 0)
+            setBase64Content(node_, compressed);
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+HRESULT CNorvaneXml::CompressSubtree()
+{
+    enterContext("CompressSubtree");
+    StringBuffer tracking;
+    try {
+        StringBuffer xml;
+        TreeNode::serialize(node_, xml);
+        tracking.appendChar('a');
+        DataBuffer text, compressed;
+        text.borrowData(xml.data(), unsigned(xml.getSize()));
+        const Compressed result = compressBytes("x", text, true, compressed);
+        tracking.append("bc");
+        if (result != Compressed::Ok) {
+            logError("Failed to get Zip entry");
+            return leaveContext(true);
+        }
+        tracking.appendChar('d');
+        if (compressed.getSize() > 0) {
+            setBase64Content(node_, compressed);
+            node_->cdata = true;
+            tracking.appendChar('e');
+            removeAllChildren(node_);
+            tracking.appendChar('f');
+        }
+        tracking.appendChar('g');
+        return leaveContext(false);
+    } catch (...) {
+        log().logData("tracking", tracking.getString());
+        logError("Unexpected exception in CompressSubtree");
+        return leaveContext(true);
+    }
+}
+
+HRESULT CNorvaneXml::DecompressNode()
+{
+    enterContext("DecompressNode");
+    try {
+        if (contentEmpty(node_))
+            return leaveContext(false);
+        DataBuffer compressed, plain;
+        if (!decodeContent(node_, compressed)) {
+            logError(kDecodeFailed);
+            return leaveContext(true);
+        }
+        if (inflateBytes("x", compressed, plain) != Inflated::Ok) {
+            logError(kUnzipFailed);
+            return leaveContext(true);
+        }
+        if (plain.getSize() > 0)
+            node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+HRESULT CNorvaneXml::DecompressSubtree()
+{
+    enterContext("DecompressSubtree");
+    try {
+        if (contentEmpty(node_))
+            return leaveContext(false);
+        DataBuffer compressed, plain;
+        if (!decodeContent(node_, compressed)) {
+            logError(kDecodeFailed);
+            return leaveContext(true);
+        }
+        if (inflateBytes("x", compressed, plain) != Inflated::Ok) {
+            logError(kUnzipFailed);
+            return leaveContext(true);
+        }
+        if (plain.getSize() == 0)
+            return leaveContext(false);
+        TreeNode* parsed =
+            TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr);
+        if (!parsed) {
+            logError("Failed to parse the decompressed XML");
+            return leaveContext(true);
+        }
+        // The flag travels as the CDATA section of the serialised content.
+        const bool cdata = parsed->cdata;
+        node_->swapWith(parsed);
+        node_->cdata = cdata;
+        // The parsed root now holds the old data and children; it goes unless a node
+        // object still refers into it (that object's release then deletes it).
+        if (parsed->treeRefCount() == 0)
+            delete parsed;
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+// ---------------------------------------------------------------- encryption
+
+HRESULT CNorvaneXml::EncryptNode(BSTR password)
+{
+    enterContext("EncryptNode");
+    try {
+        if (!password) {
+            logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        if (contentEmpty(node_))
+            return leaveContext(false);
+        ClsAesInterop aes;
+        aes.setPassword(textOf(password).getString());
+        DataBuffer content, enciphered;
+        borrowContent(node_, content);
+        if (!aes.encrypt(content, enciphered)) {
+            logError("Failed to encrypt data");
+            return leaveContext(true);
+        }
+        setBase64Content(node_, enciphered);
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+HRESULT CNorvaneXml::DecryptNode(BSTR password)
+{
+    enterContext("DecryptNode");
+    try {
+        if (!password) {
+            logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        if (contentEmpty(node_))
+            return leaveContext(false);
+        DataBuffer enciphered, plain;
+        if (!decodeContent(node_, enciphered)) {
+            logError(kDecodeFailed);
+            return leaveContext(true);
+        }
+        ClsAesInterop aes;
+        aes.setPassword(textOf(password).getString());
+        if (!aes.decrypt(enciphered, plain)) {
+            logError(kDecryptFailed);
+            return leaveContext(true);
+        }
+        node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
+}
+
+// ---------------------------------------------------------------- HTTP
+
+HRESULT CNorvaneXml::HttpPost(BSTR url, INorvaneXml** response)
+{
+    if (response)
+        *response = nullptr;
+    enterContext("HttpPost");
+    try {
+        if (!url || !response) {
+            logError("URL or response parameter is null");
+            return leaveContext(true);
+        }
+        TrimmedText address(url);
+        if (address.isEmpty()) {
+            logError("URL parameter is empty");
+            return leaveContext(true);
+        }
+        StringBuffer xml;
+        TreeNode::serialize(node_, xml);
+        HttpRequestData data;
+        data.addParam(httpParamName_ ? httpParamName_->getString() : "xml", xml.getString());
+        std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+        if (!http) {
+            logError("Failed to create HTTP object");
+            return leaveContext(true);
+        }
+        StringBuffer reply;
+        if (!http->postForm(address.getString(), data, reply, &log())) {
+            logError("HTTP Post failed.");
+            return leaveContext(true);
+        }
+        TreeNode* root = TreeNode::parseText(reply, nullptr);
+        if (!root) {
+            reply.trim();
+            log().logData("response", reply.getString());
+            logError("Failed to parse response");
+            return leaveContext(false);
+        }
+        if (FAILED(returnNode(root, response))) {
+            logError("Unexpected error.");
+            return leaveContext(true);
+        }
+        return leaveContext(false);
+    } catch (...) {
+        logError("Unexpected error.");
+        return leaveContext(true);
+    }
 }

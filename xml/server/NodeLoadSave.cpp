@@ -3,6 +3,8 @@
 
 #include "BstrText.h"
 
+#include "charset/CharsetConvert.h"
+#include "charset/ValidatingParser.h"
 #include "core/FileSys.h"
 #include "core/Logger.h"
 #include "core/ProgressMonitor.h"
@@ -18,8 +20,7 @@ constexpr int kLoadProgressValue = 0;
 // Builds a tree through the validating parser; null with the reason in errorText.
 TreeNode* parseValidating(const StringBuffer& text, StringBuffer& errorText)
 {
-    errorText.setString("The validating parser is not available.");
-    return nullptr;
+    return ValidatingParser::buildTree(text.getString(), text.getSize(), errorText);
 }
 
 } // namespace
@@ -185,5 +186,31 @@ HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
 {
     if (success)
         *success = 0;
-    return notImplemented("ConvertToEncoding");
+    enterContext("ConvertToEncoding");
+    if (!encoding || !success) {
+        logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    bool failed = false;
+    try {
+        StringBuffer charset = textOf(encoding);
+        charset.trim();
+        CharsetConvert converter(&log());
+        // A pair of known charsets that has no converter would leave every text as it is
+        // under a declaration that no longer matches: refuse it before touching the tree.
+        StringBuffer declared;
+        if (!node_->getEncoding(declared))
+            declared.setString("us-ascii");
+        if (converter.setFromCharset(declared.getString(), nullptr) &&
+            converter.setToCharset(charset.getString(), nullptr) && !converter.canConvert(&log())) {
+            failed = true;
+        } else if (node_->convertToEncoding(charset.getString(), converter, &log())) {
+            *success = 1;
+        } else {
+            failed = true; // a charset name that is not known: the tree is left as it is
+        }
+    } catch (...) {
+        logError("Unexpected error.");
+    }
+    return leaveContext(failed);
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -174,6 +176,38 @@ TEST(StringBuffer, KeepFileName)
         b.keepFileName();
         EXPECT_EQ(text(b), c[1]) << c[0];
     }
+}
+
+TEST(StringBuffer, KeepFileNameOfALongPath)
+{
+    StringBuffer b((std::string(300, 'd') + "/x.xml").c_str());
+    b.keepFileName();
+    EXPECT_STREQ(b.getString(), "x.xml");
+}
+
+TEST(StringBuffer, BuffersMadeAndFreedOnSeveralThreads)
+{
+    // Default buffers share spare blocks; threads must not trip over each other,
+    // also when a buffer made on one thread is freed on another.
+    std::vector<StringBuffer*> handedOver[4];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &handedOver] {
+            for (int i = 0; i < 5000; ++i) {
+                StringBuffer local;
+                local.append("x");
+                if (i % 10 == 0) handedOver[t].push_back(new StringBuffer());
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    std::thread freer([&handedOver] {
+        for (auto& list : handedOver)
+            for (StringBuffer* b : list) delete b;
+    });
+    freer.join();
+    StringBuffer a, b;
+    EXPECT_NE(a.serial(), b.serial());
 }
 
 struct SplitCase {

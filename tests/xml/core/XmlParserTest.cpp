@@ -203,3 +203,17 @@ TEST(XmlParser, FixtureDocumentRoundTrips)
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(attr(layer, "depth"), "2.5");
 }
+
+TEST(XmlParser, ParseTextLeavesItsBufferAlone)
+{
+    StringBuffer text("<r a=\"x&amp;y\">t &lt; u</r>");
+    Tree t(TreeNode::parseText(text, nullptr));
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(text.getString(), "<r a=\"x&amp;y\">t &lt; u</r>");
+    EXPECT_EQ(attr(t.get(), "a"), "x&y");
+    EXPECT_STREQ(t->getContent(), "t < u");
+
+    StringBuffer withNul("<r>");
+    withNul.appendBytes("\0</r>", 5);
+    EXPECT_EQ(TreeNode::parseText(withNul, nullptr), nullptr);
+}

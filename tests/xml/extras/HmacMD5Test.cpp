@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "DigestMD5.h"
 #include "HmacMD5.h"
+#include "core/DataBuffer.h"
+#include "core/StringBuffer.h"
 
 namespace {
 
@@ -74,6 +77,22 @@ TEST(HmacMD5, PaddingEdgesMatchOpenSsl) {
         md5.final(out);
         EXPECT_EQ(hex(out, 16), expected) << n << " byte by byte";
     }
+}
+
+// The one-shot forms digest by length, NUL bytes included.
+TEST(DigestMD5, BufferAndTextByLength) {
+    uint8_t out[16];
+    StringBuffer text;
+    text.appendBytes("a\0c", 3);
+    DigestMD5::digestText(text, out);
+    EXPECT_EQ(hex(out, 16), opensslMd5Hex("a\0c", 3));
+    DataBuffer data;
+    data.setData("message digest", 14);
+    DigestMD5::digestBuffer(data, out);
+    EXPECT_EQ(hex(out, 16), "f96b697d7cb7938d525a2f31aaf161d0");
+    DataBuffer empty;
+    DigestMD5::digestBuffer(empty, out);
+    EXPECT_EQ(hex(out, 16), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 } // namespace

@@ -179,7 +179,8 @@ public:
     void SetUp() override
     {
         const char* registryFile = std::getenv("STRATIK_REGISTRY");
-        std::string lockPath = std::string(registryFile ? registryFile : "/tmp/norvane_tests") + ".lock";
+        // Not the registry's own "<file>.lock": the registry takes that one while it writes.
+        std::string lockPath = std::string(registryFile ? registryFile : "/tmp/norvane_tests") + ".register-lock";
         int lock = ::open(lockPath.c_str(), O_CREAT | O_RDWR, 0644);
         ASSERT_GE(lock, 0);
         ::flock(lock, LOCK_EX);

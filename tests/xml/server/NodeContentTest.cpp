@@ -279,16 +279,3 @@ TEST(Log, SaveXmlLogWritesTheFileAndReportsAFailedWrite)
     EXPECT_EQ(node->SaveXmlLog(Bstr(u"/no/such/folder/log.xml")), E_FAIL);
     EXPECT_EQ(takeError().description.rfind("(SaveXmlLog)\nFailed to write file", 0), 0u);
 }
-
-TEST(NotYetAvailable, CodedContentOperationsSayNotImplemented)
-{
-    Node node = newNode();
-    EXPECT_EQ(node->CompressSubtree(), E_NOTIMPL);
-    VARIANT v{};
-    EXPECT_EQ(node->DecodeContent(&v), E_NOTIMPL);
-    EXPECT_EQ(v.vt, VT_EMPTY);
-    Node response;
-    EXPECT_EQ(node->HttpPost(Bstr(u"http://127.0.0.1/"), response.out()), E_NOTIMPL);
-    EXPECT_FALSE(response);
-    EXPECT_NE(logText(node.get()).find("not available"), std::string::npos);
-}

@@ -1,0 +1,48 @@
+#pragma once
+// The cells of the inner grid: text and the per-cell format, row-major.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QPixmap>
+#include <vector>
+
+struct FlexCell {
+    QString text;
+    QPixmap picture;
+    int pictureAlignment = 0;  // alignment code, see cellAlignment()
+    int alignment = 9;         // 9 = general: numbers right, text left
+    QColor foreColor;          // invalid = the grid's fore colour
+};
+
+class FlexGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    // Callers check the bounds.
+    const FlexCell& cell(int r, int c) const { return cells_[size_t(r) * size_t(cols_) + size_t(c)]; }
+    FlexCell& cellForFormat(int r, int c);  // marks the cell changed
+    void setText(int r, int c, const QString& text);
+
+    void resize(int rows, int cols);        // keeps the cells that stay
+    void removeRow(int r);
+    void clearAll();                        // text and format of every cell
+    void reorderRows(int first, const std::vector<int>& order);  // order[i]: old row
+
+    // While a batch is open, cell changes are collected into one repaint.
+    void beginBatch() { ++batch_; }
+    void endBatch();
+
+private:
+    void changed(int r, int c);
+    int rows_ = 0;
+    int cols_ = 0;
+    std::vector<FlexCell> cells_;
+    int batch_ = 0;
+    bool batchDirty_ = false;
+};

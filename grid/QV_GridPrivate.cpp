@@ -1,0 +1,460 @@
+#include "QV_GridPrivate.h"
+
+#include "CheckPictures.h"
+#include "FlexGrid.h"
+#include "GridArithmetic.h"
+#include "KeyCodes.h"
+#include "OleColor.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QVBoxLayout>
+
+QV_GridPrivate::QV_GridPrivate(QV_Grid* owner) : q(owner)
+{
+    MSFlexGrid1 = new FlexGrid(q);
+    imgChecked = checkPicture(true);
+    imgUnchecked = checkPicture(false);
+
+    Text1 = new QLineEdit(q);
+    Text1->setObjectName("Text1");
+    Text1->setFrame(false);
+    Text1->hide();
+    Text1->installEventFilter(this);
+    createCombo(0);
+
+    Picture1 = new QFrame(q);
+    Picture1->setObjectName("Picture1");
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setAutoFillBackground(true);
+    auto* box = new QVBoxLayout(Picture1);
+    Label1 = new QLabel(QStringLiteral("Please Wait ... "), Picture1);
+    Label1->setObjectName("Label1");
+    Label2 = new QLabel(Picture1);
+    Label2->setObjectName("Label2");
+    box->addWidget(Label1);
+    box->addWidget(Label2);
+    Picture1->resize(180, 60);
+    Picture1->hide();
+
+    MenuRowFunctions = new QMenu(QStringLiteral("Row Functions"), q);
+    MenuRowFunctions->setObjectName("MenuRowFunctions");
+    QAction* insert = MenuRowFunctions->addAction(QStringLiteral("Insert Row"));
+    insert->setObjectName("MenuInsertRow");
+    QAction* remove = MenuRowFunctions->addAction(QStringLiteral("Delete Row"));
+    remove->setObjectName("MenuDeleteRow");
+    connect(MenuRowFunctions, &QMenu::aboutToShow, this,
+            [this] { guarded([&] { selectRowUnderMouse(0x8000000D); }); });
+    connect(insert, &QAction::triggered, this, [this] { guarded([&] { q->MenuInsertRow_Click(); }); });
+    connect(remove, &QAction::triggered, this, [this] { guarded([&] { menuDeleteRow(); }); });
+
+    connectInnerGrid();
+    // Leaving the control closes the open editor as leaving the cell does.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old && now && owns(old) && !owns(now)) guarded([&] { leaveCellHandling(); });
+    });
+}
+
+void QV_GridPrivate::connectInnerGrid()
+{
+    FlexGrid* g = MSFlexGrid1;
+    connect(g, &FlexGrid::Click, this, [this] {
+        if (clickHandledThisPress) {
+            clickHandledThisPress = false;  // the press that moved the cell already did it
+            return;
+        }
+        guarded([&] { clickHandling(true); });
+    });
+    connect(g, &FlexGrid::RowColChange, this, [this] {
+        emit q->RowColChange();
+        const bool byMouse = MSFlexGrid1->cellChangeByMouse();
+        guarded([&] { clickHandling(byMouse); });
+        if (byMouse) clickHandledThisPress = true;
+    });
+    connect(g, &FlexGrid::LeaveCell, this, [this] { guarded([&] { leaveCellHandling(); }); });
+    connect(g, &FlexGrid::EnterCell, this, [this] {
+        FlexGrid* f = MSFlexGrid1;
+        comboCol = f->ColSel();
+        QString value;
+        guarded([&] { value = f->TextMatrix(f->RowSel(), f->ColSel()); });
+        emit q->EnterCell(f->RowSel(), f->ColSel(), value);
+    });
+    connect(g, &FlexGrid::Scroll, this, [this] {
+        hideEditor(Text1);
+        if (QComboBox* box = openCombo()) hideEditor(box);
+    });
+    connect(g, &FlexGrid::DblClick, this, [this] { emit q->DblClick(); });
+    connect(g, &FlexGrid::MouseDown, this, [this](int b, int s, float x, float y) {
+        clickHandledThisPress = false;
+        emit q->MouseDown(b, s, x, y);
+        enterDone = false;
+    });
+    connect(g, &FlexGrid::MouseUp, this, [this](int b, int s, float x, float y) {
+        FlexGrid* f = MSFlexGrid1;
+        guarded([&] {
+            if (f->Col() < f->FixedCols()) selectRowUnderMouse(0xFF0000);
+        });
+        if (b == 2 && f->MouseRow() >= f->FixedRows() && f->MouseRow() >= 0)
+            MenuRowFunctions->popup(QCursor::pos());
+        emit q->MouseUp(b, s, x, y);
+    });
+    connect(g, &FlexGrid::KeyDown, this, [this](int& code, int) {
+        if (code != keycode::Enter) enterDone = false;
+        code = 0;  // the inner grid never acts on a key itself
+    });
+}
+
+bool QV_GridPrivate::owns(const QWidget* w) const
+{
+    for (; w; w = w->parentWidget())
+        if (w == q) return true;
+    return false;
+}
+
+void QV_GridPrivate::placeParts()
+{
+    const int shrink = twipsToPixels(60);
+    MSFlexGrid1->setGeometry(0, 0, std::max(0, q->width() - shrink), std::max(0, q->height() - shrink));
+    Picture1->move(q->width() / 2 - Picture1->width() / 2, q->height() / 2 - Picture1->height() / 2);
+}
+
+void QV_GridPrivate::createCombo(int index)
+{
+    auto* box = new QComboBox(q);
+    box->setObjectName(QStringLiteral("Combo1(%1)").arg(index));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    box->hide();
+    box->installEventFilter(this);
+    box->view()->installEventFilter(this);
+    connect(box, &QComboBox::editTextChanged, this,
+            [this] { emit q->CellComboBoxChange(MSFlexGrid1->Col()); });
+    connect(box, &QComboBox::activated, this, [this] { guarded([&] { comboClick(); }); });
+    if (Combo1.size() <= size_t(index)) Combo1.resize(size_t(index) + 1, nullptr);
+    Combo1[size_t(index)] = box;
+}
+
+QComboBox* QV_GridPrivate::combo(int col) const
+{
+    if (col < 0 || size_t(col) >= Combo1.size() || !Combo1[size_t(col)])
+        throw GridError(GridError::ElementMissing,
+                        "Control array element '" + std::to_string(col) + "' doesn't exist");
+    return Combo1[size_t(col)];
+}
+
+QComboBox* QV_GridPrivate::openCombo() const
+{
+    return comboCol >= 0 && size_t(comboCol) < Combo1.size() ? Combo1[size_t(comboCol)] : nullptr;
+}
+
+int QV_GridPrivate::colType(int col) const
+{
+    return colTypesReady && col >= 0 && size_t(col) < colTypes.size() ? colTypes[size_t(col)] : eTextbox;
+}
+
+// ---- click handling ----
+
+void QV_GridPrivate::clickHandling(bool byMouse)
+{
+    FlexGrid* g = MSFlexGrid1;
+    comboCol = g->ColSel();
+    const int r = g->RowSel(), c = g->ColSel();
+    if (r < 0 || c < 0) return;
+    const QString t = g->TextMatrix(r, c);
+    // Only a click on the heading sorts: a cell moved by code must not
+    // reorder the rows under the code that moves it.
+    if (byMouse && g->MouseRow() == 0 && sortOnHeader) g->Sort(headerSortOrder);
+    if (!EditEnable) {
+        if (!LoadRecord) emit q->Click();
+        return;
+    }
+    if (LoadRecord) return;
+    const bool overData = g->FixedRows() - 1 < g->MouseRow() && g->FixedCols() - 1 < g->MouseCol();
+    // Editors open on data cells only, never over a heading or row number.
+    const bool onData = g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols();
+    switch (colType(c)) {
+    case eTextbox:
+        if (overData && onData) openText(t);
+        emit q->Click();
+        break;
+    case eCheckbox:
+        // A check cell toggles on the user's click only, never because a key
+        // or code moved the current cell onto it.
+        if (overData && byMouse && onData)
+            toggleCheckCell();
+        else if (!overData)
+            emit q->Click();
+        break;
+    case eCombobox:
+        if (overData && onData) openComboAt(c, t);
+        emit q->Click();
+        emit q->EnterComboCell(r, c);
+        break;
+    default: break;
+    }
+}
+
+void QV_GridPrivate::openText(const QString& text)
+{
+    FlexGrid* g = MSFlexGrid1;
+    QPalette pal = Text1->palette();
+    pal.setColor(QPalette::Base, colorFromOle(g->BackColor));
+    pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
+    Text1->setPalette(pal);
+    Text1->setFont(g->Font());
+    Text1->setGeometry(g->x() + twipsToPixels(g->CellLeft()), g->y() + twipsToPixels(g->CellTop()),
+                       twipsToPixels(g->CellWidth()), twipsToPixels(g->CellHeight()));
+    Text1->setText(text);
+    Text1->show();
+    Text1->raise();
+    Text1->setFocus();
+    Text1->setSelection(0, int(text.size()));
+}
+
+void QV_GridPrivate::openComboAt(int col, const QString& text)
+{
+    if (col < 0 || size_t(col) >= Combo1.size() || !Combo1[size_t(col)]) return;
+    FlexGrid* g = MSFlexGrid1;
+    QComboBox* box = Combo1[size_t(col)];
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, colorFromOle(g->BackColor));
+    pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
+    box->setPalette(pal);
+    box->setFont(g->Font());
+    box->setGeometry(g->x() + twipsToPixels(g->CellLeft()), g->y() + twipsToPixels(g->CellTop()),
+                     twipsToPixels(g->CellWidth()), box->sizeHint().height());
+    // A text that is one of the items selects it, as typing it would.
+    const int index = box->findText(text, Qt::MatchFixedString);
+    box->setCurrentIndex(index);
+    if (index < 0) box->setEditText(text);
+    box->show();
+    box->raise();
+    box->setFocus();
+    box->lineEdit()->setSelection(0, int(box->currentText().size()));
+    if (AutoComboExpand) {
+        box->showPopup();
+        box->setCursor(Qt::ArrowCursor);
+    }
+}
+
+void QV_GridPrivate::toggleCheckCell()
+{
+    FlexGrid* g = MSFlexGrid1;
+    g->CellPictureAlignment(4);
+    int value;
+    if (g->Text() != QLatin1String("C")) {
+        g->CellPicture(imgChecked);
+        g->Text(QStringLiteral("C"));
+        value = 1;
+    } else {
+        g->CellPicture(imgUnchecked);
+        g->Text(QStringLiteral("U"));
+        value = 0;
+    }
+    emit q->CellCheckBoxClick(g->Col(), value);
+}
+
+// ---- leaving a cell ----
+
+static void emptyCombo(QComboBox* box)
+{
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+void QV_GridPrivate::hideEditor(QWidget* editor)
+{
+    if (!editor->isVisible()) return;
+    if (auto* box = qobject_cast<QComboBox*>(editor)) box->hidePopup();
+    // Keep the focus inside the control, or hiding would send it elsewhere.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == editor || editor->isAncestorOf(focus))) MSFlexGrid1->setFocus();
+    editor->hide();
+}
+
+
+void QV_GridPrivate::leaveCellHandling()
+{
+    commitEditors();
+    emit q->LeaveCell();
+}
+
+void QV_GridPrivate::commitEditors()
+{
+    FlexGrid* g = MSFlexGrid1;
+    const bool cellExists = g->Row() >= 0 && g->Row() < g->Rows() && g->Col() >= 0 && g->Col() < g->Cols();
+    if (Text1->isVisible()) {
+        if (cellExists) g->Text(Text1->text());
+        Text1->clear();
+        hideEditor(Text1);
+    }
+    if (QComboBox* box = openCombo(); box && box->isVisible()) {
+        if (cellExists) g->Text(box->currentText());
+        hideEditor(box);
+        emptyCombo(box);
+    }
+}
+
+void QV_GridPrivate::closeEditors()
+{
+    Text1->clear();
+    hideEditor(Text1);
+    if (QComboBox* box = openCombo()) {
+        hideEditor(box);
+        emptyCombo(box);
+    }
+}
+
+// ---- keys ----
+
+bool QV_GridPrivate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    bool taken = false;
+    guarded([&] {
+        if (watched == Text1) {
+            if (event->type() == QEvent::KeyPress)
+                taken = textKeyDown(key);
+            else
+                textKeyUp(key);
+            return;
+        }
+        if (event->type() != QEvent::KeyPress) return;
+        for (QComboBox* box : Combo1)
+            if (box && (watched == box || watched == box->view())) {
+                taken = comboKeyDown(box, key);
+                return;
+            }
+    });
+    return taken;
+}
+
+bool QV_GridPrivate::textKeyDown(QKeyEvent* e)
+{
+    FlexGrid* g = MSFlexGrid1;
+    const QString text = Text1->text();
+    const int selLength = int(Text1->selectedText().size());
+    const int selStart = Text1->hasSelectedText() ? Text1->selectionStart() : Text1->cursorPosition();
+    const bool wholeSelected = selStart == 0 && selLength == text.size();
+    switch (keyCodeOf(e)) {
+    case keycode::Escape: hideEditor(Text1); return true;  // typed text is already in the cell
+    case keycode::Down: downMove(); return true;
+    case keycode::Up: upMove(); return true;
+    case keycode::Left:
+        if (selLength == 0 && selStart == 0) {
+            g->Col(g->Col() > g->FixedCols() ? g->Col() - 1 : g->Cols() - 1);
+            return true;
+        }
+        if (wholeSelected) {
+            Text1->setCursorPosition(0);
+            return true;
+        }
+        return false;
+    case keycode::Right:
+        if (selStart == text.size()) {
+            g->Col(g->Col() < g->Cols() - 1 ? g->Col() + 1 : g->FixedCols());
+            return true;
+        }
+        if (wholeSelected) {
+            Text1->setCursorPosition(int(text.size()));
+            return true;
+        }
+        return false;
+    case keycode::Enter: enterMove(); return true;
+    default: return false;
+    }
+}
+
+void QV_GridPrivate::textKeyUp(QKeyEvent* e)
+{
+    // Only while the editor is open: a key that closed it or moved to
+    // another editor must not write this editor's text anywhere.
+    if (e->isAutoRepeat() || !Text1->isVisible()) return;
+    MSFlexGrid1->Text(Text1->text());
+    emit q->TextBoxModified();
+}
+
+bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
+{
+    const int count = box->count();
+    switch (keyCodeOf(e)) {
+    case keycode::Escape: hideEditor(box); return true;
+    case keycode::Enter:
+        if (!enterDone) {
+            enterDone = true;
+            box->hidePopup();
+            enterMove();
+            clickHandling(false);
+        }
+        return true;
+    case keycode::Down:
+    case keycode::Up: {
+        if (count == 0) return true;  // nothing to step through
+        const int index = box->currentIndex();
+        const int next = keyCodeOf(e) == keycode::Down ? (index >= count - 1 ? 0 : index + 1)
+                                                       : (index < 1 ? count - 1 : index - 1);
+        listStepping = true;
+        box->setCurrentIndex(next);
+        box->view()->setCurrentIndex(box->model()->index(next, box->modelColumn()));
+        listStepping = false;
+        return true;
+    }
+    case keycode::Tab: return false;
+    default: {
+        enterDone = false;
+        if (lockcombo) return true;  // only list items may be chosen
+        // Typed characters and Backspace edit the text; other keys do nothing.
+        const bool typing = e->key() == Qt::Key_Backspace ||
+                            (!e->text().isEmpty() && e->text().at(0).isPrint());
+        return !typing;
+    }
+    }
+}
+
+void QV_GridPrivate::comboClick()
+{
+    if (listStepping) return;
+    FlexGrid* g = MSFlexGrid1;
+    if (QComboBox* box = openCombo(); box && box->isVisible()) {
+        g->Text(box->currentText());
+        hideEditor(box);
+        emptyCombo(box);
+    }
+    emit q->CellComboBoxClick(g->Col(), g->Text());
+}
+
+void QV_GridPrivate::enterMove()
+{
+    FlexGrid* g = MSFlexGrid1;
+    const QString limit = ReturnCol.toString();
+    if (g->Col() < g->Cols() - 1 && (limit.isEmpty() || leadingNumber(limit) > g->Col())) {
+        g->Col(g->Col() + 1);
+    } else {
+        g->Col(g->FixedCols());
+        downMove();
+    }
+}
+
+void QV_GridPrivate::downMove()
+{
+    FlexGrid* g = MSFlexGrid1;
+    g->setFocus();
+    QCoreApplication::processEvents();
+    g->Row(g->Row() < g->Rows() - 1 ? g->Row() + 1 : g->FixedRows());
+}
+
+void QV_GridPrivate::upMove()
+{
+    FlexGrid* g = MSFlexGrid1;
+    g->setFocus();
+    QCoreApplication::processEvents();
+    g->Row(g->Row() > g->FixedRows() ? g->Row() - 1 : g->Rows() - 1);
+}

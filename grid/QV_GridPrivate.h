@@ -1,0 +1,109 @@
+#pragma once
+// The inner parts and state of QV_Grid, and its handling of the inner grid's
+// events and of the editors' keys.
+#include <grid/QV_Grid.h>
+
+#include <QObject>
+#include <QPixmap>
+#include <vector>
+
+class FlexGrid;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+class QV_GridPrivate : public QObject {
+public:
+    explicit QV_GridPrivate(QV_Grid* q);
+
+    QV_Grid* q;
+    // State, as the control keeps it.
+    bool LoadRecord = false;
+    bool AutoComboExpand = true;
+    bool lockcombo = true;
+    std::shared_ptr<Database> DataName;
+    int TotalRecord = 0;
+    int recordPos = 0;
+    bool AutoFixCol = false;
+    bool AllowMultipleBlankRows = true;
+    int AddWidth = 0;
+    int RecordAlignment = 0;
+    bool EditEnable = false;
+    std::vector<int> colTypes;
+    bool colTypesReady = false;
+    int comboCol = 0;
+    bool sortOnHeader = false;
+    int headerSortOrder = 0;
+    QVariant ReturnCol = QString();
+    bool AutoNumberRows = false;
+    bool enterDone = false;
+    bool listStepping = false;
+    bool clickHandledThisPress = false;  // the press already ran the click handling
+    int MousePointer = 0;
+    QPixmap MouseIcon;
+    int TabIndex = 0;
+
+    // Inner parts.
+    FlexGrid* MSFlexGrid1;
+    QLineEdit* Text1;
+    std::vector<QComboBox*> Combo1;
+    QPixmap imgChecked, imgUnchecked;
+    QFrame* Picture1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QMenu* MenuRowFunctions;
+
+    void placeParts();
+    void createCombo(int index);
+    QComboBox* combo(int col) const;          // throws when the element does not exist
+    QComboBox* openCombo() const;             // Combo1(comboCol) when it exists
+    int colType(int col) const;               // eTextbox before Cols is assigned
+    void notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
+
+    // Editing.
+    void clickHandling(bool byMouse);
+    void leaveCellHandling();
+    void hideEditor(QWidget* editor);
+    void closeEditors();                      // empties and hides Text1 and Combo1(comboCol)
+    void commitEditors();                     // writes the open editor into its cell, hides it
+    void comboClick();                        // an item of Combo1(comboCol) was chosen
+    void enterMove();
+    void downMove();
+    void upMove();
+
+    // Rows and check cells.
+    void paintCheckCells();
+    void numberRows();
+    void syncCheckPictures(int firstRow, int lastRow);
+    bool rowHasText(int row) const;
+    void moveRowsDown(int currentrow);
+    void moveRowsUp(int currentrow);
+    void selectRowUnderMouse(OLE_COLOR selColor);
+    void menuDeleteRow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void connectInnerGrid();
+    bool textKeyDown(QKeyEvent* e);
+    void textKeyUp(QKeyEvent* e);
+    bool comboKeyDown(QComboBox* box, QKeyEvent* e);
+    bool owns(const QWidget* w) const;
+    void openText(const QString& text);
+    void openComboAt(int col, const QString& text);
+    void toggleCheckCell();
+};
+
+// Runs f and swallows the grid's own errors: used in event handlers, from
+// which no exception may escape.
+template <class F>
+void guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const GridError&) {
+    }
+}

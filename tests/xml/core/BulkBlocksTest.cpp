@@ -1,0 +1,115 @@
+#include "core/AttributeSet.h"
+#include "core/BulkBlocks.h"
+#include "core/StringBuffer.h"
+#include "core/TreeNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string write(const TreeNode* n)
+{
+    StringBuffer out;
+    TreeNode::serialize(n, out);
+    return std::string(out.getString(), out.getSize());
+}
+
+// Runs a test body with the parser's bulk layout switched on (it is off under
+// AddressSanitizer), so the bulk paths are covered by every build.
+class BulkTrees : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        was = bulk::enabled();
+        bulk::setEnabled(true);
+    }
+    void TearDown() override { bulk::setEnabled(was); }
+    bool was = false;
+};
+
+const char* document = "<?xml version=\"1.0\"?><log id=\"7\"><row a=\"1\" b=\"x&amp;y\">first</row>"
+                       "<row a=\"2\"/><note>one <b/> two</note></log>";
+
+} // namespace
+
+TEST(BulkBlocks, SlabGoesWhenTheLastPieceReturnsOnAnotherThread)
+{
+    int before = bulk::slabsInUse();
+    std::vector<void*> pieces;
+    std::thread filler([&pieces] {
+        char* block = static_cast<char*>(bulk::allocate(64, 2));
+        pieces = {block, block + 32, bulk::allocate(24, 1)};
+    });
+    filler.join(); // the thread's slab is no longer being filled
+    EXPECT_EQ(bulk::slabsInUse(), before + 1);
+    bulk::release(pieces[0]);
+    bulk::release(pieces[2]);
+    EXPECT_EQ(bulk::slabsInUse(), before + 1);
+    bulk::release(pieces[1]);
+    EXPECT_EQ(bulk::slabsInUse(), before);
+}
+
+TEST(BulkBlocks, PlacedTextsGrowOutOfTheirBlock)
+{
+    void* block = bulk::allocate(StringBuffer::bulkSize(3), 2);
+    StringBuffer* text = StringBuffer::placeInBulk(block, "abc", 3);
+    EXPECT_EQ(text->capacity(), 4);
+    text->append(std::string(500, 'd').c_str());
+    EXPECT_EQ(text->getSize(), 503);
+    int length = 0;
+    char* detached = text->detach(&length);
+    EXPECT_EQ(length, 503);
+    std::free(detached);
+    delete text;
+
+    void* setBlock = bulk::allocate(AttributeSet::bulkSize(2, 3), 2);
+    int lengths[] = {1, 2};
+    AttributeSet* set = AttributeSet::placeInBulk(setBlock, lengths, 2, "kvv", 3);
+    set->add("n", 1, "w", 1);
+    EXPECT_EQ(set->count(), 2);
+    EXPECT_EQ(set->find("n", 1), 1);
+    delete set;
+}
+
+TEST_F(BulkTrees, ParseEditAndFree)
+{
+    std::unique_ptr<TreeNode> tree(TreeNode::parseBytes(document, static_cast<int>(std::strlen(document)), nullptr));
+    ASSERT_NE(tree, nullptr);
+    const std::string written = write(tree.get());
+    EXPECT_EQ(written, "<?xml version=\"1.0\" ?>\n<log id=\"7\"><row a=\"1\" b=\"x&amp;y\">first</row>\n"
+                       "<row a=\"2\"></row>\n<note>one two<b></b>\n</note>\n</log>\n");
+
+    bulk::setEnabled(false);
+    std::unique_ptr<TreeNode> heap(TreeNode::parseBytes(document, static_cast<int>(std::strlen(document)), nullptr));
+    bulk::setEnabled(true);
+    EXPECT_EQ(write(heap.get()), written);
+
+    TreeNode* row = tree->getChild(0);
+    row->appendContent(" and more");
+    row->addAttribute("c", "3");
+    row->removeAttribute("a");
+    row->setTag("line");
+    EXPECT_EQ(write(row), "<line b=\"x&amp;y\" c=\"3\">first and more</line>\n");
+
+    // Parts move between a bulk tree and a heap tree and are freed with either.
+    row->swapNodeData(heap->getChild(1));
+    EXPECT_EQ(write(row), "<row a=\"2\"></row>\n");
+    EXPECT_EQ(write(heap->getChild(1)), "<line b=\"x&amp;y\" c=\"3\">first and more</line>\n");
+    TreeNode* note = tree->getChild(2);
+    note->swapWith(heap.get());
+    TreeNode* moved = tree->getChild(1);
+    moved->detach();
+    heap->appendChild(moved);
+    int length = 0;
+    std::free(tree->contentBuffer().detach(&length));
+    tree.reset();
+    // The heap tree now holds the parsed note's data and one parsed row.
+    EXPECT_EQ(write(heap.get()), "<?xml version=\"1.0\" ?>\n<note>one two<b></b>\n<row a=\"2\"></row>\n</note>\n");
+}

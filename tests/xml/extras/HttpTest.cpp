@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "HttpRequestData.h"
+#include "MiniHttpServer.h"
+#include "NorvaneHTTP.h"
+#include "RecordingLog.h"
+#include "core/StringBuffer.h"
+
+namespace {
+
+std::string encoded(const std::string& in) {
+    StringBuffer out;
+    HttpRequestData::urlEncode(in.data(), in.size(), out);
+    return out.getString();
+}
+
+TEST(HttpRequestData, UrlEncodingPassesOnlyLettersAndDigits) {
+    EXPECT_EQ(encoded("<a b=\"1\"/>&"), "%3Ca+b%3D%221%22%2F%3E%26");
+    EXPECT_EQ(encoded("Az09-_.~"), "Az09%2D%5F%2E%7E");
+    EXPECT_EQ(encoded("\xC3\xA9\x01\xFF"), "%C3%A9%01%FF");
+    HttpRequestData data;
+    data.addParam("xml", "<r/>");
+    data.addParam("n", "a b");
+    StringBuffer body;
+    data.buildFormBody(body);
+    EXPECT_STREQ(body.getString(), "xml=%3Cr%2F%3E&n=a+b");
+}
+
+TEST(NorvaneHTTP, PostsTheFormAndReadsTheReply) {
+    MiniHttpServer server;
+    server.reply(200, "<answer>yes</answer>");
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    ASSERT_TRUE(http);
+    HttpRequestData data;
+    data.addParam("xml", "<q a=\"1\">x y</q>");
+    StringBuffer response;
+    RecordingLog log;
+    ASSERT_TRUE(http->postForm(server.url().c_str(), data, response, &log));
+    EXPECT_STREQ(response.getString(), "<answer>yes</answer>");
+    EXPECT_EQ(server.requestLine(), "POST /post HTTP/1.1");
+    EXPECT_EQ(server.header("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(server.header("user-agent"), "Norvane HTTP");
+    EXPECT_EQ(server.body(), "xml=%3Cq+a%3D%221%22%3Ex+y%3C%2Fq%3E");
+}
+
+TEST(NorvaneHTTP, FailuresAreReported) {
+    MiniHttpServer server;
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    StringBuffer body, response;
+    body.append("xml=1");
+
+    RecordingLog log;
+    server.reply(500, "<error/>");
+    EXPECT_FALSE(http->post(server.url().c_str(), body, response, &log));
+    EXPECT_EQ(log.errors.back(), "The HTTP server answered with an error status.");
+    EXPECT_EQ(log.data.back(), "status=500");
+
+    server.reply(200, std::string(5000, 'x'));
+    http->maxReply = 1000;
+    EXPECT_FALSE(http->post(server.url().c_str(), body, response, &log));
+    EXPECT_EQ(log.errors.back(), "The HTTP reply is larger than allowed.");
+
+    EXPECT_FALSE(http->post("ftp://127.0.0.1/x", body, response, &log));
+    EXPECT_EQ(log.errors.back(), "HTTP request refused.");
+
+    // A port nobody listens on.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    EXPECT_FALSE(http->post(refused.c_str(), body, response, &log));
+    EXPECT_EQ(log.errors.back(), "HTTP transfer failed.");
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// The entries of an in-memory zip container, in the order added. Owns them.
+#include <cstdint>
+
+class NV_DataEntry;
+class NV_ZipEntry;
+
+class NV_BuildZip {
+public:
+    NV_BuildZip() = default;
+    virtual ~NV_BuildZip();               // deletes every entry
+    NV_BuildZip(const NV_BuildZip&) = delete;
+    NV_BuildZip& operator=(const NV_BuildZip&) = delete;
+
+    // Appends a plain entry holding the bytes (copied, or the malloc() block taken
+    // when adopt is set); no bytes or a length <= 0 give an empty entry.
+    NV_DataEntry* addEntry(const char* name, const void* bytes, int64_t length, bool adopt);
+    // The same for raw deflate data.
+    NV_DataEntry* addCompressedEntry(const char* name, const void* bytes, int64_t length, bool adopt);
+
+    int count() const { return count_; }
+    // The index-th entry from the head, or null.
+    NV_ZipEntry* entryAt(int index) const;
+
+private:
+    NV_DataEntry* add(const char* name, const void* bytes, int64_t length, bool adopt, bool compressed);
+
+    NV_ZipEntry* head_ = nullptr;
+    NV_ZipEntry* tail_ = nullptr;
+    int count_ = 0;
+};

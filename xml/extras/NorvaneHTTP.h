@@ -1,0 +1,28 @@
+#pragma once
+// The component's HTTP client.
+#include <cstdint>
+
+class DataBuffer;
+class HttpRequestData;
+class LogBase;
+class StringBuffer;
+
+class NorvaneHTTP {
+public:
+    virtual ~NorvaneHTTP() = default;
+
+    // POSTs body as an HTML form to url and appends the reply to response. False
+    // (reason logged) when the URL is not http or https, the transfer fails, the
+    // status is not 2xx or the reply is larger than maxReply.
+    virtual bool post(const char* url, const StringBuffer& body, StringBuffer& response, LogBase* log) = 0;
+    // GETs url and appends the reply to out; false (logged) as for post.
+    virtual bool download(const char* url, DataBuffer& out, LogBase* log) = 0;
+
+    // A new client (caller owns it), or null when none can be made.
+    static NorvaneHTTP* createHttp();
+    // Builds the form body of data and posts it.
+    bool postForm(const char* url, const HttpRequestData& data, StringBuffer& response, LogBase* log);
+
+    uint64_t maxReply = 64u << 20;   // bytes
+    long lastStatus = 0;             // HTTP status of the last transfer (0 when none)
+};

@@ -1,0 +1,144 @@
+#include "NorvaneHttpImpl.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <string>
+
+#include "HttpRequestData.h"
+#include "core/DataBuffer.h"
+#include "core/LogBase.h"
+#include "core/StringBuffer.h"
+
+namespace {
+
+struct Reply {
+    StringBuffer* text = nullptr;
+    DataBuffer* bytes = nullptr;
+    uint64_t received = 0;
+    uint64_t cap = 0;
+    bool tooLarge = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* reply = static_cast<Reply*>(user);
+    const size_t n = size * count;
+    reply->received += n;
+    if (reply->received > reply->cap) {
+        reply->tooLarge = true;
+        return 0;  // makes libcurl stop with a write error
+    }
+    if (reply->text) reply->text->appendBytes(data, int(n));
+    else reply->bytes->append(data, unsigned(n));
+    return n;
+}
+
+void logFailure(LogBase* log, const char* text, const char* url, const std::string& reason) {
+    if (!log) return;
+    log->logError(text);
+    log->logData("url", url);
+    if (!reason.empty()) log->logData("reason", reason.c_str());
+}
+
+// Only http and https URLs are taken, whatever their port.
+bool isWebUrl(const char* url, std::string& reason) {
+    CURLU* parsed = curl_url();
+    bool ok = false;
+    if (parsed && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
+            ok = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
+        curl_free(scheme);
+        if (!ok) reason = "only http and https addresses are supported";
+    } else {
+        reason = "the address is not a valid URL";
+    }
+    curl_url_cleanup(parsed);
+    return ok;
+}
+
+} // namespace
+
+NorvaneHTTP* NorvaneHTTP::createHttp() {
+    auto* http = new NorvaneHttpImpl;
+    if (!http->ready()) {
+        delete http;
+        return nullptr;
+    }
+    return http;
+}
+
+bool NorvaneHTTP::postForm(const char* url, const HttpRequestData& data, StringBuffer& response, LogBase* log) {
+    StringBuffer body;
+    data.buildFormBody(body);
+    return post(url, body, response, log);
+}
+
+NorvaneHttpImpl::NorvaneHttpImpl() : curl_(nullptr) {
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (initialised) curl_ = curl_easy_init();
+}
+
+NorvaneHttpImpl::~NorvaneHttpImpl() {
+    if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
+
+bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* sink, bool toText, LogBase* log) {
+    lastStatus = 0;
+    std::string reason;
+    if (!url || !isWebUrl(url, reason)) {
+        logFailure(log, "HTTP request refused.", url ? url : "", reason);
+        return false;
+    }
+    CURL* curl = static_cast<CURL*>(curl_);
+    curl_easy_reset(curl);
+    Reply reply;
+    if (toText) reply.text = static_cast<StringBuffer*>(sink);
+    else reply.bytes = static_cast<DataBuffer*>(sink);
+    reply.cap = maxReply;
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Accept: */*");
+    if (body) headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Norvane HTTP");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    if (body) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->getString());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->getSize()));
+    }
+    const CURLcode rc = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastStatus);
+    curl_slist_free_all(headers);
+
+    if (reply.tooLarge) {
+        logFailure(log, "The HTTP reply is larger than allowed.", url, "");
+        return false;
+    }
+    if (rc != CURLE_OK) {
+        logFailure(log, "HTTP transfer failed.", url, *errorText ? errorText : curl_easy_strerror(rc));
+        return false;
+    }
+    if (lastStatus < 200 || lastStatus > 299) {
+        logFailure(log, "The HTTP server answered with an error status.", url, "");
+        if (log) log->logDataInt("status", int(lastStatus));
+        return false;
+    }
+    return true;
+}
+
+bool NorvaneHttpImpl::post(const char* url, const StringBuffer& body, StringBuffer& response, LogBase* log) {
+    return transfer(url, &body, &response, true, log);
+}
+
+bool NorvaneHttpImpl::download(const char* url, DataBuffer& out, LogBase* log) {
+    return transfer(url, nullptr, &out, false, log);
+}

@@ -1,0 +1,91 @@
+#include "PipelineHelp.h"
+
+#include "CrcProcessor.h"
+#include "DataBufferSink.h"
+#include "DataPipeline.h"
+#include "DeflateProcessor.h"
+#include "FileDataSink.h"
+#include "InflateState2.h"
+#include "MemoryDataSource.h"
+#include "core/LogBase.h"
+
+namespace {
+constexpr size_t kWorkBuffer = 60000;
+}
+
+bool PipelineHelp::compress(bool deflate, const void* data, size_t n, DataSink& sink, ZipStreamResult& result) {
+    MemoryDataSource source;
+    source.data = static_cast<const uint8_t*>(data);
+    source.size = data ? n : 0;
+    source.progress = progress;
+    DeflateProcessor deflater;
+    deflater.level = level;
+    CrcProcessor store;
+    DataProcessor& stage = deflate ? static_cast<DataProcessor&>(deflater) : store;
+    store.detectText = true;
+    stage.setSource(&source);
+    stage.allocWorkBuffer(kWorkBuffer);
+    stage.output = &sink;
+    DataPipeline pipeline;
+    pipeline.log = log;
+    pipeline.addProcessor(&stage);
+    const bool ok = pipeline.run();
+    if (deflate) {
+        result = {deflater.finalCrc(), !deflater.isBinary(), deflater.bytesRead(), deflater.bytesWritten()};
+    } else {
+        result = {store.finalCrc(), !store.isBinary(), store.bytesReceived(), store.bytesPassedOn()};
+    }
+    return ok && result.plainSize == source.size;
+}
+
+bool PipelineHelp::deflateMemoryToFile(const void* data, size_t n, FILE* file, ZipStreamResult& result) {
+    FileDataSink sink;
+    sink.file = file;
+    return compress(true, data, n, sink, result);
+}
+
+bool PipelineHelp::deflateMemoryToMemory(const void* data, size_t n, DataBuffer& out, ZipStreamResult& result) {
+    DataBufferSink sink;
+    sink.target = &out;
+    return compress(true, data, n, sink, result);
+}
+
+bool PipelineHelp::storeMemoryToFile(const void* data, size_t n, FILE* file, ZipStreamResult& result) {
+    FileDataSink sink;
+    sink.file = file;
+    return compress(false, data, n, sink, result);
+}
+
+bool PipelineHelp::storeMemoryToMemory(const void* data, size_t n, DataBuffer& out, ZipStreamResult& result) {
+    DataBufferSink sink;
+    sink.target = &out;
+    return compress(false, data, n, sink, result);
+}
+
+bool PipelineHelp::inflateInto(const void* data, size_t n, DataSink& sink) {
+    InflateState2 inflater;
+    inflater.setSink(&sink);
+    inflater.setOutputLimit(maxOutput);
+    int64_t consumed = 0;
+    if (!inflater.inflate(static_cast<const uint8_t*>(data), data ? n : 0, true, consumed) || !inflater.isComplete()) {
+        if (log) {
+            log->logError("Failed to inflate the compressed data.");
+            log->logData("reason", *inflater.lastError() ? inflater.lastError() : "the destination is full");
+        }
+        return false;
+    }
+    return true;
+}
+
+bool PipelineHelp::inflateMemoryToFile(const void* data, size_t n, FILE* file) {
+    FileDataSink sink;
+    sink.file = file;
+    sink.progress = progress;
+    return inflateInto(data, n, sink);
+}
+
+bool PipelineHelp::inflateMemoryToMemory(const void* data, size_t n, DataBuffer& out) {
+    DataBufferSink sink;
+    sink.target = &out;
+    return inflateInto(data, n, sink);
+}
