@@ -71,8 +71,8 @@ ControlRects builtRects(const std::function<double(const QString&)>& labelWidth)
     // options of the whole well.
     for (int i = 0; i <= 1; ++i) {
         r[indexed("framePipe", i)] = {i * 2070.0, 0, 2055, 3195};
-        r[indexed("checkPipe", i)] = {120, 240, 900, 255};
-        r[indexed("checkEndCap", i)] = {1050, 240, 900, 255};
+        r[indexed("checkPipe", i)] = {60, 240, 1020, 255};
+        r[indexed("checkEndCap", i)] = {1095, 240, 900, 255};
         r[indexed("lblTotalDepth", i)] = {120, 570, 1800, 195};
         r[indexed("txtDepth", i)] = {120, 780, 1200, 285};
         r[indexed("lblDepthUnit", i)] = {1380, 810, 600, 195};

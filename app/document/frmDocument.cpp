@@ -165,6 +165,7 @@ void frmDocument::buildControls()
     note->setWordWrap(true);
 
     TabStrip1_ = make<QTabBar>(this, "TabStrip1");
+    TabStrip1_->setExpanding(false);
     const std::pair<const char*, const char*> tabs[] = {{"Soil Layers and Sublayers", "tabLayers"},
                                                         {"Samples and Remarks", "tabSamples"},
                                                         {"Images", "tabImages"},

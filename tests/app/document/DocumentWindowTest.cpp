@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -450,4 +451,24 @@ TEST_F(DocumentTest, NewWindowTakesTheCurrentTemplatesCaptions)
     main_.templateName.clear();
     auto untitled = newWindow();
     EXPECT_EQ(main_.selectedTemplate, 4);
+}
+
+TEST_F(DocumentTest, ResizingPlacesTheControls)
+{
+    doc_->resize(800, 600);  // 12000 x 9000 twips
+    doc_->show();
+    QApplication::processEvents();
+    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame1")->width(), 7328 / 15.0, 1);
+    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame3")->width(), 11880 / 15.0, 1);
+    EXPECT_NEAR(doc_->QV_Grid1()->height(), (9000 - 4200 - 400) / 15.0, 1);
+    EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), "X-Coord");
+    EXPECT_NEAR(doc_->layout().at("Frame1").width, 11880.0 * 7365 / 11940, 1e-6);
+
+    doc_->resize(620, 600);  // 9300 twips: short captions
+    QApplication::processEvents();
+    EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), "X");
+    doc_->resize(300, 300);  // kept at the minimum size
+    QApplication::processEvents();
+    EXPECT_GE(doc_->width() * 15, 8600 - 15);
+    EXPECT_GE(doc_->height() * 15, 8500 - 15);
 }
