@@ -40,6 +40,7 @@ int IndexedTree::addNode(const QString& text, const QString& key, int parentInde
 {
     auto* item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, kKeyRole, key);
+    item->setToolTip(0, text);  // the pane is narrow; long names show whole on hover
     if (QTreeWidgetItem* parent = node(parentIndex))
         parent->addChild(item);
     else

@@ -185,6 +185,9 @@ void frmMain::mnu_trashlog_Click()
 
 void frmMain::mnuFileNew_Click()
 {
+    // The changed log stays open in its own window; Cancel keeps the user there.
+    if (activeDocument && offerSave(QString(), true) == SaveAnswer::Stop)
+        return;
     LoadNewDoc();
     tvtemplates_Click();
 }

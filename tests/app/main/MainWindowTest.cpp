@@ -305,6 +305,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseWithChangesTest,
                                            CloseCase{Answer::Cancel, false, false, false},
                                            CloseCase{Answer::Yes, true, false, false}));
 
+TEST_F(MainWindowTest, NewAsksAboutTheChangedLogAndCancelStaysThere)
+{
+    type(4, "Unsaved");
+    responder_.answerMessage(Answer::Cancel);
+    main_->mnuFileNew_Click();
+    EXPECT_EQ(main_->documents().size(), 1u);
+    responder_.answerMessage(Answer::No);
+    main_->mnuFileNew_Click();
+    EXPECT_EQ(doc()->Caption(), "Document 2");
+    EXPECT_EQ(main_->documents().front()->inputvalue(4)->currentText(), "Unsaved");
+    EXPECT_TRUE(main_->documents().front()->changeddata());
+}
+
 TEST_F(MainWindowTest, ExitIsStoppedByCancelAndGoesAfterNo)
 {
     type(4, "Unsaved");
