@@ -29,10 +29,14 @@ HRESULT RichErrorInfo::setErrorInfo(const StringBuffer& description)
     SysFreeString(source);
 
     IErrorInfo* info = nullptr;
-    if (FAILED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) || !info)
-        return static_cast<HRESULT>(create->Release());
-    SetErrorInfo(0, info);
+    hr = create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info));
+    if (FAILED(hr) || !info) {
+        create->Release();
+        return FAILED(hr) ? hr : E_NOINTERFACE;
+    }
+    // A slot that could not be set is a failure the caller must see.
+    hr = SetErrorInfo(0, info);
     info->Release();
     create->Release();
-    return S_OK;
+    return hr;
 }

@@ -1,0 +1,224 @@
+#include "core/DatasetLoader.h"
+
+#include "core/ProgramState.h"
+#include "core/XmlNode.h"
+#include "document/frmDocument.h"
+
+#include <grid/QV_Grid.h>
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSet>
+
+#include <cmath>
+
+namespace stratik {
+namespace {
+
+// The number at the start of the trimmed text, rounded half to even; nullopt
+// when it does not fit 16 bits.
+std::optional<int> leadingInteger(const QString& text)
+{
+    auto v = text::toInt16(text::val(text.trimmed().toStdString()));
+    return v ? std::optional<int>(*v) : std::nullopt;
+}
+
+// The whole text as a number, rounded; empty or non-numeric texts are refused.
+std::optional<int> wholeInteger(const QString& text)
+{
+    auto number = text::parseNumber(text.toStdString());
+    if (!number)
+        return std::nullopt;
+    auto v = text::toInt16(*number);
+    return v ? std::optional<int>(*v) : std::nullopt;
+}
+
+void setCheck(QCheckBox* box, std::optional<int> value)
+{
+    if (value && *value >= 0 && *value <= 2)
+        frmDocument::setCheckValue(box, *value);
+}
+
+// Fills rows 1.. of grid from the children tagged tag of section, growing the
+// grid when they do not fit.
+void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const QStringList& names, int minRows)
+{
+    const int n = section ? section.countWithTag(tag) : 0;
+    if (minRows >= 0)
+        grid->Rows(std::max(minRows, n + 1));
+    else if (n + 1 > grid->Rows())
+        grid->Rows(n + 1);
+    for (int j = 1; j <= n; ++j) {
+        XmlNode data = section.nthChildWithTag(tag, j - 1);
+        for (int k = 0; k < names.size(); ++k)
+            grid->TextMatrix(j, k + 1, data.attr(names[k]));
+    }
+}
+
+QSet<QString>& reportedTemplates()
+{
+    static QSet<QString> reported;
+    return reported;
+}
+
+// Selects the template the log names; an unknown name keeps the current template
+// and is reported once per run.
+void selectTemplate(const QString& name)
+{
+    if (!mainForm || name.isEmpty())
+        return;
+    const QStringList nodes = mainForm->templateNodeTexts();
+    const int found = nodes.lastIndexOf(name);
+    if (found >= 0) {
+        mainForm->selectTemplateNode(found + 1);
+        return;
+    }
+    if (reportedTemplates().contains(name))
+        return;
+    reportedTemplates().insert(name);
+    ui::messageBox(QStringLiteral("The template \"") + name +
+                       QStringLiteral("\" of this log is not installed. The log keeps the current template."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
+}
+
+void readDataset(frmDocument& doc, const XmlNode& dataset)
+{
+    if (dataset)
+        doc.inputvalue(4)->setEditText(dataset.attr("Label"));
+    const QString fontSize = dataset.attr("FontSizeOverride");
+    frmDocument::setComboText(doc.cmbFontDefault(), fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize);
+    selectTemplate(dataset.childWithTag("Template").attr("Name"));
+
+    XmlNode unitsNode = dataset.childWithTag("Units");
+    frmDocument::setComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"));
+    doc.comboInput_Change();
+    frmDocument::setComboText(doc.comboOutput(), unitsNode ? unitsNode.attr("Output") : QStringLiteral("ft/in"));
+    doc.comboOutput_Change();
+
+    if (XmlNode figure = dataset.childWithTag("Figure")) {
+        doc.textFigure()->setText(figure.attr("Number"));
+        doc.txtFigureDate()->setText(figure.attr("Date"));
+    }
+    if (XmlNode coords = dataset.childWithTag("Coords")) {
+        doc.txtXCoord()->setText(coords.attr("X"));
+        doc.txtYCoord()->setText(coords.attr("Y"));
+    }
+    if (XmlNode header = dataset.childWithTag("Header")) {
+        const int n = header.countWithTag("Data");
+        for (int k = 0; k < n; ++k) {
+            XmlNode data = header.nthChildWithTag("Data", k);
+            const std::optional<int> index = leadingInteger(data.attr("Index"));
+            if (index && *index >= 1 && *index <= 18)
+                doc.inputvalue(*index)->setEditText(data.attr("Value"));
+        }
+    }
+    if (XmlNode checks = dataset.childWithTag("HeaderChecks")) {
+        if (XmlNode sampler = checks.childWithTag("Sampler"))
+            setCheck(doc.checkSampling(), leadingInteger(sampler.attr("Auto")));
+        if (XmlNode depth = checks.childWithTag("Depth"))
+            setCheck(doc.checkDepth(), leadingInteger(depth.attr("Auto")));
+    }
+
+    QComboBox* hammer = doc.inputvalue(18);
+    hammer->setEditText(hammer->currentText().replace(QStringLiteral("30\" drop"), QStringLiteral("30 in drop")));
+
+    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data",
+             {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"}, 50);
+    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data",
+             {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4", "Lab5", "Lab6",
+              "Lab7", "Remarks", "Style", "Offset", "FontSize"},
+             50);
+    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data",
+             {"Top", "Column", "Justify", "Height", "Filename"}, 2);
+
+    XmlNode well = dataset.childWithTag("Well_Completion");
+    if (!well)
+        return;
+    doc.txtCasing(0)->setText(well.attr("txtCasing0"));
+    doc.txtCasing(1)->setText(well.attr("txtCasing1"));
+    doc.txtStickup(0)->setText(well.attr("txtStickup"));
+    doc.txtStickup(1)->setText(well.attr("txtStickup2"));
+    setCheck(doc.chkDoubleCasing(), wholeInteger(well.attr("chkDoubleCasing")));
+    doc.txtStickupProtector()->setText(well.attr("txtStickupProtector"));
+    doc.txtOffsetDepth()->setText(well.attr("OffsetDepth"));
+    for (int p = 0; p <= 1; ++p) {
+        XmlNode pipe = well.childWithTag("Pipe" + QString::number(p + 1));
+        if (!pipe)
+            continue;
+        setCheck(doc.checkPipe(p), wholeInteger(pipe.attr("Enabled")));
+        doc.txtDepth(p)->setText(pipe.attr("Depth"));
+        setCheck(doc.checkWellBox(), wholeInteger(pipe.attr("WellBox")));
+        setCheck(doc.checkEndCap(p), wholeInteger(pipe.attr("EndCap")));
+        fillRows(doc.qv_gridPipe(p), pipe, "SlottedSections", {"Top", "Bottom"}, -1);
+    }
+    fillRows(doc.QV_GridBackfill(), well, "Backfill", {"Top", "Bottom", "Backfill"}, -1);
+    fillRows(doc.QV_GridLabels(), well, "Labels", {"Depth", "PointsTo", "Label", "FontSizeOverride"}, -1);
+}
+
+} // namespace
+
+bool loadxml(frmDocument& doc, const QString& file, int index, QString* error)
+{
+    XmlNode root = XmlNode::create(error);
+    if (!root)
+        return false;
+    if (!root.loadFile(file)) {
+        if (error)
+            *error = root.errorText();
+        return false;
+    }
+    XmlNode dataset = root.nthChildWithTag(QStringLiteral("Dataset"), std::max(index, 0));
+    readDataset(doc, dataset);
+    if (mainForm)
+        mainForm->fillrecords(file);
+    return true;
+}
+
+bool loadDataset(const QString& file, std::optional<int> index)
+{
+    frmDocument* doc = activeDocument;
+    if (!doc)
+        return false;
+    doc->cleardata();
+    QString error;
+    if (!loadxml(*doc, file, index.value_or(0), &error)) {
+        // A window left bound to a file it could not read would overwrite it with one log.
+        doc->unbind();
+        ui::messageBox(QStringLiteral("The file \"") + file + QStringLiteral("\" could not be read as a Stratik document.") +
+                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Open"));
+        return false;
+    }
+    for (QV_Grid* grid : {doc->QV_Grid1(), doc->QV_Grid2()})
+        if (grid->Rows() == 1)
+            grid->Rows(2);
+    if (doc->isVisible())
+        doc->inputvalue(4)->setFocus();
+    return true;
+}
+
+void resetTemplateWarnings() { reportedTemplates().clear(); }
+
+bool loadDatasetForDelete(const QString& file, int index)
+{
+    XmlNode root = XmlNode::create();
+    QString error;
+    XmlNode dataset = root && root.loadFile(file) ? root.nthChildWithTag(QStringLiteral("Dataset"), index) : XmlNode();
+    if (!dataset || !dataset.removeFromTree() || !root.save(file, &error)) {
+        ui::messageBox(QStringLiteral("The log could not be deleted from \"") + file + QStringLiteral("\".") +
+                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Log Delete"));
+        return false;
+    }
+    loadDataset(file);
+    if (mainForm && mainForm->logNodeCount() > 0)
+        mainForm->selectLogNode(1);
+    if (mainForm)
+        mainForm->applySelectedTemplate();
+    return true;
+}
+
+} // namespace stratik

@@ -1,0 +1,31 @@
+#pragma once
+// Reading one log (a "Dataset" of a document file) into the active document window.
+#include <QString>
+#include <optional>
+
+namespace stratik {
+
+class frmDocument;
+
+// Fills doc, which the caller has emptied, from dataset index (0-based; below 0
+// reads 0) of file, and has the main window list the file's logs. An index past
+// the last dataset reads nothing. Returns false, with the reason in *error and
+// nothing read, when the file cannot be read as XML.
+bool loadxml(frmDocument& doc, const QString& file, int index, QString* error = nullptr);
+
+// Empties activeDocument and loads dataset index of file into it (the first when
+// absent); the layer and sample grids keep at least one data row and the log name
+// gets the focus when the window is visible. A file that cannot be read is
+// reported in a message naming it, and the window is unbound from it. True when
+// the file was read.
+bool loadDataset(const QString& file, std::optional<int> index = std::nullopt);
+
+// Removes dataset index (0-based among the "Dataset" elements) from file, saves
+// it and shows the file's first log in activeDocument. False, with a message and
+// the file unchanged, when there is no such dataset or the file cannot be written.
+bool loadDatasetForDelete(const QString& file, int index);
+
+// Forgets which unknown template names were reported in this run (tests).
+void resetTemplateWarnings();
+
+} // namespace stratik

@@ -1,0 +1,259 @@
+#include "core/DocumentWriter.h"
+
+#include "core/ProgramState.h"
+#include "core/XmlNode.h"
+#include "document/frmDocument.h"
+#include "version.h"
+
+#include <grid/QV_Grid.h>
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace stratik {
+namespace {
+
+const QString kSpace = QStringLiteral(" ");
+
+// A text box that the format never leaves empty gets a single space.
+QString spaced(QLineEdit* box)
+{
+    if (box->text().isEmpty())
+        box->setText(kSpace);
+    return box->text();
+}
+
+QString spaced(QComboBox* combo)
+{
+    if (combo->currentText().isEmpty())
+        frmDocument::setComboText(combo, kSpace);
+    return combo->currentText();
+}
+
+QString numberText(const QString& cell)
+{
+    return QString::fromStdString(text::numberText(text::val(cell.toStdString())));
+}
+
+QString orSpace(const QString& text) { return text.isEmpty() ? kSpace : text; }
+
+// Builds one element after another; the first refusal ends the build.
+class Builder {
+public:
+    bool ok() const { return error_.isEmpty(); }
+    const QString& error() const { return error_; }
+
+    XmlNode child(XmlNode& parent, const QString& tag)
+    {
+        if (!ok())
+            return {};
+        XmlNode node = parent.newChild(tag);
+        if (!node)
+            fail(parent, "could not add the element " + tag);
+        return node;
+    }
+    void attr(XmlNode& node, const QString& name, const QString& value)
+    {
+        if (ok() && !node.addAttribute(name, value))
+            fail(node, "could not add the attribute " + name);
+    }
+
+private:
+    void fail(const XmlNode& node, const QString& what)
+    {
+        const QString detail = node.errorText();
+        error_ = "The XML component " + what + (detail.isEmpty() ? QString() : ": " + detail) + ".";
+    }
+    QString error_;
+};
+
+// Writes the data rows of a record grid that hold any text, under the given names.
+void writeRows(Builder& b, XmlNode& parent, const QString& tag, QV_Grid* grid, const QStringList& names)
+{
+    XmlNode section = b.child(parent, tag);
+    const int cols = grid->Cols();
+    for (int row = 1; b.ok() && row < grid->Rows(); ++row) {
+        bool empty = true;
+        for (int col = 1; col < cols && empty; ++col)
+            empty = grid->TextMatrix(row, col).isEmpty();
+        if (empty)
+            continue;
+        XmlNode data = b.child(section, QStringLiteral("Data"));
+        for (int k = 0; k < names.size(); ++k)
+            b.attr(data, names[k], grid->TextMatrix(row, k + 1));
+    }
+}
+
+QString checkText(const QCheckBox* box) { return QString::number(frmDocument::checkValue(box)); }
+
+void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
+{
+    QComboBox* logName = doc.inputvalue(4);
+    if (logName->currentText().isEmpty())
+        logName->setEditText(kSpace);
+    b.attr(dataset, "Label", logName->currentText());
+    b.attr(dataset, "FontSizeOverride", doc.cmbFontDefault()->currentText());
+
+    XmlNode templ = b.child(dataset, "Template");
+    b.attr(templ, "Name", mainForm ? mainForm->currentTemplateName() : QString());
+
+    XmlNode unitsNode = b.child(dataset, "Units");
+    const QString input = spaced(doc.comboInput());
+    const QString output = spaced(doc.comboOutput());
+    b.attr(unitsNode, "Input", input);
+    b.attr(unitsNode, "Output", output);
+
+    XmlNode figure = b.child(dataset, "Figure");
+    b.attr(figure, "Number", spaced(doc.textFigure()));
+    b.attr(figure, "Date", spaced(doc.txtFigureDate()));
+
+    XmlNode coords = b.child(dataset, "Coords");
+    const QString x = spaced(doc.txtXCoord());
+    const QString y = spaced(doc.txtYCoord());
+    b.attr(coords, "X", x);
+    b.attr(coords, "Y", y);
+
+    XmlNode header = b.child(dataset, "Header");
+    for (int i = 1; i <= 18; ++i) {
+        const QString value = doc.inputvalue(i)->currentText();
+        if (value.isEmpty())
+            continue;
+        XmlNode data = b.child(header, "Data");
+        b.attr(data, "Index", QString::number(i));
+        b.attr(data, "Value", value);
+    }
+
+    XmlNode checks = b.child(dataset, "HeaderChecks");
+    XmlNode sampler = b.child(checks, "Sampler");
+    b.attr(sampler, "Auto", checkText(doc.checkSampling()));
+    XmlNode depth = b.child(checks, "Depth");
+    b.attr(depth, "Auto", checkText(doc.checkDepth()));
+
+    writeRows(b, dataset, "Soil_Layers", doc.QV_Grid1(),
+              {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"});
+    writeRows(b, dataset, "Samples", doc.QV_Grid2(),
+              {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4", "Lab5",
+               "Lab6", "Lab7", "Remarks", "Style", "Offset", "FontSize"});
+    writeRows(b, dataset, "Images", doc.QV_Grid3(), {"Top", "Column", "Justify", "Height", "Filename"});
+
+    XmlNode well = b.child(dataset, "Well_Completion");
+    const std::pair<const char*, QLineEdit*> texts[] = {
+        {"txtCasing0", doc.txtCasing(0)},   {"txtCasing1", doc.txtCasing(1)},
+        {"txtStickup", doc.txtStickup(0)},  {"txtStickup2", doc.txtStickup(1)},
+        {"txtStickupProtector", doc.txtStickupProtector()}, {"OffsetDepth", doc.txtOffsetDepth()}};
+    for (const auto& [name, box] : texts)
+        spaced(box);
+    for (const auto& [name, box] : texts)
+        b.attr(well, name, box->text());
+    b.attr(well, "chkDoubleCasing", checkText(doc.chkDoubleCasing()));
+
+    for (int p = 0; p <= 1; ++p) {
+        XmlNode pipe = b.child(well, "Pipe" + QString::number(p + 1));
+        b.attr(pipe, "Enabled", checkText(doc.checkPipe(p)));
+        b.attr(pipe, "Depth", spaced(doc.txtDepth(p)));
+        b.attr(pipe, "WellBox", checkText(doc.checkWellBox()));
+        b.attr(pipe, "EndCap", checkText(doc.checkEndCap(p)));
+        QV_Grid* grid = doc.qv_gridPipe(p);
+        for (int row = 1; b.ok() && row < grid->Rows(); ++row) {
+            const QString topCell = grid->TextMatrix(row, 1), bottomCell = grid->TextMatrix(row, 2);
+            const double top = text::val(topCell.toStdString()), bottom = text::val(bottomCell.toStdString());
+            if (!(bottom > top && top >= 0))
+                continue;
+            XmlNode slot = b.child(pipe, "SlottedSections");
+            b.attr(slot, "Top", numberText(topCell));
+            b.attr(slot, "Bottom", numberText(bottomCell));
+        }
+    }
+
+    QV_Grid* backfill = doc.QV_GridBackfill();
+    for (int row = 1; b.ok() && row < backfill->Rows(); ++row) {
+        const QString topCell = backfill->TextMatrix(row, 1), bottomCell = backfill->TextMatrix(row, 2);
+        const QString material = backfill->TextMatrix(row, 3);
+        const double top = text::val(topCell.toStdString()), bottom = text::val(bottomCell.toStdString());
+        if (!(bottom > top && top >= 0 && !material.isEmpty()))
+            continue;
+        XmlNode fill = b.child(well, "Backfill");
+        b.attr(fill, "Top", numberText(topCell));
+        b.attr(fill, "Bottom", numberText(bottomCell));
+        b.attr(fill, "Backfill", material);
+    }
+
+    QV_Grid* labels = doc.QV_GridLabels();
+    for (int row = 1; b.ok() && row < labels->Rows(); ++row) {
+        const QString depthCell = labels->TextMatrix(row, 1);
+        const QString points = labels->TextMatrix(row, 2), label = labels->TextMatrix(row, 3);
+        if (depthCell.trimmed().isEmpty() || (points.isEmpty() && label.isEmpty()))
+            continue;
+        XmlNode node = b.child(well, "Labels");
+        b.attr(node, "Depth", numberText(depthCell));
+        b.attr(node, "PointsTo", orSpace(points));
+        b.attr(node, "Label", orSpace(label));
+        b.attr(node, "FontSizeOverride", orSpace(labels->TextMatrix(row, 4)));
+    }
+}
+
+} // namespace
+
+bool writeDocument(frmDocument& doc, const QString& file, std::optional<int> index, QString* error)
+{
+    auto failed = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+
+    QString createError;
+    XmlNode root = XmlNode::create(&createError);
+    if (!root)
+        return failed(createError);
+    const bool exists = QFileInfo(file).isFile();
+    if (exists) {
+        // A file that is not a document is never replaced by one holding this log only.
+        if (!root.loadFile(file) || root.tag() != QStringLiteral("Document"))
+            return failed(QStringLiteral("It is not a Stratik document file; it was left as it was."));
+    } else if (!root.setTag(QStringLiteral("Document")) || !root.addAttribute("Title", "Stratik") ||
+               !root.addAttribute("Version", QString::fromLatin1(versionText()))) {
+        return failed(root.errorText());
+    }
+
+    XmlNode dataset = XmlNode::create(&createError);
+    if (!dataset)
+        return failed(createError);
+    Builder b;
+    if (!dataset.setTag(QStringLiteral("Dataset")))
+        return failed(dataset.errorText());
+    buildDataset(b, doc, dataset);
+    if (!b.ok())
+        return failed(b.error());
+
+    const int count = root.countWithTag(QStringLiteral("Dataset"));
+    const bool replace = exists && index && *index >= 0 && *index < count;
+    XmlNode target = replace ? root.nthChildWithTag(QStringLiteral("Dataset"), *index)
+                             : root.newChild(QStringLiteral("Dataset"));
+    if (!target || !target.swapTree(dataset))
+        return failed(root.errorText());
+
+    QString saveError;
+    if (!root.save(file, &saveError))
+        return failed(saveError.isEmpty() ? QStringLiteral("The file could not be written.") : saveError);
+    doc.setTag(QString::number(replace ? *index + 1 : count + 1));
+    return true;
+}
+
+bool savexml(const QString& file, std::optional<int> index)
+{
+    if (!activeDocument)
+        return false;
+    QString error;
+    if (writeDocument(*activeDocument, file, index, &error))
+        return true;
+    ui::messageBox(QStringLiteral("The log could not be saved to \"") + file + QStringLiteral("\".\n") + error,
+                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Save"));
+    return false;
+}
+
+} // namespace stratik

@@ -1,0 +1,77 @@
+#pragma once
+// Program-wide state shared by the windows, the document file routines and the
+// printers: the window references, the unit words, the soil classes, the
+// laboratory captions and the pick-list type words.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace stratik {
+
+class frmDocument;
+
+// What the document window and the document file routines need of the main window.
+// The main window implements it; tests give a stand-in.
+class MainWindowLink {
+public:
+    virtual ~MainWindowLink() = default;
+    // Name of the selected template ("" when none).
+    virtual QString currentTemplateName() const = 0;
+    // Texts of the template tree's nodes in index order (node 1 first).
+    virtual QStringList templateNodeTexts() const = 0;
+    // Selects template node index (1-based); an index outside the tree selects nothing.
+    virtual void selectTemplateNode(int index) = 0;
+    // Lists the "Label" of every dataset of file in the logs tree (empties it first).
+    virtual void fillrecords(const QString& file) = 0;
+    // Number of nodes of the logs tree; selects node index (1-based), 0 selects none.
+    virtual int logNodeCount() const = 0;
+    virtual void selectLogNode(int index) = 0;
+    // Shows the saved or unsaved icon on the frame.
+    virtual void showModifiedIcon(bool unsaved) = 0;
+    // True while the frame is minimised (the document layout then does nothing).
+    virtual bool isMinimized() const = 0;
+    // The Save command on activeDocument; true when the log was saved.
+    virtual bool saveActiveDocument() = 0;
+    // Applies the selected template to activeDocument (a click in the template tree).
+    virtual void applySelectedTemplate() = 0;
+};
+
+// The one main window (nullptr until it exists).
+extern MainWindowLink* mainForm;
+// The document window the commands act on, and the one last loaded or activated.
+extern frmDocument* activeDocument;
+extern frmDocument* documentForm;
+
+// Unit words and conversion factors; the document window activated last sets them.
+struct UnitWords {
+    QString inputDepthUnit = "feet", inputDepthUnitShort = "ft";
+    QString inputSmallUnit = "inch", inputSmallUnitShort = "in";
+    QString inputWeightUnitShort;
+    QString outputDepthUnit = "feet", outputDepthUnitShort = "ft";
+    QString outputSmallUnit = "inch", outputSmallUnitShort = "in";
+    QString outputWeightUnitShort;
+    QString outputFootWord = "foot", outputFootShort = "ft";
+    double depthFactor = 1, lengthFactor = 1, weightFactor = 1, outputSmallPerDepth = 12;
+};
+extern UnitWords units;
+
+// The 24 soil classes ("AC", "SW", ... "User 3"); templates rename the last three.
+extern std::array<QString, 24> soilClasses;
+// The start-up soil classes.
+std::array<QString, 24> defaultSoilClasses();
+// Copy of soilClasses taken before a template is applied ("" until then).
+extern std::array<QString, 24> previousSoilClasses;
+// Captions of the laboratory columns; index 1 to 7 in use, "n/a  " until a template sets them.
+extern std::array<QString, 8> labCaptions;
+// Text size of the log set by the current template.
+extern double logTextSize;
+
+// Type words that the header dialogs offer; read from and written to defaults.ini.
+extern QStringList elevationTypeList;
+extern QStringList hammerTypeList;
+extern QStringList bitTypeList;
+
+// Restores every value above to its start-up state (start-up and tests).
+void resetProgramState();
+
+} // namespace stratik

@@ -1,0 +1,174 @@
+#include "core/XmlNode.h"
+
+#include <NorvaneXml.h>
+#include <com/bstr.h>
+
+#include <utility>
+
+namespace stratik {
+namespace {
+
+com::Bstr bstr(const QString& text)
+{
+    return com::Bstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                         static_cast<size_t>(text.size())));
+}
+
+// Takes the BSTR result of a call and frees it.
+QString take(BSTR b)
+{
+    QString text = QString::fromUtf16(b ? b : u"", SysStringLen(b));
+    SysFreeString(b);
+    return text;
+}
+
+} // namespace
+
+XmlNode::XmlNode(const XmlNode& other) : node_(other.node_)
+{
+    if (node_)
+        node_->AddRef();
+}
+
+XmlNode::XmlNode(XmlNode&& other) noexcept : node_(std::exchange(other.node_, nullptr)) {}
+
+XmlNode& XmlNode::operator=(XmlNode other) noexcept
+{
+    std::swap(node_, other.node_);
+    return *this;
+}
+
+XmlNode::~XmlNode()
+{
+    if (node_)
+        node_->Release();
+}
+
+XmlNode XmlNode::create(QString* error)
+{
+    INorvaneXml* node = nullptr;
+    HRESULT hr = CoCreateInstance(CLSID_NorvaneXml, nullptr, CLSCTX_INPROC_SERVER, IID_INorvaneXml,
+                                  reinterpret_cast<void**>(&node));
+    if (FAILED(hr) || !node) {
+        if (error)
+            *error = QStringLiteral("The XML component NorvaneXml is not available (error 0x%1).")
+                         .arg(static_cast<uint32_t>(hr), 8, 16, QLatin1Char('0'));
+        return {};
+    }
+    return XmlNode(node);
+}
+
+bool XmlNode::loadFile(const QString& path)
+{
+    LONG ok = 0;
+    return node_ && node_->LoadXmlFile(bstr(path).get(), &ok) == S_OK && ok != 0;
+}
+
+bool XmlNode::save(const QString& path, QString* error)
+{
+    if (node_ && node_->SaveXml(bstr(path).get()) == S_OK)
+        return true;
+    if (error)
+        *error = errorText();
+    return false;
+}
+
+QString XmlNode::tag() const
+{
+    BSTR b = nullptr;
+    if (node_)
+        node_->get_Tag(&b);
+    return take(b);
+}
+
+bool XmlNode::setTag(const QString& tag) { return node_ && node_->put_Tag(bstr(tag).get()) == S_OK; }
+
+QString XmlNode::content() const
+{
+    BSTR b = nullptr;
+    if (node_)
+        node_->get_Content(&b);
+    return take(b);
+}
+
+QString XmlNode::attr(const QString& name) const
+{
+    BSTR b = nullptr;
+    if (node_)
+        node_->GetAttrValue(bstr(name).get(), &b);
+    return take(b);
+}
+
+bool XmlNode::addAttribute(const QString& name, const QString& value)
+{
+    return node_ && node_->AddAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+}
+
+XmlNode XmlNode::newChild(const QString& tag, const QString& content)
+{
+    INorvaneXml* child = nullptr;
+    if (node_ && node_->NewChild(bstr(tag).get(), bstr(content).get(), &child) == S_OK)
+        return XmlNode(child);
+    return {};
+}
+
+XmlNode XmlNode::childWithTag(const QString& tag) const
+{
+    INorvaneXml* child = nullptr;
+    if (node_ && node_->GetChildWithTag(bstr(tag).get(), &child) == S_OK)
+        return XmlNode(child);
+    return {};
+}
+
+XmlNode XmlNode::nthChildWithTag(const QString& tag, int n) const
+{
+    INorvaneXml* child = nullptr;
+    if (node_ && n >= 0 && node_->GetNthChildWithTag(bstr(tag).get(), n, &child) == S_OK)
+        return XmlNode(child);
+    if (child)
+        child->Release();
+    return {};
+}
+
+int XmlNode::countWithTag(const QString& tag) const
+{
+    LONG n = 0;
+    if (node_)
+        node_->NumChildrenHavingTag(bstr(tag).get(), &n);
+    return n;
+}
+
+int XmlNode::numChildren() const
+{
+    LONG n = 0;
+    if (node_)
+        node_->get_NumChildren(&n);
+    return n;
+}
+
+XmlNode XmlNode::child(int index) const
+{
+    INorvaneXml* child = nullptr;
+    if (node_ && node_->GetChild(index, &child) == S_OK)
+        return XmlNode(child);
+    if (child)
+        child->Release();
+    return {};
+}
+
+bool XmlNode::swapTree(const XmlNode& other)
+{
+    return node_ && other.node_ && node_->SwapTree(other.node_) == S_OK;
+}
+
+bool XmlNode::removeFromTree() { return node_ && node_->RemoveFromTree() == S_OK; }
+
+QString XmlNode::errorText() const
+{
+    BSTR b = nullptr;
+    if (node_)
+        node_->get_ErrorLogText(&b);
+    return take(b).trimmed();
+}
+
+} // namespace stratik

@@ -1,0 +1,59 @@
+#pragma once
+// A node object of the XML component (NorvaneXml, reached through COM) as the
+// program uses it: one owning handle per node, texts as QString.
+#include <QString>
+
+struct INorvaneXml;
+
+namespace stratik {
+
+class XmlNode {
+public:
+    XmlNode() = default;
+    XmlNode(const XmlNode& other);
+    XmlNode(XmlNode&& other) noexcept;
+    XmlNode& operator=(XmlNode other) noexcept;
+    ~XmlNode();
+
+    // A new, empty node object; a null handle (and the reason in *error) when the
+    // component cannot be created.
+    static XmlNode create(QString* error = nullptr);
+
+    bool isNull() const { return node_ == nullptr; }
+    explicit operator bool() const { return node_ != nullptr; }
+
+    // Replaces the tree by the file's; false when it is missing or does not parse.
+    bool loadFile(const QString& path);
+    // Writes the whole tree to path, atomically; false with the reason in *error.
+    bool save(const QString& path, QString* error = nullptr);
+
+    QString tag() const;
+    bool setTag(const QString& tag);
+    QString content() const;
+    // Value of the attribute, "" when the node has none of that name.
+    QString attr(const QString& name) const;
+    bool addAttribute(const QString& name, const QString& value);
+
+    // A new last child; null on failure.
+    XmlNode newChild(const QString& tag, const QString& content = {});
+    // First child with the tag / the n-th (0-based); null when there is none.
+    XmlNode childWithTag(const QString& tag) const;
+    XmlNode nthChildWithTag(const QString& tag, int n) const;
+    int countWithTag(const QString& tag) const;
+    int numChildren() const;
+    XmlNode child(int index) const;
+
+    // Exchanges the subtrees of the two nodes, each keeping its place.
+    bool swapTree(const XmlNode& other);
+    // Detaches this node (and its subtree) from its tree.
+    bool removeFromTree();
+
+    // The component's error log of this node object, for messages.
+    QString errorText() const;
+
+private:
+    explicit XmlNode(INorvaneXml* adopted) : node_(adopted) {}
+    INorvaneXml* node_ = nullptr;
+};
+
+} // namespace stratik

@@ -1,0 +1,535 @@
+#include "document/frmDocument.h"
+
+#include "core/ProgramFolder.h"
+#include "document/DefaultsFile.h"
+#include "document/Units.h"
+#include "document/WellLabels.h"
+#include "print/SamplerLegend.h"
+
+#include <grid/QV_Grid.h>
+#include <preview/QV_PageView.h>
+#include <ui/Dialogs.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+
+namespace stratik {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+template <class T>
+T* make(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* l = make<QLabel>(parent, name);
+    l->setText(caption);
+    return l;
+}
+
+QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* c = make<QCheckBox>(parent, name);
+    c->setText(caption);
+    return c;
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* f = make<QGroupBox>(parent, name);
+    f->setTitle(caption);
+    return f;
+}
+
+const char* const kDefaultCaptions[19] = {
+    "", "Project:", "Project Location:", "Project Number:", "Log of Boring", "Date(s) Drilled", "Drilling Method",
+    "Drill Rig Type", "Groundwater Level and Date Measured", "Borehole Backfill", "Logged By",
+    "Drill Bit Size/Type", "Drilling Contractor", "Sampling Methods", "Location", "Checked By",
+    "Total Depth of Borehole", "Approximate Surface Elevation", "Hammer Data"};
+
+} // namespace
+
+frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmDocument"));
+    buildControls();
+
+    // Unit and font lists.
+    for (QComboBox* combo : {comboInput_, comboOutput_}) {
+        combo->clear();
+        combo->addItems({kImperialUnits, kMetricUnits});
+        setComboText(combo, kImperialUnits);
+    }
+    cmbFontDefault_->clear();
+    cmbFontDefault_->addItem(QStringLiteral("Default"));
+    for (int size = 4; size <= 14; ++size)
+        cmbFontDefault_->addItem(QString::number(size));
+    cmbFontDefault_->setCurrentIndex(0);
+
+    applyTemplateCaptions();
+
+    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_Grid3_})
+        grid->AllowMultipleBlankRows(false);
+    formatlayergrid();
+    formatsamplegrid();
+    formatimagegrid();
+    fillwellframe();
+    readdefaults();
+    for (int i = 1; i <= 18; ++i)
+        inputvalue_[i]->setEditText(QString());
+    setTabOrder(inputvalue_[18], QV_Grid1_);
+
+    documentForm = this;
+    {
+        QSignalBlocker block(DTPicker1_);
+        DTPicker1_->setDate(QDate::currentDate());
+    }
+    connectHandlers();
+    checkPipe_Click(0);
+    checkPipe_Click(1);
+    TabStrip1_Click();
+    setMinimumSize(int(kMinDocumentWidth / kTwipsPerPixel), int(kMinDocumentHeight / kTwipsPerPixel));
+    resize(int(kMinDocumentWidth / kTwipsPerPixel), int(kMinDocumentHeight / kTwipsPerPixel));
+}
+
+frmDocument::~frmDocument()
+{
+    qApp->removeEventFilter(this);
+    if (activeDocument == this)
+        activeDocument = nullptr;
+    if (documentForm == this)
+        documentForm = nullptr;
+}
+
+void frmDocument::buildControls()
+{
+    Frame1_ = frame(this, "Frame1", "Project Information (double click label to modify label text)");
+    Frame2_ = frame(this, "Frame2", "Boring Information");
+    Frame3_ = frame(this, "Frame3", "Boring Details (double click label to modify label text)");
+    for (int i = 1; i <= 18; ++i) {
+        QWidget* parent = i <= 3 ? Frame1_ : i == 4 ? Frame2_ : Frame3_;
+        inputlabel_[i] = label(parent, indexed("inputlabel", i), kDefaultCaptions[i]);
+        inputvalue_[i] = make<QComboBox>(parent, indexed("inputvalue", i));
+        inputvalue_[i]->setEditable(true);
+        inputvalue_[i]->setInsertPolicy(QComboBox::NoInsert);
+    }
+    checkSampling_ = checkBox(Frame3_, "checkSampling", "Auto.");
+    checkDepth_ = checkBox(Frame3_, "checkDepth", "Auto.");
+    DTPicker1_ = make<QDateEdit>(Frame3_, "DTPicker1");
+    DTPicker1_->setCalendarPopup(true);
+
+    label(this, "lblFigure", "Figure No.");
+    textFigure_ = make<QLineEdit>(this, "textFigure");
+    label(this, "lblXCoord", "X-Coord:");
+    txtXCoord_ = make<QLineEdit>(this, "txtXCoord");
+    label(this, "lblInputUnits", "Input Units");
+    comboInput_ = make<QComboBox>(this, "comboInput");
+    label(this, "lblFigureDate", "Figure Date:");
+    txtFigureDate_ = make<QLineEdit>(this, "txtFigureDate");
+    label(this, "lblYCoord", "Y-Coord:");
+    txtYCoord_ = make<QLineEdit>(this, "txtYCoord");
+    label(this, "lblOutputUnits", "Output Units");
+    comboOutput_ = make<QComboBox>(this, "comboOutput");
+    // The unit systems are chosen from the list only; typed characters are discarded.
+    for (QComboBox* combo : {comboInput_, comboOutput_}) {
+        combo->setEditable(true);
+        combo->lineEdit()->setReadOnly(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
+
+    auto* note = label(this, "Label2",
+                       "Note:  To enter data, use the tabs below and click the grids to display the data entry "
+                       "screen.  To edit a layer, click on that layer.  To insert or delete a layer, right click "
+                       "the layer number.");
+    note->setWordWrap(true);
+
+    TabStrip1_ = make<QTabBar>(this, "TabStrip1");
+    TabStrip1_->setExpanding(false);
+    const std::pair<const char*, const char*> tabs[] = {{"Soil Layers and Sublayers", "tabLayers"},
+                                                        {"Samples and Remarks", "tabSamples"},
+                                                        {"Images", "tabImages"},
+                                                        {"Well Completion", "tabWell"}};
+    for (const auto& [caption, key] : tabs)
+        TabStrip1_->setTabData(TabStrip1_->addTab(QString::fromLatin1(caption)), QString::fromLatin1(key));
+
+    auto* fontFrame = make<QFrame>(this, "frmFontSize");
+    label(fontFrame, "lblFontDefault", "Log Font Size");
+    cmbFontDefault_ = make<QComboBox>(fontFrame, "cmbFontDefault");
+    cmbFontDefault_->setEditable(true);
+    cmbFontDefault_->setInsertPolicy(QComboBox::NoInsert);
+
+    QV_Grid1_ = make<QV_Grid>(this, "QV_Grid1");
+    QV_Grid2_ = make<QV_Grid>(this, "QV_Grid2");
+    QV_Grid3_ = make<QV_Grid>(this, "QV_Grid3");
+    buildWellFrame();
+
+    // Controls that the printers, the spell checker and the frame use off screen.
+    QV_PageView1_ = make<QV_PageView>(this, "QV_PageView1");
+    QV_PageView1_->hide();
+    make<QLabel>(this, "Picture1")->hide();
+    make<QComboBox>(this, "cmbSpell")->hide();
+    auto* unsaved = make<QLabel>(this, "img_unsaved");
+    unsaved->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    unsaved->hide();
+    auto* saved = make<QLabel>(this, "img_reg");
+    saved->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16));
+    saved->hide();
+}
+
+void frmDocument::buildWellFrame()
+{
+    frameWell_ = make<QFrame>(this, "frameWell");
+    for (int i = 0; i <= 1; ++i) {
+        QGroupBox* pipe = frame(frameWell_, indexed("framePipe", i), QStringLiteral("Pipe #%1").arg(i + 1));
+        checkPipe_[i] = checkBox(pipe, indexed("checkPipe", i), "Installed");
+        checkEndCap_[i] = checkBox(pipe, indexed("checkEndCap", i), "End cap");
+        label(pipe, indexed("lblTotalDepth", i), "Casing Depth");
+        txtDepth_[i] = make<QLineEdit>(pipe, indexed("txtDepth", i));
+        label(pipe, indexed("lblDepthUnit", i), "(ft)");
+        label(pipe, indexed("lblCasing", i), "Top of Casing Elevation, OR");
+        txtCasing_[i] = make<QLineEdit>(pipe, indexed("txtCasing", i));
+        label(pipe, indexed("lblCasingUnit", i), "(ft)");
+        label(pipe, indexed("lblStickup", i), "Stickup Height");
+        txtStickup_[i] = make<QLineEdit>(pipe, indexed("txtStickup", i));
+        label(pipe, indexed("lblStickupUnit", i), "(ft)");
+        QGroupBox* slotted = frame(pipe, indexed("frameSlottedIntervals", i), "Slotted Intervals");
+        qv_gridPipe_[i] = make<QV_Grid>(slotted, indexed("qv_gridPipe", i));
+        qv_gridPipe_[i]->Cols(3);
+    }
+    chkDoubleCasing_ = checkBox(frameWell_, "chkDoubleCasing", "Double Casing");
+    checkWellBox_ = checkBox(frameWell_, "checkWellBox", "Well Box");
+    label(frameWell_, "lblProtector", "Protector Ht.");
+    txtStickupProtector_ = make<QLineEdit>(frameWell_, "txtStickupProtector");
+    label(frameWell_, "lblStickupProtector", "(ft)");
+    label(frameWell_, "lblVertOffset", "Amt to shift log");
+    txtOffsetDepth_ = make<QLineEdit>(frameWell_, "txtOffsetDepth");
+    label(frameWell_, "lblOffsetDepth", "(ft)");
+    QGroupBox* backfill = frame(frameWell_, "backfillframe", "Backfill");
+    QV_GridBackfill_ = make<QV_Grid>(backfill, "QV_GridBackfill");
+    QGroupBox* labels = frame(frameWell_, "labelsframe", "Labels");
+    QV_GridLabels_ = make<QV_Grid>(labels, "QV_GridLabels");
+    // The well grids are designed with their columns; their set-up comes later.
+    QV_GridBackfill_->Cols(4);
+    QV_GridLabels_->Cols(5);
+}
+
+void frmDocument::connectHandlers()
+{
+    // Key preview: every character typed anywhere in the window marks the log modified.
+    qApp->installEventFilter(this);
+
+    connect(comboInput_, &QComboBox::activated, this, [this] { comboInput_Click(); });
+    connect(comboOutput_, &QComboBox::activated, this, [this] { comboOutput_Change(); });
+    connect(cmbFontDefault_, &QComboBox::activated, this, [this] { cmbFontDefault_Click(); });
+    connect(DTPicker1_, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
+    connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
+    connect(checkDepth_, &QCheckBox::stateChanged, this, [this] { checkDepth_Click(); });
+    connect(checkSampling_, &QCheckBox::stateChanged, this, [this] { checkSampling_Click(); });
+    for (int i = 0; i <= 1; ++i) {
+        connect(checkPipe_[i], &QCheckBox::stateChanged, this, [this, i] { checkPipe_Click(i); });
+        connect(txtCasing_[i], &QLineEdit::textEdited, this, [this, i] { txtStickup_[i]->clear(); });
+        connect(txtCasing_[i], &QLineEdit::editingFinished, this, [this, i] { txtCasing_LostFocus(i); });
+    }
+    connect(txtOffsetDepth_, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (isIntegerOffset(t))
+            lastOffsetText_ = t;
+    });
+    connect(txtOffsetDepth_, &QLineEdit::textEdited, this, [this](const QString& t) { txtOffsetDepth_Edited(t); });
+    connect(inputvalue_[17]->lineEdit(), &QLineEdit::editingFinished, this, [this] { inputvalue_LostFocus(17); });
+
+    // Mouse-only changes of the log mark it modified as typing does.
+    for (int i = 1; i <= 18; ++i)
+        connect(inputvalue_[i], &QComboBox::activated, this, [this] { modified(true); });
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        connect(box, &QCheckBox::clicked, this, [this] { modified(true); });
+    for (QV_Grid* grid : findChildren<QV_Grid*>()) {
+        connect(grid, &QV_Grid::TextBoxModified, this, [this] { modified(true); });
+        connect(grid, &QV_Grid::CellComboBoxClick, this, [this] { modified(true); });
+        connect(grid, &QV_Grid::CellCheckBoxClick, this, [this] { modified(true); });
+        connect(grid, &QV_Grid::InsertedRow, this, [this] { modified(true); });
+        connect(grid, &QV_Grid::DeletedRow, this, [this] { modified(true); });
+    }
+}
+
+void frmDocument::applyTemplateCaptions()
+{
+    if (!mainForm)
+        return;
+    const QString name = mainForm->currentTemplateName();
+    if (!name.isEmpty()) {
+        frmDocument* previous = activeDocument;
+        activeDocument = this;
+        buildSamplerLegend(programFolder() + QStringLiteral("/templates/") + name + QStringLiteral(".tpl"));
+        activeDocument = previous ? previous : this;
+    } else {
+        mainForm->selectTemplateNode(4);
+    }
+}
+
+// ---- identity and state ----
+
+QString frmDocument::Caption() const { return windowTitle(); }
+
+void frmDocument::setCaption(const QString& caption)
+{
+    if (caption.startsWith(QStringLiteral("Document")))
+        untitledCaption_ = caption;
+    setWindowTitle(caption);
+}
+
+void frmDocument::unbind()
+{
+    setWindowTitle(untitledCaption_.isEmpty() ? QStringLiteral("Document") : untitledCaption_);
+    tag_ = QStringLiteral("1");
+}
+
+void frmDocument::modified(bool isModified)
+{
+    changeddata_ = isModified;
+    if (mainForm)
+        mainForm->showModifiedIcon(isModified);
+}
+
+void frmDocument::Form_Activate()
+{
+    documentForm = this;
+    activeDocument = this;
+    fillSoilTypes();
+
+    const bool wasModified = changeddata_;
+    comboInput_Change();
+    comboOutput_Change();
+    modified(wasModified);
+    updatetemplate();
+
+    if (mainForm)
+        mainForm->fillrecords(Caption());
+    if (tag_.isEmpty())
+        tag_ = QStringLiteral("1");
+    if (mainForm) {
+        const int count = mainForm->logNodeCount();
+        const int n = tag_.toInt();
+        mainForm->selectLogNode(count == 0 ? 0 : (n < 1 || n > count) ? 1 : n);
+    }
+}
+
+bool frmDocument::Form_QueryUnload()
+{
+    activeDocument = this;
+    if (changeddata_) {
+        ui::MessageRequest ask;
+        ask.text = QStringLiteral("Save changed data (") + Caption() + QStringLiteral(")?");
+        ask.title = QStringLiteral("Unsaved Data");
+        ask.buttons = ui::Buttons::YesNoCancel;
+        ask.icon = ui::Icon::Question;
+        const ui::Answer answer = ui::messageBox(ask);
+        if (answer == ui::Answer::Cancel)
+            return false;
+        // A save that did not happen keeps the window, so nothing typed is lost.
+        if (answer == ui::Answer::Yes && !(mainForm && mainForm->saveActiveDocument()))
+            return false;
+        modified(false);
+    }
+    savedefaults();
+    if (mainForm)
+        mainForm->fillrecords(QString());
+    return true;
+}
+
+void frmDocument::closeEvent(QCloseEvent* event)
+{
+    if (Form_QueryUnload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool frmDocument::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty())
+            modified(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- pick lists ----
+
+void frmDocument::readdefaults()
+{
+    if (!defaultsRead)
+        readDefaultsFile(defaultsFilePath());
+    for (int i = 1; i <= 18; ++i) {
+        QComboBox* combo = inputvalue_[i];
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(headerPickLists[i]);
+        combo->addItem(kAddEditList);
+        combo->setEditText(text);
+    }
+}
+
+void frmDocument::savedefaults()
+{
+    std::array<QString, 19> ids;
+    for (int i = 1; i <= 18; ++i)
+        ids[i] = inputlabel_[i]->text();
+    QString error;
+    if (!writeDefaultsFile(defaultsFilePath(), ids, &error))
+        ui::messageBox(QStringLiteral("The pick lists could not be saved to \"") + defaultsFilePath() +
+                           QStringLiteral("\".\n") + error,
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
+}
+
+void frmDocument::setPickList(int index, const QStringList& entries)
+{
+    if (index < 1 || index > 18)
+        return;
+    headerPickLists[index] = entries;
+    QComboBox* combo = inputvalue_[index];
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(entries);
+    combo->addItem(kAddEditList);
+    combo->setEditText(text);
+    savedefaults();
+}
+
+void frmDocument::setHeaderCaption(int index, const QString& caption)
+{
+    if (index >= 1 && index <= 18)
+        inputlabel_[index]->setText(caption);
+}
+
+// ---- controls by value ----
+
+void frmDocument::setComboText(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+    combo->setEditText(text);
+}
+
+int frmDocument::checkValue(const QCheckBox* box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void frmDocument::setCheckValue(QCheckBox* box, int value)
+{
+    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+// ---- units, font and date ----
+
+UnitWords frmDocument::ownUnits() const
+{
+    return unitWordsFor(comboInput_->currentText(), comboOutput_->currentText(), units);
+}
+
+void frmDocument::comboInput_Change() { units = ownUnits(); }
+
+void frmDocument::comboOutput_Change()
+{
+    units = ownUnits();
+    modified(true);
+}
+
+void frmDocument::comboInput_Click()
+{
+    comboInput_Change();
+    const bool toMetric = !isImperial(comboInput_->currentText());
+    for (int row = 1; row < QV_Grid1_->Rows(); ++row) {
+        const QString description = QV_Grid1_->TextMatrix(row, 6);
+        const QString converted = convertBottomOfBoring(description, toMetric);
+        if (converted != description)
+            QV_Grid1_->TextMatrix(row, 6, converted);
+    }
+    for (int index : {8, 11, 17, 18})
+        inputvalue_[index]->setEditText(convertHeaderUnits(index, inputvalue_[index]->currentText(), toMetric));
+    updatetemplate();
+    modified(true);
+}
+
+void frmDocument::cmbFontDefault_Click()
+{
+    const QV_Grid* grids[] = {QV_Grid1_, QV_Grid2_, QV_GridLabels_};
+    auto hasOverride = [](const QV_Grid* grid, int row) {
+        const QString cell = grid->TextMatrix(row, grid->Cols() - 1);
+        return !cell.isEmpty() && cell.toLower() != QStringLiteral("default");
+    };
+    bool any = false;
+    for (const QV_Grid* grid : grids)
+        for (int row = 1; row < grid->Rows() && !any; ++row)
+            any = hasOverride(grid, row);
+    if (!any)
+        return;
+    if (ui::messageBox(QStringLiteral("Would you like to use this value for ALL font size overrides?"),
+                       ui::Buttons::YesNo, ui::Icon::Question,
+                       QStringLiteral("Font Size Override")) != ui::Answer::Yes)
+        return;
+    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_GridLabels_}) {
+        const int col = grid->Cols() - 1;
+        for (int row = 1; row < grid->Rows(); ++row)
+            if (!grid->TextMatrix(row, col).trimmed().isEmpty())
+                grid->TextMatrix(row, col, QStringLiteral("Default"));
+    }
+    modified(true);
+}
+
+void frmDocument::DTPicker1_Change()
+{
+    inputvalue_[5]->setEditText(QLocale(QLocale::English).toString(DTPicker1_->date(), QStringLiteral("MMMM d, yyyy")));
+    modified(true);
+}
+
+void frmDocument::checkDepth_Click()
+{
+    const bool checked = checkDepth_->checkState() == Qt::Checked;
+    inputvalue_[16]->setEnabled(!checked);
+    inputvalue_[16]->setVisible(!checked);
+}
+
+void frmDocument::checkSampling_Click()
+{
+    const bool checked = checkSampling_->checkState() == Qt::Checked;
+    inputvalue_[13]->setEnabled(!checked);
+    inputvalue_[13]->setVisible(!checked);
+}
+
+double frmDocument::labelWidthTwips(const QString& caption) const
+{
+    return (QFontMetrics(font()).horizontalAdvance(caption) + 4) * kTwipsPerPixel;
+}
+
+} // namespace stratik

@@ -1,0 +1,192 @@
+#pragma once
+// The log document window: one boring log in its controls (header inputs, the
+// layer, sample and image grids, the well construction, units and fonts). The
+// document file routines, the record dialogs and the printers read and write the
+// log through these controls; every control carries its name as objectName.
+#include "core/ProgramState.h"
+#include "document/DocumentLayout.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QTabBar;
+class QV_Grid;
+class QV_PageView;
+
+namespace stratik {
+
+class frmDocument : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the window and its grids, reads the pick lists and applies the
+    // current template's captions (Form_Load).
+    explicit frmDocument(QWidget* parent = nullptr);
+    ~frmDocument() override;
+
+    // ---- identity and state ----
+    // The document file's path, or "Document " and a number for a log never saved.
+    QString Caption() const;
+    void setCaption(const QString& caption);
+    // The log's 1-based dataset position in that file, as text.
+    QString Tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+    // Forgets the file: the caption goes back to the untitled name the window had.
+    void unbind();
+    // True while the log has unsaved changes.
+    bool changeddata() const { return changeddata_; }
+    // Sets the unsaved state and shows it on the main window's icon.
+    void modified(bool isModified);
+
+    // ---- public operations ----
+    // Makes this the active document: applies its units, re-titles the grids,
+    // lists the file's logs and selects this log (Form_Activate).
+    void Form_Activate();
+    // Asks about unsaved changes and writes the pick lists; false when the user
+    // cancels (Form_QueryUnload). The caller then closes the window.
+    bool Form_QueryUnload();
+    // Empties the log; keepheaders keeps the 18 header texts.
+    void cleardata(bool keepheaders = false);
+    // Re-titles the unit and laboratory columns and re-keys user materials.
+    void updatetemplate();
+    // Sets up the well grids and the well unit captions.
+    void fillwellframe();
+    // Fills the header pick lists from the program's lists (reading defaults.ini
+    // the first time) / writes the lists to defaults.ini.
+    void readdefaults();
+    void savedefaults();
+    // Replaces the pick list of header input index (1 to 18) and writes defaults.ini.
+    void setPickList(int index, const QStringList& entries);
+    // Caption of header label index (1 to 18).
+    void setHeaderCaption(int index, const QString& caption);
+
+    // ---- controls ----
+    QComboBox* inputvalue(int index) const { return inputvalue_.at(index); }
+    QLabel* inputlabel(int index) const { return inputlabel_.at(index); }
+    QComboBox* cmbFontDefault() const { return cmbFontDefault_; }
+    QComboBox* comboInput() const { return comboInput_; }
+    QComboBox* comboOutput() const { return comboOutput_; }
+    QLineEdit* textFigure() const { return textFigure_; }
+    QLineEdit* txtFigureDate() const { return txtFigureDate_; }
+    QLineEdit* txtXCoord() const { return txtXCoord_; }
+    QLineEdit* txtYCoord() const { return txtYCoord_; }
+    QCheckBox* checkSampling() const { return checkSampling_; }
+    QCheckBox* checkDepth() const { return checkDepth_; }
+    QDateEdit* DTPicker1() const { return DTPicker1_; }
+    QTabBar* TabStrip1() const { return TabStrip1_; }
+    QV_Grid* QV_Grid1() const { return QV_Grid1_; }
+    QV_Grid* QV_Grid2() const { return QV_Grid2_; }
+    QV_Grid* QV_Grid3() const { return QV_Grid3_; }
+    QV_Grid* qv_gridPipe(int i) const { return qv_gridPipe_.at(i); }
+    QV_Grid* QV_GridBackfill() const { return QV_GridBackfill_; }
+    QV_Grid* QV_GridLabels() const { return QV_GridLabels_; }
+    QLineEdit* txtCasing(int i) const { return txtCasing_.at(i); }
+    QLineEdit* txtStickup(int i) const { return txtStickup_.at(i); }
+    QLineEdit* txtDepth(int i) const { return txtDepth_.at(i); }
+    QLineEdit* txtStickupProtector() const { return txtStickupProtector_; }
+    QLineEdit* txtOffsetDepth() const { return txtOffsetDepth_; }
+    QCheckBox* chkDoubleCasing() const { return chkDoubleCasing_; }
+    QCheckBox* checkWellBox() const { return checkWellBox_; }
+    QCheckBox* checkPipe(int i) const { return checkPipe_.at(i); }
+    QCheckBox* checkEndCap(int i) const { return checkEndCap_.at(i); }
+    QFrame* frameWell() const { return frameWell_; }
+    QV_PageView* QV_PageView1() const { return QV_PageView1_; }
+
+    // A unit combo's text as the log stores it (any text; "ft/in" is imperial).
+    static void setComboText(QComboBox* combo, const QString& text);
+    // A check box value 0 unchecked, 1 checked, 2 greyed; setting runs its handlers.
+    static int checkValue(const QCheckBox* box);
+    static void setCheckValue(QCheckBox* box, int value);
+
+    // ---- event handlers (the user's actions; tests call them too) ----
+    void comboInput_Click();
+    void comboInput_Change();
+    void comboOutput_Change();
+    void cmbFontDefault_Click();
+    void DTPicker1_Change();
+    void TabStrip1_Click();
+    void inputvalue_LostFocus(int index);
+    void txtCasing_LostFocus(int index);
+
+    // The layout of the last resize (twips), by control name.
+    const ControlRects& layout() const { return rects_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildWellFrame();
+    void connectHandlers();
+    void formatlayergrid();
+    void formatsamplegrid();
+    void formatimagegrid();
+    void writeSampleTitles(bool positionPadded);
+    void writeImageTitles();
+    void writeLayerTitles();
+    void fillSoilTypes();
+    void applyTemplateCaptions();
+    void checkDepth_Click();
+    void checkSampling_Click();
+    void checkPipe_Click(int index);
+    void txtOffsetDepth_Edited(const QString& text);
+    void rebuildTocLabels();
+    void surfaceElevationCheck();
+    void applyLayout();
+    void placeControls(const ControlRects& rects);
+    UnitWords ownUnits() const;
+    double labelWidthTwips(const QString& caption) const;
+
+    QString tag_;
+    QString untitledCaption_;
+    bool changeddata_ = false;
+    bool applyingUnits_ = false;
+    bool inResize_ = false;
+    QString lastOffsetText_;
+    ControlRects rects_;
+
+    std::array<QComboBox*, 19> inputvalue_{};
+    std::array<QLabel*, 19> inputlabel_{};
+    QGroupBox* Frame1_ = nullptr;
+    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* Frame3_ = nullptr;
+    QComboBox* cmbFontDefault_ = nullptr;
+    QComboBox* comboInput_ = nullptr;
+    QComboBox* comboOutput_ = nullptr;
+    QLineEdit* textFigure_ = nullptr;
+    QLineEdit* txtFigureDate_ = nullptr;
+    QLineEdit* txtXCoord_ = nullptr;
+    QLineEdit* txtYCoord_ = nullptr;
+    QCheckBox* checkSampling_ = nullptr;
+    QCheckBox* checkDepth_ = nullptr;
+    QDateEdit* DTPicker1_ = nullptr;
+    QTabBar* TabStrip1_ = nullptr;
+    QV_Grid* QV_Grid1_ = nullptr;
+    QV_Grid* QV_Grid2_ = nullptr;
+    QV_Grid* QV_Grid3_ = nullptr;
+    std::array<QV_Grid*, 2> qv_gridPipe_{};
+    QV_Grid* QV_GridBackfill_ = nullptr;
+    QV_Grid* QV_GridLabels_ = nullptr;
+    std::array<QLineEdit*, 2> txtCasing_{};
+    std::array<QLineEdit*, 2> txtStickup_{};
+    std::array<QLineEdit*, 2> txtDepth_{};
+    std::array<QCheckBox*, 2> checkPipe_{};
+    std::array<QCheckBox*, 2> checkEndCap_{};
+    QLineEdit* txtStickupProtector_ = nullptr;
+    QLineEdit* txtOffsetDepth_ = nullptr;
+    QCheckBox* chkDoubleCasing_ = nullptr;
+    QCheckBox* checkWellBox_ = nullptr;
+    QFrame* frameWell_ = nullptr;
+    QV_PageView* QV_PageView1_ = nullptr;
+};
+
+} // namespace stratik

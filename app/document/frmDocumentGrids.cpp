@@ -1,0 +1,270 @@
+// The document window's grids: their set-up, titles, clearing and re-titling.
+#include "document/frmDocument.h"
+
+#include "document/DefaultsFile.h"
+
+#include <grid/QV_Grid.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace stratik {
+namespace {
+
+const QString kNumberColumn = QStringLiteral("     ");
+
+void writeTitles(QV_Grid* grid, const QStringList& titles)
+{
+    for (int col = 0; col < titles.size(); ++col)
+        grid->TextMatrix(0, col, titles[col]);
+}
+
+void fillList(QV_Grid* grid, int col, const QStringList& items)
+{
+    grid->ComboBoxClear(col);
+    for (const QString& item : items)
+        grid->ComboBoxAddItem(col, item);
+}
+
+QStringList fontSizes()
+{
+    QStringList sizes{QStringLiteral("Default")};
+    for (int size = 4; size <= 12; ++size)
+        sizes << QString::number(size);
+    return sizes;
+}
+
+// Flags and counts shared by the layer, sample and image grids.
+void setUpRecordGrid(QV_Grid* grid, int cols, int rows)
+{
+    grid->EditEnable(false);
+    grid->AutoNumberRows(true);
+    grid->EditTextLength(100);
+    grid->Cols(cols);
+    grid->Rows(rows);
+    grid->ForeColor(0);
+}
+
+// Empties every cell from row 1 and column 1 on; titles and row numbers stay.
+void clearCells(QV_Grid* grid)
+{
+    for (int row = 1; row < grid->Rows(); ++row)
+        for (int col = 1; col < grid->Cols(); ++col)
+            if (!grid->TextMatrix(row, col).isEmpty())
+                grid->TextMatrix(row, col, QString());
+}
+
+} // namespace
+
+void frmDocument::writeLayerTitles()
+{
+    writeTitles(QV_Grid1_, {kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
+                            "Bottom (bracket only)", "Soil Type", "Consistency",
+                            "Material Description" + QString(75, u' '), "Font Size"});
+}
+
+void frmDocument::writeSampleTitles(bool positionPadded)
+{
+    const UnitWords u = ownUnits();
+    QStringList titles{kNumberColumn, "Top (" + u.inputDepthUnitShort + ")", "Sample Type", "Label",
+                       "Length (" + u.inputSmallUnitShort + ")", "Blow Count", "Consistency"};
+    for (int lab = 1; lab <= 7; ++lab)
+        titles << labCaptions[lab] + QStringLiteral("  ");
+    titles << "Remarks" << (positionPadded ? QStringLiteral("Position   ") : QStringLiteral("Position")) << "Offset"
+           << "Font Size";
+    writeTitles(QV_Grid2_, titles);
+}
+
+void frmDocument::writeImageTitles()
+{
+    const QString depth = ownUnits().inputDepthUnitShort;
+    writeTitles(QV_Grid3_, {kNumberColumn, "Top of Image (" + depth + " depth on log)", "Column", "Justify To",
+                            "Scaled Length (" + depth + " on log)", "Image Path and Filename"});
+}
+
+void frmDocument::formatlayergrid()
+{
+    QV_Grid1_->LoadRecord(true);
+    setUpRecordGrid(QV_Grid1_, 8, 50);
+    writeLayerTitles();
+    QV_Grid1_->AutoColWidth();
+    QV_Grid1_->ColWidthAuto(6);
+    QV_Grid1_->ColType(2, eCombobox);
+    fillList(QV_Grid1_, 2, {"Known (---)", "Inferred (- -)", "Queried (-?-)"});
+    fillList(QV_Grid1_, 3, {"Arrow", "Bracket", "None"});
+    QV_Grid1_->ColType(4, eCombobox);
+    fillSoilTypes();
+    QV_Grid1_->ColType(7, eCombobox);
+    fillList(QV_Grid1_, 7, fontSizes());
+    QV_Grid1_->LoadRecord(false);
+}
+
+void frmDocument::formatsamplegrid()
+{
+    QV_Grid2_->LoadRecord(true);
+    setUpRecordGrid(QV_Grid2_, 18, 50);
+    writeSampleTitles(true);
+    QV_Grid2_->LoadRecord(false);
+    updatetemplate();
+}
+
+void frmDocument::formatimagegrid()
+{
+    QV_Grid3_->LoadRecord(true);
+    setUpRecordGrid(QV_Grid3_, 6, 2);
+    writeImageTitles();
+    QV_Grid3_->AutoColWidth();
+    QV_Grid3_->ColWidthAuto(5);
+    QV_Grid3_->LoadRecord(false);
+}
+
+void frmDocument::fillSoilTypes()
+{
+    fillList(QV_Grid1_, 4, QStringList(soilClasses.begin(), soilClasses.end()));
+}
+
+void frmDocument::fillwellframe()
+{
+    const QString depth = ownUnits().inputDepthUnitShort;
+    for (QV_Grid* pipe : qv_gridPipe_) {
+        pipe->EditEnable(true);
+        pipe->Clear();
+        pipe->Rows(25);
+        pipe->Cols(3);
+        writeTitles(pipe, {kNumberColumn, "Top-" + depth, "Bottom-" + depth});
+        pipe->AutoNumberRows(true);
+        pipe->AutoColWidth();
+    }
+
+    QV_GridBackfill_->Clear();
+    QV_GridBackfill_->EditEnable(true);
+    QV_GridBackfill_->Rows(100);
+    QV_GridBackfill_->Cols(4);
+    writeTitles(QV_GridBackfill_, {kNumberColumn, "Top-" + depth, "Bottom-" + depth, "Backfill   "});
+    QV_GridBackfill_->AutoNumberRows(true);
+    QV_GridBackfill_->AutoColWidth();
+    QV_GridBackfill_->ColType(3, eCombobox);
+    fillList(QV_GridBackfill_, 3,
+             {"None", "Sand", "Grout", "Bentonite (chips)", "Bentonite (powder)", "Bentonite plug", "Cuttings",
+              "Concrete", "Gravel"});
+    QV_GridBackfill_->ColWidthAuto(3);
+
+    QV_GridLabels_->Clear();
+    QV_GridLabels_->EditEnable(true);
+    QV_GridLabels_->Rows(100);
+    QV_GridLabels_->Cols(5);
+    writeTitles(QV_GridLabels_, {kNumberColumn, "Top-" + depth, "Points to  ", "Label", "Font Size"});
+    QV_GridLabels_->AutoNumberRows(true);
+    QV_GridLabels_->AutoColWidth();
+    QV_GridLabels_->ColType(2, eCombobox);
+    fillList(QV_GridLabels_, 2, {"Pipe 1", "Pipe 2", "Left Fill", "Center", "Right Fill", "Right Edge", "No Arrow"});
+    QV_GridLabels_->ColType(4, eCombobox);
+    fillList(QV_GridLabels_, 4, fontSizes());
+    QV_GridLabels_->ColWidthAuto(3);
+
+    const QString caption = "(" + depth + ")";
+    for (const char* name : {"lblDepthUnit(0)", "lblDepthUnit(1)", "lblCasingUnit(0)", "lblCasingUnit(1)",
+                             "lblStickupUnit(0)", "lblStickupUnit(1)", "lblOffsetDepth", "lblStickupProtector"})
+        if (auto* unit = findChild<QLabel*>(QLatin1String(name)))
+            unit->setText(caption);
+}
+
+void frmDocument::updatetemplate()
+{
+    const UnitWords u = ownUnits();
+    QV_Grid1_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
+    QV_Grid1_->AutoColWidth();
+    QV_Grid1_->ColWidthAuto(6);
+
+    // Layers keyed to a user material by its name go back to their slot.
+    bool rekeyed = false;
+    for (int row = 1; row < QV_Grid1_->Rows(); ++row) {
+        const QString soil = QV_Grid1_->TextMatrix(row, 4);
+        if (soil.isEmpty())
+            continue;
+        QString slot;
+        if (soil == "Claystone" || soil == previousSoilClasses[23])
+            slot = QStringLiteral("User 3");
+        else if (soil == "Siltstone" || soil == previousSoilClasses[22])
+            slot = QStringLiteral("User 2");
+        else if (soil == "Sandstone" || soil == previousSoilClasses[21])
+            slot = QStringLiteral("User 1");
+        if (!slot.isEmpty() && slot != soil) {
+            QV_Grid1_->TextMatrix(row, 4, slot);
+            rekeyed = true;
+        }
+    }
+
+    QV_Grid2_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
+    QV_Grid2_->TextMatrix(0, 4, "Length (" + u.inputSmallUnitShort + ")");
+    for (int lab = 1; lab <= 7; ++lab)
+        QV_Grid2_->TextMatrix(0, 6 + lab, labCaptions[lab] + QStringLiteral("  "));
+    QV_Grid2_->TextMatrix(0, 14, QStringLiteral("Remarks  "));
+    QV_Grid2_->AutoColWidth();
+    QV_Grid2_->ColWidthAuto(14);
+
+    for (QV_Grid* grid : {qv_gridPipe_[0], qv_gridPipe_[1], QV_GridBackfill_}) {
+        grid->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
+        grid->TextMatrix(0, 2, "Bottom-" + u.inputDepthUnitShort);
+        grid->AutoColWidth();
+    }
+    QV_GridBackfill_->ColWidthAuto(3);
+    QV_GridLabels_->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
+    QV_GridLabels_->AutoColWidth();
+    QV_GridLabels_->ColWidthAuto(3);
+    QV_Grid1_->Row(0);
+    if (rekeyed)
+        modified(true);
+}
+
+void frmDocument::cleardata(bool keepheaders)
+{
+    if (!keepheaders)
+        for (int i = 1; i <= 18; ++i)
+            inputvalue_[i]->setEditText(QString());
+    for (QLineEdit* box : {textFigure_, txtXCoord_, txtYCoord_, txtFigureDate_, txtStickupProtector_, txtOffsetDepth_})
+        box->clear();
+    lastOffsetText_.clear();
+    cmbFontDefault_->setCurrentIndex(0);
+    setCheckValue(checkSampling_, 0);
+    setCheckValue(checkDepth_, 0);
+
+    QV_Grid1_->Clear();
+    QV_Grid2_->Clear();
+    QV_Grid3_->Clear();
+
+    QV_Grid1_->Rows(50);
+    QStringList layerTitles{kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
+                            "Bottom (bracket only)", "Soil Type", "Consistency", "Material Description",
+                            "Font Size"};
+    writeTitles(QV_Grid1_, layerTitles);
+    QV_Grid1_->TextMatrix(1, 1, QStringLiteral("0"));
+
+    QV_Grid2_->Rows(50);
+    writeSampleTitles(false);
+
+    QV_Grid3_->Rows(2);
+    writeImageTitles();
+    QV_Grid3_->AutoColWidth();
+    QV_Grid3_->ColWidthAuto(5);
+
+    for (int i = 0; i <= 1; ++i) {
+        qv_gridPipe_[i]->Rows(25);
+        clearCells(qv_gridPipe_[i]);
+        setCheckValue(checkPipe_[i], 0);
+        txtDepth_[i]->clear();
+        txtCasing_[i]->clear();
+        txtStickup_[i]->clear();
+        setCheckValue(checkEndCap_[i], 1);
+    }
+    setCheckValue(checkWellBox_, 1);
+    setCheckValue(chkDoubleCasing_, 0);
+    QV_GridBackfill_->Rows(100);
+    clearCells(QV_GridBackfill_);
+    QV_GridLabels_->Rows(100);
+    clearCells(QV_GridLabels_);
+}
+
+} // namespace stratik

@@ -1,0 +1,200 @@
+// The document window's tabs, well construction inputs and layout.
+#include "document/frmDocument.h"
+
+#include "document/WellLabels.h"
+
+#include <grid/QV_Grid.h>
+#include <ui/Dialogs.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QTabBar>
+
+#include <cmath>
+
+namespace stratik {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+} // namespace
+
+void frmDocument::TabStrip1_Click()
+{
+    const QString key = TabStrip1_->tabData(TabStrip1_->currentIndex()).toString();
+    QWidget* shown = key == "tabLayers"    ? static_cast<QWidget*>(QV_Grid1_)
+                     : key == "tabSamples" ? static_cast<QWidget*>(QV_Grid2_)
+                     : key == "tabImages"  ? static_cast<QWidget*>(QV_Grid3_)
+                     : key == "tabWell"    ? static_cast<QWidget*>(frameWell_)
+                                           : nullptr;
+    if (!shown)
+        return;
+    for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
+                          static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
+        page->setVisible(page == shown);
+}
+
+void frmDocument::checkPipe_Click(int index)
+{
+    const bool show = checkPipe_[index]->checkState() != Qt::Unchecked;
+    const bool first = checkPipe_[0]->checkState() != Qt::Unchecked;
+    if (!first)
+        setCheckValue(checkPipe_[1], 0);
+    for (const char* name : {"txtDepth", "lblTotalDepth", "lblDepthUnit", "lblCasing", "txtCasing", "lblCasingUnit",
+                             "lblStickup", "txtStickup", "lblStickupUnit", "checkEndCap", "frameSlottedIntervals"})
+        if (auto* control = findChild<QWidget*>(indexed(name, index)))
+            control->setVisible(show);
+    checkPipe_[1]->setVisible(first);
+    checkWellBox_->setVisible(first);
+    if (index > 0)
+        chkDoubleCasing_->setVisible(show);
+    for (const char* name : {"lblVertOffset", "txtOffsetDepth", "lblOffsetDepth", "lblProtector",
+                             "txtStickupProtector", "lblStickupProtector"})
+        if (auto* control = findChild<QWidget*>(QLatin1String(name)))
+            control->setVisible(first);
+}
+
+void frmDocument::surfaceElevationCheck()
+{
+    ui::messageBox(QStringLiteral("Please make sure to input the surface elevation."));
+    inputvalue_[17]->setFocus();
+    inputvalue_[17]->lineEdit()->setCursorPosition(0);
+}
+
+void frmDocument::inputvalue_LostFocus(int index)
+{
+    if (index != 17)
+        return;
+    if (txtCasing_[0]->text().trimmed().isEmpty() && txtCasing_[1]->text().trimmed().isEmpty())
+        return;
+    if (inputvalue_[17]->currentText().trimmed().isEmpty())
+        surfaceElevationCheck();
+    rebuildTocLabels();
+}
+
+void frmDocument::txtCasing_LostFocus(int index)
+{
+    if (!txtCasing_[index]->text().trimmed().isEmpty() && inputvalue_[17]->currentText().trimmed().isEmpty())
+        surfaceElevationCheck();
+    rebuildTocLabels();
+}
+
+void frmDocument::rebuildTocLabels()
+{
+    QV_Grid* grid = QV_GridLabels_;
+    const std::vector<WellLabelRow> wanted = tocLabelRows(
+        inputvalue_[17]->currentText(), {txtCasing_[0]->text(), txtCasing_[1]->text()}, ownUnits().inputDepthUnitShort);
+
+    // Nothing to do when the rows at the top already are the wanted ones and no other
+    // row holds a stale top-of-casing label.
+    std::vector<int> stale;
+    for (int row = 1; row < grid->Rows(); ++row)
+        if (isTocLabel(grid->TextMatrix(row, 3)))
+            stale.push_back(row);
+    bool same = stale.size() == wanted.size();
+    for (size_t k = 0; same && k < wanted.size(); ++k) {
+        const int row = int(k) + 1;
+        same = stale[k] == row &&
+               WellLabelRow{grid->TextMatrix(row, 1), grid->TextMatrix(row, 2), grid->TextMatrix(row, 3),
+                            grid->TextMatrix(row, 4)} == wanted[k];
+    }
+    if (same)
+        return;
+
+    for (auto it = stale.rbegin(); it != stale.rend(); ++it)
+        grid->DeleteRow(*it);
+    for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) {
+        grid->InsertRow(1);
+        grid->TextMatrix(1, 1, it->depth);
+        grid->TextMatrix(1, 2, it->pointsTo);
+        grid->TextMatrix(1, 3, it->label);
+        grid->TextMatrix(1, 4, it->fontSize);
+    }
+    if (grid->Rows() < 100)
+        grid->Rows(100);
+    modified(true);
+}
+
+void frmDocument::txtOffsetDepth_Edited(const QString& text)
+{
+    if (isIntegerOffset(text))
+        return;
+    ui::messageBox(QStringLiteral("The log offset must be an integer."));
+    txtOffsetDepth_->setText(lastOffsetText_);
+}
+
+// ---- layout ----
+
+void frmDocument::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyLayout();
+}
+
+void frmDocument::applyLayout()
+{
+    if (inResize_)
+        return;
+    LayoutRequest request;
+    request.width = width() * kTwipsPerPixel;
+    request.height = height() * kTwipsPerPixel;
+    request.frameMinimized = mainForm && mainForm->isMinimized();
+    request.minimized = isMinimized();
+    request.maximized = isMaximized();
+    if (rects_.empty())
+        rects_ = builtRects([this](const QString& caption) { return labelWidthTwips(caption); });
+    for (int i = 1; i <= 18; ++i)
+        rects_[indexed("inputlabel", i)].width = labelWidthTwips(inputlabel_[i]->text());
+
+    LayoutOutcome outcome =
+        layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
+    for (const auto& [name, caption] : outcome.captions)
+        if (auto* l = findChild<QLabel*>(name))
+            l->setText(caption);
+    if (outcome.kind == LayoutOutcome::Kind::Resize) {
+        if (outcome.restoreNormal)
+            showNormal();
+        resize(px(outcome.width), px(outcome.height));
+        return;
+    }
+    if (outcome.kind != LayoutOutcome::Kind::Placed)
+        return;
+
+    inResize_ = true;
+    rects_ = std::move(outcome.rects);
+    placeControls(rects_);
+    DTPicker1_->raise();
+    QV_Grid2_->AutoColWidth();
+    QV_Grid3_->AutoColWidth();
+    QV_Grid1_->ColWidthAuto(6);
+    QV_Grid2_->ColWidthAuto(14);
+    QV_Grid3_->ColWidthAuto(3);
+    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_Grid3_})
+        grid->ScrollBars(ScrollBarBoth);
+    QV_GridBackfill_->ColWidthAuto(3);
+    QV_GridLabels_->ColWidthAuto(3);
+    for (int i = 1; i <= 18; ++i)
+        inputvalue_[i]->lineEdit()->deselect();
+    inResize_ = false;
+}
+
+void frmDocument::placeControls(const ControlRects& rects)
+{
+    for (const auto& [name, r] : rects) {
+        QWidget* control = findChild<QWidget*>(name);
+        if (!control)
+            continue;
+        control->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
+    }
+}
+
+} // namespace stratik

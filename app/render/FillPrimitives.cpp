@@ -1,0 +1,187 @@
+#include "render/FillPrimitives.h"
+
+#include "print/PrintValues.h"
+#include "render/SamplerSymbols.h"
+
+#include <draw/DrawingSurface.h>
+
+#include <cmath>
+#include <random>
+#include <utility>
+
+namespace stratik {
+namespace {
+
+double roundEven(double v) { return std::nearbyint(v); }
+
+// The scattered dots' one generator: a fixed seed, never reseeded by the program.
+std::mt19937& scatterGenerator()
+{
+    static std::mt19937 generator(20261212u);
+    return generator;
+}
+
+// The number of grid points passed over before the next dot: each point gets a dot
+// with probability 1/100, so the gaps are geometric. One draw per dot rather than
+// one per point keeps fine grids cheap.
+long long pointsBeforeNextDot()
+{
+    static const double logMiss = std::log(0.99);
+    const double q = std::generate_canonical<double, 32>(scatterGenerator());
+    return static_cast<long long>(std::floor(std::log1p(-q) / logMiss));
+}
+
+// Number of steps from a to b (inclusive) in steps of step: a, a + step, ... <= b.
+long long stepCount(double a, double b, double step)
+{
+    if (a > b)
+        return 0;
+    return static_cast<long long>(std::floor((b - a) / step + 1e-9)) + 1;
+}
+
+} // namespace
+
+void drawHorizontalLines(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing)
+{
+    if (!(spacing > 0))
+        return;
+    for (long long k = 0, n = stepCount(y1, y2, spacing); k < n; ++k) {
+        const double y = y1 + k * spacing;
+        surface.Line(x1, y, x2, y);
+    }
+}
+
+void drawLineFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing,
+                  double thickness, bool dashed)
+{
+    if (!(spacing > 0))
+        return;
+    double dash = y2 - y1, gap = 0;
+    if (dashed) {
+        dash = surface.ScaleY(0.05, draw::kInches, draw::kPixels);
+        gap = surface.ScaleY(0.03, draw::kInches, draw::kPixels);
+    }
+    const long long columns = stepCount(x1, x2, spacing);
+    for (int i = 1; i <= thickness; ++i) {
+        bool dashedColumn = false;
+        for (long long k = 0; k < columns; ++k) {
+            const double x = x1 + k * spacing + i;
+            if (dashedColumn) {
+                for (long long d = 0, n = stepCount(y1, y2, dash + gap); d < n; ++d) {
+                    const double y = y1 + d * (dash + gap);
+                    surface.Line(x, y, x, y + dash);
+                }
+            } else {
+                surface.Line(x, y1, x, y2);
+            }
+            if (dashed)
+                dashedColumn = !dashedColumn;
+        }
+    }
+}
+
+void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2,
+                    double spacingFactor, double sizeFactor, bool scattered)
+{
+    const int savedFillStyle = surface.FillStyle();
+    surface.setFillStyle(draw::kFillSolid);
+    surface.setFillColor(0);
+    const double u = surface.ScaleX(0.5, draw::kInches, draw::kPixels);
+    const double r = u * sizeFactor * (1 + widthScaling / 4) / 200;
+    if (scattered) {
+        const double g = u * spacingFactor / 100;
+        if (g > 0) {
+            const long long columns = stepCount(x1, x2, g), rows = stepCount(y1, y2, g);
+            const long long points = columns * rows;
+            for (long long p = pointsBeforeNextDot(); p < points; p += 1 + pointsBeforeNextDot())
+                surface.Circle(x1 + (p / rows) * g, y1 + (p % rows) * g, r);
+        }
+    } else {
+        const double h = u * spacingFactor / 10;
+        if (h > 0) {
+            // Two sets of rows 2h apart, the second shifted h/2 right and h down.
+            const double shifts[2][2] = {{0, 0}, {h / 2, h}};
+            for (const auto& shift : shifts) {
+                const double a0 = x1 + r / 2 + shift[0], b0 = y1 + r / 2 + shift[1];
+                const long long columns = stepCount(a0, x2 - r / 2, h), rows = stepCount(b0, y2 - r / 2, 2 * h);
+                for (long long i = 0; i < columns; ++i)
+                    for (long long j = 0; j < rows; ++j)
+                        surface.Circle(a0 + i * h, b0 + j * 2 * h, r);
+            }
+        }
+    }
+    surface.setFillStyle(savedFillStyle);
+}
+
+void resetScatterSequence() { scatterGenerator().seed(20261212u); }
+
+void drawQuadFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2)
+{
+    drawFilledBox(surface, x1, y1, x2, y2);
+}
+
+void drawLineRow(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing)
+{
+    const double d = spacing * 1.5;
+    if (!(d > 0))
+        return;
+    const long long first = static_cast<long long>(std::floor((y1 - x2) / d + 1));
+    const long long last = static_cast<long long>(std::floor((y2 - x1) / d));
+    for (long long i = first; i <= last; ++i) {
+        double xa = x1, xb = x2, ya = xa + i * d, yb = xb + i * d;
+        if (ya < y1) {
+            xa = y1 - i * d;
+            ya = xa + i * d;
+        }
+        if (yb > y2) {
+            xb = y2 - i * d;
+            yb = xb + i * d;
+        }
+        surface.Line(xa, ya, xb, yb);
+    }
+}
+
+void drawLinePattern(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing)
+{
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    const double f = spacing;
+    if (!(f > 0))
+        return;
+    // Falling lines y = x + i f.
+    for (long long i = static_cast<long long>(std::floor((y1 - x2) / f + 1)),
+                   last = static_cast<long long>(std::floor((y2 - x1) / f));
+         i <= last; ++i) {
+        double xa = roundEven(x1), xb = roundEven(x2);
+        double ya = roundEven(i * f + xa), yb = roundEven(i * f + xb);
+        if (ya < y1) {
+            xa = roundEven(y1 - i * f);
+            ya = roundEven(i * f + xa);
+        }
+        if (yb > y2) {
+            xb = roundEven(y2 - i * f);
+            yb = roundEven(i * f + xb);
+        }
+        surface.Line(xa, ya, xb, yb);
+    }
+    // Rising lines y = i f - x.
+    for (long long i = static_cast<long long>(std::floor((x1 + y1) / f + 1)),
+                   last = static_cast<long long>(std::floor((x2 + y2) / f));
+         i <= last; ++i) {
+        double xa = roundEven(x1), xb = roundEven(x2);
+        double ya = roundEven(i * f - xa), yb = roundEven(i * f - xb);
+        if (yb < y1) {
+            xb = roundEven(i * f - y1);
+            yb = roundEven(i * f - xb);
+        }
+        if (ya > y2) {
+            xa = roundEven(i * f - y2);
+            ya = roundEven(i * f - xa);
+        }
+        surface.Line(xa, ya, xb, yb);
+    }
+}
+
+} // namespace stratik

@@ -1,0 +1,43 @@
+#pragma once
+// Contact marks, leader arrowheads, water-level marks and depth or elevation scales.
+// Positions and lengths are in the surface's current units (inches on a page);
+// lines use the surface's current pen.
+#include <QString>
+
+namespace draw {
+class DrawingSurface;
+}
+
+namespace stratik {
+
+// A tick 0.15 long right of (x, y); with arrow its end turns down into an arrowhead.
+void drawContactTick(draw::DrawingSurface& surface, double x, double y, bool arrow);
+
+// A brace facing right, 0.125 right of x, spanning top to bottom.
+void drawContactArc(draw::DrawingSurface& surface, double x, double top, double bottom);
+
+// A black arrowhead of length size at (xb, yb) pointing left, in inches whatever the
+// scale mode; nothing when the leader (xa, ya)-(xb, yb) has no length.
+void drawQuad(draw::DrawingSurface& surface, double xa, double ya, double xb, double yb, double size);
+
+// The groundwater mark at the end of a line 0.15 long from (x, y), to the left when
+// mirrored, with label beside it; filled makes the triangle black.
+void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QString& label = QString(),
+                     bool mirrored = false, bool filled = false);
+
+// The frame of a scale column: width wide, bodyHeight high, lines widthFactor times
+// the current width.
+void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double widthFactor);
+
+// A scale along x from top down height: startValue at the top, endValue at the foot,
+// a minor tick every unit and a major tick every five (left of x, or right with
+// ticksRight). A reversed scale counts down (elevations). Labels, 8 pt bold and
+// made smaller while wider than maxLabelWidth (when above 0), stand left of the
+// ticks, or right of right-hand ticks of a reversed scale. Sets plotTop to top.
+// Equal values draw nothing; values running against the scale's direction draw only
+// the vertical line.
+void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double height, double startValue,
+                    double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
+                    double maxLabelWidth);
+
+} // namespace stratik

@@ -1,0 +1,127 @@
+#include "document/DocumentLayout.h"
+
+#include <gtest/gtest.h>
+
+using namespace stratik;
+
+namespace {
+
+// Every label 60 twips per character, so widths follow the captions.
+double labelWidth(const QString& caption) { return 60.0 * caption.size(); }
+
+LayoutOutcome layoutAt(double width, double height)
+{
+    ControlRects built = builtRects(labelWidth);
+    return layoutDocument({width, height}, built, labelWidth);
+}
+
+} // namespace
+
+TEST(DocumentLayout, NarrowWindowsSnapToTheMinimum)
+{
+    LayoutOutcome tooNarrow = layoutAt(8000, 9000);
+    EXPECT_EQ(tooNarrow.kind, LayoutOutcome::Kind::Resize);
+    EXPECT_EQ(tooNarrow.width, 8600);
+    EXPECT_EQ(tooNarrow.height, 9000);
+
+    LayoutOutcome bothSmall = layoutAt(8000, 8000);
+    EXPECT_EQ(bothSmall.width, 8600);
+    EXPECT_EQ(bothSmall.height, 8500);
+
+    LayoutOutcome tooLow = layoutAt(9000, 8000);
+    EXPECT_EQ(tooLow.kind, LayoutOutcome::Kind::Resize);
+    EXPECT_EQ(tooLow.width, 9000);
+    EXPECT_EQ(tooLow.height, 8500);
+
+    LayoutRequest maximised{8000, 9000, false, false, true};
+    EXPECT_TRUE(layoutDocument(maximised, builtRects(labelWidth), labelWidth).restoreNormal);
+}
+
+TEST(DocumentLayout, MinimisedWindowsAreLeftAlone)
+{
+    ControlRects built = builtRects(labelWidth);
+    EXPECT_EQ(layoutDocument({12000, 9000, true, false, false}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
+    EXPECT_EQ(layoutDocument({12000, 9000, false, true, false}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
+}
+
+TEST(DocumentLayout, ShortCaptionsBelowTenThousand)
+{
+    const std::map<QString, QString> shortCaptions = {
+        {"lblFigure", "Fig"}, {"lblXCoord", "X"}, {"lblYCoord", "Y"}, {"lblInputUnits", "In:"}, {"lblOutputUnits", "Out:"}};
+    const std::map<QString, QString> longCaptions = {{"lblFigure", "Figure No."},
+                                                     {"lblXCoord", "X-Coord"},
+                                                     {"lblYCoord", "Y-Coord"},
+                                                     {"lblInputUnits", "Input Units"},
+                                                     {"lblOutputUnits", "Output Units"}};
+    EXPECT_EQ(layoutAt(9999, 9000).captions, shortCaptions);
+    EXPECT_EQ(layoutAt(10000, 9000).captions, longCaptions);
+    EXPECT_EQ(layoutAt(10000, 9000).rects.at("lblFigure").width, labelWidth("Figure No."));
+    EXPECT_EQ(layoutAt(9999, 9000).rects.at("lblFigure").width, labelWidth("Fig"));
+}
+
+TEST(DocumentLayout, FramesGridsAndWellAtTwelveThousand)
+{
+    LayoutOutcome out = layoutAt(12000, 9000);
+    ASSERT_EQ(out.kind, LayoutOutcome::Kind::Placed);
+    const ControlRects& r = out.rects;
+    EXPECT_NEAR(r.at("Frame1").width, 11880.0 * 7365 / 11940, 1e-9);
+    EXPECT_NEAR(r.at("Frame1").width, 7328, 0.5);
+    EXPECT_NEAR(r.at("Frame2").left, 7378, 0.5);
+    EXPECT_NEAR(r.at("Frame2").left + r.at("Frame2").width, 11880, 1e-9);
+    EXPECT_EQ(r.at("Frame3").left, 10);
+    EXPECT_EQ(r.at("Frame3").width, 11880);
+    EXPECT_EQ(r.at("Label2"), (TwipRect{10, 3480, 11880, 375}));
+
+    // Three header columns of width c = (11880 - 200) / 3.
+    const double c = (11880.0 - 200) / 3;
+    EXPECT_EQ(r.at("inputlabel(5)").left, 50);
+    EXPECT_DOUBLE_EQ(r.at("inputlabel(10)").left, c + 100);
+    EXPECT_DOUBLE_EQ(r.at("inputlabel(15)").left, 2 * c + 150);
+    const TwipRect& label6 = r.at("inputlabel(6)");
+    EXPECT_DOUBLE_EQ(r.at("inputvalue(6)").left, label6.left + label6.width + 25);
+    EXPECT_DOUBLE_EQ(r.at("inputvalue(6)").width, c - label6.width - 25);
+    EXPECT_DOUBLE_EQ(r.at("inputvalue(14)").width, 2 * c + 25 - r.at("inputlabel(14)").width);
+
+    // "Auto." boxes between their label and input.
+    const TwipRect& label13 = r.at("inputlabel(13)");
+    EXPECT_DOUBLE_EQ(r.at("checkSampling").left, label13.left + label13.width + 25);
+    EXPECT_DOUBLE_EQ(r.at("inputvalue(13)").left, label13.left + label13.width + 675 + 50);
+    EXPECT_DOUBLE_EQ(r.at("inputvalue(13)").width, c - label13.width - 675 - 50);
+
+    // The date picker covers the right end of "Date(s) Drilled".
+    const TwipRect& date = r.at("inputvalue(5)");
+    EXPECT_DOUBLE_EQ(r.at("DTPicker1").left + 315, date.left + date.width);
+
+    EXPECT_EQ(r.at("TabStrip1"), (TwipRect{10, 3870, 11980, 9000 - 3870 - 400}));
+    for (const char* grid : {"QV_Grid1", "QV_Grid2", "QV_Grid3"})
+        EXPECT_EQ(r.at(grid), (TwipRect{10, 4200, 11880, 9000 - 4200 - 400})) << grid;
+    EXPECT_EQ(r.at("frmFontSize").top, 3870);
+
+    const TwipRect& well = r.at("frameWell");
+    EXPECT_EQ(well, (TwipRect{10, 4200, 11980, 9000 - 4200}));
+    const double pipeHeight = well.height - 600;
+    EXPECT_EQ(r.at("framePipe(1)").height, pipeHeight);
+    EXPECT_EQ(r.at("qv_gridPipe(0)").height, pipeHeight - 2190 - 50 - 210 - 50);
+    EXPECT_EQ(r.at("backfillframe").height, pipeHeight / 2);
+    EXPECT_EQ(r.at("labelsframe").top, pipeHeight / 2);
+    EXPECT_EQ(r.at("backfillframe").width, 11980 - 4140 - 100);
+    EXPECT_EQ(r.at("QV_GridLabels").width, 11980 - 4140 - 100 - 60);
+}
+
+TEST(DocumentLayout, FigureBoxesShareTheRestAndNeverGoNegative)
+{
+    LayoutOutcome out = layoutAt(12000, 9000);
+    const ControlRects& r = out.rects;
+    const ControlRects built = builtRects(labelWidth);
+    const double s = r.at("Frame2").width - labelWidth("Figure No.") -
+                     (built.at("comboInput").left - built.at("lblInputUnits").left) - 915 -
+                     (built.at("txtXCoord").left - built.at("lblXCoord").left) - 200;
+    EXPECT_DOUBLE_EQ(r.at("textFigure").width, s / 2);
+    EXPECT_DOUBLE_EQ(r.at("txtYCoord").width, s / 2);
+    EXPECT_DOUBLE_EQ(r.at("comboInput").left, r.at("lblInputUnits").left + labelWidth("Output Units") + 50);
+
+    auto wideLabels = [](const QString& caption) { return 2000.0 + caption.size(); };
+    LayoutOutcome squeezed = layoutDocument({8600, 8500}, builtRects(wideLabels), wideLabels);
+    EXPECT_EQ(squeezed.rects.at("textFigure").width, 2.5);
+    EXPECT_EQ(squeezed.rects.at("txtXCoord").width, 2.5);
+}
