@@ -23,10 +23,13 @@ void DragList::moveItem(int from, int to)
 
 void DragList::dropEvent(QDropEvent* event)
 {
-    const int from = currentRow();
+    // The dragged item is the selected one; the list moves the item itself, so its
+    // row afterwards is the new position.
+    QListWidgetItem* dragged = currentItem();
+    const int from = dragged ? row(dragged) : -1;
     QListWidget::dropEvent(event);
-    const int to = currentRow();
-    if (from >= 0 && to >= 0 && event->isAccepted())
+    const int to = dragged ? row(dragged) : -1;
+    if (from >= 0 && to >= 0)
         emit ItemMoved(to, from);
 }
 
