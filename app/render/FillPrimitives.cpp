@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace stratik {
 namespace {
@@ -88,13 +89,15 @@ void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double 
     surface.setFillColor(0);
     const double u = surface.ScaleX(0.5, draw::kInches, draw::kPixels);
     const double r = u * sizeFactor * (1 + widthScaling / 4) / 200;
+    // Collected and drawn in one call: a column holds tens of thousands of dots.
+    std::vector<QPointF> centres;
     if (scattered) {
         const double g = u * spacingFactor / 100;
         if (g > 0) {
             const long long columns = stepCount(x1, x2, g), rows = stepCount(y1, y2, g);
             const long long points = columns * rows;
             for (long long p = pointsBeforeNextDot(); p < points; p += 1 + pointsBeforeNextDot())
-                surface.Circle(x1 + (p / rows) * g, y1 + (p % rows) * g, r);
+                centres.emplace_back(x1 + (p / rows) * g, y1 + (p % rows) * g);
         }
     } else {
         const double h = u * spacingFactor / 10;
@@ -106,10 +109,11 @@ void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double 
                 const long long columns = stepCount(a0, x2 - r / 2, h), rows = stepCount(b0, y2 - r / 2, 2 * h);
                 for (long long i = 0; i < columns; ++i)
                     for (long long j = 0; j < rows; ++j)
-                        surface.Circle(a0 + i * h, b0 + j * 2 * h, r);
+                        centres.emplace_back(a0 + i * h, b0 + j * 2 * h);
             }
         }
     }
+    surface.Circles(centres, r);
     surface.setFillStyle(savedFillStyle);
 }
 

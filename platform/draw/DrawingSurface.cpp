@@ -283,6 +283,38 @@ void DrawingSurface::Circle(double x, double y, double radius) {
     curY_ = c.y();
 }
 
+void DrawingSurface::Circles(const std::vector<QPointF>& centres, double radius) {
+    if (centres.empty()) return;
+    const double r = toPx(radius);
+    std::vector<QPointF> px;
+    px.reserve(centres.size());
+    for (const QPointF& centre : centres) {
+        px.emplace_back(toPx(centre.x()), toPx(centre.y()));
+        report("Circle", {centre.x(), centre.y(), radius}, {px.back().x(), px.back().y(), r});
+    }
+    curX_ = px.back().x();
+    curY_ = px.back().y();
+    QPainter* p = painter();
+    if (!p) return;
+    if (fillStyle_ != kFillSolid) {
+        preparePen(*p);
+        prepareBrush(*p);
+        for (const QPointF& c : px) p->drawEllipse(c, r, r);
+        return;
+    }
+    // A solid dot is a round pen tip: the outline's outer edge in the pen colour, then
+    // the inside in the fill colour. One drawPoints per colour keeps the PDF small and
+    // fast, where an ellipse per dot costs a path of four curves.
+    const bool outlined = drawStyle_ != 5;
+    const auto tip = [&](Color colour, double diameter) {
+        if (diameter <= 0) return;
+        p->setPen(QPen(toQColor(colour), diameter, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p->drawPoints(px.data(), int(px.size()));
+    };
+    if (outlined) tip(foreColor_, 2 * r + drawWidth_);
+    if (!outlined || fillColor_ != foreColor_) tip(fillColor_, outlined ? 2 * r - drawWidth_ : 2 * r);
+}
+
 void DrawingSurface::Circle(double x, double y, double radius, double start, double end) {
     const QPointF c(toPx(x), toPx(y));
     const double r = toPx(radius);

@@ -65,6 +65,48 @@ TEST(PageImageSurface, FullCircleIsFilledByFillStyle) {
     EXPECT_TRUE(isInk(s.image(), 240, 240));
 }
 
+// Dots drawn in one batch cover what one Circle call per dot covers, give or take a
+// pixel at the rim, whatever the pen and fill.
+TEST(PageImageSurface, CirclesCoverWhatOneCircleCallEachCovers) {
+    const std::vector<QPointF> centres = {{1, 1}, {1.04, 1.02}, {2, 1.5}, {3.5, 0.75}};
+    const struct {
+        double radius;
+        int fillStyle, drawStyle, drawWidth;
+        draw::Color fore;
+    } cases[] = {{0.05, draw::kFillSolid, 0, 1, 0},   {0.2, draw::kFillSolid, 0, 3, draw::rgb(255, 0, 0)},
+                 {0.1, draw::kFillSolid, 5, 1, 0},    {0.1, draw::kFillTransparent, 0, 1, 0},
+                 {0.1, 6 /* cross lines */, 0, 2, 0}};
+    for (const auto& c : cases) {
+        PageImageSurface batched, single;
+        for (PageImageSurface* s : {&batched, &single}) {
+            s->setFillStyle(c.fillStyle);
+            s->setDrawStyle(c.drawStyle);
+            s->setDrawWidth(c.drawWidth);
+            s->setForeColor(c.fore);
+        }
+        batched.Circles(centres, c.radius);
+        for (const QPointF& centre : centres) single.Circle(centre.x(), centre.y(), c.radius);
+        const QImage& a = batched.image();
+        const QImage& b = single.image();
+        int differing = 0, inked = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                inked += a.pixel(x, y) != 0xFFFFFFFF;
+                if (a.pixel(x, y) != b.pixel(x, y)) {
+                    ++differing;
+                    const QRect around(x - 1, y - 1, 3, 3);  // a differing pixel lies on a rim
+                    bool rimOfB = false;
+                    for (int v = around.top(); v <= around.bottom(); ++v)
+                        for (int u = around.left(); u <= around.right(); ++u)
+                            rimOfB |= b.pixel(u, v) == a.pixel(x, y);
+                    ASSERT_TRUE(rimOfB) << "radius " << c.radius << " at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(inked, 0) << c.radius;
+        EXPECT_LT(differing, inked / 3 + 1) << "radius " << c.radius;
+    }
+}
+
 // A five-pointed star drawn in one stroke crosses itself: its centre is inside twice.
 std::vector<QPoint> star(QPoint c, int r) {
     std::vector<QPoint> pts;

@@ -172,6 +172,21 @@ TEST(DrawingSurface, RecordsCallsInCurrentUnitsAndDevicePixels) {
     EXPECT_EQ(s.CurrentX(), 0);  // a new page starts at the top left
 }
 
+TEST(DrawingSurface, CirclesRecordLikeOneCircleCallEach) {
+    const std::vector<QPointF> centres = {{1, 2}, {0.5, 0.25}, {3, 1}};
+    RecordingSurface batched(120), single(120);
+    batched.Circles(centres, 0.5);
+    for (const QPointF& c : centres) single.Circle(c.x(), c.y(), 0.5);
+    EXPECT_EQ(batched.lines(), single.lines());
+    EXPECT_EQ(batched.lines().first(), QStringLiteral("Circle 1 2 0.5 | 120 240 60"));
+    EXPECT_EQ(batched.CurrentX(), 3);  // the current point ends on the last centre
+    EXPECT_EQ(batched.CurrentY(), 1);
+    batched.clearLines();
+    batched.Circles({}, 0.5);
+    EXPECT_TRUE(batched.lines().isEmpty());
+    EXPECT_EQ(batched.CurrentX(), 3);
+}
+
 TEST(DrawingSurface, PolyFillModeKeepsOnlyAlternateOrWinding) {
     RecordingSurface s(120);
     EXPECT_EQ(s.SetPolyFillMode(draw::kPolyWinding), draw::kPolyAlternate);

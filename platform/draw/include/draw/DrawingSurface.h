@@ -110,6 +110,9 @@ public:
     void Box(double x1, double y1, double x2, double y2, bool filledWithForeColor = false);
     // A circle filled by FillStyle/FillColor; radius in horizontal units.
     void Circle(double x, double y, double radius);
+    // Circles of one radius at each centre, drawn and recorded as that many Circle calls
+    // but handed to the device in one go (dot fills draw tens of thousands).
+    void Circles(const std::vector<QPointF>& centres, double radius);
     // A counter-clockwise arc from start to end (radians, 0 pointing right); equal
     // angles draw the whole circle.
     void Circle(double x, double y, double radius, double start, double end);
