@@ -10,6 +10,7 @@
 #include <grid/QV_Grid.h>
 
 #include <QAction>
+#include <QTest>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,21 @@ TEST_F(MainWindowTest, ClickingALogShowsItAndItsTemplate)
     clickLog(3);
     EXPECT_EQ(input(4), "B-2");
     EXPECT_EQ(doc()->comboInput()->currentText(), "m/cm");
+}
+
+TEST_F(MainWindowTest, RealMouseClicksReachBothTrees)
+{
+    open(sample_);
+    IndexedTree* logs = main_->tvLogs();
+    QTest::mouseClick(logs->viewport(), Qt::LeftButton, {}, logs->visualItemRect(logs->topLevelItem(2)).center());
+    EXPECT_EQ(input(4), "B-2");
+    EXPECT_EQ(doc()->Tag(), "3");
+
+    IndexedTree* templates = main_->tvTemplates();
+    QTreeWidgetItem* well = templates->topLevelItem(1)->child(0);
+    QTest::mouseClick(templates->viewport(), Qt::LeftButton, {}, templates->visualItemRect(well).center());
+    EXPECT_EQ(main_->currentTemplateName(), "Standard Well Log");
+    EXPECT_EQ(labCaptions[1], "n/a  ");
 }
 
 struct TreeClickCase {
