@@ -2,7 +2,7 @@
 // window's controls and units, and that counting leaves the window as it was.
 #include "MainWindowFixture.h"
 
-#include "main/SheetCount.h"
+#include "render/SheetCount.h"
 #include "print/PrintValues.h"
 
 #include <grid/QV_Grid.h>
