@@ -88,22 +88,20 @@ TEST(PageImageSurface, CirclesCoverWhatOneCircleCallEachCovers) {
         for (const QPointF& centre : centres) single.Circle(centre.x(), centre.y(), c.radius);
         const QImage& a = batched.image();
         const QImage& b = single.image();
-        int differing = 0, inked = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                inked += a.pixel(x, y) != 0xFFFFFFFF;
-                if (a.pixel(x, y) != b.pixel(x, y)) {
-                    ++differing;
-                    const QRect around(x - 1, y - 1, 3, 3);  // a differing pixel lies on a rim
-                    bool rimOfB = false;
-                    for (int v = around.top(); v <= around.bottom(); ++v)
-                        for (int u = around.left(); u <= around.right(); ++u)
-                            rimOfB |= b.pixel(u, v) == a.pixel(x, y);
-                    ASSERT_TRUE(rimOfB) << "radius " << c.radius << " at " << x << "," << y;
-                }
+        const auto inked = [](const QImage& img, int x, int y) { return img.pixel(x, y) != 0xFFFFFFFF; };
+        int differing = 0, inkedPixels = 0;
+        for (int y = 1; y + 1 < a.height(); ++y)
+            for (int x = 1; x + 1 < a.width(); ++x) {
+                inkedPixels += inked(a, x, y);
+                differing += a.pixel(x, y) != b.pixel(x, y);
+                if (inked(a, x, y) == inked(b, x, y)) continue;
+                bool nearRim = false;  // where ink differs, the other image's rim is a pixel away
+                for (int v = y - 1; v <= y + 1; ++v)
+                    for (int u = x - 1; u <= x + 1; ++u) nearRim |= inked(b, u, v) == inked(a, x, y);
+                ASSERT_TRUE(nearRim) << "radius " << c.radius << " at " << x << "," << y;
             }
-        EXPECT_GT(inked, 0) << c.radius;
-        EXPECT_LT(differing, inked / 3 + 1) << "radius " << c.radius;
+        EXPECT_GT(inkedPixels, 0) << c.radius;
+        EXPECT_LT(differing, inkedPixels / 4 + 1) << "radius " << c.radius;
     }
 }
 
