@@ -1,14 +1,22 @@
-// Entry point of the program. Start-up proper hands control to the start routine;
-// until that exists the program opens its empty frame window.
+// Entry point of the program: registers the XML component beside the program when
+// it is not registered yet, then hands control to the start routine.
+#include "core/Startup.h"
+#include "main/frmMain.h"
+
+#include <NorvaneXml.h>
+#include <com/server.h>
+
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle("Stratik");
-    frame.resize(900, 650);
-    frame.show();
+    std::string error;
+    const std::string library = QCoreApplication::applicationDirPath().toStdString() + "/libNorvaneXml.so";
+    if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error)))
+        std::fprintf(stderr, "stratik: the XML component could not be registered: %s\n", error.c_str());
+    const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
     return app.exec();
 }

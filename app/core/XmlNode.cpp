@@ -104,6 +104,11 @@ bool XmlNode::addAttribute(const QString& name, const QString& value)
     return node_ && node_->AddAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
 }
 
+bool XmlNode::updateAttribute(const QString& name, const QString& value)
+{
+    return node_ && node_->UpdateAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+}
+
 XmlNode XmlNode::newChild(const QString& tag, const QString& content)
 {
     INorvaneXml* child = nullptr;

@@ -33,6 +33,8 @@ public:
     // Value of the attribute, "" when the node has none of that name.
     QString attr(const QString& name) const;
     bool addAttribute(const QString& name, const QString& value);
+    // Replaces the attribute of that name (adds it when missing); false on failure.
+    bool updateAttribute(const QString& name, const QString& value);
 
     // A new last child; null on failure.
     XmlNode newChild(const QString& tag, const QString& content = {});

@@ -1,6 +1,9 @@
 #include "render/MaterialFill.h"
 
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "core/modErrorHandler.h"
+#include "document/frmDocument.h"
 #include "core/Strings.h"
 #include "print/PrintValues.h"
 #include "render/DiagonalBands.h"
@@ -197,6 +200,14 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
         HatchBox(surface, box.x1, box.y1, box.x2, box.y2, word, true, false);
 }
 
+// The files an error report offers: the log's window caption and the current template.
+QString errorAttachments()
+{
+    const QString caption = documentForm ? static_cast<QWidget*>(documentForm)->windowTitle() : QString();
+    const QString templateName = mainForm ? mainForm->currentTemplateName() : QString();
+    return caption + u';' + programFolder() + QStringLiteral("/templates/") + templateName + QStringLiteral(".tpl");
+}
+
 } // namespace
 
 void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, const QString& name,
@@ -212,7 +223,7 @@ void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, do
         fillBox(surface, {x1, y1, x2, y2}, name, part, ox, oy);
     } catch (const std::exception& e) {
         reportError(programName(), 0, QString::fromLocal8Bit(e.what()), QStringLiteral("Stratik.hatching.HatchBox"),
-                    0, QString());
+                    0, errorAttachments());
     }
     if (savedMode != draw::kPixels)
         surface.setScaleMode(savedMode);

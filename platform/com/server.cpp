@@ -53,8 +53,12 @@ HRESULT ensureRegistered(const std::string& libraryPath, REFCLSID clsid, std::st
 {
     const auto registered = registry::queryValue(registry::Root::ClassesRoot,
                                                  "CLSID\\" + guidToString(clsid) + "\\InprocServer32");
-    struct stat st;
-    if (registered && !registered->empty() && ::stat(registered->c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    // Only this very library counts: a registration left by another build or install
+    // (another folder, maybe built with other options) would load the wrong code.
+    struct stat current, wanted;
+    if (registered && !registered->empty() && ::stat(registered->c_str(), &current) == 0 &&
+        S_ISREG(current.st_mode) && ::stat(libraryPath.c_str(), &wanted) == 0 &&
+        current.st_dev == wanted.st_dev && current.st_ino == wanted.st_ino)
         return S_FALSE;
     return registerServer(libraryPath, false, error);
 }

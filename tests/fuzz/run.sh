@@ -35,5 +35,5 @@ for t in "${targets[@]}"; do
   regressions="$root/tests/fixtures/xml/extras/fuzz/$t"
   dirs=("$corpus")
   [ -d "$regressions" ] && dirs+=("$regressions")
-  "$out/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -artifact_prefix="$out/crashes/$t-" "${dirs[@]}"
+  "$out/fuzz_$t" -max_total_time="$seconds" -timeout=10 -max_len=65536 -artifact_prefix="$out/crashes/$t-" "${dirs[@]}"
 done

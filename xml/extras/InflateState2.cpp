@@ -12,6 +12,7 @@ constexpr size_t kBufSize = kWindow + (1u << 17); // history plus new output bet
 constexpr size_t kSlack = 16;                     // match copies may overshoot by up to 15 bytes
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kRoomLimit = kBufSize - kMaxMatch;
+constexpr size_t kDirectStored = 4096;            // stored runs from this size skip the window copy
 constexpr unsigned kLitLookupBits = 10;
 constexpr unsigned kDistLookupBits = 8;
 
@@ -343,24 +344,11 @@ InflateState2::Step InflateState2::copyStored(Bits& br) {
         }
         if (br.cnt) continue;
         br.buf = 0;  // its bits above cnt are copied from the input below
-        if (handedOn_ == wp_ && storedLeft_ >= kWindow) {
-            // A long stored run goes straight from the input to the sink; the window
-            // keeps only its last 32 KiB.
-            int64_t space = 0;
-            size_t direct = std::min<size_t>(storedLeft_, size_t(br.end - br.in));
-            if (!sink_->freeSpace(space) || space <= 0) direct = 0;
-            direct = std::min<size_t>(direct, size_t(std::max<int64_t>(space, 0)));
-            if (direct >= kWindow) {
-                if (outputLimit_ && slid_ + wp_ + direct > outputLimit_)
-                    return fail("the inflated data exceed the allowed size");
-                if (!sink_->write(br.in, direct)) return fail("the destination refused the inflated data");
-                std::memcpy(win, br.in + direct - kWindow, kWindow);
-                slid_ += wp_ + direct - kWindow;
-                wp_ = handedOn_ = kWindow;
-                br.in += direct;
-                storedLeft_ -= uint32_t(direct);
-                continue;
-            }
+        if (storedLeft_ >= kDirectStored) {
+            const uint32_t before = storedLeft_;
+            const Step step = copyStoredDirect(br);
+            if (step != Done) return step;
+            if (storedLeft_ != before) continue;
         }
         n = std::min<size_t>(storedLeft_, kBufSize - wp_);
         const size_t take = std::min<size_t>(n, size_t(br.end - br.in));
@@ -374,6 +362,43 @@ InflateState2::Step InflateState2::copyStored(Bits& br) {
         }
     }
     kind_ = Between;
+    return Done;
+}
+
+// Stored bytes go straight from the input to the sink once the window's own bytes
+// have been handed on; the window copies them only as history (its last 32 KiB).
+// Does nothing when the sink cannot take a worthwhile run now.
+InflateState2::Step InflateState2::copyStoredDirect(Bits& br) {
+    uint8_t* const win = window_.get();
+    int64_t space = 0;
+    if (handedOn_ < wp_) {
+        if (!sink_->freeSpace(space) || space < int64_t(wp_ - handedOn_)) return Done;
+        if (outputLimit_ && slid_ + wp_ > outputLimit_) return fail("the inflated data exceed the allowed size");
+        if (!sink_->write(win + handedOn_, wp_ - handedOn_)) return fail("the destination refused the inflated data");
+        handedOn_ = wp_;
+    }
+    space = 0;
+    if (!sink_->freeSpace(space) || space <= 0) return Done;
+    const size_t direct = std::min({size_t(storedLeft_), size_t(br.end - br.in), size_t(space)});
+    if (direct < kDirectStored) return Done;
+    if (outputLimit_ && slid_ + wp_ + direct > outputLimit_) return fail("the inflated data exceed the allowed size");
+    if (!sink_->write(br.in, direct)) return fail("the destination refused the inflated data");
+    if (direct >= kWindow) {
+        std::memcpy(win, br.in + direct - kWindow, kWindow);
+        slid_ += wp_ + direct - kWindow;
+        wp_ = kWindow;
+    } else {
+        if (wp_ + direct > kBufSize) {  // keep the last 32 KiB, then append
+            std::memmove(win, win + wp_ - kWindow, kWindow);
+            slid_ += wp_ - kWindow;
+            wp_ = kWindow;
+        }
+        std::memcpy(win + wp_, br.in, direct);
+        wp_ += direct;
+    }
+    handedOn_ = wp_;
+    br.in += direct;
+    storedLeft_ -= uint32_t(direct);
     return Done;
 }
 

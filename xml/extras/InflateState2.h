@@ -48,6 +48,7 @@ private:
     Step readBlockHeader(Bits& br);
     Step readDynamicHeader(Bits& br);
     Step copyStored(Bits& br);
+    Step copyStoredDirect(Bits& br);
     Step decodeHuffman(Bits& br, uint64_t& checkpoint, const uint8_t* input);
     bool makeRoom();
     bool flushAll();

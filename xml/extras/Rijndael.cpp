@@ -90,6 +90,59 @@ __attribute__((target("aes,sse4.1"))) void aesniDecrypt(const uint8_t* keys, int
     for (int r = 1; r < rounds; ++r) s = _mm_aesdec_si128(s, key(r));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_aesdeclast_si128(s, key(rounds)));
 }
+// Decryption of whole runs, four blocks at a time (the chained XOR only needs the
+// cipher text, so CBC decryption runs in parallel). chain holds the IV in and the
+// last cipher block out.
+__attribute__((target("aes,sse4.1"))) void aesniDecryptRun(const uint8_t* keys, int rounds, const uint8_t* in,
+                                                            uint8_t* out, int64_t blocks, bool cbc, uint8_t* chain) {
+    auto key = [&](int r) { return _mm_load_si128(reinterpret_cast<const __m128i*>(keys + 16 * r)); };
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
+    __m128i prev = load(chain);
+    int64_t b = 0;
+    for (; b + 4 <= blocks; b += 4) {
+        const __m128i c0 = load(in + 16 * b), c1 = load(in + 16 * b + 16), c2 = load(in + 16 * b + 32),
+                      c3 = load(in + 16 * b + 48);
+        __m128i k = key(0);
+        __m128i s0 = _mm_xor_si128(c0, k), s1 = _mm_xor_si128(c1, k), s2 = _mm_xor_si128(c2, k),
+                s3 = _mm_xor_si128(c3, k);
+        for (int r = 1; r < rounds; ++r) {
+            k = key(r);
+            s0 = _mm_aesdec_si128(s0, k);
+            s1 = _mm_aesdec_si128(s1, k);
+            s2 = _mm_aesdec_si128(s2, k);
+            s3 = _mm_aesdec_si128(s3, k);
+        }
+        k = key(rounds);
+        s0 = _mm_aesdeclast_si128(s0, k);
+        s1 = _mm_aesdeclast_si128(s1, k);
+        s2 = _mm_aesdeclast_si128(s2, k);
+        s3 = _mm_aesdeclast_si128(s3, k);
+        if (cbc) {
+            s0 = _mm_xor_si128(s0, prev);
+            s1 = _mm_xor_si128(s1, c0);
+            s2 = _mm_xor_si128(s2, c1);
+            s3 = _mm_xor_si128(s3, c2);
+            prev = c3;
+        }
+        store(out + 16 * b, s0);
+        store(out + 16 * b + 16, s1);
+        store(out + 16 * b + 32, s2);
+        store(out + 16 * b + 48, s3);
+    }
+    for (; b < blocks; ++b) {
+        const __m128i c = load(in + 16 * b);
+        __m128i s = _mm_xor_si128(c, key(0));
+        for (int r = 1; r < rounds; ++r) s = _mm_aesdec_si128(s, key(r));
+        s = _mm_aesdeclast_si128(s, key(rounds));
+        if (cbc) {
+            s = _mm_xor_si128(s, prev);
+            prev = c;
+        }
+        store(out + 16 * b, s);
+    }
+    store(chain, prev);
+}
 #endif
 
 } // namespace
@@ -285,6 +338,12 @@ int64_t Rijndael::decryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out)
     const int64_t blocks = bitCount / 128;
     uint8_t chain[16], next[16];
     std::memcpy(chain, iv_, 16);
+#if defined(__x86_64__)
+    if (hasAesInstructions()) {
+        aesniDecryptRun(decKeyBytes_, rounds_, in, out, blocks, mode_ == Cbc, chain);
+        return blocks * 128;
+    }
+#endif
     for (int64_t b = 0; b < blocks; ++b) {
         const uint8_t* src = in + 16 * b;
         uint8_t* dst = out + 16 * b;

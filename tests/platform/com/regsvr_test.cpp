@@ -72,6 +72,14 @@ TEST_F(Regsvr, EnsureRegisteredOnlyWhenMissing)
     EXPECT_EQ(com::ensureRegistered(library, CLSID_TestObject), S_OK);
     EXPECT_EQ(registry::queryValue(Root::ClassesRoot, kClassKey + "\\InprocServer32"),
               std::filesystem::canonical(library).string());
+    // So is one that points at another copy of the library (another build folder).
+    const auto copy = std::filesystem::temp_directory_path() / "stratik-regsvr-copy.so";
+    std::filesystem::copy_file(library, copy, std::filesystem::copy_options::overwrite_existing);
+    registry::setValue(Root::ClassesRoot, kClassKey + "\\InprocServer32", "", copy.string());
+    EXPECT_EQ(com::ensureRegistered(library, CLSID_TestObject), S_OK);
+    EXPECT_EQ(registry::queryValue(Root::ClassesRoot, kClassKey + "\\InprocServer32"),
+              std::filesystem::canonical(library).string());
+    std::filesystem::remove(copy);
     std::string error;
     EXPECT_EQ(com::ensureRegistered("/nonexistent/other.so", CLSID_NotServed, &error), E_FAIL);
     EXPECT_NE(error.find("/nonexistent/other.so"), std::string::npos);

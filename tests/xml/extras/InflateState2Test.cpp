@@ -136,12 +136,19 @@ INSTANTIATE_TEST_SUITE_P(Zlib, ZlibStreams, testing::ValuesIn(allStreams()),
                          });
 
 TEST(InflateState2, SinkWithLittleRoomGetsEverythingOverManyCalls) {
-    const Bytes data = sampleText(200000, 9);
-    const Bytes compressed = zlibDeflate(data, 6, Z_DEFAULT_STRATEGY);
-    CollectSink sink;
-    sink.roomSchedule = {0, 5000, 1, 0, 70000, 333};
-    ASSERT_TRUE(inflatePieces(compressed, compressed.size(), sink));
-    EXPECT_TRUE(sink.bytes == data);
+    Bytes data = sampleText(200000, 9);
+    const Bytes noise = sampleRandom(150000, 9);
+    data.insert(data.end(), noise.begin(), noise.end());
+    for (int level : {0, 6}) {  // stored blocks take a path of their own
+        const Bytes compressed = zlibDeflate(data, level, Z_DEFAULT_STRATEGY);
+        for (const std::vector<int64_t>& schedule :
+             {std::vector<int64_t>{0, 5000, 1, 0, 70000, 333}, std::vector<int64_t>{100000, 4096, 0, 8000}}) {
+            CollectSink sink;
+            sink.roomSchedule = schedule;
+            ASSERT_TRUE(inflatePieces(compressed, compressed.size(), sink)) << level;
+            EXPECT_TRUE(sink.bytes == data) << level;
+        }
+    }
 }
 
 TEST(InflateState2, StoredFixedAndDynamicBlocksInOneCall) {

@@ -15,7 +15,7 @@ std::string modulePath(const void* address);
 // readable reason goes to *error when given.
 HRESULT registerServer(const std::string& libraryPath, bool unregister, std::string* error = nullptr);
 
-// Registers the library unless clsid is already registered to a file that exists.
+// Registers the library unless clsid is already registered to this very file.
 // S_OK when it registered it, S_FALSE when nothing was needed, else the failure
 // of registerServer (with its reason in *error).
 HRESULT ensureRegistered(const std::string& libraryPath, REFCLSID clsid, std::string* error = nullptr);

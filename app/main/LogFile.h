@@ -1,0 +1,36 @@
+#pragma once
+// Whole-file work on document files (*.stk) for the main window: the labels of
+// their logs, merging two files, moving a log to another position.
+#include <QString>
+#include <QStringList>
+
+namespace stratik {
+
+// The "Label" of every "Dataset" of file in order; empty when it does not load.
+QStringList datasetLabels(const QString& file);
+
+// True when file loads as XML; otherwise false with the reason in *error.
+bool isReadableDocument(const QString& file, QString* error = nullptr);
+
+// Writes to target the logs of baseFile followed by those of otherFile, under
+// baseFile's root (a new "Document" root when baseFile is empty). The two sources
+// are not changed unless one of them is the target. False with the reason in *error.
+bool mergeDocuments(const QString& baseFile, const QString& otherFile, const QString& target,
+                    QString* error = nullptr);
+
+// "merged file " + n + ".stk" for the first n from 1 whose file does not exist in folder.
+QString proposeMergedName(const QString& folder);
+
+// Moves the log at oldPosition (0-based among the "Dataset" elements) to newPosition;
+// the logs between move one place towards oldPosition. False with the reason in
+// *error (the file then stays as it was).
+bool moveDataset(const QString& file, int oldPosition, int newPosition, QString* error = nullptr);
+
+// The path with symbolic links and "." / ".." resolved, for a file that need not exist.
+QString canonicalPath(const QString& path);
+
+// Copies from over to through a temporary file in to's folder (an existing to is
+// replaced only once the copy is complete). False with the reason in *error.
+bool copyDocumentFile(const QString& from, const QString& to, QString* error = nullptr);
+
+} // namespace stratik

@@ -1,0 +1,129 @@
+#include "main/TemplateCatalog.h"
+
+#include "core/ProgramFolder.h"
+#include "core/XmlNode.h"
+
+#include <text/numbers.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace stratik {
+namespace {
+
+double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
+
+// The root of the template file, or a null node when it does not load.
+XmlNode loadTemplate(const QString& file)
+{
+    XmlNode root = XmlNode::create();
+    if (!root || !QFileInfo(file).isFile() || !root.loadFile(file))
+        return {};
+    return root;
+}
+
+} // namespace
+
+QString templatesFolder() { return programFolder() + QStringLiteral("/templates"); }
+
+QString templatePath(const QString& name) { return templatesFolder() + u'/' + name + QStringLiteral(".tpl"); }
+
+double templateVersion(const QString& file)
+{
+    const XmlNode root = loadTemplate(file);
+    return root ? leadingNumber(root.attr(QStringLiteral("Version"))) : 0;
+}
+
+bool isProtectedTemplate(const QString& file)
+{
+    const XmlNode root = loadTemplate(file);
+    return root && root.attr(QStringLiteral("Template")).toLower() == QStringLiteral("true");
+}
+
+bool isCurrentTemplate(const QString& file, double version)
+{
+    const XmlNode root = loadTemplate(file);
+    return root && leadingNumber(root.attr(QStringLiteral("Version"))) >= version;
+}
+
+bool checkTemplate(const QString& file) { return isProtectedTemplate(file) && isCurrentTemplate(file, 2.5); }
+
+bool changeTemplateLock(const QString& file, bool locked, QString* error)
+{
+    XmlNode root = loadTemplate(file);
+    if (!root) {
+        if (error)
+            *error = QStringLiteral("The template \"") + file + QStringLiteral("\" could not be read.");
+        return false;
+    }
+    if (!root.updateAttribute(QStringLiteral("Template"), locked ? QStringLiteral("true") : QStringLiteral("false"))) {
+        if (error)
+            *error = root.errorText();
+        return false;
+    }
+    return root.save(file, error);
+}
+
+std::vector<ListedTemplate> listTemplates(const QString& folder)
+{
+    std::vector<ListedTemplate> predefined, user;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.tpl")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& info : files) {
+        const XmlNode root = loadTemplate(info.absoluteFilePath());
+        if (!root)
+            continue;
+        const QString name = info.fileName().chopped(4);
+        const double version = leadingNumber(root.attr(QStringLiteral("Version")));
+        const bool isProtected = root.attr(QStringLiteral("Template")).toLower() == QStringLiteral("true");
+        if (isProtected && version >= 2.5) {
+            if (version >= 2.7)
+                predefined.push_back({name, name.toLower().contains(QStringLiteral("well")) ? QStringLiteral("well")
+                                                                                          : QStringLiteral("boring")});
+        } else if (version >= 2.0) {
+            user.push_back({name, QStringLiteral("user")});
+        }
+    }
+    predefined.insert(predefined.end(), user.begin(), user.end());
+    return predefined;
+}
+
+QString templateNameProblem(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("The template name is empty.");
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
+        return QStringLiteral("A template name cannot hold \"/\", \"\\\" or \"..\".");
+    return {};
+}
+
+bool copyTemplateFile(const QString& from, const QString& to, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (QFileInfo::exists(to))
+        return fail(QStringLiteral("The file \"") + to + QStringLiteral("\" exists already."));
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("The template \"") + from + QStringLiteral("\" could not be read: ") +
+                    source.errorString());
+    const QByteArray bytes = source.readAll();
+    QTemporaryFile temp(QFileInfo(to).absolutePath() + QStringLiteral("/.template-XXXXXX"));
+    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+        return fail(QStringLiteral("The copy \"") + to + QStringLiteral("\" could not be written: ") +
+                    temp.errorString());
+    temp.close();
+    // rename() refuses an existing target, so a file made meanwhile is not replaced.
+    if (!temp.rename(to))
+        return fail(QStringLiteral("The copy \"") + to + QStringLiteral("\" could not be written: ") +
+                    temp.errorString());
+    temp.setAutoRemove(false);
+    return true;
+}
+
+} // namespace stratik

@@ -1,0 +1,80 @@
+#include "main/frmAbout.h"
+
+#include "core/FormUtils.h"
+#include "version.h"
+
+#include <ui/Dialogs.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace stratik {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel), int(width / kTwipsPerPixel),
+                 int(height / kTwipsPerPixel));
+}
+
+} // namespace
+
+QString frmAbout::versionCaption()
+{
+    return QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+}
+
+frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Stratik"));
+    setFixedSize(int(5700 / kTwipsPerPixel), int(3450 / kTwipsPerPixel));
+
+    lblTitle_ = new QLabel(ui::applicationTitle(), this);
+    lblTitle_->setObjectName(QStringLiteral("lblTitle"));
+    QFont title(QStringLiteral("MS Sans Serif"));
+    title.setPointSizeF(13.5);
+    title.setBold(true);
+    lblTitle_->setFont(title);
+    lblTitle_->setGeometry(twips(90, 30, 2745, 390));
+
+    lblVersion_ = new QLabel(versionCaption(), this);
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion_->setGeometry(twips(90, 420, 2745, 225));
+
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setGeometry(twips(90, 1830, 2640, 405));
+
+    auto* divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("Line1"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->setGeometry(twips(75, 2295, 5432, 45));
+
+    lblDisclaimer_ = new QLabel(
+        QStringLiteral("No warranty, either expressed or implied, is provided for this product or the output from this "
+                       "product.  Appropriate judgement should be used when using this program to ensure that the "
+                       "output represents the user's intentions."),
+        this);
+    lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer_->setWordWrap(true);
+    QFont disclaimer = lblDisclaimer_->font();
+    disclaimer.setPointSizeF(7);
+    lblDisclaimer_->setFont(disclaimer);
+    lblDisclaimer_->setGeometry(twips(75, 2400, 3960, 1000));
+    lblDisclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setGeometry(twips(4110, 2880, 1410, 405));
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+
+    CenterForm(this, 1);
+}
+
+} // namespace stratik

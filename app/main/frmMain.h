@@ -1,0 +1,173 @@
+#pragma once
+// The main window: the frame around the log document windows, with the tree of
+// the logs of the open file, the tree of templates, the menus, the toolbar and the
+// file, log and template commands.
+#include "core/ProgramState.h"
+#include "main/MainLayout.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+namespace stratik {
+
+class IndexedTree;
+class frmDocument;
+
+class frmMain : public QMainWindow, public MainWindowLink {
+    Q_OBJECT
+public:
+    // Builds the frame, its menus and toolbar and runs its load (MDIForm_Load).
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ---- what the document window and the document files ask (MainWindowLink) ----
+    QString currentTemplateName() const override;
+    QStringList templateNodeTexts() const override;
+    void selectTemplateNode(int index) override;
+    void fillrecords(const QString& file) override;
+    int logNodeCount() const override;
+    void selectLogNode(int index) override;
+    void showModifiedIcon(bool unsaved) override;
+    bool isMinimized() const override;
+    bool saveActiveDocument() override;
+    void applySelectedTemplate() override;
+
+    // ---- frame ----
+    // Opens a new, empty document window "Document n" and makes it the active one.
+    frmDocument* LoadNewDoc();
+    // Lays the side pane out below its splitters (twips inside the pane).
+    void sizeforsplitter();
+    // True while the window has no file of its own (a log never saved).
+    static bool isUntitled(const frmDocument* doc);
+
+    // ---- template tree ----
+    void filltemplates();
+    void tvtemplates_Click();
+    void clickedTemplate();
+    void tvTemplates_MouseUp(int button, int shift);
+    void mnuBasicTemplate_Click();
+    // Copies the selected template under a name asked for; true when a copy was made.
+    bool templateCopy();
+    void mnuTemplateCopy_Click() { templateCopy(); }
+    void mnuTemplateDelete_Click();
+
+    // ---- logs tree ----
+    void tvLogs_Click();
+    void tvLogs_MouseUp(int button, int y);
+    void mnu_trashlog_Click();
+
+    // ---- file commands; each returns when done, false when it stopped without effect ----
+    void mnuFileNew_Click();
+    bool mnuFileOpen_Click();
+    bool mnuFileSave_Click();
+    bool mnuFileSaveAs_Click();
+    void mnuFileClose_Click() {}
+    void mnuFileExit_Click();
+    bool mnuMRU_Click(int index);
+    bool mnuFileMerge_Click();
+    void mnuOrderLogs_Click();
+
+    // ---- new-log commands ----
+    void mnuRecordNew_Click();
+    void mnuRecordUseExist_Click();
+    void mnuRecordUseExistAll_Click();
+
+    // ---- toolbar, view, window, help ----
+    void tbToolBar_ButtonClick(const QString& key);
+    void mnuViewToolbar_Click();
+    void mnuViewStatusBar_Click();
+    void mnuWindowArrange(int code);
+    void mnuHelpIndex_Click();
+    void mnuHelpAbout_Click();
+    void mnuAutoCheckForUpdates_Click();
+    void mnuUpdate_Click();
+    void mnuContactQV_Click();
+    void mnuSpell_Click() {}
+
+    // ---- controls ----
+    IndexedTree* tvLogs() const { return tvLogs_; }
+    IndexedTree* tvTemplates() const { return tvTemplates_; }
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    QWidget* Picture1() const { return Picture1_; }
+    QToolBar* tbToolBar() const { return tbToolBar_; }
+    const QList<QAction*>& mnuMRU() const { return mnuMRU_; }
+    QAction* action(const QString& name) const;
+    // Every document window created in this run, closed ones as null entries.
+    const std::vector<QPointer<frmDocument>>& documents() const { return documents_; }
+    bool selectingLog() const { return selectingLog_; }
+
+    // Opens files and web pages (the desktop's handler; tests replace it).
+    static std::function<bool(const QUrl&)> urlOpener;
+    // Opens the template editor on a template file; empty until the editor exists,
+    // and "Customize Template" stays disabled while it is.
+    static std::function<void(const QString& templateFile)> templateEditor;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPane();
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    QAction* addAction(QMenu* menu, const QString& name, const QString& caption,
+                       const std::function<void()>& handler = {});
+    void subWindowActivated(QMdiSubWindow* window);
+    void fillWindowMenu();
+    void Picture1_Resize();
+    PaneTwips currentPane() const;
+    void applyPane(const PaneTwips& pane);
+
+    // The unsaved-data question of a command ("Save changed data (...)?" + trailing):
+    // Unchanged when the log has no unsaved data, Saved after Yes and a save that
+    // worked, Discard after No, Stop after Cancel or a save that was cancelled or failed.
+    enum class SaveAnswer { Unchanged, Saved, Discard, Stop };
+    SaveAnswer offerSave(const QString& trailing, bool withCancel);
+    // Binds activeDocument to log index (0-based) of file and shows it; false when
+    // the file could not be read (the window then keeps what it had).
+    bool showLog(const QString& file, int index);
+    // Ties doc to file (its caption), or makes it untitled again when file is empty.
+    void setBound(frmDocument* doc, const QString& file);
+    // Adds the node "New" to the logs tree, selects it and tags activeDocument with it.
+    void addNewLogNode();
+    frmDocument* activeWindow() const;
+
+    QMdiArea* mdiArea_ = nullptr;
+    QWidget* Picture1_ = nullptr;
+    IndexedTree* tvLogs_ = nullptr;
+    IndexedTree* tvTemplates_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLabel* lblTemplate_ = nullptr;
+    QLabel* lbltemplate2_ = nullptr;
+    QWidget* imgsplitter_ = nullptr;
+    QWidget* imgSplitterV_ = nullptr;
+    QToolBar* tbToolBar_ = nullptr;
+    QList<QAction*> mnuMRU_;
+    QMenu* mnuWindow_ = nullptr;
+    QMenu* mnuLogUtils_ = nullptr;
+    QMenu* mnuTemplate_ = nullptr;
+    QHash<QString, QAction*> actions_;
+
+    std::vector<QPointer<frmDocument>> documents_;
+    QPointer<frmDocument> lastActivated_;
+    int documentCount_ = 0;
+    bool selectingLog_ = false;
+    int logsMouseButton_ = 0;
+    int splitterDragStart_ = -1;
+};
+
+} // namespace stratik

@@ -1,0 +1,162 @@
+// The template tree of the main window and the commands of "Template Utilities".
+#include "main/frmMain.h"
+
+#include "core/Startup.h"
+#include "document/frmDocument.h"
+#include "main/IndexedTree.h"
+#include "main/TemplateCatalog.h"
+#include "print/SamplerLegend.h"
+
+#include <ui/Dialogs.h>
+
+#include <QCursor>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace stratik {
+namespace {
+
+constexpr int kFirstTemplateNode = 4;  // after the three roots
+
+void applyTemplate(const QString& name)
+{
+    const QString file = templatePath(name);
+    buildSamplerLegend(file);
+    if (activeDocument)
+        activeDocument->updatetemplate();
+}
+
+} // namespace
+
+void frmMain::filltemplates()
+{
+    tvTemplates_->clearNodes();
+    tvTemplates_->addNode(QStringLiteral("Boring Logs"), QStringLiteral("boring"));
+    tvTemplates_->addNode(QStringLiteral("Well Logs"), QStringLiteral("well"));
+    tvTemplates_->addNode(QStringLiteral("User Templates"), QStringLiteral("user"));
+    for (const ListedTemplate& entry : listTemplates(templatesFolder()))
+        tvTemplates_->addNode(entry.name, {}, tvTemplates_->indexOfKey(entry.root));
+    for (int root = 1; root <= 3; ++root)
+        tvTemplates_->expandNode(root);
+    tvTemplates_->selectNode(kFirstTemplateNode);
+}
+
+QString frmMain::currentTemplateName() const
+{
+    const int k = tvTemplates_->selectedIndex();
+    return k >= kFirstTemplateNode ? tvTemplates_->nodeText(k) : QString();
+}
+
+QStringList frmMain::templateNodeTexts() const { return tvTemplates_->nodeTexts(); }
+
+void frmMain::selectTemplateNode(int index) { tvTemplates_->selectNode(index); }
+
+void frmMain::applySelectedTemplate() { tvtemplates_Click(); }
+
+void frmMain::clickedTemplate()
+{
+    const QString name = currentTemplateName();
+    if (!name.isEmpty())
+        applyTemplate(name);
+    else
+        tvTemplates_->selectNode(kFirstTemplateNode);
+}
+
+void frmMain::tvtemplates_Click()
+{
+    clickedTemplate();
+    previousSoilClasses = soilClasses;
+    const QString name = currentTemplateName();
+    if (!name.isEmpty())
+        applyTemplate(name);
+}
+
+void frmMain::tvTemplates_MouseUp(int button, int shift)
+{
+    clickedTemplate();
+    const int k = tvTemplates_->selectedIndex();
+    if (tvTemplates_->nodeText(k).isEmpty() || button != 2)
+        return;
+    if (shift == 7) {
+        templateEditing = !templateEditing;
+        ui::messageBox(templateEditing ? QStringLiteral("Template editing enabled")
+                                       : QStringLiteral("Template Editing Disabled"));
+    }
+    mnuTemplate_->popup(QCursor::pos());
+}
+
+void frmMain::mnuBasicTemplate_Click()
+{
+    const QString name = currentTemplateName();
+    if (!name.isEmpty() && isProtectedTemplate(templatePath(name)) && !templateEditing) {
+        ui::MessageRequest ask;
+        ask.text = QStringLiteral("You must make a copy before editing this template.  Would you like to make a copy now?");
+        ask.title = QStringLiteral("Protected Template");
+        ask.buttons = ui::Buttons::YesNo;
+        ask.icon = ui::Icon::Question;
+        if (ui::messageBox(ask) != ui::Answer::Yes || !templateCopy())
+            return;
+    }
+    const QString current = currentTemplateName();
+    if (templateEditor && !current.isEmpty())
+        templateEditor(templatePath(current));
+}
+
+bool frmMain::templateCopy()
+{
+    const QString source = currentTemplateName();
+    if (source.isEmpty())
+        return false;
+    QString name = source;
+    for (;;) {
+        const QString target = templatePath(name);
+        if (templateNameProblem(name).isEmpty() && !QFileInfo::exists(target)) {
+            QString error;
+            if (!copyTemplateFile(templatePath(source), target, &error) ||
+                !changeTemplateLock(target, false, &error)) {
+                QFile::remove(target);
+                ui::messageBox(QStringLiteral("The template could not be copied.\n") + error, ui::Buttons::Ok,
+                               ui::Icon::Exclamation, QStringLiteral("New Template Name"));
+                return false;
+            }
+            tvTemplates_->addNode(name, {}, tvTemplates_->indexOfKey(QStringLiteral("user")));
+            tvTemplates_->selectNode(tvTemplates_->nodeCount());
+            return true;
+        }
+        // A name that is taken, or that would leave the templates folder, is asked for again.
+        name = ui::inputBox(QStringLiteral("Please enter root name (no extension) for new template:"),
+                            QStringLiteral("New Template Name"));
+        if (name.isEmpty())
+            return false;
+    }
+}
+
+void frmMain::mnuTemplateDelete_Click()
+{
+    const int k = tvTemplates_->selectedIndex();
+    const QString name = currentTemplateName();
+    const QString file = templatePath(name);
+    if (name.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    if (isProtectedTemplate(file)) {
+        ui::messageBox(QStringLiteral("You can not delete the predefined templates."));
+        return;
+    }
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("This will PERMANENTLY delete the '") + name +
+               QStringLiteral("' template.  Do you really want to delete this file?");
+    ask.buttons = ui::Buttons::YesNo;
+    if (ui::messageBox(ask) != ui::Answer::Yes)
+        return;
+    if (!QFile::remove(file)) {
+        ui::messageBox(QStringLiteral("The template file \"") + file + QStringLiteral("\" could not be deleted."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
+    tvTemplates_->removeNode(k);
+    // The first template, not a group, so that the next print has a template.
+    tvTemplates_->selectNode(tvTemplates_->nodeCount() >= kFirstTemplateNode ? kFirstTemplateNode : 0);
+}
+
+} // namespace stratik

@@ -1,0 +1,61 @@
+#include "main/frmOrderLogs.h"
+
+#include "main/DragList.h"
+#include "main/LogFile.h"
+
+#include <ui/Dialogs.h>
+
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace stratik {
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel), int(width / kTwipsPerPixel),
+                 int(height / kTwipsPerPixel));
+}
+
+} // namespace
+
+frmOrderLogs::frmOrderLogs(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmOrderLogs"));
+    setWindowTitle(QStringLiteral("Log Order"));
+    setFixedSize(int(4605 / kTwipsPerPixel), int(4500 / kTwipsPerPixel));
+    ccrpDL_ = new DragList(this);
+    ccrpDL_->setObjectName(QStringLiteral("ccrpDL"));
+    ccrpDL_->setGeometry(twips(120, 120, 3135, 3855));
+    Command1_ = new QPushButton(QStringLiteral("Set Order"), this);
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    Command1_->setGeometry(twips(3360, 3600, 1095, 435));
+    connect(ccrpDL_, &DragList::ItemMoved, this, &frmOrderLogs::ccrpDL_ItemMoved);
+    connect(Command1_, &QPushButton::clicked, this, &frmOrderLogs::Command1_Click);
+}
+
+void frmOrderLogs::setOrder(const QString& fileName)
+{
+    orderFile_ = fileName;
+    ccrpDL_->clear();
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        ui::messageBox(QStringLiteral("File not found"));
+        return;
+    }
+    ccrpDL_->addItems(datasetLabels(fileName));
+    ui::execDialog(*this);
+}
+
+void frmOrderLogs::ccrpDL_ItemMoved(int newPosition, int oldPosition)
+{
+    QString error;
+    if (newPosition != oldPosition && !moveDataset(orderFile_, oldPosition, newPosition, &error))
+        ui::messageBox(QStringLiteral("The log order could not be saved.\n") + error, ui::Buttons::Ok,
+                       ui::Icon::Exclamation, QStringLiteral("Log Order"));
+}
+
+void frmOrderLogs::Command1_Click() { accept(); }
+
+} // namespace stratik

@@ -1,0 +1,36 @@
+#pragma once
+// "Log Order": the logs of a document file in a list that the user reorders by
+// dragging; the file is rewritten after every drag.
+#include <QDialog>
+
+class QPushButton;
+
+namespace stratik {
+
+class DragList;
+
+class frmOrderLogs : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmOrderLogs(QWidget* parent = nullptr);
+
+    // Lists the logs of fileName and shows the dialog modally; "File not found" when
+    // there is no such file (the dialog is then not shown).
+    void setOrder(const QString& fileName);
+
+    // A completed drag: the log at oldPosition of the file moves to newPosition.
+    void ccrpDL_ItemMoved(int newPosition, int oldPosition);
+    // "Set Order": hides the dialog (the drags have rewritten the file already).
+    void Command1_Click();
+
+    DragList* ccrpDL() const { return ccrpDL_; }
+    QPushButton* Command1() const { return Command1_; }
+    QString orderFile() const { return orderFile_; }
+
+private:
+    DragList* ccrpDL_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QString orderFile_;
+};
+
+} // namespace stratik
