@@ -309,8 +309,3 @@ void CNorvaneXml::setErrorInfoFromLog()
     info.setErrorInfo(summary); // when no error object can be made, the E_FAIL stands alone
 }
 
-HRESULT CNorvaneXml::notImplemented(const char* context)
-{
-    fail(context, "This operation is not available yet.");
-    return E_NOTIMPL;
-}

@@ -212,7 +212,6 @@ private:
     HRESULT returnNode(TreeNode* node, INorvaneXml** result);   // wrap; null node: S_OK, null
     HRESULT childAt(const char* context, LONG index, TreeNode** child);
     HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
-    HRESULT notImplemented(const char* context);
     void parseProgress(int percent);
 
     static const void* s_vtable;   // vtable of CNorvaneXml's INorvaneXml part

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/Startup.h"
-#include "main/SheetCount.h"
+#include "render/SheetCount.h"
 #include "main/TemplateCatalog.h"
 #include "print/PrintValues.h"
 

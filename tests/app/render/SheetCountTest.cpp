@@ -1,5 +1,5 @@
 // The number of sheets a log fills.
-#include "main/SheetCount.h"
+#include "render/SheetCount.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "main/SheetCount.h"
+#include "render/SheetCount.h"
 
 #include "core/ProgramState.h"
 #include "document/frmDocument.h"
