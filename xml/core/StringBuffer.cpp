@@ -198,12 +198,6 @@ void StringBuffer::growFor(int newCapacity)
     }
 }
 
-void StringBuffer::setLength(int n)
-{
-    length_ = n;
-    block_[n] = 0;
-}
-
 void StringBuffer::ensureCapacity(int n)
 {
     if (n > 0 && length_ + n >= capacity_) reallocate(length_ + n + step_ + 1);
@@ -218,23 +212,6 @@ void StringBuffer::append(const char* text)
     if (length_ + n >= capacity_) growFor(length_ + n + step_ + 1);
     std::memcpy(block_ + length_, text, n);
     setLength(length_ + n);
-}
-
-int StringBuffer::appendBytes(const void* bytes, int n)
-{
-    if (!bytes || n <= 0) return length_;
-    if (length_ + n >= capacity_) growFor(length_ + n + step_);
-    std::memcpy(block_ + length_, bytes, n);
-    setLength(length_ + n);
-    return length_;
-}
-
-int StringBuffer::appendChar(char c)
-{
-    if (length_ + 1 >= capacity_) growFor(length_ + step_ + 1);
-    block_[length_] = c;
-    setLength(length_ + 1);
-    return length_;
 }
 
 void StringBuffer::appendInt(int value)

@@ -6,6 +6,7 @@
 #include <com/com.h>
 
 #include <cstddef>
+#include <cstring>
 
 class ExtPtrArray;
 class LogBase;
@@ -89,7 +90,7 @@ private:
     void dropBlock();
     void reallocate(int newCapacity);
     void growFor(int newCapacity);                   // reallocate, then adapt the growth step
-    void setLength(int n);
+    void setLength(int n) { length_ = n; block_[n] = 0; }
 
     char* block_;
     int capacity_;
@@ -97,6 +98,25 @@ private:
     int step_;
     bool bulkBlock_ = false;
 };
+
+// The serialiser appends millions of short pieces: the common case (room
+// enough) stays inline, growing does not.
+inline int StringBuffer::appendBytes(const void* bytes, int n)
+{
+    if (!bytes || n <= 0) return length_;
+    if (length_ + n >= capacity_) growFor(length_ + n + step_);
+    std::memcpy(block_ + length_, bytes, n);
+    setLength(length_ + n);
+    return length_;
+}
+
+inline int StringBuffer::appendChar(char c)
+{
+    if (length_ + 1 >= capacity_) growFor(length_ + step_ + 1);
+    block_[length_] = c;
+    setLength(length_ + 1);
+    return length_;
+}
 
 constexpr int StringBuffer::objectSize()
 {

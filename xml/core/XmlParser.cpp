@@ -310,16 +310,19 @@ void XmlParser::readAttribute()
     ParseEngine& e = engine_;
     const char* p = e.cursor();
     const char* start = p;
-    unsigned char seen = 0;
-    while (!(classOf(*p) & AttrNameStop)) seen |= classOf(*p++);
+    // Name and value are copied while they are scanned: one pass, and no call for
+    // the usual short texts.
     char* name = attributeBytes_.data() + attributeUsed_;
-    int nameLength = 0;
+    unsigned char seen = 0;
+    for (unsigned char c = classOf(*p); !(c & AttrNameStop); c = classOf(*++p)) {
+        seen |= c;
+        name[p - start] = *p;
+    }
+    int nameLength = static_cast<int>(p - start);
     if (seen & NameJunk) {
+        nameLength = 0;
         for (const char* q = start; q < p; ++q)
             if (!(classOf(*q) & NameJunk)) name[nameLength++] = *q;
-    } else {
-        nameLength = static_cast<int>(p - start);
-        std::memcpy(name, start, nameLength);
     }
     e.moveTo(p);
 
@@ -333,11 +336,14 @@ void XmlParser::readAttribute()
         unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
         p = e.cursor();
         const char* valueStart = p;
+        char* value = name + nameLength;
         unsigned char valueSeen = 0;
-        while (!(classOf(*p) & stop)) valueSeen |= classOf(*p++);
+        for (unsigned char c = classOf(*p); !(c & stop); c = classOf(*++p)) {
+            valueSeen |= c;
+            *value++ = *p;
+        }
         e.moveTo(p);
         valueLength = static_cast<int>(p - valueStart);
-        std::memcpy(name + nameLength, valueStart, valueLength);
         if (valueSeen & Ampersand) valueLength = decodeEntities(name + nameLength, valueLength);
         if (e.byte() == '"' || e.byte() == '\'') e.step();
     }
