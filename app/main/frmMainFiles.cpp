@@ -335,18 +335,25 @@ void frmMain::mnuRecordNew_Click()
     doc->modified(false);
 }
 
+bool frmMain::savedBeforeCopy()
+{
+    const SaveAnswer answer = offerSave(QString(), false);
+    if (answer == SaveAnswer::Stop)
+        return false;
+    if (answer == SaveAnswer::Discard) {
+        ui::messageBox(QStringLiteral("You must save the data before copying the log."));
+        return false;
+    }
+    return true;
+}
+
 void frmMain::mnuRecordUseExist_Click()
 {
     frmDocument* doc = activeDocument;
     if (!doc)
         return;
-    const SaveAnswer answer = offerSave(QString(), false);
-    if (answer == SaveAnswer::Stop)
+    if (!savedBeforeCopy())
         return;
-    if (answer == SaveAnswer::Discard) {
-        ui::messageBox(QStringLiteral("You must save the data before copying the log."));
-        return;
-    }
     selectingLog_ = true;
     doc->cleardata(true);
     addNewLogNode();
@@ -360,13 +367,8 @@ void frmMain::mnuRecordUseExistAll_Click()
     frmDocument* doc = activeDocument;
     if (!doc)
         return;
-    const SaveAnswer answer = offerSave(QString(), false);
-    if (answer == SaveAnswer::Stop)
+    if (!savedBeforeCopy())
         return;
-    if (answer == SaveAnswer::Discard) {
-        ui::messageBox(QStringLiteral("You must save the data before copying the log."));
-        return;
-    }
     selectingLog_ = true;
     doc->inputvalue(4)->setEditText(QStringLiteral("New"));
     addNewLogNode();

@@ -84,6 +84,18 @@ Inflated inflateBytes(const char* entryName, const DataBuffer& compressed, DataB
     return entry->inflate(out) ? Inflated::Ok : Inflated::Failed;
 }
 
+// Decodes the node's base64 content and inflates it into plain; the log text of
+// the failure, or null on success.
+const char* inflateContent(TreeNode* node, DataBuffer& plain)
+{
+    DataBuffer compressed;
+    if (!decodeContent(node, compressed))
+        return kDecodeFailed;
+    if (inflateBytes("x", compressed, plain) != Inflated::Ok)
+        return kUnzipFailed;
+    return nullptr;
+}
+
 // Detaches every child; a child that no node object refers to is deleted.
 void removeAllChildren(TreeNode* node)
 {
@@ -281,13 +293,9 @@ HRESULT CNorvaneXml::DecompressNode()
     try {
         if (contentEmpty(node_))
             return leaveContext(false);
-        DataBuffer compressed, plain;
-        if (!decodeContent(node_, compressed)) {
-            logError(kDecodeFailed);
-            return leaveContext(true);
-        }
-        if (inflateBytes("x", compressed, plain) != Inflated::Ok) {
-            logError(kUnzipFailed);
+        DataBuffer plain;
+        if (const char* failure = inflateContent(node_, plain)) {
+            logError(failure);
             return leaveContext(true);
         }
         if (plain.getSize() > 0)
@@ -305,13 +313,9 @@ HRESULT CNorvaneXml::DecompressSubtree()
     try {
         if (contentEmpty(node_))
             return leaveContext(false);
-        DataBuffer compressed, plain;
-        if (!decodeContent(node_, compressed)) {
-            logError(kDecodeFailed);
-            return leaveContext(true);
-        }
-        if (inflateBytes("x", compressed, plain) != Inflated::Ok) {
-            logError(kUnzipFailed);
+        DataBuffer plain;
+        if (const char* failure = inflateContent(node_, plain)) {
+            logError(failure);
             return leaveContext(true);
         }
         if (plain.getSize() == 0)
