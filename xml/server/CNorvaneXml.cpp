@@ -2,7 +2,6 @@
 #include "CNorvaneXml.h"
 
 #include "ConnectionPoint.h"
-#include "ControlStubs.h"
 #include "EnumConnectionPoints.h"
 #include "NorvaneXmlDispatch.h"
 #include "ServerModule.h"
@@ -25,7 +24,7 @@ const void* CNorvaneXml::s_vtable = nullptr;
 
 // ---------------------------------------------------------------- life
 
-CNorvaneXml::CNorvaneXml(IUnknown* outer) : inner_(this), outer_(outer ? outer : &inner_)
+CNorvaneXml::CNorvaneXml(IUnknown* outer) : identity_(this, outer)
 {
     if (!s_vtable)
         s_vtable = *reinterpret_cast<const void* const*>(static_cast<INorvaneXml*>(this));
@@ -50,8 +49,8 @@ HRESULT CNorvaneXml::createInstance(IUnknown* outer, REFIID riid, void** ppv)
         delete object;
         return E_OUTOFMEMORY;
     }
-    HRESULT hr = object->inner_.QueryInterface(riid, ppv);
-    object->inner_.Release(); // the creation's own reference
+    HRESULT hr = object->identity_.QueryInterface(riid, ppv);
+    object->identity_.Release(); // the creation's own reference
     return hr;
 }
 
@@ -132,44 +131,23 @@ void CNorvaneXml::releaseNode()
 
 // ---------------------------------------------------------------- IUnknown
 
-HRESULT CNorvaneXml::InnerUnknown::QueryInterface(REFIID riid, void** ppv)
+void* CNorvaneXml::ownInterface(REFIID riid)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    CNorvaneXml* o = owner;
-    if (riid == IID_IUnknown)
-        *ppv = static_cast<IUnknown*>(this);
-    else if (riid == IID_INorvaneXml || riid == IID_IDispatch)
-        *ppv = static_cast<INorvaneXml*>(o);
-    else if (riid == IID_ISupportErrorInfo)
-        *ppv = static_cast<ISupportErrorInfo*>(o);
-    else if (riid == IID_IConnectionPointContainer)
-        *ppv = static_cast<IConnectionPointContainer*>(o);
-    else if (ControlStubs::isControlInterface(riid)) {
-        if (!o->controls_)
-            o->controls_ = std::make_unique<ControlStubs>(o->outer_);
-        *ppv = o->controls_->get(); // AddRef'd through the controlling unknown
-        return S_OK;
-    } else
-        return E_NOINTERFACE;
-    static_cast<IUnknown*>(*ppv)->AddRef();
-    return S_OK;
+    if (riid == IID_INorvaneXml || riid == IID_IDispatch)
+        return static_cast<INorvaneXml*>(this);
+    if (riid == IID_ISupportErrorInfo)
+        return static_cast<ISupportErrorInfo*>(this);
+    if (riid == IID_IConnectionPointContainer)
+        return static_cast<IConnectionPointContainer*>(this);
+    return nullptr;
 }
 
-ULONG CNorvaneXml::InnerUnknown::AddRef() { return ++owner->refs_; }
-
-ULONG CNorvaneXml::InnerUnknown::Release()
+HRESULT CNorvaneXml::QueryInterface(REFIID riid, void** ppv)
 {
-    ULONG left = --owner->refs_;
-    if (left == 0)
-        delete owner;
-    return left;
+    return identity_.controlling()->QueryInterface(riid, ppv);
 }
-
-HRESULT CNorvaneXml::QueryInterface(REFIID riid, void** ppv) { return outer_->QueryInterface(riid, ppv); }
-ULONG CNorvaneXml::AddRef() { return outer_->AddRef(); }
-ULONG CNorvaneXml::Release() { return outer_->Release(); }
+ULONG CNorvaneXml::AddRef() { return identity_.controlling()->AddRef(); }
+ULONG CNorvaneXml::Release() { return identity_.controlling()->Release(); }
 
 // ---------------------------------------------------------------- IDispatch
 

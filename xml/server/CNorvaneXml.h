@@ -5,13 +5,14 @@
 // node object on the same tree.
 #include <NorvaneXml.h>
 
+#include "ComIdentity.h"
+
 #include "core/FireComEvent.h"
 
 #include <initializer_list>
 #include <memory>
 
 class ConnectionPoint;
-class ControlStubs;
 class Logger;
 class StringBuffer;
 class TreeNode;
@@ -155,14 +156,9 @@ private:
         bool isNumber = false;
     };
 
-    // The non-delegating IUnknown that owns the object's life.
-    struct InnerUnknown final : IUnknown {
-        explicit InnerUnknown(CNorvaneXml* o) : owner(o) {}
-        HRESULT QueryInterface(REFIID riid, void** ppv) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        CNorvaneXml* owner;
-    };
+    friend class ComIdentity<CNorvaneXml>;
+    // INorvaneXml (and IDispatch), ISupportErrorInfo and IConnectionPointContainer.
+    void* ownInterface(REFIID riid);
 
     explicit CNorvaneXml(IUnknown* outer);
     virtual ~CNorvaneXml();
@@ -216,9 +212,7 @@ private:
 
     static const void* s_vtable;   // vtable of CNorvaneXml's INorvaneXml part
 
-    InnerUnknown inner_;
-    IUnknown* outer_;              // controlling unknown: the aggregating object or &inner_
-    ULONG refs_ = 1;
+    ComIdentity<CNorvaneXml> identity_;
     std::unique_ptr<Logger> log_;  // made on first use: most node objects never log
     bool validatingParser_ = false;
     bool autoFix_ = false;
@@ -226,5 +220,4 @@ private:
     std::unique_ptr<StringBuffer> httpParamName_; // null means the default "xml"
     std::unique_ptr<ConnectionPoint> events_;     // made on first use
     std::unique_ptr<ConnectionPoint> propertyNotify_;
-    std::unique_ptr<ControlStubs> controls_;      // made on first query
 };

@@ -1,6 +1,5 @@
 #include "XmlFactory.h"
 
-#include "ControlStubs.h"
 #include "DispatchInvoker.h"
 #include "ServerModule.h"
 
@@ -14,7 +13,7 @@ const DispatchMember<IXmlFactory> kMembers[] = {
 
 } // namespace
 
-XmlFactory::XmlFactory(IUnknown* outer) : inner_(this), outer_(outer ? outer : &inner_)
+XmlFactory::XmlFactory(IUnknown* outer) : identity_(this, outer)
 {
     ServerModule::objectCreated();
 }
@@ -27,45 +26,24 @@ HRESULT XmlFactory::createInstance(IUnknown* outer, REFIID riid, void** ppv)
     XmlFactory* object = new (std::nothrow) XmlFactory(outer);
     if (!object)
         return E_OUTOFMEMORY;
-    HRESULT hr = object->inner_.QueryInterface(riid, ppv);
-    object->inner_.Release();
+    HRESULT hr = object->identity_.QueryInterface(riid, ppv);
+    object->identity_.Release();
     return hr;
 }
 
-HRESULT XmlFactory::InnerUnknown::QueryInterface(REFIID riid, void** ppv)
+void* XmlFactory::ownInterface(REFIID riid)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    XmlFactory* o = owner;
-    if (riid == IID_IUnknown)
-        *ppv = static_cast<IUnknown*>(this);
-    else if (riid == IID_IXmlFactory || riid == IID_IDispatch)
-        *ppv = static_cast<IXmlFactory*>(o);
-    else if (ControlStubs::isControlInterface(riid)) {
-        if (!o->controls_)
-            o->controls_ = std::make_unique<ControlStubs>(o->outer_);
-        *ppv = o->controls_->get();
-        return S_OK;
-    } else
-        return E_NOINTERFACE;
-    static_cast<IUnknown*>(*ppv)->AddRef();
-    return S_OK;
+    if (riid == IID_IXmlFactory || riid == IID_IDispatch)
+        return static_cast<IXmlFactory*>(this);
+    return nullptr;
 }
 
-ULONG XmlFactory::InnerUnknown::AddRef() { return ++owner->refs_; }
-
-ULONG XmlFactory::InnerUnknown::Release()
+HRESULT XmlFactory::QueryInterface(REFIID riid, void** ppv)
 {
-    ULONG left = --owner->refs_;
-    if (left == 0)
-        delete owner;
-    return left;
+    return identity_.controlling()->QueryInterface(riid, ppv);
 }
-
-HRESULT XmlFactory::QueryInterface(REFIID riid, void** ppv) { return outer_->QueryInterface(riid, ppv); }
-ULONG XmlFactory::AddRef() { return outer_->AddRef(); }
-ULONG XmlFactory::Release() { return outer_->Release(); }
+ULONG XmlFactory::AddRef() { return identity_.controlling()->AddRef(); }
+ULONG XmlFactory::Release() { return identity_.controlling()->Release(); }
 
 HRESULT XmlFactory::GetTypeInfoCount(UINT* count)
 {

@@ -2,9 +2,7 @@
 // XmlFactory: a creatable class whose only work is making NorvaneXml objects.
 #include <NorvaneXml.h>
 
-#include <memory>
-
-class ControlStubs;
+#include "ComIdentity.h"
 
 class XmlFactory final : public IXmlFactory {
 public:
@@ -22,19 +20,12 @@ public:
     HRESULT NewXml(INorvaneXml** root) override;
 
 private:
-    struct InnerUnknown final : IUnknown {
-        explicit InnerUnknown(XmlFactory* o) : owner(o) {}
-        HRESULT QueryInterface(REFIID riid, void** ppv) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        XmlFactory* owner;
-    };
+    friend class ComIdentity<XmlFactory>;
+    // IXmlFactory (and IDispatch).
+    void* ownInterface(REFIID riid);
 
     explicit XmlFactory(IUnknown* outer);
     virtual ~XmlFactory();
 
-    InnerUnknown inner_;
-    IUnknown* outer_;
-    ULONG refs_ = 1;
-    std::unique_ptr<ControlStubs> controls_;
+    ComIdentity<XmlFactory> identity_;
 };

@@ -231,6 +231,7 @@ TEST(ValidatingLoad, AutoFixDropsControlCharactersFirst) {
 }
 
 TEST_F(CharsetFiles, ValidatingLoadFile) {
+  takeError();  // a failure of an earlier test in this process may still sit in the slot
   const fs::path valid = dir_ / "valid.xml";
   writeFile(valid, "<!DOCTYPE a [<!ELEMENT a (#PCDATA)>]><a>caf\xE9</a>");
   const fs::path invalid = dir_ / "invalid.xml";
