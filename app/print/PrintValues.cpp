@@ -7,6 +7,9 @@ namespace stratik {
 QStringList legendSymbols = defaultLegendSymbols();
 QStringList legendDescriptions;
 QList<bool> legendIsSoil;
+std::array<QString, 10> samplerSymbols;
+std::array<QString, 10> samplerDescriptions;
+std::array<QString, 3> userMaterialDescriptions;
 
 QStringList defaultLegendSymbols()
 {
@@ -24,6 +27,9 @@ void resetPrintValues()
     for (qsizetype i = 0; i < legendSymbols.size(); ++i)
         legendDescriptions << QString();
     legendIsSoil = QList<bool>(legendSymbols.size(), true);
+    samplerSymbols = {};
+    samplerDescriptions = {};
+    userMaterialDescriptions = {};
     printJob = PrintJobState();
 }
 
