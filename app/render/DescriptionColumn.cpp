@@ -178,8 +178,8 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor, bo
     if (page_ > 0)
         printusingtemplate_images(s_, job_, log_, page_);
 
-    cursorRow_ = log_.layersRow;
-    cursorCol_ = log_.layersCol;
+    cursorRow_ = layers_.Row();
+    cursorCol_ = layers_.Col();
     const int carried = carriedRow();
     for (int r = 1; r < layers_.Rows(); ++r) {
         const double savedSize = s_.FontSize();
@@ -339,9 +339,12 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
                     for (int k = 0; k < 3; ++k)
                         dashed(x[k], yy[k], x[k + 1], yy[k + 1], queried);
                 } else {
-                    for (double shift : twice ? std::initializer_list<double>{-0.02, 0} : std::initializer_list<double>{0})
+                    for (double shift : {-0.02, 0.0}) {
+                        if (shift != 0 && !twice)
+                            continue;
                         for (int k = 0; k < 3; ++k)
                             line(x[k], yy[k] + shift, x[k + 1], yy[k + 1] + shift);
+                    }
                 }
             }
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The samples of one log page: sampler symbols, labels, blow counts, consistency,
 // laboratory values and remarks, then the groundwater marks beside the descriptions.
+#include <QString>
+
 namespace draw {
 class DrawingSurface;
 }

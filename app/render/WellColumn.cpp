@@ -109,11 +109,11 @@ WellRecord buildIntervals(const WellGeometry& g)
         addPipe(t * factor, blank);
         if (t < 0)
             addPipe(0, blank);
-        const LogTable& slots = log.slotted[size_t(i)];
-        for (int r = 1; r < slots.Rows(); ++r) {
-            if (slots.TextMatrix(r, 1).isEmpty())
+        const LogTable& screens = log.slotted[size_t(i)];
+        for (int r = 1; r < screens.Rows(); ++r) {
+            if (screens.TextMatrix(r, 1).isEmpty())
                 continue;
-            const double top = val(slots.TextMatrix(r, 1)), bottom = val(slots.TextMatrix(r, 2));
+            const double top = val(screens.TextMatrix(r, 1)), bottom = val(screens.TextMatrix(r, 2));
             addPipe(top * factor, QStringLiteral("Slotted"));
             if (bottom * factor <= g.pageBottom)
                 addPipe(bottom * factor, blank);

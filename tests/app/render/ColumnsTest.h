@@ -8,6 +8,8 @@
 #include "print/PrintJobState.h"
 #include "render/LogReader.h"
 
+#include <algorithm>
+
 class ColumnsTest : public RenderTest {
 protected:
     void SetUp() override
@@ -60,6 +62,52 @@ protected:
     // The recorded calls without their device-pixel half.
     QStringList onPage(const QStringList& names = {}) const { return recorded(page, names); }
 
+    // The recorded calls with each material fill (the pixel-scale stretch a fill draws
+    // in) summed up as one line: its circles and polygons and the pixel box they cover;
+    // of a run of font sizes (a text shrinking to fit) only the last.
+    QStringList compacted() const
+    {
+        QStringList out;
+        bool inFill = false;
+        int circles = 0, polygons = 0;
+        double x1 = 1e9, y1 = 1e9, x2 = -1e9, y2 = -1e9;
+        auto cover = [&](double x, double y) {
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x);
+            y2 = std::max(y2, y);
+        };
+        for (const QString& line : onPage()) {
+            if (line == QLatin1String("ScaleMode 3")) {
+                inFill = true;
+                circles = polygons = 0;
+                x1 = y1 = 1e9;
+                x2 = y2 = -1e9;
+                continue;
+            }
+            if (inFill && line == QLatin1String("ScaleMode 5")) {
+                inFill = false;
+                out << QStringLiteral("fill circles %1 polygons %2 box %3 %4 %5 %6")
+                           .arg(circles).arg(polygons).arg(x1).arg(y1).arg(x2).arg(y2);
+                continue;
+            }
+            if (!inFill) {
+                if (line.startsWith(QLatin1String("FontSize ")) && !out.isEmpty() &&
+                    out.last().startsWith(QLatin1String("FontSize ")))
+                    out.removeLast();
+                out << line;
+            } else if (line.startsWith(QLatin1String("Circle "))) {
+                ++circles;
+                cover(line.section(' ', 1, 1).toDouble(), line.section(' ', 2, 2).toDouble());
+            } else if (line.startsWith(QLatin1String("Polygon "))) {
+                ++polygons;
+                for (const QString& point : line.mid(8).split(' '))
+                    cover(point.section(',', 0, 0).toDouble(), point.section(',', 1, 1).toDouble());
+            }
+        }
+        return out;
+    }
+
     // The texts printed, in order.
     QStringList printed() const
     {
@@ -69,6 +117,19 @@ protected:
                 texts << line.section(QLatin1Char('"'), 1, -2);
         return texts;
     }
+
+    // The texts printed with their left edge from left up to right (inches).
+    QStringList printedIn(double left, double right) const
+    {
+        QStringList texts;
+        for (const QString& line : onPage({"Print"})) {
+            const double x = line.section('"', -1).section(' ', 1, 1).toDouble();
+            if (x >= left && x < right)
+                texts << line.section('"', 1, -2);
+        }
+        return texts;
+    }
+    QStringList descriptions() const { return printedIn(1.7, 4.1); }
 
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
     stratik::LogReader log;

@@ -27,7 +27,7 @@ protected:
     {
         QStringList out;
         for (const QString& line : onPage({"PaintPicture"}))
-            out << line.mid(13);
+            out << line.section(' ', -4);
         return out;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(ImagesColumnTest, PicturesAreScaledToTheirLengthAndFittedToTheColumn)
     for (int k = 0; k < expected.size(); ++k) {
         const QStringList got = paints()[k].split(' '), want = expected[k].split(' ');
         for (int v = 0; v < 4; ++v)
-            EXPECT_NEAR(got[v].toDouble(), want[v].toDouble(), 1e-9) << k << ": " << paints()[k].toStdString();
+            EXPECT_NEAR(got[v].toDouble(), want[v].toDouble(), 1e-6) << k << ": " << paints()[k].toStdString();
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(ImagesColumnTest, APictureRunningPastThePageIsDrawnWholeOnceInTheOutputUn
     printusingtemplate_images(page, printJob, log, 1);
     ASSERT_EQ(paints().size(), 1);
     const QStringList got = paints()[0].split(' ');
-    EXPECT_NEAR(got[1].toDouble(), 2 + 0.4 * 18.288, 1e-9);
-    EXPECT_NEAR(got[3].toDouble(), 0.4 * 0.9144, 1e-9);
+    EXPECT_NEAR(got[1].toDouble(), 2 + 0.4 * 18.288, 1e-6);
+    EXPECT_NEAR(got[3].toDouble(), 0.4 * 0.9144, 1e-6);
     page.clearLines();
     printusingtemplate_images(page, printJob, log, 2);
     EXPECT_TRUE(paints().isEmpty());

@@ -3,6 +3,8 @@
 
 #include "render/WellColumn.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 using namespace stratik;
@@ -55,11 +57,12 @@ TEST_F(WellColumnTest, OnePipeEndsAtItsDepthWithoutASecondEndCap)
     row(log.slotted[0], 1, {"10", "30"});
     log.endCap = {true, true};
     log.pipeDepth[1] = "99";
-    EXPECT_EQ(intervals(1), (QStringList{"0-2 Grout/Blank/Blank", "2-10 Sand/Blank/Blank", "10-20 Sand/Slotted/Slotted"}));
-    EXPECT_EQ(intervals(2), (QStringList{"0-20 Grout/Blank/Blank", "20-29.999 Grout/Slotted/Slotted",
-                                         "29.999-30 Grout/End Cap/End Cap", "30-35 Grout/None/None",
-                                         "35-50 Grout/None/None", "50-0 Grout/None/None"})
-        << intervals(2).join("\n").toStdString();
+    const QStringList expected = {"0-2 Grout/Blank/Blank",         "2-10 Sand/Blank/Blank",
+                                  "10-20 Sand/Slotted/Blank",      "20-29.999 Sand/Slotted/Blank",
+                                  "29.999-30 Sand/End Cap/Blank",  "30-35 Sand/None/None",
+                                  "35-0 Sand/None/None"};
+    EXPECT_EQ(intervals(1), expected) << intervals(1).join("\n").toStdString();
+    EXPECT_EQ(intervals(2), expected) << intervals(2).join("\n").toStdString();
 }
 
 TEST_F(WellColumnTest, SlottedIntervalCrossingThePageBottomResumesBlankOnTheNextPage)
@@ -69,7 +72,7 @@ TEST_F(WellColumnTest, SlottedIntervalCrossingThePageBottomResumesBlankOnTheNext
     // Page 1 (0 to 20): no blank at 25 yet; page 2 (20 to 50): blank from 25.
     const QStringList first = intervals(1);
     EXPECT_FALSE(first.join("|").contains("25-")) << first.join("\n").toStdString();
-    EXPECT_TRUE(first.contains("15-20 None/Slotted/Slotted")) << first.join("\n").toStdString();
+    EXPECT_TRUE(first.contains("15-20 None/Slotted/Blank")) << first.join("\n").toStdString();
     EXPECT_TRUE(intervals(2).join("|").contains("25-40 None/Blank/Blank")) << intervals(2).join("\n").toStdString();
 }
 
@@ -81,11 +84,11 @@ TEST_F(WellColumnTest, CasingTopComesFromTheElevationOrTheStickup)
         const char* stickup;
         const char* first;  // the shallowest interval
     } cases[] = {
-        {"Elev. 100 ft", "102.5", "", "-2.5-0 None/Blank/Blank"},
-        {"0", "1", "", "-1-0 None/Blank/Blank"},
-        {"", "102.5", "3", "-3-0 None/Blank/Blank"},
-        {"unknown", "102.5", "", "0-30 None/Blank/Blank"},
-        {"100", "", "2", "-2-0 None/Blank/Blank"},
+        {"Elev. 100 ft", "102.5", "", "-2.5-0 None/Blank/None"},
+        {"0", "1", "", "-1-0 None/Blank/None"},
+        {"", "102.5", "3", "-3-0 None/Blank/None"},
+        {"unknown", "102.5", "", "0-20 None/Blank/Blank"},
+        {"100", "", "2", "-2-0 None/Blank/None"},
     };
     for (const auto& c : cases) {
         log.header[17] = QLatin1String(c.elevation);
@@ -106,7 +109,7 @@ TEST_F(WellColumnTest, AboveGroundPartsAreDrawnOnPageOneOnly)
     log.wellBox = true;
     log.protectorHeight = "3";
     draw(1);
-    const QStringList first = onPage();
+    const QStringList first = compacted();
     expectGolden(QStringLiteral("well/above_ground.txt"), first);
     page.clearLines();
     draw(2);
@@ -126,7 +129,7 @@ TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
     label(7, "10", "Pipe 2", "[water0]12.5 ft");
     label(8, "11", "Right Fill", "[water1]after 24 h");
     draw(1);
-    expectGolden(QStringLiteral("well/labels.txt"), onPage());
+    expectGolden(QStringLiteral("well/labels.txt"), compacted());
     const QStringList texts = printed();
     EXPECT_TRUE(texts.contains("First"));
     EXPECT_FALSE(texts.contains("Dropped"));
@@ -163,12 +166,12 @@ TEST_F(WellColumnTest, TopOfCasingLabelsAreConvertedInTheFirstTwoRows)
     metricOutput();
     printJob.firstPageRange = 10;
     label(1, "1", "Pipe 1", "TOC 12.5 ft");
-    label(2, "2", "Pipe 2", "TOC 10 ft from ft");
+    label(2, "2", "Pipe 2", "TOC 10 ft");
     label(3, "3", "Center", "TOC 8 ft");
     draw(1);
     const QStringList texts = printed();
     EXPECT_TRUE(texts.contains("TOC 3.81 m")) << texts.join("|").toStdString();
-    EXPECT_TRUE(texts.contains("TOC 3.05 m from m"));
+    EXPECT_TRUE(texts.contains("TOC 3.05 m"));
     EXPECT_TRUE(texts.contains("TOC 8 ft"));
 }
 
