@@ -50,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
         // contact at the top of the log and its fill down to the next layer.
         GoldenCase{"carried",
                    2,
-                   {{"0", "Known", "", "SP", "Dense", "Brown SAND"}, {"30", "Known", "", "SW", "Loose", "Gray SAND"}}},
+                   {{"0", "Known", "", "SP", "Dense", "Brown SAND"}, {"30", "Known", "", "SW", "Loose", "Gray SAND"}}, {}},
         GoldenCase{"starts_at_page_top",
                    2,
-                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Known", "", "SW", "", "Gray SAND"}}},
+                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Known", "", "SW", "", "Gray SAND"}}, {}},
         // A "Bottom" row exactly at the page bottom is drawn on this page, full width and double.
         GoldenCase{"double_bottom",
                    1,
@@ -61,13 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {QStringLiteral("Normal"), QStringLiteral("True")}},
         GoldenCase{"single_bottom",
                    1,
-                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Bottom", "", "", "", "Bottom of Boring at 20 feet"}}},
+                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Bottom", "", "", "", "Bottom of Boring at 20 feet"}}, {}},
         // Row 1 always counts as a full-width solid contact.
-        GoldenCase{"first_row_inferred", 1, {{"0", "Inferred (-- --)", "", "SP", "", "Fill"}}},
+        GoldenCase{"first_row_inferred", 1, {{"0", "Inferred (-- --)", "", "SP", "", "Fill"}}, {}},
         // Lower case matches no keyword: no contact and no symbol; the fill stays SP.
         GoldenCase{"lower_case_known",
                    1,
-                   {{"0", "Known", "", "SP", "", "Sand"}, {"5", "known", "", "SW", "", "Sand again"}}},
+                   {{"0", "Known", "", "SP", "", "Sand"}, {"5", "known", "", "SW", "", "Sand again"}}, {}},
         GoldenCase{"inferred_and_queried_full",
                    1,
                    {{"0", "Known", "", "SP", "", "Sand"},
@@ -79,13 +79,13 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    {{"0", "Known", "", "SP", "Very dense", "Brown SAND with gravel"},
                     {"0.05", "Known", "", "SW", "Loose", "Gray SAND"},
-                    {"0.1", "Known", "", "SP", "", "Sand"}}},
+                    {"0.1", "Known", "", "SP", "", "Sand"}}, {}},
         GoldenCase{"tick_minor_bracket",
                    1,
                    {{"0", "Known", "", "SP", "", "Sand"},
                     {"4", "Tick", "", "", "", "wet"},
                     {"8", "Minor", "", "", "", "cobbles"},
-                    {"12", "Bracket", "13", "SW", "", "clay seam"}}}),
+                    {"12", "Bracket", "13", "SW", "", "clay seam"}}, {}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DescriptionColumnTest, CarriedLayerGetsContinuedMarkerAndSolidTopContact)
