@@ -3,6 +3,7 @@
 // inch columns of it, as a median of repeated pages, per fill; then a page of 120 boxes
 // cycling through every material, beside the same page of 120 solid boxes (the peer:
 // what any fill costs at least). Aims: mean per fill under 2 ms, worst under 5 ms.
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "render/HatchPattern.h"
 #include "render/MaterialFill.h"
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s missing: build the shipped_files target\n", qPrintable(stratik::hatchFile));
     stratik::resetPrintValues();
     stratik::legendSymbols << "" << "Granite" << "Unused";
-    stratik::hatchStep = 25;
+    stratik::printJob.hatchSize = 25;
     pdfFile = home.path() + "/bench.pdf";
 
     // An empty page written out, subtracted from the per-fill figures.
