@@ -7,7 +7,11 @@ namespace stratik {
 QStringList legendSymbols = defaultLegendSymbols();
 QStringList legendDescriptions;
 QList<bool> legendIsSoil;
+std::array<QString, 10> samplerSymbols;
+std::array<QString, 10> samplerDescriptions;
+std::array<QString, 3> userMaterialDescriptions;
 double hatchStep = 5;
+double hatchDensity = 1;
 double widthScaling = 1;
 double firstPageDepth = 0;
 double pageDepthSpan = 0;
@@ -33,7 +37,11 @@ void resetPrintValues()
     for (qsizetype i = 0; i < legendSymbols.size(); ++i)
         legendDescriptions << QString();
     legendIsSoil = QList<bool>(legendSymbols.size(), true);
+    samplerSymbols = {};
+    samplerDescriptions = {};
+    userMaterialDescriptions = {};
     hatchStep = 5;
+    hatchDensity = 1;
     widthScaling = 1;
     firstPageDepth = 0;
     pageDepthSpan = 0;
