@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateXml.h"
@@ -127,13 +128,13 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
     QString figure;
     for (const XmlNode& text : childrenWithTag(key, QStringLiteral("Text"))) {
         if (text.attr(QStringLiteral("LabelType")) == QLatin1String("KeyTitle")) {
-            keyTitle = text.attr(QStringLiteral("Label"));
+            printJob.keyTitle = text.attr(QStringLiteral("Label"));
             figure = text.attr(QStringLiteral("Number"));
         }
     }
-    if (keyTitle.isEmpty())
-        keyTitle = QStringLiteral("Key to Log of Boring");
-    f.keyTitle = keyTitle;
+    if (printJob.keyTitle.isEmpty())
+        printJob.keyTitle = QStringLiteral("Key to Log of Boring");
+    f.keyTitle = printJob.keyTitle;
     f.keyFigure = figure;
 
     for (const XmlNode& box : childrenWithTag(key, QStringLiteral("TextBox"))) {
@@ -262,8 +263,8 @@ bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid,
     readFooterFigureSheet(global, f);
     readKey(key, f, grid);
     // The fills of the previews: the editor's own scale, whatever the template says.
-    hatchStep = 5 / (hatchDensity > 0 ? hatchDensity : 1);
-    widthScaling = 1;
+    printJob.hatchSize = 5 / (printJob.hatchDensity > 0 ? printJob.hatchDensity : 1);
+    printJob.widthFactor = 1;
     for (size_t i = 0; i < 3; ++i) {
         f.material[i] = soilClasses[21 + i];
         f.materialDescription[i] = userMaterialDescriptions[i];

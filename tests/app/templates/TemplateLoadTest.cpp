@@ -2,6 +2,7 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 
@@ -81,7 +82,7 @@ const LoadCase kCases[] = {
      [](const TemplateFields& f, const QV_Grid&) {
          EXPECT_EQ(f.keyTitle, "Second");
          EXPECT_EQ(f.keyFigure, "B-2");
-         EXPECT_EQ(keyTitle, "Second");
+         EXPECT_EQ(printJob.keyTitle, "Second");
      }},
     {"an empty key title reads as the default title",
      {{R"(Label="Key to Log of Boring")", R"(Label="")"}},
@@ -178,18 +179,18 @@ TEST_F(TemplateLoad, TheWholeFixtureFillsEveryField)
     EXPECT_TRUE(f.soilTypeTicked[4]);  // the user material "User2" is soil
     EXPECT_EQ(f.soilTypeCaption[47], "Granite");
     EXPECT_FALSE(f.soilTypeVisible[0]);
-    EXPECT_DOUBLE_EQ(hatchStep, 5);
-    EXPECT_DOUBLE_EQ(widthScaling, 1);
+    EXPECT_DOUBLE_EQ(printJob.hatchSize, 5);
+    EXPECT_DOUBLE_EQ(printJob.widthFactor, 1);
 }
 
 TEST_F(TemplateLoad, AHatchDensityOfZeroCountsAsOne)
 {
-    hatchDensity = 0;
+    printJob.hatchDensity = 0;
     ASSERT_TRUE(load(writeTemplate()));
-    EXPECT_DOUBLE_EQ(hatchStep, 5);
-    hatchDensity = 2;
+    EXPECT_DOUBLE_EQ(printJob.hatchSize, 5);
+    printJob.hatchDensity = 2;
     ASSERT_TRUE(load(writeTemplate()));
-    EXPECT_DOUBLE_EQ(hatchStep, 2.5);
+    EXPECT_DOUBLE_EQ(printJob.hatchSize, 2.5);
 }
 
 TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
@@ -203,13 +204,13 @@ TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
         {{{"<Key>", "<Yek>"}, {"</Key>", "</Yek>"}}, "lacks the element Key."},
     };
     for (const auto& c : cases) {
-        keyTitle = "Before";
+        printJob.keyTitle = "Before";
         const QString file = writeTemplate(c.edits);
         QString error;
         EXPECT_FALSE(load(file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         EXPECT_TRUE(error.endsWith(c.message)) << error.toStdString();
-        EXPECT_EQ(keyTitle, "Before");
+        EXPECT_EQ(printJob.keyTitle, "Before");
         EXPECT_TRUE(tree_.isNull());
     }
     QString error;

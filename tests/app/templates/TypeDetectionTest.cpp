@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/Startup.h"
 #include "main/frmMain.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "templates/TemplateEditor.h"
 #include "templates/TemplateLoad.h"
@@ -107,12 +108,12 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
 
     const QString locked = writeTemplate({{R"(Template="false")", R"(Template="True")"}}, "Locked");
     const QByteArray lockedBytes = bytes(locked);
-    keyTitle = "Before";
+    printJob.keyTitle = "Before";
     const DetectionResult result = detectTemplateTypes(3, locked);
     EXPECT_EQ(result.outcome, DetectionOutcome::Protected);
     EXPECT_TRUE(result.message.contains(locked));
     EXPECT_EQ(bytes(locked), lockedBytes);
-    EXPECT_EQ(keyTitle, "Before");
+    EXPECT_EQ(printJob.keyTitle, "Before");
 
     const QString broken = writeTemplate({{"<RemainingPages>", "<Remaining>"}, {"</RemainingPages>", "</Remaining>"}},
                                          "Broken");
