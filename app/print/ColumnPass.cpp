@@ -6,7 +6,9 @@
 #include "print/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/ColumnHeadings.h"
-#include "render/DataColumns.h"
+#include "render/DescriptionColumn.h"
+#include "render/SamplesColumn.h"
+#include "render/WellColumn.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
 
@@ -45,7 +47,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
 
     const int count = print ? print.countWithTag(QStringLiteral("Column")) : 0;
     job.columnLayout.clearLabPresent();
-    int counter = 1, labColumns = 0;
+    int counter = 1;
     for (int i = 0; i < count; ++i) {
         const XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), i);
         if (!isEnabled(column.attr("Enabled")))
@@ -71,7 +73,6 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
             guarded([&] {
                 setLabColumn(job.columnLayout, static_cast<int>(templateNumber(column, "ID")), c.left, c.top, c.width);
             });
-            ++labColumns;
         } else {
             setColumnLayout(job.columnLayout, c.type, c.left, c.top, c.width);
         }
@@ -100,15 +101,15 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     }
 
     const XmlNode global = root.childWithTag(QStringLiteral("Global"));
-    QString boundaryWidth = QStringLiteral("Normal"), doubleBottom;
+    BoundaryStyle boundaryStyle;
     if (const XmlNode boundary = global ? global.childWithTag(QStringLiteral("Boundary")) : XmlNode()) {
-        boundaryWidth = boundary.attr("Width");
-        doubleBottom = boundary.attr("DoubleBottom");
+        boundaryStyle.width = boundary.attr("Width");
+        boundaryStyle.doubleBottom = boundary.attr("DoubleBottom");
     }
-    if (boundaryWidth.isEmpty())
-        boundaryWidth = QStringLiteral("Normal");
-    if (doubleBottom.isEmpty())
-        doubleBottom = QStringLiteral("False");
+    if (boundaryStyle.width.isEmpty())
+        boundaryStyle.width = QStringLiteral("Normal");
+    if (boundaryStyle.doubleBottom.isEmpty())
+        boundaryStyle.doubleBottom = QStringLiteral("False");
     bool waterOnLog = true;
     if (const XmlNode water = global ? global.childWithTag(QStringLiteral("printwater")) : XmlNode())
         waterOnLog = templateNumber(water, "printonlog") != 0;
@@ -116,14 +117,12 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     if (job.blankLog || page <= 0)
         return;
     guarded([&] {
-        printusingtemplate_descriptions(surface, job, page, job.wellOffset, boundaryWidth, doubleBottom,
-                                        job.widthFactor, job.shrinkConsistency, job.shrinkUscs);
+        printusingtemplate_descriptions(surface, job, job.log, page, boundaryStyle, job.widthFactor,
+                                        job.shrinkConsistency, job.shrinkUscs);
     });
-    guarded([&] {
-        printusingtemplate_samples(surface, job, labColumns, page, job.wellOffset, waterOnLog, job.shrinkBlowCount);
-    });
+    guarded([&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog, job.shrinkBlowCount); });
     if (job.columnLayout.column(QStringLiteral("well")).present)
-        guarded([&] { printusingtemplate_well(surface, job, page, job.wellOffset); });
+        guarded([&] { printusingtemplate_well(surface, job, job.log, page); });
 }
 
 } // namespace stratik

@@ -133,15 +133,17 @@ void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&
         job.logoCenterX = templateNumber(logo, "XCoord") + job.pageOffsetX;
         job.logoCenterY = templateNumber(logo, "YCoord") + job.pageOffsetY;
         job.logoWidth = templateNumber(logo, "Width");
-        const std::optional<PictureFile> picture = loadPicture(logo.attr("FileName"));
-        if (!picture) {
+        const QString fileName = logo.attr("FileName");
+        const std::optional<double> ratio =
+            fileName.trimmed().isEmpty() ? std::nullopt : pictureAspect(fileName);
+        if (!ratio) {
             // No picture, no gap in the frame.
             job.logoWidth = 0;
             job.logoHeight = 0;
             return;
         }
-        job.logoHeight = picture->ratio * job.logoWidth;
-        if (!surface.PaintPicture(picture->path, job.logoCenterX - job.logoWidth / 2,
+        job.logoHeight = *ratio * job.logoWidth;
+        if (!surface.PaintPicture(picturePath(fileName), job.logoCenterX - job.logoWidth / 2,
                                   job.logoCenterY - job.logoHeight / 2, job.logoWidth, job.logoHeight))
             throw std::runtime_error("The logo picture could not be drawn.");
     } catch (const std::exception&) {
@@ -155,62 +157,6 @@ PageRange getPageRange(const XmlNode& root)
     if (!page)
         return {};
     return {templateNumber(page, "Range1"), templateNumber(page, "Range2")};
-}
-
-void drawDashedPolyline(draw::DrawingSurface& surface, const std::vector<double>& xs, const std::vector<double>& ys,
-                        double dash, double gap, bool queried)
-{
-    DashState state{false, dash};
-    const size_t n = std::min(xs.size(), ys.size());
-    for (size_t i = 1; i < n; ++i)
-        drawDashedSegment(surface, dash, gap, xs[i - 1], ys[i - 1], xs[i], ys[i], state, queried);
-}
-
-void drawDashedSegment(draw::DrawingSurface& surface, double dash, double gap, double x1, double y1, double x2,
-                       double y2, DashState& state, bool queried)
-{
-    if (queried)
-        gap *= 4;
-    const double dx = x2 - x1, dy = y2 - y1;
-    double left = std::sqrt(dx * dx + dy * dy);
-    if (!(left >= 0.00001) || !(dash > 0) || !(gap > 0))
-        return;
-    const double ux = dx / left, uy = dy / left;
-    double x = x1, y = y1;
-    // Each pass ends a dash or a gap, or the segment; dash and gap are above 0, so the
-    // passes are bounded by the segment's length.
-    while (true) {
-        double step = std::min(left, state.toGo);
-        if (state.penUp) {
-            step = std::min(step, gap);
-        } else {
-            step = std::min(step, dash);
-            const double ex = x + step * ux, ey = y + step * uy;
-            surface.Line(x, y, ex, ey);
-            if (queried) {
-                const double saved = surface.FontSize();
-                surface.setFontSize(4);
-                const QString mark = QStringLiteral("?");
-                const double markX = ex + gap / 2 - surface.TextWidth(mark) / 2;
-                surface.setCurrentX(markX);
-                if (!(markX > x2 - surface.TextWidth(mark))) {
-                    surface.setCurrentY(ey - surface.TextHeight(mark) / 2);
-                    surface.Print(mark);
-                }
-                surface.setFontSize(saved);
-            }
-        }
-        x += step * ux;
-        y += step * uy;
-        state.toGo -= step;
-        left -= step;
-        if (state.toGo > 0)
-            return;
-        state.penUp = !state.penUp;
-        state.toGo = state.penUp ? gap : dash;
-        if (left <= 0)
-            return;
-    }
 }
 
 } // namespace stratik

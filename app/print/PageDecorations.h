@@ -1,8 +1,7 @@
 #pragma once
 // Page decorations: the footer, the figure label, the sheet number and the logo that
-// the template's Global element places on every page; the page depth spans; and
-// dashed (inferred) and queried lines.
-#include <vector>
+// the template's Global element places on every page, and the page depth spans
+// (dashed and queried lines are render/DashedLines.h).
 
 namespace draw {
 class DrawingSurface;
@@ -37,21 +36,5 @@ struct PageRange {
     double remaining = 0;
 };
 PageRange getPageRange(const XmlNode& root);
-
-// Where a dashed line is in its pattern, carried from one segment to the next.
-struct DashState {
-    bool penUp = false;   // in a gap
-    double toGo = 0;      // length left in the current dash or gap
-};
-
-// The polyline through (xs[i], ys[i]) as one dashed line whose pattern runs on
-// across the corners; queried lines have gaps four times as long with a "?" in each.
-void drawDashedPolyline(draw::DrawingSurface& surface, const std::vector<double>& xs, const std::vector<double>& ys,
-                        double dash, double gap, bool queried);
-
-// One segment of a dashed line, continuing state; a segment shorter than 0.00001
-// draws nothing and keeps the state.
-void drawDashedSegment(draw::DrawingSurface& surface, double dash, double gap, double x1, double y1, double x2,
-                       double y2, DashState& state, bool queried);
 
 } // namespace stratik

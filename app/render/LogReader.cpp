@@ -46,6 +46,7 @@ LogTable copyGrid(const QV_Grid* grid)
     LogTable table;
     table.setRows(grid->Rows());
     table.setFixedRows(grid->FixedRows());
+    table.setCurrentCell(grid->Row(), grid->Col());
     for (int row = 0; row < grid->Rows(); ++row)
         for (int col = 0; col < grid->Cols(); ++col)
             table.setCell(row, col, grid->TextMatrix(row, col));

@@ -27,10 +27,19 @@ public:
     void setCell(int row, int col, const QString& text);
     void setRows(int rows);
     void setFixedRows(int rows) { fixedRows_ = rows; }
+    // The grid's current cell when the copy was taken.
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    void setCurrentCell(int row, int col)
+    {
+        row_ = row;
+        col_ = col;
+    }
 
 private:
     std::vector<QStringList> rows_{QStringList()};
     int fixedRows_ = 1;
+    int row_ = 0, col_ = 0;
 };
 
 struct LogReader {

@@ -5,17 +5,22 @@
 
 namespace stratik {
 
-std::optional<PictureFile> loadPicture(const QString& storedPath)
+QString picturePath(const QString& path)
 {
-    QString path = storedPath;
-    path.replace(u'\\', u'/');
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+    QString local = path;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return local;
+}
+
+std::optional<double> pictureAspect(const QString& path)
+{
+    const QString local = picturePath(path);
+    if (!QFileInfo(local).isFile())
         return std::nullopt;
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() <= 0 || size.height() <= 0)
+    const QSize size = QImageReader(local).size();
+    if (size.width() <= 0 || size.height() <= 0)
         return std::nullopt;
-    return PictureFile{path, double(size.height()) / size.width()};
+    return double(size.height()) / double(size.width());
 }
 
 } // namespace stratik

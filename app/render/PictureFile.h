@@ -1,18 +1,16 @@
 #pragma once
-// Pictures that a log or a template names by path (logos, images of the images table).
+// Picture files named in a log: a path written on Windows reads "\" as a separator.
 #include <QString>
 
 #include <optional>
 
 namespace stratik {
 
-struct PictureFile {
-    QString path;        // the file to draw, with "\" read as a separator
-    double ratio = 0;    // height over width
-};
+// path with every "\" read as "/".
+QString picturePath(const QString& path);
 
-// The picture at storedPath when that exact file exists and reads as an image
-// (no wildcards; "\" counts as "/"); nullopt otherwise.
-std::optional<PictureFile> loadPicture(const QString& storedPath);
+// The picture's height over its width, read from the file's header; nullopt when
+// the file (that exact path) does not exist, is not a picture or has no area.
+std::optional<double> pictureAspect(const QString& path);
 
 } // namespace stratik
