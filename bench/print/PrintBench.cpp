@@ -10,6 +10,7 @@
 #include "document/frmDocument.h"
 #include "print/MaterialLegend.h"
 #include "print/PrintJob.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "print/SamplerLegend.h"
 #include "render/HatchPattern.h"
@@ -210,8 +211,12 @@ int runOne(const QString& mode)
     stratik::printLogs(3, std::nullopt, mode == QLatin1String("preview"));
     const double seconds = timer.nsecsElapsed() / 1e9;
     const qint64 pdfBytes = QFileInfo(pdf).size();
-    std::printf("%-8s %6d pages %8.3f s %8.1f pages/s %8.1f MB peak %10s\n", qPrintable(mode), kPages, seconds,
-                kPages / seconds, peakMegabytes(),
+    const int pages = stratik::printJob.pageCount + 1;
+    if (pages != kPages || quiet.messages > 0)
+        std::fprintf(stderr, "expected %d pages without messages: %d pages, %d messages\n", kPages, pages,
+                     quiet.messages);
+    std::printf("%-8s %6d pages %8.3f s %8.1f pages/s %8.1f MB peak %10s\n", qPrintable(mode), pages, seconds,
+                pages / seconds, peakMegabytes(),
                 mode == QLatin1String("pdf") ? qPrintable(QStringLiteral("%1 KB PDF").arg(pdfBytes / 1024)) : "");
     stratik::activeDocument = stratik::documentForm = nullptr;
     stratik::mainForm = nullptr;
@@ -227,6 +232,7 @@ int main(int argc, char** argv)
         return runOne(QString::fromLocal8Bit(argv[1]));
     std::printf("Generated 500-foot log, every column, code 3 (%d pages); target: 10 pages/s to PDF, preview as fast\n",
                 kPages);
+    std::fflush(stdout);
     int failed = 0;
     for (const char* mode : {"pdf", "preview"}) {
         QProcess child;
