@@ -1,5 +1,6 @@
 // Entry point of the program: registers the XML component beside the program when
 // it is not registered yet, then hands control to the start routine.
+#include "core/HeadlessResponder.h"
 #include "core/Startup.h"
 #include "main/frmMain.h"
 
@@ -7,16 +8,25 @@
 #include <com/server.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Without a display nobody could answer a message box: messages go to
+    // standard error and Log.txt, and the program goes on.
+    stratik::HeadlessResponder headless;
+    if (stratik::runningWithoutDisplay())
+        ui::setDialogResponder(&headless);
     std::string error;
     const std::string library = QCoreApplication::applicationDirPath().toStdString() + "/libNorvaneXml.so";
     if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error)))
         std::fprintf(stderr, "stratik: the XML component could not be registered: %s\n", error.c_str());
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
+    // For timing start-up as a whole process: quit as soon as the event loop first runs dry.
+    if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

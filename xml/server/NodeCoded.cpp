@@ -19,12 +19,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
 constexpr char kDecodeFailed[] = "Failed to decode base64 data";
 constexpr char kUnzipFailed[] = "Failed to unzip data";
 constexpr char kDecryptFailed[] = "Failed to decrypt data";
+constexpr char kTooLarge[] = "The decompressed data is larger than a node's content can hold";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
 
@@ -35,10 +37,17 @@ void borrowContent(TreeNode* node, DataBuffer& out)
     out.borrowData(content.data(), unsigned(content.getSize()));
 }
 
+// The byte count as the coders take it; more than a text can hold throws std::bad_alloc.
+int codedSize(const DataBuffer& bytes)
+{
+    if (bytes.getSize() > 0x7FFFFFFFu) throw std::bad_alloc();
+    return int(bytes.getSize());
+}
+
 void setBase64Content(TreeNode* node, const DataBuffer& bytes)
 {
     StringBuffer text;
-    ContentCoding().encodeBase64(bytes.getData(), int(bytes.getSize()), text);
+    ContentCoding().encodeBase64(bytes.getData(), codedSize(bytes), text);
     node->setContent(text.getString());
 }
 
@@ -91,8 +100,11 @@ const char* inflateContent(TreeNode* node, DataBuffer& plain)
     DataBuffer compressed;
     if (!decodeContent(node, compressed))
         return kDecodeFailed;
+    // What inflates becomes a content, which a BSTR must still hold: a zip bomb
+    // stops there instead of running the heap dry.
+    plain.setLimit(unsigned(StringBuffer::maxBstrLength));
     if (inflateBytes("x", compressed, plain) != Inflated::Ok)
-        return kUnzipFailed;
+        return plain.limitReached() ? kTooLarge : kUnzipFailed;
     return nullptr;
 }
 
@@ -113,22 +125,26 @@ void removeAllChildren(TreeNode* node)
 
 HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 {
-    DataBuffer bytes;
-    bytes.appendVariant(content);
-    StringBuffer text;
-    ContentCoding().encodeQWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
-    node_->setContent(text.getString());
-    return S_OK;
+    return guarded("QEncodeContent", [&] {
+        DataBuffer bytes;
+        bytes.appendVariant(content);
+        StringBuffer text;
+        ContentCoding().encodeQWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
+        node_->setContent(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::BEncodeContent(BSTR charset, VARIANT content)
 {
-    DataBuffer bytes;
-    bytes.appendVariant(content);
-    StringBuffer text;
-    ContentCoding().encodeBWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
-    node_->setContent(text.getString());
-    return S_OK;
+    return guarded("BEncodeContent", [&] {
+        DataBuffer bytes;
+        bytes.appendVariant(content);
+        StringBuffer text;
+        ContentCoding().encodeBWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
+        node_->setContent(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
@@ -136,18 +152,20 @@ HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
     if (!content)
         return E_POINTER;
     VariantInit(content);
-    DataBuffer bytes;
-    if (!contentEmpty(node_)) {
-        const StringBuffer& text = node_->contentBuffer();
-        if (text.contains("?Q?"))
-            ContentCoding().decodeQWords(text, bytes);
-        else if (text.contains("?B?"))
-            ContentCoding().decodeBWords(text, bytes);
-        else
-            bytes.setData(text.getString(), unsigned(text.getSize()));
-    }
-    bytes.toVariant(content);
-    return S_OK;
+    return guarded("DecodeContent", [&] {
+        DataBuffer bytes;
+        if (!contentEmpty(node_)) {
+            const StringBuffer& text = node_->contentBuffer();
+            if (text.contains("?Q?"))
+                ContentCoding().decodeQWords(text, bytes);
+            else if (text.contains("?B?"))
+                ContentCoding().decodeBWords(text, bytes);
+            else
+                bytes.setData(text.getString(), unsigned(text.getSize()));
+        }
+        bytes.toVariant(content);
+        return S_OK;
+    });
 }
 
 // ---------------------------------------------------------------- binary content
