@@ -3,6 +3,7 @@
 #include "core/DatasetLoader.h"
 #include "print/PrintJob.h"
 #include "print/PrintValues.h"
+#include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
 
 #include <QDir>
@@ -49,7 +50,11 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
     QFile out(file("templates/" + name + ".tpl"));
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write(text.toUtf8());
+    out.close();
     link_.templateName = name;
+    // As when the template becomes current in the main window.
+    stratik::buildSamplerLegend(out.fileName());
+    stratik::buildMaterialLegend(out.fileName());
 }
 
 void PrintFixture::loadLog(const QString& path, int index)

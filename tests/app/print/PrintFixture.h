@@ -35,7 +35,8 @@ protected:
     void TearDown() override;
 
     // Writes templates/<name>.tpl: the shipped "Standard Boring Log" with these
-    // replacements made (each pair: text, replacement; every one must occur).
+    // replacements made (each pair: text, replacement; every one must occur), and
+    // makes it the current template.
     void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {});
     // Loads dataset index of a document file into the window.
     void loadLog(const QString& file, int index = 0);
