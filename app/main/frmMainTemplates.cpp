@@ -5,6 +5,7 @@
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/TemplateCatalog.h"
+#include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
 
 #include <ui/Dialogs.h>
@@ -23,6 +24,7 @@ void applyTemplate(const QString& name)
 {
     const QString file = templatePath(name);
     buildSamplerLegend(file);
+    buildMaterialLegend(file);
     if (activeDocument)
         activeDocument->updatetemplate();
 }

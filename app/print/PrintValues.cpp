@@ -7,6 +7,9 @@ namespace stratik {
 QStringList legendSymbols = defaultLegendSymbols();
 QStringList legendDescriptions;
 QList<bool> legendIsSoil;
+std::array<QString, 10> samplerSymbols;
+std::array<QString, 10> samplerDescriptions;
+std::array<QString, 3> userMaterialDescriptions;
 double hatchStep = 5;
 double widthScaling = 1;
 double firstPageDepth = 0;
@@ -33,6 +36,9 @@ void resetPrintValues()
     for (qsizetype i = 0; i < legendSymbols.size(); ++i)
         legendDescriptions << QString();
     legendIsSoil = QList<bool>(legendSymbols.size(), true);
+    samplerSymbols = {};
+    samplerDescriptions = {};
+    userMaterialDescriptions = {};
     hatchStep = 5;
     widthScaling = 1;
     firstPageDepth = 0;

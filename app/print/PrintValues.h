@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace draw {
 class DrawingSurface;
@@ -15,6 +16,11 @@ namespace stratik {
 extern QStringList legendSymbols;
 extern QStringList legendDescriptions;
 extern QList<bool> legendIsSoil;
+// The sampler legend, indices 1 to 9 (0 unused): codes (or names) and descriptions.
+extern std::array<QString, 10> samplerSymbols;
+extern std::array<QString, 10> samplerDescriptions;
+// Descriptions of the user materials "User1" to "User3".
+extern std::array<QString, 3> userMaterialDescriptions;
 
 // Hatch spacing in device pixels: 5 on the preview, 25 on the printer, over the
 // template's hatch density.

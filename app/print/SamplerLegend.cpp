@@ -3,15 +3,45 @@
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
+#include "print/PrintValues.h"
 
 #include <text/numbers.h>
 
 namespace stratik {
 namespace {
 
+const QString kSamplerTitle = QStringLiteral("TYPICAL SAMPLER GRAPHIC SYMBOLS");
+
 int wholeNumber(const QString& text)
 {
-    return text::toInt16(text::val(text.trimmed().toStdString())).value_or(0);
+    return text::toInt16(text::val(text.trimmed().toStdString())).value_or(-1);
+}
+
+bool readSamplerLegend(const XmlNode& key)
+{
+    samplerSymbols = {};
+    samplerDescriptions = {};
+    const int legends = key.countWithTag(QStringLiteral("SymbolLegend"));
+    for (int k = 0; k < legends; ++k) {
+        XmlNode legend = key.nthChildWithTag(QStringLiteral("SymbolLegend"), k);
+        if (legend.attr(QStringLiteral("Title")) != kSamplerTitle)
+            continue;
+        const int items = legend.countWithTag(QStringLiteral("Item"));
+        for (int i = 0; i < items; ++i) {
+            if (i + 1 >= int(samplerSymbols.size()))
+                return false;
+            XmlNode item = legend.nthChildWithTag(QStringLiteral("Item"), i);
+            const QString name = item.attr(QStringLiteral("Name"));
+            samplerSymbols[size_t(i + 1)] =
+                name.trimmed().isEmpty() ? item.attr(QStringLiteral("Symbol")) : name;
+            samplerDescriptions[size_t(i + 1)] = item.attr(QStringLiteral("Description"));
+        }
+    }
+    if (samplerSymbols[9].isEmpty()) {
+        samplerSymbols[9] = QStringLiteral("Other2");
+        samplerDescriptions[9] = QStringLiteral("Other sampler type");
+    }
+    return true;
 }
 
 } // namespace
@@ -23,20 +53,27 @@ bool buildSamplerLegend(const QString& templatePath)
         return false;
 
     XmlNode print = root.childWithTag(QStringLiteral("Print"));
+    if (!print)
+        return false;
     XmlNode logFont = print.childWithTag(QStringLiteral("LogFont"));
     logTextSize = text::val(logFont.attr(QStringLiteral("TextSize")).trimmed().toStdString());
 
-    if (XmlNode screen = root.childWithTag(QStringLiteral("Screen")); screen && activeDocument) {
+    XmlNode screen = root.childWithTag(QStringLiteral("Screen"));
+    if (!screen)
+        return false;
+    if (activeDocument) {
         const int count = screen.countWithTag(QStringLiteral("ScreenCaption"));
         for (int k = 0; k < count; ++k) {
             XmlNode caption = screen.nthChildWithTag(QStringLiteral("ScreenCaption"), k);
-            activeDocument->setHeaderCaption(wholeNumber(caption.attr(QStringLiteral("Index"))),
-                                             caption.attr(QStringLiteral("Caption")));
+            const int index = wholeNumber(caption.attr(QStringLiteral("Index")));
+            if (index < 1 || index > 18)
+                return false;
+            activeDocument->setHeaderCaption(index, caption.attr(QStringLiteral("Caption")));
         }
     }
 
     for (int lab = 1; lab <= 7; ++lab)
-        labCaptions[lab] = QStringLiteral("n/a  ");
+        labCaptions[size_t(lab)] = QStringLiteral("n/a  ");
     const int columns = print.countWithTag(QStringLiteral("Column"));
     for (int k = 0; k < columns; ++k) {
         XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), k);
@@ -44,12 +81,14 @@ bool buildSamplerLegend(const QString& templatePath)
             continue;
         const int id = wholeNumber(column.attr(QStringLiteral("ID")));
         if (id < 1 || id > 7)
-            continue;
-        labCaptions[id] = column.attr(QStringLiteral("Enabled")) == QStringLiteral("Yes")
-                              ? column.attr(QStringLiteral("ScreenLabel"))
-                              : QStringLiteral("n/a  ");
+            return false;
+        labCaptions[size_t(id)] = column.attr(QStringLiteral("Enabled")) == QStringLiteral("Yes")
+                                      ? column.attr(QStringLiteral("ScreenLabel"))
+                                      : QStringLiteral("n/a  ");
     }
-    return true;
+
+    XmlNode key = root.childWithTag(QStringLiteral("Key"));
+    return key && readSamplerLegend(key);
 }
 
 } // namespace stratik

@@ -1,14 +1,19 @@
 #pragma once
-// What a template gives the document window when it becomes current: the header
-// captions, the laboratory column captions and the log text size.
+// What a template gives the document window when it becomes current: the log text
+// size, the header captions, the laboratory column captions and the sampler legend.
 #include <QString>
 
 namespace stratik {
 
 // Reads the template at templatePath: sets logTextSize, the captions of the header
-// labels of activeDocument named by the template's screen captions, and
-// labCaptions (1 to 7, "n/a  " where the template has no enabled lab column).
-// False, with nothing changed, when the file cannot be read.
+// labels of activeDocument named by the template's screen captions, labCaptions (1 to
+// 7, "n/a  " where the template has no lab column enabled as "Yes"), and
+// samplerSymbols / samplerDescriptions (1 to 9) from the legend titled "TYPICAL
+// SAMPLER GRAPHIC SYMBOLS", the ninth "Other2" when the legend leaves it empty.
+// False when the file cannot be read (nothing changed), or when it lacks "Print",
+// "Screen" or "Key", names a header index other than 1 to 18 or a lab "ID" other
+// than 1 to 7, or its sampler legend has more than 9 items; what was filled before
+// the fault is kept.
 bool buildSamplerLegend(const QString& templatePath);
 
 } // namespace stratik
