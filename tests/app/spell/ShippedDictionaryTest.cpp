@@ -52,6 +52,7 @@ TEST(ShippedDictionaryTest, LowerCaseCrLfWordsWithoutDuplicates)
 // digits (dates, boring and project numbers, lab values) are not dictionary words.
 TEST_F(DocumentTest, EveryWordOfTheSampleDocumentPassesTheChecker)
 {
+    main_.templates << "Standard Boring Log" << "Standard Well Log";
     clsWordTree tree;
     ASSERT_TRUE(LoadWords(kDictionary, tree));
     const QString sample = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
