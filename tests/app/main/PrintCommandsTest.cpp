@@ -108,12 +108,23 @@ TEST_F(PrintCommandsTest, PreviewFromTheDialogIsOneJobIntoThePreview)
 TEST_F(PrintCommandsTest, TheTemplatesKeyTitleOpensTheDialogAndStaysForTheNext)
 {
     // A template with a key title of its own, and one with none.
-    const QByteArray text = home_.read("templates/Standard Boring Log.tpl");
-    const QByteArray shippedTitle = "LabelType=\"KeyTitle\" Label=\"Key to Log of Boring\" Number=\"A-1\"";
-    ASSERT_TRUE(text.contains(shippedTitle));
-    home_.write("templates/Titled.tpl",
-                QByteArray(text).replace(shippedTitle, "LabelType=\"KeyTitle\" Label=\"Legend Sheet\" Number=\"A-7\""));
-    home_.write("templates/Plain.tpl", QByteArray(text).replace(shippedTitle, "LabelType=\"Text\" Label=\"\""));
+    auto writeKeyTitle = [&](const QString& name, const QString& labelType, const QString& label,
+                             const QString& number) {
+        XmlNode root = XmlNode::create();
+        ASSERT_TRUE(root.loadFile(home_.file("templates/Standard Boring Log.tpl")));
+        const XmlNode key = root.childWithTag("Key");
+        for (int i = 0; i < key.countWithTag("Text"); ++i) {
+            XmlNode text = key.nthChildWithTag("Text", i);
+            if (text.attr("LabelType") == "KeyTitle") {
+                text.updateAttribute("LabelType", labelType);
+                text.updateAttribute("Label", label);
+                text.updateAttribute("Number", number);
+            }
+        }
+        ASSERT_TRUE(root.save(home_.file("templates/" + name + ".tpl")));
+    };
+    writeKeyTitle("Titled", "KeyTitle", "Legend Sheet", "A-7");
+    writeKeyTitle("Plain", "Text", "", "");
     main_->filltemplates();
     const QStringList names = main_->tvTemplates()->nodeTexts();
 
