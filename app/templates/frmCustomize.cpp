@@ -124,9 +124,10 @@ void frmCustomize::buildPages()
         frameTabs_[size_t(i)] = scroll;
         pages_->addWidget(scroll);
     }
+    connect(TabStrip1_, &QTabBar::currentChanged, this, &frmCustomize::TabStrip1_Click);
     connect(TabStrip1_, &QTabBar::tabBarClicked, this, [this](int index) {
-        TabStrip1_->setCurrentIndex(index);
-        TabStrip1_Click();
+        if (index == TabStrip1_->currentIndex())  // a click on the shown tab changes nothing else
+            TabStrip1_Click();
     });
 
     auto* bottom = new QHBoxLayout;
@@ -466,8 +467,9 @@ void frmCustomize::showFields(const TemplateFields& f)
 
 void frmCustomize::checkforempties()
 {
+    // The window's own text boxes (not the grid's cell editors).
     for (QLineEdit* edit : findChildren<QLineEdit*>())
-        if (edit->text().isEmpty())
+        if (edit->text().isEmpty() && edit->objectName().startsWith(QLatin1String("txt")))
             edit->setText(QStringLiteral(" "));
     if (grid_->Row() >= 0 && grid_->Col() >= 0 && grid_->Text().isEmpty())
         grid_->Text(QStringLiteral(" "));
