@@ -342,7 +342,7 @@ void frmMain::buildMenus()
     tools->addSeparator();
     hide(addAction(tools, QStringLiteral("mnuToolFileLocations"), QStringLiteral("File Locations")), false);
     hide(addAction(tools, QStringLiteral("mnuHatching"), QStringLiteral("Edit Hatch Patterns")));
-    later(addAction(tools, QStringLiteral("mnuSpell"), QStringLiteral("Spell Check"), [this] { mnuSpell_Click(); }));
+    addAction(tools, QStringLiteral("mnuSpell"), QStringLiteral("Spell Check"), [this] { mnuSpell_Click(); });
 
     mnuWindow_ = menu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
@@ -411,7 +411,7 @@ void frmMain::buildToolBar()
         {"Print", "Print", true},
         {"Preview", "Print Preview", true},
         {nullptr, nullptr, false},
-        {"Spelling", "Check Spelling", false},
+        {"Spelling", "Check Spelling", true},
     };
     for (const Button& b : buttons) {
         if (!b.key) {
@@ -595,6 +595,8 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
         mnuFilePrint_Click();
     } else if (key == QStringLiteral("Preview")) {
         mnuFilePrintPreview_Click();
+    } else if (key == QStringLiteral("Spelling")) {
+        mnuSpell_Click();
     } else if (key == QStringLiteral("Copy") || key == QStringLiteral("Paste")) {
         QWidget* focus = QApplication::focusWidget();
         auto* combo = qobject_cast<QComboBox*>(focus);
