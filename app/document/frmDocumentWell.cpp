@@ -25,6 +25,8 @@ constexpr double kTwipsPerPixel = 15;
 QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+// Whole pixels that hold at least twips: a size rounded down would stay below a minimum.
+int pxAtLeast(double twips) { return int(std::ceil(twips / kTwipsPerPixel - 1e-9)); }
 
 } // namespace
 
@@ -163,8 +165,16 @@ void frmDocument::applyLayout()
     if (outcome.kind == LayoutOutcome::Kind::Resize) {
         if (outcome.restoreNormal)
             showNormal();
-        resize(px(outcome.width), px(outcome.height));
-        return;
+        const QSize before = size();
+        resize(pxAtLeast(outcome.width), pxAtLeast(outcome.height));
+        if (size() != before)
+            return;  // the resize event lays the window out at its new size
+        // The size could not change: the controls are placed for the minimum size
+        // all the same, never left where they were built.
+        request.width = std::max<double>(request.width, kMinDocumentWidth);
+        request.height = std::max<double>(request.height, kMinDocumentHeight);
+        request.maximized = false;
+        outcome = layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
     }
     if (outcome.kind != LayoutOutcome::Kind::Placed)
         return;
