@@ -76,6 +76,10 @@ const char* const kDefaultCaptions[19] = {
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
+    // The font the window's layout was drawn for; widths are measured with it.
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     buildControls();
 
     // Unit and font lists.
