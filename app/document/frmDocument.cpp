@@ -124,6 +124,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
 frmDocument::~frmDocument()
 {
+    endSpellCheck();
     qApp->removeEventFilter(this);
     if (activeDocument == this)
         activeDocument = nullptr;
@@ -197,7 +198,10 @@ void frmDocument::buildControls()
     QV_PageView1_ = make<QV_PageView>(this, "QV_PageView1");
     QV_PageView1_->hide();
     make<QLabel>(this, "Picture1")->hide();
-    make<QComboBox>(this, "cmbSpell")->hide();
+    auto* spellOverlay = make<QComboBox>(this, "cmbSpell");
+    spellOverlay->setEditable(true);
+    spellOverlay->setInsertPolicy(QComboBox::NoInsert);
+    spellOverlay->hide();
     auto* unsaved = make<QLabel>(this, "img_unsaved");
     unsaved->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     unsaved->hide();
@@ -358,6 +362,7 @@ void frmDocument::Form_Activate()
 
 bool frmDocument::Form_QueryUnload()
 {
+    endSpellCheck();
     activeDocument = this;
     if (changeddata_) {
         ui::MessageRequest ask;
