@@ -341,12 +341,14 @@ bool XmlParser::readStartTag()
     // piece; where the text ends inside the tag, it still gets what was read.
     e.skipChars();
     attributeLengths_.clear();
-    const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
-    size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
-    // Room for the names and values, and for the 16 bytes an attribute's scan may
-    // copy past its end.
-    bound += 32;
-    if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
+    if (e.byte() != '>') {
+        const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
+        size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
+        // Room for the names and values, and for the 16 bytes an attribute's scan
+        // may copy past its end.
+        bound += 32;
+        if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
+    }
     attributeUsed_ = 0;
     bool ended = false;
     while (e.byte() != '>') {
