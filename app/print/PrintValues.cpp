@@ -1,6 +1,6 @@
 #include "print/PrintValues.h"
 
-#include <draw/DrawingSurface.h>
+#include "print/PrintJobState.h"
 
 namespace stratik {
 
@@ -10,15 +10,6 @@ QList<bool> legendIsSoil;
 std::array<QString, 10> samplerSymbols;
 std::array<QString, 10> samplerDescriptions;
 std::array<QString, 3> userMaterialDescriptions;
-double hatchStep = 5;
-double widthScaling = 1;
-double firstPageDepth = 0;
-double pageDepthSpan = 0;
-double bodyHeight = 0;
-int totalDepthCol = 0;
-bool previewMode = false;
-int printCopies = 1;
-QString keyTitle;
 
 QStringList defaultLegendSymbols()
 {
@@ -39,29 +30,7 @@ void resetPrintValues()
     samplerSymbols = {};
     samplerDescriptions = {};
     userMaterialDescriptions = {};
-    hatchStep = 5;
-    widthScaling = 1;
-    firstPageDepth = 0;
-    pageDepthSpan = 0;
-    bodyHeight = 0;
-    totalDepthCol = 0;
-    previewMode = false;
-    printCopies = 1;
-    keyTitle.clear();
-}
-
-void setFontSize(draw::DrawingSurface& surface, double size, bool preview)
-{
-    surface.setFontSize(size);
-    if (!preview)
-        return;
-    double asked = size;
-    // Each step lowers the size by 0.05 point; 200 steps reach 10 points below any size
-    // a page uses, far past the coarsest pixel grid.
-    for (int step = 0; step < 200 && surface.FontSize() > size + 0.1 && asked > 0.05; ++step) {
-        asked -= 0.05;
-        surface.setFontSize(asked);
-    }
+    printJob = PrintJobState();
 }
 
 } // namespace stratik

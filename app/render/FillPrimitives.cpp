@@ -1,6 +1,6 @@
 #include "render/FillPrimitives.h"
 
-#include "print/PrintValues.h"
+#include "print/PrintJobState.h"
 #include "render/SamplerSymbols.h"
 
 #include <draw/DrawingSurface.h>
@@ -88,7 +88,7 @@ void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double 
     surface.setFillStyle(draw::kFillSolid);
     surface.setFillColor(0);
     const double u = surface.ScaleX(0.5, draw::kInches, draw::kPixels);
-    const double r = u * sizeFactor * (1 + widthScaling / 4) / 200;
+    const double r = u * sizeFactor * (1 + printJob.widthFactor / 4) / 200;
     // Collected and drawn in one call: a column holds tens of thousands of dots.
     std::vector<QPointF> centres;
     if (scattered) {

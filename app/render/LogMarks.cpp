@@ -1,6 +1,7 @@
 #include "render/LogMarks.h"
 
-#include "print/PrintValues.h"
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
 #include "render/LogColumns.h"
 #include "render/SamplerSymbols.h"
 
@@ -92,7 +93,7 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
 
 void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double widthFactor)
 {
-    const double right = left + width, bottom = top + bodyHeight;
+    const double right = left + width, bottom = top + printJob.columnLength;
     const int saved = surface.DrawWidth();
     surface.setDrawWidth(scaledWidth(saved, widthFactor));
     surface.Line(left, top, left, bottom);
@@ -106,7 +107,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
                     double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
                     double maxLabelWidth)
 {
-    plotTop = top;
+    printJob.logTop = top;
     if (startValue == endValue || !std::isfinite(startValue) || !std::isfinite(endValue))
         return;
     const double entrySize = surface.FontSize();
@@ -130,7 +131,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
     for (double i = 0; i <= n; ++i)
         tickAt(i, minor);
 
-    setFontSize(surface, 8, previewMode);
+    setFontSize(surface, 8, printJob.previewMode);
     surface.setFontBold(true);
     const bool leftLabels = !ticksRight && labels;
     const bool rightLabels = reversed && ticksRight && labels;
@@ -142,9 +143,9 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         if (!leftLabels && !rightLabels)
             continue;
         // Every label starts from 8 pt and is made smaller, at most by 3 pt, until it fits.
-        setFontSize(surface, 8, previewMode);
+        setFontSize(surface, 8, printJob.previewMode);
         for (double k = 0.1; maxLabelWidth > 0 && surface.TextWidth(text) >= maxLabelWidth && k < 3.05; k += 0.1)
-            setFontSize(surface, 8 - k, previewMode);
+            setFontSize(surface, 8 - k, printJob.previewMode);
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);
@@ -152,7 +153,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         surface.Print(value);
     }
     surface.setDrawWidth(savedWidth);
-    setFontSize(surface, entrySize, previewMode);
+    setFontSize(surface, entrySize, printJob.previewMode);
     surface.setFontBold(false);
 }
 

@@ -25,7 +25,7 @@ void drawQuad(draw::DrawingSurface& surface, double xa, double ya, double xb, do
 void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QString& label = QString(),
                      bool mirrored = false, bool filled = false);
 
-// The frame of a scale column: width wide, bodyHeight high, lines widthFactor times
+// The frame of a scale column: width wide, printJob.columnLength high, lines widthFactor times
 // the current width.
 void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double widthFactor);
 
@@ -33,7 +33,7 @@ void drawScaleLine(draw::DrawingSurface& surface, double left, double top, doubl
 // a minor tick every unit and a major tick every five (left of x, or right with
 // ticksRight). A reversed scale counts down (elevations). Labels, 8 pt bold and
 // made smaller while wider than maxLabelWidth (when above 0), stand left of the
-// ticks, or right of right-hand ticks of a reversed scale. Sets plotTop to top.
+// ticks, or right of right-hand ticks of a reversed scale. Sets printJob.logTop to top.
 // Equal values draw nothing; values running against the scale's direction draw only
 // the vertical line.
 void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double height, double startValue,

@@ -1,10 +1,12 @@
 #include "render/MaterialFill.h"
+#include "render/RenderErrors.h"
 
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/modErrorHandler.h"
 #include "document/frmDocument.h"
 #include "core/Strings.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "render/DiagonalBands.h"
 #include "render/FillPrimitives.h"
@@ -156,7 +158,7 @@ void enlargeLegend()
 
 void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool part, double ox, double oy)
 {
-    const double s = surface.ScaleX(hatchStep, draw::kPixels, surface.ScaleMode());
+    const double s = surface.ScaleX(printJob.hatchSize, draw::kPixels, surface.ScaleMode());
     if (box.x1 > box.x2)
         std::swap(box.x1, box.x2);
     if (box.y1 > box.y2)
@@ -178,7 +180,7 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
                         {box.x1 + s / 2, box.y1, m, box.y2},
                         {box.x1 + (box.x2 - box.x1) / 4, box.y1, m, box.y2},
                         s,
-                        2 + hatchStep / 5,
+                        2 + printJob.hatchSize / 5,
                         ox,
                         oy};
         // Bands take the surface's brush: make every built-in fill solid black, whatever
@@ -201,12 +203,6 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
 }
 
 // The files an error report offers: the log's window caption and the current template.
-QString errorAttachments()
-{
-    const QString caption = documentForm ? static_cast<QWidget*>(documentForm)->windowTitle() : QString();
-    const QString templateName = mainForm ? mainForm->currentTemplateName() : QString();
-    return caption + u';' + programFolder() + QStringLiteral("/templates/") + templateName + QStringLiteral(".tpl");
-}
 
 } // namespace
 
@@ -222,8 +218,7 @@ void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, do
     try {
         fillBox(surface, {x1, y1, x2, y2}, name, part, ox, oy);
     } catch (const std::exception& e) {
-        reportError(programName(), 0, QString::fromLocal8Bit(e.what()), QStringLiteral("Stratik.hatching.HatchBox"),
-                    0, errorAttachments());
+        reportRenderError(QStringLiteral("Stratik.hatching.HatchBox"), e);
     }
     if (savedMode != draw::kPixels)
         surface.setScaleMode(savedMode);

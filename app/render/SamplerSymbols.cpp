@@ -1,6 +1,6 @@
 #include "render/SamplerSymbols.h"
 
-#include "print/PrintValues.h"
+#include "print/PrintJobState.h"
 #include "render/FillPrimitives.h"
 #include "render/LogColumns.h"
 
@@ -60,19 +60,19 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double le
     const int fillStyle = (kind == QLatin1String("Tub") || kind == QLatin1String("Pit")) ? 3
                           : kind == QLatin1String("Bul")                                 ? 7
                                                                                          : 0;
-    double pageTop = -topOffset, pageBottom = firstPageDepth;
+    double pageTop = -topOffset, pageBottom = printJob.firstPageRange;
     if (page >= 2) {
-        pageTop = firstPageDepth + (page - 2) * pageDepthSpan;
-        pageBottom = pageTop + pageDepthSpan;
+        pageTop = printJob.firstPageRange + (page - 2) * printJob.remainingPageRange;
+        pageBottom = pageTop + printJob.remainingPageRange;
     }
     const double depthRange = pageBottom - pageTop;
     if (!(depthRange != 0) || !std::isfinite(depthRange))
         return;
-    const double bodyHeight = plotBottom - plotTop;
-    double top = plotTop + bodyHeight * (topDepth - pageTop) / depthRange;
+    const double bodyHeight = printJob.logBottom - printJob.logTop;
+    double top = printJob.logTop + bodyHeight * (topDepth - pageTop) / depthRange;
     double height = bodyHeight * length / depthRange;
 
-    const ColumnPlace column = columnLayout.value(QStringLiteral("sampletype"));
+    const ColumnPlace column = printJob.columnLayout.column(QStringLiteral("sampletype"));
     const double unitWidth = surface.ScaleWidth();
     PixelMode pixels(surface);
     const double f = surface.ScaleWidth() / unitWidth;
@@ -224,8 +224,8 @@ void drawFilledTriangle(draw::DrawingSurface& surface, double x1, double y1, dou
 void drawBulkSymbol(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2)
 {
     PixelMode pixels(surface);
-    drawLineRow(surface, x1, y1, x2, y2, hatchStep);
-    drawPolygonRow(surface, x1, y1, x2, y2, hatchStep, 1);
+    drawLineRow(surface, x1, y1, x2, y2, printJob.hatchSize);
+    drawPolygonRow(surface, x1, y1, x2, y2, printJob.hatchSize, 1);
 }
 
 } // namespace stratik

@@ -13,7 +13,7 @@ namespace stratik {
 // Draws the symbol of sampler code ("SPT", "Mod", "Cal", "Gra", "Tub", "Bul", "Pit",
 // "Oth", "Ot2"; "None" draws nothing; any other code a black box) for a sample at
 // topDepth of length (page depth units) on 1-based page, in the "sampletype" column of
-// columnLayout between plotTop and plotBottom. option "Left 1/2" / "Right 1/2" uses
+// columnLayout between printJob.logTop and printJob.logBottom. option "Left 1/2" / "Right 1/2" uses
 // half the column. The first page starts at -topOffset. A page showing no depth range
 // draws nothing. Leaves FillStyle, FillColor and DrawStyle as the symbol set them.
 void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double length, const QString& code,
@@ -43,7 +43,7 @@ void drawFilledBox(draw::DrawingSurface& surface, double x1, double y1, double x
 // The black triangle (x1, y1), (x2, y2), (x1, y2).
 void drawFilledTriangle(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);
 
-// Diagonal lines falling right and bands rising right, hatchStep apart.
+// Diagonal lines falling right and bands rising right, printJob.hatchSize apart.
 void drawBulkSymbol(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);
 
 } // namespace stratik

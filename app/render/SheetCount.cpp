@@ -1,17 +1,13 @@
 #include "render/SheetCount.h"
 
 #include "core/ProgramState.h"
-#include "document/frmDocument.h"
-#include "print/PrintValues.h"
+#include "print/PrintJobState.h"
+#include "render/LogReader.h"
 
-#include <grid/QV_Grid.h>
 #include <text/numbers.h>
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
-
 #include <algorithm>
+#include <cmath>
 
 namespace stratik {
 namespace {
@@ -20,16 +16,17 @@ double number(const QString& text) { return text::val(text.trimmed().toStdString
 
 } // namespace
 
-double logDepth(const LogDepths& log)
+double logDepth(const LogReader& log, int totalDepthColumn)
 {
-    const double total = log.autoDepth ? 0 : number(log.totalDepth) * log.depthFactor;
+    const double factor = log.units.depthFactor;
+    const double total = log.autoDepth ? 0 : number(log.inputvalue(totalDepthColumn)) * factor;
     double deepest = -100000;
-    for (const QString& top : log.layerTops)
-        deepest = std::max(deepest, number(top));
+    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
+        deepest = std::max(deepest, number(log.layers.TextMatrix(row, 1)));
     for (int pipe = 0; pipe < 2; ++pipe)
         if (log.pipeInstalled[pipe])
-            deepest = std::max(deepest, number(log.casingDepth[pipe]));
-    return std::max(deepest * log.depthFactor, total);
+            deepest = std::max(deepest, number(log.pipeDepth[pipe]));
+    return std::max(deepest * factor, total);
 }
 
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan)
@@ -38,35 +35,23 @@ int sheetCount(double depth, double firstPageDepth, double pageDepthSpan)
         return 1;
     if (pageDepthSpan <= 0)
         return 2;
-    int sheets = 2;
-    for (double rest = depth - firstPageDepth; rest > pageDepthSpan; rest -= pageDepthSpan)
-        ++sheets;
-    return sheets;
+    // One sheet for the first depth span, then one for each later span begun; counted
+    // without a loop so that a huge depth over a tiny span cannot hold the job.
+    const double later = std::ceil((depth - firstPageDepth) / pageDepthSpan);
+    return later < kMaxSheets ? 1 + static_cast<int>(later) : kMaxSheets;
 }
 
-LogDepths readLogDepths(const frmDocument& doc, int totalDepthCol, double depthFactor)
+int getDepthRange(const LogReader& log, const PrintJobState& job, double depth)
 {
-    LogDepths log;
-    log.autoDepth = frmDocument::checkValue(doc.checkDepth()) == 1;
-    if (totalDepthCol >= 1 && totalDepthCol <= 18)
-        log.totalDepth = doc.inputvalue(totalDepthCol)->currentText();
-    const QV_Grid* layers = doc.QV_Grid1();
-    for (int row = layers->FixedRows(); row < layers->Rows(); ++row)
-        log.layerTops << layers->TextMatrix(row, 1);
-    for (int pipe = 0; pipe < 2; ++pipe) {
-        log.pipeInstalled[pipe] = frmDocument::checkValue(doc.checkPipe(pipe)) == 1;
-        log.casingDepth[pipe] = doc.txtDepth(pipe)->text();
-    }
-    log.depthFactor = depthFactor;
-    return log;
+    return sheetCount(depth >= 0 ? depth : logDepth(log, job.totalDepthColumn), job.firstPageRange,
+                      job.remainingPageRange);
 }
 
 int getDepthRange(double depth)
 {
     if (!documentForm)
         return 1;
-    const LogDepths log = readLogDepths(*documentForm, totalDepthCol, units.depthFactor);
-    return sheetCount(depth >= 0 ? depth : logDepth(log), firstPageDepth, pageDepthSpan);
+    return getDepthRange(readLog(*documentForm), printJob, depth);
 }
 
 } // namespace stratik

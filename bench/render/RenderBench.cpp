@@ -2,6 +2,7 @@
 // recording surface and on the printer backend (a PDF in a temporary folder), and
 // prints the time per column for each. A 500-foot log has about a hundred such fills;
 // the aim is under 2 ms per fill on the printer so fills never dominate a page.
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "render/FillPrimitives.h"
 #include "render/HatchPattern.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     stratik::hatchFile = QStringLiteral(STRATIK_BIN_DIR_PATH "/hatch.ini");
     stratik::resetPrintValues();
     stratik::legendSymbols << "" << "Granite" << "Unused";
-    stratik::hatchStep = 25;
+    stratik::printJob.hatchSize = 25;
 
     draw::RecordingSurface recorder(600, 8.5, 11, draw::kPixels);
     draw::PrinterSettings settings;

@@ -17,6 +17,14 @@ public:
     virtual bool post(const char* url, const StringBuffer& body, StringBuffer& response, LogBase* log) = 0;
     // GETs url and appends the reply to out; false (logged) as for post.
     virtual bool download(const char* url, DataBuffer& out, LogBase* log) = 0;
+    // As download, but a failed transfer is logged by the step that failed:
+    // "InternetConnect failed", "HttpOpenRequest failed" or "HttpSendRequest failed",
+    // with the transport's error text.
+    virtual bool downloadLogged(const char* url, DataBuffer& out, LogBase* log) = 0;
+    // The charset named by the last download's content type ("" when none).
+    virtual const char* charsetText() const = 0;
+    // The last download's status code as text ("" before any reply).
+    virtual const char* statusText() const = 0;
 
     // A new client (caller owns it), or null when none can be made.
     static NorvaneHTTP* createHttp();

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -38,6 +39,42 @@ void logFailure(LogBase* log, const char* text, const char* url, const std::stri
     log->logError(text);
     log->logData("url", url);
     if (!reason.empty()) log->logData("reason", reason.c_str());
+}
+
+size_t collectHeader(char* data, size_t size, size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
+    return size * count;
+}
+
+// The value of "charset=" in a content type, without quotes ("" when absent).
+std::string charsetOf(const std::string& type) {
+    std::string lower = type;
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    const size_t at = lower.find("charset=");
+    if (at == std::string::npos) return "";
+    std::string value = type.substr(at + 8);
+    value = value.substr(0, value.find(';'));
+    while (!value.empty() && (value.back() == ' ' || value.back() == '"' || value.back() == '\'')) value.pop_back();
+    while (!value.empty() && (value.front() == ' ' || value.front() == '"' || value.front() == '\'')) value.erase(0, 1);
+    return value;
+}
+
+// The connection, request and send steps of a transfer, named as a failure of that step.
+const char* failedStep(CURLcode rc) {
+    switch (rc) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return "InternetConnect failed";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+    case CURLE_OUT_OF_MEMORY:
+        return "HttpOpenRequest failed";
+    default:
+        return "HttpSendRequest failed";
+    }
 }
 
 // Only http and https URLs are taken, whatever their port.
@@ -83,8 +120,15 @@ NorvaneHttpImpl::~NorvaneHttpImpl() {
     if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* sink, bool toText, LogBase* log) {
+bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* sink, bool toText, LogBase* log,
+                                bool stepLog) {
     lastStatus = 0;
+    if (!body) {
+        contentType.clear();
+        statusCode.clear();
+        rawHeaders.clear();
+        charset.clear();
+    }
     std::string reason;
     if (!url || !isWebUrl(url, reason)) {
         logFailure(log, "HTTP request refused.", url ? url : "", reason);
@@ -110,6 +154,14 @@ bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* 
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    std::string headerText;
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerText);
+    if (!login.empty() && !password.empty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, login.c_str());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+    }
     if (body) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->getString());
@@ -118,13 +170,21 @@ bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* 
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastStatus);
     curl_slist_free_all(headers);
+    if (!body) {
+        rawHeaders = headerText;
+        if (lastStatus != 0) statusCode = std::to_string(lastStatus);
+        char* type = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) contentType = type;
+        charset = charsetOf(contentType);
+    }
 
     if (reply.tooLarge) {
         logFailure(log, "The HTTP reply is larger than allowed.", url, "");
         return false;
     }
     if (rc != CURLE_OK) {
-        logFailure(log, "HTTP transfer failed.", url, *errorText ? errorText : curl_easy_strerror(rc));
+        logFailure(log, stepLog ? failedStep(rc) : "HTTP transfer failed.", url,
+                   *errorText ? errorText : curl_easy_strerror(rc));
         return false;
     }
     if (lastStatus < 200 || lastStatus > 299) {
@@ -141,4 +201,8 @@ bool NorvaneHttpImpl::post(const char* url, const StringBuffer& body, StringBuff
 
 bool NorvaneHttpImpl::download(const char* url, DataBuffer& out, LogBase* log) {
     return transfer(url, nullptr, &out, false, log);
+}
+
+bool NorvaneHttpImpl::downloadLogged(const char* url, DataBuffer& out, LogBase* log) {
+    return transfer(url, nullptr, &out, false, log, true);
 }

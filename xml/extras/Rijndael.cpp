@@ -311,7 +311,7 @@ int64_t Rijndael::encryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out)
         return WrongDirection;
     }
     if (!in || bitCount < 1) return 0;
-    if (mode_ == Cfb1) return BadMode;
+    if (mode_ == Cfb1) return cfb1(in, bitCount, out, false);
     const int64_t blocks = bitCount / 128;
     uint8_t chain[16];
     std::memcpy(chain, iv_, 16);
@@ -334,7 +334,7 @@ int64_t Rijndael::decryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out)
     if (notInitialised_) return NotInitialised;
     if (direction_ == 0) return WrongDirection;
     if (!in || bitCount < 1) return 0;
-    if (mode_ == Cfb1) return BadMode;
+    if (mode_ == Cfb1) return cfb1(in, bitCount, out, true);
     const int64_t blocks = bitCount / 128;
     uint8_t chain[16], next[16];
     std::memcpy(chain, iv_, 16);
@@ -355,6 +355,26 @@ int64_t Rijndael::decryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out)
         }
     }
     return blocks * 128;
+}
+
+// One-bit cipher feedback: each bit, most significant first, is XORed with the top bit of
+// the enciphered shift register, which then shifts in the ciphertext bit. Both
+// directions use the forward cipher; any number of bits is taken.
+int64_t Rijndael::cfb1(const uint8_t* in, int64_t bitCount, uint8_t* out, bool decrypt) const {
+    uint8_t reg[16], stream[16];
+    std::memcpy(reg, iv_, 16);
+    for (int64_t bit = 0; bit < bitCount; ++bit) {
+        encryptBlock(reg, stream);
+        const int64_t byte = bit / 8;
+        const int shift = 7 - int(bit % 8);
+        const int inBit = (in[byte] >> shift) & 1;
+        const int outBit = inBit ^ (stream[0] >> 7);
+        const int feedback = decrypt ? inBit : outBit;
+        out[byte] = uint8_t((out[byte] & ~(1 << shift)) | (outBit << shift));
+        for (int i = 0; i < 15; ++i) reg[i] = uint8_t((reg[i] << 1) | (reg[i + 1] >> 7));
+        reg[15] = uint8_t((reg[15] << 1) | feedback);
+    }
+    return bitCount;
 }
 
 bool Rijndael::runCipher(const uint8_t* in, uint8_t* out, size_t n, bool decrypt) {

@@ -1,5 +1,5 @@
 #pragma once
-// AES (FIPS-197) with 128, 192 or 256-bit keys, in ECB or CBC mode, behind the
+// AES (FIPS-197) with 128, 192 or 256-bit keys, in ECB, CBC or one-bit CFB mode, behind the
 // SymmetricAlgorithm interface. Uses the processor's AES instructions when present.
 #include "SymmetricAlgorithm.h"
 
@@ -22,9 +22,9 @@ public:
     void setIv(const uint8_t* iv);
     // Builds the key schedule: 0, or BadMode, BadDirection (0 encrypt, 1 decrypt), BadKeySize.
     int init(int mode, int direction);
-    // Whole 128-bit blocks of bitCount (a partial block is ignored): the bits
-    // processed, 0 for null input or no bits, or NotInitialised / WrongDirection.
-    // Mode Cfb1 is accepted by init but not implemented: BadMode.
+    // Whole 128-bit blocks of bitCount (a partial block is ignored; Cfb1 takes every
+    // bit): the bits processed, 0 for null input or no bits, or NotInitialised /
+    // WrongDirection. in and out may be the same buffer.
     int64_t encryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out);
     int64_t decryptBits(const uint8_t* in, int64_t bitCount, uint8_t* out);
     // Pads in (padding scheme), enciphers into out, takes the padding off in again.
@@ -48,6 +48,7 @@ protected:
 private:
     bool decryptInto(const DataBuffer& in, DataBuffer& out, bool removePadding);
     void encryptBlock(const uint8_t* in, uint8_t* out) const;
+    int64_t cfb1(const uint8_t* in, int64_t bitCount, uint8_t* out, bool decrypt) const;
     void decryptBlock(const uint8_t* in, uint8_t* out) const;
 
     int keySize_ = 2;

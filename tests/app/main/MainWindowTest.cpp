@@ -5,6 +5,7 @@
 #include "core/Startup.h"
 #include "render/SheetCount.h"
 #include "main/TemplateCatalog.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 
 #include <grid/QV_Grid.h>
@@ -429,9 +430,9 @@ TEST_F(MainWindowTest, SheetCountReadsTheWindowWithoutTouchingIt)
     open(sample_);
     QV_Grid* layers = doc()->QV_Grid1();
     const int row = layers->Row(), col = layers->Col();
-    totalDepthCol = 16;
-    firstPageDepth = 25;
-    pageDepthSpan = 34;
+    printJob.totalDepthColumn = 16;
+    printJob.firstPageRange = 25;
+    printJob.remainingPageRange = 34;
     EXPECT_EQ(getDepthRange(), 3);   // 61.5 feet
     EXPECT_EQ(getDepthRange(25), 1);
     doc()->inputvalue(16)->setEditText("95 feet");

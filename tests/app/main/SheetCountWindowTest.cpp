@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "render/SheetCount.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 
 #include <grid/QV_Grid.h>
@@ -52,9 +53,9 @@ TEST_P(SheetCountWindowTest, CountsTheDeepestDepthOfTheWindowsLog)
 {
     const WindowLog& log = GetParam();
     fill(log);
-    totalDepthCol = kTotalDepthInput;
-    firstPageDepth = 20;
-    pageDepthSpan = 30;
+    printJob.totalDepthColumn = kTotalDepthInput;
+    printJob.firstPageRange = 20;
+    printJob.remainingPageRange = 30;
     QV_Grid* layers = doc()->QV_Grid1();
     layers->Row(layers->FixedRows());
     layers->Col(2);

@@ -3,6 +3,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Startup.h"
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "render/HatchPattern.h"
 #include "document/frmDocument.h"
@@ -98,9 +99,9 @@ TEST(StartupTest, ProgramWideValuesStartAfresh)
     soilClasses[21] = "Peat";
     labCaptions[3] = "WC";
     templateEditing = true;
-    printCopies = 3;
+    printJob.printCopies = 3;
     prepareProgram({"stratik"});
-    EXPECT_EQ(printCopies, 1);
+    EXPECT_EQ(printJob.printCopies, 1);
     EXPECT_EQ(hatchFile, home.path() + "/hatch.ini");
     EXPECT_EQ(lastPath, home.path() + "/data");
     EXPECT_EQ(soilClasses.size(), 24u);

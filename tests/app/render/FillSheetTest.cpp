@@ -35,7 +35,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
 {
     stratik::resetPrintValues();
     stratik::resetScatterSequence();
-    stratik::hatchStep = hatchStep;
+    stratik::printJob.hatchSize = hatchStep;
     stratik::legendSymbols << "" << "Granite" << "Unused";
     page.setScaleMode(draw::kInches);
     page.setFontName("Arial");
@@ -55,16 +55,16 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     }
     // Sampler symbols in a row below: each 2 ft sample in a 0.4 inch column of a body
     // that shows 0 to 10 ft over 1.5 inch.
-    stratik::plotTop = 9.2;
-    stratik::plotBottom = 10.7;
-    stratik::firstPageDepth = 10;
+    stratik::printJob.logTop = 9.2;
+    stratik::printJob.logBottom = 10.7;
+    stratik::printJob.firstPageRange = 10;
     int k = 0;
     for (const char* code : kSamplers) {
         const double left = kLeft + k++ * 0.75;
-        stratik::columnLayout.insert("sampletype", stratik::ColumnPlace{true, left, stratik::plotTop, 0.4});
+        stratik::printJob.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, left, stratik::printJob.logTop, 0.4});
         stratik::drawSamplerSymbol(page, 1, 6, QString::fromLatin1(code), 1, "Normal", 0);
         page.setCurrentX(left);
-        page.setCurrentY(stratik::plotTop);
+        page.setCurrentY(stratik::printJob.logTop);
         page.Print(QString::fromLatin1(code));
     }
 }

@@ -2,6 +2,7 @@
 #include "RenderTest.h"
 #include "render/HatchPattern.h"
 #include "render/HatchTiling.h"
+#include "render/TextRoutines.h"
 
 using stratik::HatchPattern;
 using stratik::PixelBox;

@@ -61,7 +61,7 @@ TEST_F(LogMarks, MirroredWaterMarkPutsItsLabelOnTheLeft)
 
 TEST_F(LogMarks, ScaleFrameUsesAWiderPenAndPutsItBack)
 {
-    stratik::bodyHeight = 8;
+    stratik::printJob.columnLength = 8;
     page.setDrawWidth(2);
     page.clearLines();
     stratik::drawScaleLine(page, 1, 2, 0.5, 1.5);
@@ -84,7 +84,7 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
     ASSERT_EQ(prints.size(), 3);
     EXPECT_TRUE(prints[0].startsWith("Print \" 0 \""));
     EXPECT_TRUE(prints[2].startsWith("Print \" 10 \""));
-    EXPECT_EQ(stratik::plotTop, 1);
+    EXPECT_EQ(stratik::printJob.logTop, 1);
     EXPECT_DOUBLE_EQ(page.FontSize(), entrySize);
     EXPECT_FALSE(page.FontBold());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A recording surface in device pixels, a temporary program folder for the trace
 // log, and the print values and dot sequence put back before every test.
+#include "print/PrintJobState.h"
 #include "print/PrintValues.h"
 #include "render/FillPrimitives.h"
 #include "render/LogColumns.h"
@@ -31,8 +32,8 @@ protected:
         qputenv("STRATIK_HOME", home_.path().toUtf8());
         stratik::resetPrintValues();
         stratik::resetScatterSequence();
-        stratik::columnLayout.clear();
-        stratik::plotTop = stratik::plotBottom = 0;
+        stratik::printJob.columnLayout = {};
+        stratik::printJob.logTop = stratik::printJob.logBottom = 0;
     }
     void TearDown() override
     {

@@ -10,11 +10,11 @@ protected:
     {
         RenderTest::SetUp();
         // Column from 1 to 1.5 inch; body from 2 to 10 inch; page 1 shows 0 to 20 ft.
-        stratik::columnLayout.insert("sampletype", stratik::ColumnPlace{true, 1.0, 2.0, 0.5});
-        stratik::plotTop = 2;
-        stratik::plotBottom = 10;
-        stratik::firstPageDepth = 20;
-        stratik::pageDepthSpan = 25;
+        stratik::printJob.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, 1.0, 2.0, 0.5});
+        stratik::printJob.logTop = 2;
+        stratik::printJob.logBottom = 10;
+        stratik::printJob.firstPageRange = 20;
+        stratik::printJob.remainingPageRange = 25;
     }
 
     // A sample at 0 ft, 2.5 ft long, on page 1: pixels 600..900 by 1200..1800.
@@ -95,7 +95,7 @@ TEST_F(SamplerSymbols, PageDepthRanges)
 
 TEST_F(SamplerSymbols, APageShowingNoDepthDrawsNothing)
 {
-    stratik::firstPageDepth = 0;
+    stratik::printJob.firstPageRange = 0;
     EXPECT_TRUE(symbol("SPT").isEmpty());
 }
 

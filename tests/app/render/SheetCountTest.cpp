@@ -1,4 +1,5 @@
 // The number of sheets a log fills.
+#include "render/LogReader.h"
 #include "render/SheetCount.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,17 @@
 using namespace stratik;
 
 namespace {
+
+constexpr int kTotal = 16;
+
+// A log with these layer tops (column 1 of rows 1..).
+LogReader withLayers(const QStringList& tops)
+{
+    LogReader log;
+    for (int i = 0; i < tops.size(); ++i)
+        log.layers.setCell(i + 1, 1, tops[i]);
+    return log;
+}
 
 struct SheetCase {
     double depth;
@@ -25,47 +37,50 @@ INSTANTIATE_TEST_SUITE_P(FirstPage20Span30, SheetCountTest,
 
 TEST(LogDepthTest, TotalDepthCountsUnlessAutoIsTicked)
 {
-    LogDepths log;
-    log.layerTops = {"0", "12.5", "35", "", "abc"};
-    log.totalDepth = "40 feet";
-    EXPECT_DOUBLE_EQ(logDepth(log), 40);
+    LogReader log = withLayers({"0", "12.5", "35", "", "abc"});
+    log.header[kTotal] = "40 feet";
+    EXPECT_DOUBLE_EQ(logDepth(log, kTotal), 40);
+    EXPECT_DOUBLE_EQ(logDepth(log, 15), 35);   // another input holds no total depth
     log.autoDepth = true;
-    EXPECT_DOUBLE_EQ(logDepth(log), 35);
+    EXPECT_DOUBLE_EQ(logDepth(log, kTotal), 35);
 }
 
 TEST(LogDepthTest, ACasingCountsOnlyWhileItsPipeIsInstalled)
 {
-    LogDepths log;
-    log.layerTops = {"0", "35"};
-    log.casingDepth = {"60", " 70 "};
-    EXPECT_DOUBLE_EQ(logDepth(log), 35);
+    LogReader log = withLayers({"0", "35"});
+    log.pipeDepth = {"60", " 70 "};
+    EXPECT_DOUBLE_EQ(logDepth(log, kTotal), 35);
     log.pipeInstalled = {true, false};
-    EXPECT_DOUBLE_EQ(logDepth(log), 60);
+    EXPECT_DOUBLE_EQ(logDepth(log, kTotal), 60);
     log.pipeInstalled = {true, true};
-    EXPECT_DOUBLE_EQ(logDepth(log), 70);
+    EXPECT_DOUBLE_EQ(logDepth(log, kTotal), 70);
 }
 
 TEST(LogDepthTest, InputDepthsAreConvertedToOutputUnits)
 {
     // Metres typed, feet printed: the layer tops, the casing and the total depth all scale.
-    LogDepths log;
-    log.depthFactor = 3.28084;
-    log.layerTops = {"0", "10"};
-    EXPECT_NEAR(logDepth(log), 32.8084, 1e-9);
-    log.totalDepth = "12";
-    EXPECT_NEAR(logDepth(log), 39.37008, 1e-9);
+    LogReader log = withLayers({"0", "10"});
+    log.units.depthFactor = 3.28084;
+    EXPECT_NEAR(logDepth(log, kTotal), 32.8084, 1e-9);
+    log.header[kTotal] = "12";
+    EXPECT_NEAR(logDepth(log, kTotal), 39.37008, 1e-9);
     log.pipeInstalled = {false, true};
-    log.casingDepth = {"", "15"};
-    EXPECT_NEAR(logDepth(log), 49.2126, 1e-9);
-    EXPECT_EQ(sheetCount(logDepth(log), 20, 30), 2);
+    log.pipeDepth = {"", "15"};
+    EXPECT_NEAR(logDepth(log, kTotal), 49.2126, 1e-9);
+    EXPECT_EQ(sheetCount(logDepth(log, kTotal), 20, 30), 2);
 }
 
 TEST(LogDepthTest, AnEmptyLogWithAutoTickedIsOneSheet)
 {
-    LogDepths log;
+    LogReader log = withLayers({"", ""});
     log.autoDepth = true;
-    log.layerTops = {"", ""};
-    EXPECT_EQ(sheetCount(logDepth(log), 20, 30), 1);
+    EXPECT_EQ(sheetCount(logDepth(log, kTotal), 20, 30), 1);
+}
+
+TEST(SheetCountTest, AHugeDepthOverATinySpanIsCountedAtOnceAndCapped)
+{
+    EXPECT_EQ(sheetCount(1e12, 20, 0.001), kMaxSheets);
+    EXPECT_EQ(sheetCount(20 + 3e4, 20, 1), 30001);
 }
 
 } // namespace

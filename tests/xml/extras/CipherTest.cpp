@@ -14,6 +14,8 @@
 #include "CryptHeader.h"
 #include "RecordingLog.h"
 #include "Rijndael.h"
+
+#include <openssl/evp.h>
 #include "TwoFish.h"
 #include "core/DataBuffer.h"
 
@@ -127,6 +129,49 @@ TEST(Rijndael, BitCountsAndErrorCodes) {
     EXPECT_EQ(aes.init(3, 0), Rijndael::BadMode);
     EXPECT_EQ(aes.init(Rijndael::Ecb, 2), Rijndael::BadDirection);
     EXPECT_EQ(aes.init(Rijndael::Cfb1, 0), 0);
+    EXPECT_EQ(aes.encryptBits(in, 13, out), 13);  // one-bit feedback takes every bit
+}
+
+// One-bit cipher feedback against OpenSSL's CFB1 over whole bytes, and the published
+// first bits of the standard's example (key 2b7e..., IV 0001...0f: 0x6bc1 -> 0x68b3).
+TEST(Rijndael, OneBitFeedbackMatchesOpenssl) {
+    const Bytes iv = fromHex("000102030405060708090a0b0c0d0e0f");
+    struct Case { int bits; const char* key; const char* plain; };
+    const Case cases[] = {
+        {128, "2b7e151628aed2a6abf7158809cf4f3c", "6bc1"},
+        {128, "000102030405060708090a0b0c0d0e0f", "00112233445566778899aabbccddeeff0123"},
+        {192, "000102030405060708090a0b0c0d0e0f1011121314151617", "ff"},
+        {256, "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f",
+         "48656c6c6f2c20626f72696e67206c6f672c2074776f20626c6f636b7320616e64206d6f7265"},
+    };
+    for (bool hardware : {true, false}) {
+        Rijndael::allowHardware(hardware);
+        for (const Case& c : cases) {
+            const Bytes key = fromHex(c.key), plain = fromHex(c.plain);
+            const EVP_CIPHER* type = c.bits == 128 ? EVP_aes_128_cfb1() : c.bits == 192 ? EVP_aes_192_cfb1()
+                                                                                           : EVP_aes_256_cfb1();
+            Bytes expected(plain.size());
+            EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+            int n = 0;
+            ASSERT_EQ(EVP_EncryptInit_ex(ctx, type, nullptr, key.data(), iv.data()), 1);
+            ASSERT_EQ(EVP_EncryptUpdate(ctx, expected.data(), &n, plain.data(), int(plain.size())), 1);
+            EVP_CIPHER_CTX_free(ctx);
+            if (std::string(c.plain) == "6bc1") EXPECT_EQ(toHex(expected), "68B3");
+
+            Rijndael aes;
+            aes.setKeyLength(c.bits);
+            aes.setRawKey(key.data(), key.size());
+            aes.setIv(iv.data());
+            Bytes got(plain.size()), back(plain.size());
+            ASSERT_EQ(aes.init(Rijndael::Cfb1, 0), 0);
+            ASSERT_EQ(aes.encryptBits(plain.data(), int64_t(plain.size()) * 8, got.data()), int64_t(plain.size()) * 8);
+            EXPECT_EQ(toHex(got), toHex(expected)) << c.key << (hardware ? " hardware" : " portable");
+            ASSERT_EQ(aes.init(Rijndael::Cfb1, 1), 0);
+            ASSERT_EQ(aes.decryptBits(got.data(), int64_t(got.size()) * 8, back.data()), int64_t(got.size()) * 8);
+            EXPECT_EQ(toHex(back), toHex(plain));
+        }
+    }
+    Rijndael::allowHardware(true);
 }
 
 struct KeyLength {

@@ -10,6 +10,8 @@
 #include "HttpRequestData.h"
 #include "MiniHttpServer.h"
 #include "NorvaneHTTP.h"
+#include "NorvaneHttpImpl.h"
+#include "core/DataBuffer.h"
 #include "RecordingLog.h"
 #include "core/StringBuffer.h"
 
@@ -82,6 +84,64 @@ TEST(NorvaneHTTP, FailuresAreReported) {
     const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     EXPECT_FALSE(http->post(refused.c_str(), body, response, &log));
     EXPECT_EQ(log.errors.back(), "HTTP transfer failed.");
+
+    // The logged download names the step that failed, with the transport's reason.
+    DataBuffer out;
+    EXPECT_FALSE(http->downloadLogged(refused.c_str(), out, &log));
+    EXPECT_EQ(log.errors.back(), "InternetConnect failed");
+    EXPECT_EQ(log.data.back().rfind("reason=", 0), 0u);
+    EXPECT_GT(log.data.back().size(), std::string("reason=").size());
+}
+
+struct DownloadCase {
+    const char* contentType;
+    const char* charset;
+};
+
+TEST(NorvaneHTTP, DownloadsFillStatusHeadersAndCharset) {
+    MiniHttpServer server;
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    auto& impl = static_cast<NorvaneHttpImpl&>(*http);
+    const DownloadCase cases[] = {
+        {"text/xml; charset=ISO-8859-1", "ISO-8859-1"},
+        {"text/html;Charset=\"utf-8\"; format=x", "utf-8"},
+        {"application/octet-stream", ""},
+    };
+    for (const DownloadCase& c : cases) {
+        server.reply(200, "<r>\xC3\xA9</r>", c.contentType);
+        DataBuffer out;
+        RecordingLog log;
+        ASSERT_TRUE(http->download(server.url("/file.xml").c_str(), out, &log)) << c.contentType;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.getData()), out.getSize()), "<r>\xC3\xA9</r>");
+        EXPECT_EQ(server.requestLine(), "GET /file.xml HTTP/1.1");
+        EXPECT_STREQ(http->statusText(), "200");
+        EXPECT_STREQ(http->charsetText(), c.charset);
+        EXPECT_EQ(impl.contentType, c.contentType);
+        EXPECT_EQ(impl.rawHeaders.rfind("HTTP/1.1 200 Status\r\n", 0), 0u) << impl.rawHeaders;
+        EXPECT_NE(impl.rawHeaders.find("Content-Type: " + std::string(c.contentType) + "\r\n"), std::string::npos);
+    }
+    server.reply(404, "gone");
+    DataBuffer out;
+    RecordingLog log;
+    EXPECT_FALSE(http->downloadLogged(server.url("/missing").c_str(), out, &log));
+    EXPECT_STREQ(http->statusText(), "404");
+    EXPECT_EQ(log.errors.back(), "The HTTP server answered with an error status.");
+}
+
+TEST(NorvaneHTTP, LoginAndPasswordAreSentOnlyTogether) {
+    MiniHttpServer server;
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    auto& impl = static_cast<NorvaneHttpImpl&>(*http);
+    StringBuffer body, response;
+    body.append("xml=1");
+
+    impl.login = "user";
+    ASSERT_TRUE(http->post(server.url().c_str(), body, response, nullptr));
+    EXPECT_EQ(server.header("authorization"), "");
+
+    impl.password = "secret";
+    ASSERT_TRUE(http->post(server.url().c_str(), body, response, nullptr));
+    EXPECT_EQ(server.header("authorization"), "Basic dXNlcjpzZWNyZXQ=");  // user:secret
 }
 
 } // namespace

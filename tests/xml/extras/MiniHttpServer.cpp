@@ -33,10 +33,11 @@ std::string MiniHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-void MiniHttpServer::reply(int status, const std::string& body) {
+void MiniHttpServer::reply(int status, const std::string& body, const std::string& contentType) {
     std::lock_guard<std::mutex> lock(mutex_);
     status_ = status;
     replyBody_ = body;
+    contentType_ = contentType;
 }
 
 std::string MiniHttpServer::requestLine() {
@@ -88,7 +89,7 @@ void MiniHttpServer::handle(int client) {
         }
         if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + contentLength) break;
     }
-    std::string status, body;
+    std::string status, body, type;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         const size_t lineEnd = data.find("\r\n");
@@ -103,8 +104,9 @@ void MiniHttpServer::handle(int client) {
         body_ = headerEnd == std::string::npos ? "" : data.substr(headerEnd + 4);
         status = std::to_string(status_);
         body = replyBody_;
+        type = contentType_;
     }
-    const std::string response = "HTTP/1.1 " + status + " Status\r\nContent-Type: text/xml\r\nContent-Length: " +
+    const std::string response = "HTTP/1.1 " + status + " Status\r\nContent-Type: " + type + "\r\nContent-Length: " +
                                  std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     send(client, response.data(), response.size(), MSG_NOSIGNAL);
 }

@@ -14,7 +14,7 @@ public:
     int port() const { return port_; }
     std::string url(const std::string& path = "/post") const;
 
-    void reply(int status, const std::string& body);
+    void reply(int status, const std::string& body, const std::string& contentType = "text/xml");
     // The last request: its request line, headers (lower-case names) and body.
     std::string requestLine();
     std::string header(const std::string& lowerName);
@@ -31,5 +31,6 @@ private:
     std::mutex mutex_;
     int status_ = 200;
     std::string replyBody_ = "<ok/>";
+    std::string contentType_ = "text/xml";
     std::string requestLine_, headers_, body_;
 };

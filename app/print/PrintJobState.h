@@ -1,0 +1,82 @@
+#pragma once
+// The state of one print job: set by the job before its first page (and by the
+// column pass and the first renderers of each page), read by every renderer, the key
+// page and the page decorations. The job resets it, fills it and hands it to the
+// renderers by reference; printJob is the instance the running (or last) job uses,
+// which the symbol routines read directly.
+#include "render/LogColumns.h"
+
+#include <QString>
+
+namespace stratik {
+
+struct PrintJobState {
+    // True while drawing into the preview.
+    bool previewMode = false;
+    // True when the job prints a blank log (a maximum depth was given): header values empty.
+    bool blankLog = false;
+    // Maximum depth of a blank log; -1 for an ordinary log.
+    double maxDepth = -1;
+    // Template line width to DrawWidth: 0.2 preview, 1 printer, times widthFactor / 3
+    // when the template scales widths.
+    double lineScale = 1;
+    // The template's WidthScaling "Factor" times 2.5 (1 without one, always 1 in the preview).
+    double widthFactor = 1;
+    // Hatch cell size in device pixels: 5 preview, 25 printer, over hatchDensity.
+    double hatchSize = 5;
+    // Global/HatchDensity; 0 leaves hatchSize undivided.
+    double hatchDensity = 1;
+
+    // Depth span of the first log page and of every later one (output depth units).
+    double firstPageRange = 0;
+    double remainingPageRange = 0;
+    // Log pages of the job (1 to pageCount); page 0 is the key page.
+    int pageCount = 1;
+    // Well offset depth: page 1 starts at minus this depth (0 without an enabled well column).
+    double wellOffset = 0;
+
+    // Header inputs holding the total depth and the surface elevation.
+    int totalDepthColumn = 0;
+    int elevationColumn = 0;
+
+    bool shrinkConsistency = true, shrinkUscs = true, shrinkBlowCount = true;
+
+    bool undefinedSamplers = false;
+    QString undefinedSamplerText;
+
+    // FontBold / ValueFontBold of the header slot being drawn.
+    bool headerFontBold = false, headerValueFontBold = false;
+
+    // Global/Page X-Offset and Y-Offset, inches, added to every template coordinate.
+    double pageOffsetX = 0, pageOffsetY = 0;
+    // Top and height of the page's column area, inches.
+    double columnTop = 0, columnLength = 0;
+    // VerticalTextOffset of the column whose heading is drawn.
+    double verticalTextOffset = 0;
+    // Top and bottom y of the page's log area, inches: depth d is drawn at
+    // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
+    double logTop = 0, logBottom = 0;
+
+    // The logo box of the page (printlogo sets it; drawRoundBox leaves a gap for it).
+    double logoCenterX = 0, logoCenterY = 0, logoWidth = 0, logoHeight = 0;
+
+    // Where the page's columns sit.
+    ColumnLayoutTables columnLayout;
+
+    // Chosen in the print options: copies, and the key page's title and figure number.
+    int printCopies = 1;
+    QString keyTitle;
+    QString keyFigure;
+
+    // Depth of page boundary n: -wellOffset for n = 0 (top of page 1), else
+    // firstPageRange + (n - 1) * remainingPageRange (bottom of page n).
+    double pageBreak(int n) const;
+    // y of depth on log page page (1-based), between logTop and logBottom; logTop when
+    // the page has no depth range.
+    double depthY(double depth, int page) const;
+};
+
+// The job being printed, or the last one.
+extern PrintJobState printJob;
+
+} // namespace stratik

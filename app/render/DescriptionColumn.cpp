@@ -1,0 +1,442 @@
+#include "render/DescriptionColumn.h"
+
+#include "core/ProgramState.h"
+#include "core/Strings.h"
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
+#include "print/PrintValues.h"
+#include "render/DashedLines.h"
+#include "render/DepthNote.h"
+#include "render/ImagesColumn.h"
+#include "render/LogMarks.h"
+#include "render/LogReader.h"
+#include "render/MaterialFill.h"
+#include "render/RenderErrors.h"
+#include "render/TextRoutines.h"
+#include "render/WordWrap.h"
+
+#include <draw/DrawingSurface.h>
+#include <text/numbers.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+
+namespace stratik {
+namespace {
+
+const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_descriptions");
+constexpr double kDash = 0.075, kGap = 0.0325;
+
+double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
+
+bool holds(const QString& type, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (ContainsText(type, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+// The group-symbol text of a soil type: the user rocks by their legend names, a
+// final "*" (a pattern-file fill) dropped.
+QString symbolText(const QString& soil)
+{
+    QString symbol = soil;
+    if (soil == QLatin1String("Claystone") || soil == QLatin1String("User 3") || soil == QLatin1String("User3"))
+        symbol = legendSymbols.value(5);
+    else if (soil == QLatin1String("Siltstone") || soil == QLatin1String("User 2") || soil == QLatin1String("User2"))
+        symbol = legendSymbols.value(4);
+    else if (soil == QLatin1String("Sandstone") || soil == QLatin1String("User 1") || soil == QLatin1String("User1"))
+        symbol = legendSymbols.value(3);
+    if (symbol.endsWith(QLatin1Char('*')))
+        symbol.chop(1);
+    return symbol;
+}
+
+class DescriptionPage {
+public:
+    DescriptionPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
+        : s_(s), job_(job), log_(log), layers_(log.layers), page_(page)
+    {
+    }
+
+    void draw(const BoundaryStyle& boundary, double widthFactor, bool shrinkConsistency, bool shrinkUscs);
+
+private:
+    double depthOf(int row) const { return val(layers_.TextMatrix(row, 1)) * log_.units.depthFactor; }
+    QString typeOf(int row) const { return row == 1 ? QStringLiteral("Known") : layers_.TextMatrix(row, 2).trimmed(); }
+    double y(double depth) const { return job_.depthY(depth, page_); }
+    double px(double inches) const { return s_.ScaleX(inches, draw::kInches, draw::kPixels); }
+    double a() const { return s_.TextHeight(QStringLiteral("A")); }
+    int carriedRow() const;
+    double availableHeight(int row, bool carried, const QString& soil, double layerTopY) const;
+    void line(double x1, double y1, double x2, double y2) { s_.Line(x1, y1, x2, y2); }
+    void dashed(double x1, double y1, double x2, double y2, bool queried)
+    {
+        drawDashedPolyline(s_, {x1, x2}, {y1, y2}, kDash, kGap, queried);
+    }
+    void fill(double y1, double y2, const QString& material)
+    {
+        const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
+        HatchBox(s_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
+    }
+    void graphicLine(double atY)
+    {
+        const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
+        line(g.left, atY, g.left + g.width, atY);
+    }
+    void drawRow(int row, bool carried, const BoundaryStyle& boundary, double widthFactor, bool shrinkConsistency,
+                 bool shrinkUscs);
+
+    draw::DrawingSurface& s_;
+    PrintJobState& job_;
+    const LogReader& log_;
+    const LogTable& layers_;
+    const int page_;
+    double pageTop_ = 0, pageBottom_ = 0;
+    ColumnPlace desc_, depth_;
+
+    // Carried from row to row.
+    QString pendingFill_;
+    double pendingFillTop_ = 0;
+    double previousTextBottom_ = 0;
+    bool bottom_ = false;
+    QString fill_;
+    // Where the layer grid's current cell would stand: the rows after the one drawn
+    // are read through it, without moving the window's grid.
+    int cursorRow_ = 0, cursorCol_ = 0;
+};
+
+int DescriptionPage::carriedRow() const
+{
+    bool startsAtTop = false;
+    int carried = -1;
+    for (int r = 1; r < layers_.Rows(); ++r) {
+        if (layers_.TextMatrix(r, 1).isEmpty())
+            continue;
+        const double d = depthOf(r);
+        if (d == pageTop_)
+            startsAtTop = true;
+        if (d < pageTop_ && !holds(typeOf(r), {"Thin", "Minor", "None"}))
+            carried = r;
+    }
+    return startsAtTop ? -1 : carried;
+}
+
+double DescriptionPage::availableHeight(int row, bool carried, const QString& soil, double layerTopY) const
+{
+    double height = 0;
+    auto towards = [&](int next) {
+        const double nextY = y(depthOf(next));
+        height = nextY > job_.logBottom ? std::abs(job_.logBottom - layerTopY) : nextY - layerTopY;
+    };
+    if (carried) {
+        for (int k = row; k < layers_.Rows(); ++k) {
+            const QString type = layers_.TextMatrix(k, 2).trimmed();
+            const QString other = layers_.TextMatrix(k, 4).trimmed();
+            if (type.toLower().contains(QLatin1String("bottom")) ||
+                (!ContainsText(type, QStringLiteral("racket")) && !other.isEmpty() && other != soil)) {
+                towards(k);
+                break;
+            }
+        }
+    } else if (row < layers_.Rows() - 1) {
+        towards(row + 1);
+    }
+    return height <= 0.08 ? 0.08 : height;
+}
+
+void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor, bool shrinkConsistency,
+                           bool shrinkUscs)
+{
+    QHash<QString, ColumnPlace>& columns = job_.columnLayout.columns;
+    desc_ = columns.value(QStringLiteral("materialdescription"));
+    depth_ = columns.value(QStringLiteral("depth"));
+    if (!desc_.present) {
+        if (depth_.present) {
+            desc_.left = depth_.left;
+            desc_.top = depth_.top;
+        } else {
+            const ColumnPlace elevation = columns.value(QStringLiteral("elevation"));
+            desc_.left = elevation.left;
+            desc_.top = elevation.top;
+            depth_.left = elevation.left;
+            columns[QStringLiteral("depth")] = depth_;
+        }
+        columns[QStringLiteral("materialdescription")] = desc_;
+    }
+    job_.logTop = desc_.top;
+    job_.logBottom = job_.logTop + job_.columnLength;
+    setFontSize(s_, logTextSize, job_.previewMode);
+    s_.setDrawStyle(0);
+    pageTop_ = job_.pageBreak(page_ - 1);
+    pageBottom_ = job_.pageBreak(page_);
+    pendingFillTop_ = y(0);
+
+    if (page_ > 0)
+        printusingtemplate_images(s_, job_, log_, page_);
+
+    cursorRow_ = layers_.Row();
+    cursorCol_ = layers_.Col();
+    const int carried = carriedRow();
+    for (int r = 1; r < layers_.Rows(); ++r) {
+        const double savedSize = s_.FontSize();
+        try {
+            drawRow(r, r == carried, boundary, widthFactor, shrinkConsistency, shrinkUscs);
+        } catch (const std::exception& error) {
+            reportRenderError(kSource, error);
+        }
+        s_.setFontSize(savedSize);
+    }
+}
+
+void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary, double widthFactor,
+                              bool shrinkConsistency, bool shrinkUscs)
+{
+    const QString top1 = layers_.TextMatrix(r, 1);
+    double top = depthOf(r);
+    QString type = layers_.TextMatrix(r, 2).trimmed();
+    const bool onPage = !top1.isEmpty() && pageTop_ <= top &&
+                        (top < pageBottom_ || (top == pageBottom_ && ContainsText(type, QStringLiteral("Bottom"))));
+    if (!carried && !onPage)
+        return;
+    if (ContainsText(type, QStringLiteral("Bottom"))) {
+        type = QStringLiteral("Known");
+        bottom_ = true;
+    }
+    const double bracketBottom = val(layers_.TextMatrix(r, 3)) * log_.units.depthFactor;
+    const QString soil = layers_.TextMatrix(r, 4).trimmed();
+    const QString consistency = layers_.TextMatrix(r, 5).trimmed();
+    QString description = layers_.TextMatrix(r, 6).trimmed();
+    const QString size = layers_.TextMatrix(r, 7);
+    if (r == 1)
+        type = QStringLiteral("Known");
+
+    // A size of 0 or below would make the text vanish: such a size keeps the log's.
+    if (const auto points = text::parseNumber(size.trimmed().toStdString()); points && *points > 0)
+        setFontSize(s_, *points, job_.previewMode);
+
+    if (carried) {
+        top = pageTop_;
+        type = QStringLiteral("Known");
+        if (!description.isEmpty())
+            description += QStringLiteral(" (cont.)");
+    }
+    const double layerTopY = y(top);
+    const double available = availableHeight(r, carried, soil, layerTopY);
+
+    double textY = layerTopY;
+    if (textY <= previousTextBottom_)
+        textY = previousTextBottom_ + a() / 4;
+    if (textY > job_.logBottom)
+        textY = job_.logBottom;
+
+    const ColumnPlace consistencyColumn = job_.columnLayout.column(QStringLiteral("consistency"));
+    if (consistencyColumn.present) {
+        const double cx = s_.CurrentX(), cy = s_.CurrentY();
+        s_.setCurrentX(consistencyColumn.left + consistencyColumn.width / 2);
+        s_.setCurrentY(layerTopY);
+        if (!consistency.isEmpty()) {
+            WrapOptions w{.width = consistencyColumn.width - 0.04, .centre = true, .p5 = 0, .p6 = 0,
+                          .maxLines = shrinkConsistency ? 15 : -1, .height = available};
+            printwrap(s_, consistency, w);
+        }
+        s_.setCurrentX(cx);
+        s_.setCurrentY(cy);
+    }
+
+    if (holds(type, {"Tick", "None", "Known", "Inferred", "Queried", "Minor", "Arrow", "Thin", "Bracket"})) {
+        fill_ = soil;
+        const QString symbol = symbolText(soil);
+        const ColumnPlace uscs = job_.columnLayout.column(QStringLiteral("uscs"));
+        if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol)) {
+            const double cx = s_.CurrentX(), cy = s_.CurrentY();
+            s_.setCurrentX(uscs.left + uscs.width / 2);
+            s_.setCurrentY(layerTopY);
+            WrapOptions w{.width = uscs.width - 0.025, .centre = true, .p5 = 0, .p6 = 0, .maxLines = 2,
+                          .height = available, .splitAtHyphens = true};
+            if (!shrinkUscs) {
+                w.width = 2 * uscs.width - 0.025;
+                w.height = -1;
+            }
+            printwrap(s_, symbol, w);
+            s_.setCurrentX(cx);
+            s_.setCurrentY(cy);
+        }
+        if (holds(type, {"Minor", "None", "Tick"}) && fill_.isEmpty())
+            fill_ = pendingFill_;
+    }
+
+    const bool bracket = ContainsText(type, QStringLiteral("Bracket"));
+    const bool solidOrDashed = holds(type, {"Known", "Inferred", "Queried"});
+    if (!solidOrDashed && holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"})) {
+        const double markY = y(top);
+        const double bracketY = bracketBottom > 0 ? y(bracketBottom) : 0;
+        const double midY = (markY + bracketY) / 2;
+        s_.setCurrentX(desc_.left + 0.25);
+        s_.setCurrentY(holds(type, {"Thin", "Bracket"}) ? midY - a() / 2 : markY);
+        WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")) - 0.25, .p5 = 0, .p6 = 0,
+                      .maxLines = 0};
+        if (desc_.present) {
+            if (ContainsText(type, QStringLiteral("Tick")))
+                s_.setCurrentY(markY - a() / 2);
+            printwrap(s_, description, w);
+            if (holds(type, {"Minor", "Arrow"}))
+                drawContactTick(s_, desc_.left, markY, true);
+            else if (ContainsText(type, QStringLiteral("Tick")))
+                drawContactTick(s_, desc_.left, markY, false);
+            else
+                drawContactArc(s_, desc_.left, markY, std::max(markY, bracketY));
+        } else {
+            w.measureOnly = true;
+            printwrap(s_, description, w);
+        }
+    } else {
+        if (solidOrDashed)
+            s_.setDrawStyle(0);
+        const int pen = s_.DrawWidth();
+        s_.setDrawWidth(int(std::lround(pen * widthFactor)));
+        if (holds(type, {"Known", "Bottom", "Inferred", "Queried"})) {
+            QString doubled = QStringLiteral("False");
+            QString mode;
+            if (bottom_) {
+                mode = QStringLiteral("Full");
+                doubled = boundary.doubleBottom;
+            } else {
+                mode = r == 1 ? QStringLiteral("Full") : boundary.width;
+            }
+            const bool twice = doubled == QLatin1String("True");
+            double leftStart = desc_.left, leftEnd = desc_.left;
+            double rightStart = desc_.left + desc_.width, rightEnd = rightStart;
+            if (mode != QLatin1String("Normal")) {
+                leftStart = depth_.left;
+                for (const ColumnPlace& lab : job_.columnLayout.lab)
+                    if (lab.present)
+                        rightEnd = std::max(rightEnd, lab.left + lab.width);
+            }
+            const bool inferred = ContainsText(type, QStringLiteral("Inferred"));
+            const bool queried = !inferred && ContainsText(type, QStringLiteral("Queried"));
+            if (inferred || queried) {
+                dashed(leftStart, layerTopY, leftEnd, layerTopY, queried);
+                dashed(rightStart, layerTopY, rightEnd, layerTopY, queried);
+            } else {
+                if (twice) {
+                    line(leftStart, layerTopY - 0.02, leftEnd, layerTopY - 0.02);
+                    line(rightStart, layerTopY - 0.02, rightEnd, layerTopY - 0.02);
+                }
+                line(leftStart, layerTopY, leftEnd, layerTopY);
+                line(rightStart, layerTopY, rightEnd, layerTopY);
+            }
+            if (job_.columnLayout.column(QStringLiteral("graphiclog")).present)
+                graphicLine(layerTopY);
+            if (desc_.present) {
+                const double x[] = {desc_.left, desc_.left + 0.1, desc_.left + desc_.width - 0.1,
+                                    desc_.left + desc_.width};
+                const double yy[] = {layerTopY, textY, textY, layerTopY};
+                if (inferred || queried) {
+                    for (int k = 0; k < 3; ++k)
+                        dashed(x[k], yy[k], x[k + 1], yy[k + 1], queried);
+                } else {
+                    for (double shift : {-0.02, 0.0}) {
+                        if (shift != 0 && !twice)
+                            continue;
+                        for (int k = 0; k < 3; ++k)
+                            line(x[k], yy[k] + shift, x[k + 1], yy[k + 1] + shift);
+                    }
+                }
+            }
+        }
+        s_.setDrawWidth(pen);
+        s_.setCurrentY(textY + a() / 5);
+        s_.setCurrentX(desc_.left + 2 * s_.TextWidth(QStringLiteral("A")));
+        s_.setDrawStyle(0);
+
+        if (desc_.present) {
+            const bool note = description.left(16) == QLatin1String("Bottom of Boring");
+            if (note) {
+                description = convertDepthNote(description, log_.units.inputDepthUnit, log_.units.outputDepthUnit,
+                                               log_.units.depthFactor);
+                if (pageBottom_ == top)
+                    s_.setCurrentY(job_.logBottom - a());
+            }
+            WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")), .p5 = 0, .p6 = 0,
+                          .maxLines = 0};
+            const double room = std::abs(job_.logBottom - textY) - a() / 5;
+            if (s_.CurrentY() + s_.TextHeight(description) < job_.logBottom) {
+                printwrap(s_, description, w);
+            } else if (s_.CurrentY() < job_.logBottom && room > 0.2) {
+                w.height = room;
+                printwrap(s_, description, w);
+            } else if (note) {
+                printwrap(s_, description, w);
+            }
+        }
+        previousTextBottom_ = s_.CurrentY();
+    }
+
+    // The graphic log: the fill of the layer above, down to this layer's top.
+    const ColumnPlace graphic = job_.columnLayout.column(QStringLiteral("graphiclog"));
+    const bool lined = holds(type, {"Known", "Inferred"});
+    double bracketY = 0;
+    if (graphic.present && !pendingFill_.isEmpty())
+        fill(pendingFillTop_, layerTopY, pendingFill_);
+    if (graphic.present && lined)
+        graphicLine(layerTopY);
+    if (!bracket) {
+        double nextDepth = bracketBottom;
+        if (r < layers_.Rows() - 1) {
+            cursorRow_ = r + 1;
+            cursorCol_ = 1;
+            nextDepth = val(layers_.TextMatrix(cursorRow_, cursorCol_)) * log_.units.depthFactor;
+        }
+        if (graphic.present && !layers_.TextMatrix(cursorRow_, cursorCol_).isEmpty() && nextDepth >= pageBottom_) {
+            fill(layerTopY, job_.logBottom, fill_);
+            if (lined)
+                graphicLine(job_.logBottom);
+        }
+    } else {
+        bracketY = y(bracketBottom);
+        if (graphic.present) {
+            fill(layerTopY, bracketY, fill_);
+            if (lined)
+                graphicLine(bracketY);
+        }
+        if (cursorRow_ < layers_.Rows() - 1) {
+            cursorRow_ = r + 1;
+            cursorCol_ = 1;
+            const QString next = layers_.TextMatrix(cursorRow_, cursorCol_);
+            if (!next.isEmpty() && val(next) * log_.units.depthFactor >= pageBottom_) {
+                if (graphic.present) {
+                    fill(bracketY, job_.logBottom, pendingFill_);
+                    if (lined)
+                        graphicLine(job_.logBottom);
+                }
+                bracketY = job_.logBottom;
+            }
+        }
+    }
+    if (!bracket) {
+        pendingFill_ = fill_;
+        pendingFillTop_ = layerTopY;
+    } else {
+        pendingFillTop_ = bracketY;
+    }
+}
+
+} // namespace
+
+void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor,
+                                     bool shrinkConsistency, bool shrinkUscs)
+{
+    DescriptionPage page(surface, job, log, pageNumber);
+    try {
+        page.draw(boundary, widthFactor, shrinkConsistency, shrinkUscs);
+    } catch (const std::exception& error) {
+        reportRenderError(kSource, error);
+    }
+}
+
+} // namespace stratik

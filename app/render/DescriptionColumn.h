@@ -1,0 +1,34 @@
+#pragma once
+// The layers of one log page: descriptions with their contact lines and marks, the
+// graphic log's fills, consistency and group-symbol texts, the " (cont.)" of a layer
+// carried over and the "Bottom of Boring" note. Pictures are placed first, under
+// everything else.
+#include <QString>
+
+namespace draw {
+class DrawingSurface;
+}
+
+namespace stratik {
+
+struct LogReader;
+struct PrintJobState;
+
+struct BoundaryStyle {
+    // "Normal" keeps contact lines inside the description column; any other text
+    // extends them from the depth column to the rightmost laboratory column.
+    QString width = QStringLiteral("Normal");
+    // "True" draws the bottom contact double.
+    QString doubleBottom = QStringLiteral("False");
+};
+
+// Draws log page pageNumber (1 for the first) of log on surface (inches). Sets
+// job.logTop and job.logBottom; when the template has no description column its
+// place is taken from the depth (else elevation) column in job.columnLayout.
+// widthFactor multiplies the pen of contact lines. Reads the log only. A failure
+// is reported and the next layer goes on.
+void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor,
+                                     bool shrinkConsistency, bool shrinkUscs);
+
+} // namespace stratik

@@ -1,0 +1,97 @@
+#include "render/ImagesColumn.h"
+
+#include "core/ProgramState.h"
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
+#include "render/LogReader.h"
+#include "render/PictureFile.h"
+#include "render/RenderErrors.h"
+
+#include <draw/DrawingSurface.h>
+#include <text/numbers.h>
+
+#include <cmath>
+#include <exception>
+
+namespace stratik {
+namespace {
+
+const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_images");
+
+double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
+
+struct Target {
+    ColumnPlace place;
+    double margin = 0;
+    bool eligible = false;
+};
+
+Target targetColumn(const ColumnLayoutTables& layout, const QString& name)
+{
+    if (name == QLatin1String("Material Description"))
+        return {layout.column(QStringLiteral("materialdescription")), 0.1, true};
+    if (name == QLatin1String("Remarks"))
+        return {layout.column(QStringLiteral("remarks")), 0.1, true};
+    for (int slot = 1; slot <= 4; ++slot)
+        if (name == QStringLiteral("Laboratory %1").arg(slot))
+            return {layout.lab[size_t(slot)], 0.025, layout.lab[size_t(slot)].present};
+    return {};  // no column of that name: nowhere to place the picture
+}
+
+void placePicture(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log, int page, int row)
+{
+    const LogTable& images = log.images;
+    const double factor = log.units.depthFactor;
+    const double top = val(images.TextMatrix(row, 1)) * factor;
+    const double y1 = job.depthY(top, page);
+    const double y2 = job.depthY(top + val(images.TextMatrix(row, 4)) * factor, page);
+    double height = std::abs(y2 - y1);
+
+    const Target target = targetColumn(job.columnLayout, images.TextMatrix(row, 2).trimmed());
+    const double available = target.place.width - 2 * target.margin;
+    const QString file = images.TextMatrix(row, 5).trimmed();
+    if (file.isEmpty() || !target.eligible)
+        return;
+    const std::optional<double> aspect = pictureAspect(file);
+    if (!aspect)
+        return;  // a missing file is skipped silently
+    double width = height / *aspect;
+    if (width > available) {
+        width = available;
+        height = *aspect * width;
+    }
+    const QString justify = images.TextMatrix(row, 3).trimmed();
+    const double left = target.place.left, margin = target.margin;
+    double x = left;
+    if (justify == QLatin1String("Left"))
+        x = left + margin;
+    else if (justify == QLatin1String("Center"))
+        x = left + margin + available / 2 - width / 2;
+    else if (justify == QLatin1String("Right"))
+        x = left + margin + available - width;
+    if (!surface.PaintPicture(picturePath(file), x, y1, width, height))
+        throw std::runtime_error("The picture " + file.toStdString() + " could not be loaded.");
+}
+
+} // namespace
+
+void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                               int pageNumber)
+{
+    setFontSize(surface, logTextSize, job.previewMode);
+    const double pageTop = job.pageBreak(pageNumber - 1), pageBottom = job.pageBreak(pageNumber);
+    for (int row = 1; row < log.images.Rows(); ++row) {
+        if (log.images.TextMatrix(row, 1).isEmpty())
+            continue;
+        const double top = val(log.images.TextMatrix(row, 1)) * log.units.depthFactor;
+        if (!(pageTop <= top && top < pageBottom))
+            continue;
+        try {
+            placePicture(surface, job, log, pageNumber, row);
+        } catch (const std::exception& error) {
+            reportRenderError(kSource, error);
+        }
+    }
+}
+
+} // namespace stratik

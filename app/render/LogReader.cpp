@@ -1,0 +1,179 @@
+#include "render/LogReader.h"
+
+#include "core/XmlNode.h"
+#include "document/Units.h"
+#include "document/frmDocument.h"
+
+#include <grid/QV_Grid.h>
+#include <text/numbers.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace stratik {
+
+QString LogTable::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0)
+        return QString();
+    return rows_[static_cast<size_t>(row)].value(col);
+}
+
+void LogTable::setRows(int rows) { rows_.resize(static_cast<size_t>(std::max(rows, 1))); }
+
+void LogTable::setCell(int row, int col, const QString& text)
+{
+    if (row < 0 || col < 0)
+        return;
+    if (row >= Rows())
+        setRows(row + 1);
+    QStringList& cells = rows_[static_cast<size_t>(row)];
+    while (cells.size() <= col)
+        cells << QString();
+    cells[col] = text;
+}
+
+QString LogReader::inputvalue(int index) const
+{
+    return index >= 1 && index <= 18 ? header[static_cast<size_t>(index)] : QString();
+}
+
+namespace {
+
+LogTable copyGrid(const QV_Grid* grid)
+{
+    LogTable table;
+    table.setRows(grid->Rows());
+    table.setFixedRows(grid->FixedRows());
+    table.setCurrentCell(grid->Row(), grid->Col());
+    for (int row = 0; row < grid->Rows(); ++row)
+        for (int col = 0; col < grid->Cols(); ++col)
+            table.setCell(row, col, grid->TextMatrix(row, col));
+    return table;
+}
+
+bool ticked(const QCheckBox* box) { return frmDocument::checkValue(box) == 1; }
+
+// A stored check value: the leading integer of the text is 1.
+bool storedTick(const QString& text) { return text::val(text.trimmed().toStdString()) == 1; }
+
+// Rows 1.. of a table from the children tagged tag of section, one column per name.
+LogTable readRows(const XmlNode& section, const QString& tag, const QStringList& names)
+{
+    LogTable table;
+    const int n = section ? section.countWithTag(tag) : 0;
+    table.setRows(n + 1);
+    for (int j = 1; j <= n; ++j) {
+        const XmlNode data = section.nthChildWithTag(tag, j - 1);
+        for (int k = 0; k < names.size(); ++k)
+            table.setCell(j, k + 1, data.attr(names[k]));
+    }
+    return table;
+}
+
+} // namespace
+
+LogReader readLog(const frmDocument& doc)
+{
+    LogReader log;
+    log.caption = doc.Caption();
+    for (int i = 1; i <= 18; ++i)
+        log.header[static_cast<size_t>(i)] = doc.inputvalue(i)->currentText();
+    log.autoDepth = ticked(doc.checkDepth());
+    log.autoSampling = ticked(doc.checkSampling());
+    log.figureNumber = doc.textFigure()->text();
+    log.figureDate = doc.txtFigureDate()->text();
+    log.logFontSize = doc.cmbFontDefault()->currentText();
+    log.layers = copyGrid(doc.QV_Grid1());
+    log.samples = copyGrid(doc.QV_Grid2());
+    log.images = copyGrid(doc.QV_Grid3());
+    for (int p = 0; p < 2; ++p) {
+        log.pipeInstalled[p] = ticked(doc.checkPipe(p));
+        log.pipeDepth[p] = doc.txtDepth(p)->text();
+        log.casingElevation[p] = doc.txtCasing(p)->text();
+        log.stickup[p] = doc.txtStickup(p)->text();
+        log.endCap[p] = ticked(doc.checkEndCap(p));
+        log.slotted[p] = copyGrid(doc.qv_gridPipe(p));
+    }
+    log.doubleCasing = ticked(doc.chkDoubleCasing());
+    log.wellBox = ticked(doc.checkWellBox());
+    log.protectorHeight = doc.txtStickupProtector()->text();
+    log.offsetDepth = doc.txtOffsetDepth()->text();
+    log.backfill = copyGrid(doc.QV_GridBackfill());
+    log.wellLabels = copyGrid(doc.QV_GridLabels());
+    log.units = units;
+    return log;
+}
+
+bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
+{
+    XmlNode root = XmlNode::create(error);
+    if (!root)
+        return false;
+    if (!root.loadFile(file)) {
+        if (error)
+            *error = root.errorText();
+        return false;
+    }
+    const XmlNode dataset = root.nthChildWithTag(QStringLiteral("Dataset"), std::max(index, 0));
+    if (!dataset) {
+        if (error)
+            *error = QStringLiteral("The file has no log number %1.").arg(index + 1);
+        return false;
+    }
+    log = LogReader();
+    log.caption = file;
+    log.header[4] = dataset.attr("Label");
+    const QString fontSize = dataset.attr("FontSizeOverride");
+    log.logFontSize = fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize;
+    const XmlNode unitsNode = dataset.childWithTag("Units");
+    log.units = unitWordsFor(unitsNode ? unitsNode.attr("Input") : kImperialUnits,
+                             unitsNode ? unitsNode.attr("Output") : kImperialUnits, units);
+    if (const XmlNode figure = dataset.childWithTag("Figure")) {
+        log.figureNumber = figure.attr("Number");
+        log.figureDate = figure.attr("Date");
+    }
+    if (const XmlNode header = dataset.childWithTag("Header")) {
+        const int n = header.countWithTag("Data");
+        for (int k = 0; k < n; ++k) {
+            const XmlNode data = header.nthChildWithTag("Data", k);
+            const double i = text::val(data.attr("Index").trimmed().toStdString());
+            if (i >= 1 && i <= 18 && i == static_cast<int>(i))
+                log.header[static_cast<size_t>(i)] = data.attr("Value");
+        }
+    }
+    if (const XmlNode checks = dataset.childWithTag("HeaderChecks")) {
+        log.autoSampling = storedTick(checks.childWithTag("Sampler").attr("Auto"));
+        log.autoDepth = storedTick(checks.childWithTag("Depth").attr("Auto"));
+    }
+    log.layers = readRows(dataset.childWithTag("Soil_Layers"), "Data",
+                          {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"});
+    log.samples = readRows(dataset.childWithTag("Samples"), "Data",
+                           {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4",
+                            "Lab5", "Lab6", "Lab7", "Remarks", "Style", "Offset", "FontSize"});
+    log.images = readRows(dataset.childWithTag("Images"), "Data", {"Top", "Column", "Justify", "Height", "Filename"});
+    const XmlNode well = dataset.childWithTag("Well_Completion");
+    if (!well)
+        return true;
+    log.casingElevation = {well.attr("txtCasing0"), well.attr("txtCasing1")};
+    log.stickup = {well.attr("txtStickup"), well.attr("txtStickup2")};
+    log.doubleCasing = storedTick(well.attr("chkDoubleCasing"));
+    log.protectorHeight = well.attr("txtStickupProtector");
+    log.offsetDepth = well.attr("OffsetDepth");
+    for (int p = 0; p < 2; ++p) {
+        const XmlNode pipe = well.childWithTag("Pipe" + QString::number(p + 1));
+        if (!pipe)
+            continue;
+        log.pipeInstalled[p] = storedTick(pipe.attr("Enabled"));
+        log.pipeDepth[p] = pipe.attr("Depth");
+        log.wellBox = storedTick(pipe.attr("WellBox"));
+        log.endCap[p] = storedTick(pipe.attr("EndCap"));
+        log.slotted[p] = readRows(pipe, "SlottedSections", {"Top", "Bottom"});
+    }
+    log.backfill = readRows(well, "Backfill", {"Top", "Bottom", "Backfill"});
+    log.wellLabels = readRows(well, "Labels", {"Depth", "PointsTo", "Label", "FontSizeOverride"});
+    return true;
+}
+
+} // namespace stratik

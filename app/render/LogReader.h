@@ -1,0 +1,98 @@
+#pragma once
+// A read-only copy of one log as printing reads it: the header inputs, the "Auto."
+// boxes, the figure fields, the log font size, every table cell and the well inputs,
+// with the unit words and factors of the log. Taken from the document window when a
+// job starts, or read from a document file (tests, tools), so nothing that prints can
+// change the window.
+#include "core/ProgramState.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+namespace stratik {
+
+class frmDocument;
+
+// The cells of one grid, rows counted as the grid counts them (row 0 the headings,
+// data from FixedRows() on), columns from 0.
+class LogTable {
+public:
+    int Rows() const { return static_cast<int>(rows_.size()); }
+    int FixedRows() const { return fixedRows_; }
+    // The cell's text as typed; "" outside the table.
+    QString TextMatrix(int row, int col) const;
+    // Sets a cell, growing the table (at least one heading row) as needed.
+    void setCell(int row, int col, const QString& text);
+    void setRows(int rows);
+    void setFixedRows(int rows) { fixedRows_ = rows; }
+    // The grid's current cell when the copy was taken.
+    int Row() const { return row_; }
+    int Col() const { return col_; }
+    void setCurrentCell(int row, int col)
+    {
+        row_ = row;
+        col_ = col;
+    }
+
+private:
+    std::vector<QStringList> rows_{QStringList()};
+    int fixedRows_ = 1;
+    int row_ = 0, col_ = 0;
+};
+
+struct LogReader {
+    // The document window's caption: the file's path or "Document n".
+    QString caption;
+    // Header inputs 1 to 18 (index 0 unused).
+    std::array<QString, 19> header;
+    // The "Auto." boxes of the total depth (16) and the sampling methods (13).
+    bool autoDepth = false;
+    bool autoSampling = false;
+    QString figureNumber;
+    QString figureDate;
+    // The log font size box: points, "Default" or "".
+    QString logFontSize;
+
+    // Layers: 1 Top, 2 Type of Boundary, 3 Bottom, 4 Soil Type, 5 Consistency,
+    // 6 Material Description, 7 Font Size.
+    LogTable layers;
+    // Samples: 1 top, 2 type, 3 label, 4 length, 5 blows, 6 consistency, 7-13 lab 1-7,
+    // 14 remarks, 15 position, 16 offset, 17 font size.
+    LogTable samples;
+    // Images: 1 top, 2 target column, 3 justification, 4 scaled length, 5 file.
+    LogTable images;
+
+    // Well: per pipe the "Installed" box, casing depth, top-of-casing elevation,
+    // stick-up, end cap and slotted intervals (1 top, 2 bottom).
+    std::array<bool, 2> pipeInstalled{};
+    std::array<QString, 2> pipeDepth;
+    std::array<QString, 2> casingElevation;
+    std::array<QString, 2> stickup;
+    std::array<bool, 2> endCap{};
+    std::array<LogTable, 2> slotted;
+    bool doubleCasing = false;
+    bool wellBox = false;
+    QString protectorHeight;
+    QString offsetDepth;
+    // Backfill: 1 top, 2 bottom, 3 material. Labels: 1 depth, 2 points to, 3 text, 4 font size.
+    LogTable backfill;
+    LogTable wellLabels;
+
+    // Unit words and factors (input to output).
+    UnitWords units;
+
+    // Header input index's text; "" outside 1 to 18.
+    QString inputvalue(int index) const;
+};
+
+// The log shown in doc, with the program's current unit words (those of the window
+// activated last).
+LogReader readLog(const frmDocument& doc);
+
+// Dataset index (0-based) of a document file; false with the reason in *error when
+// the file cannot be read as XML or has no such dataset. The caption is the file's path.
+bool readLogFile(const QString& file, int index, LogReader& log, QString* error = nullptr);
+
+} // namespace stratik

@@ -1,0 +1,28 @@
+#include "render/RenderErrors.h"
+
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/modErrorHandler.h"
+#include "document/frmDocument.h"
+
+namespace stratik {
+
+QString errorAttachments()
+{
+    const frmDocument* doc = activeDocument ? activeDocument : documentForm;
+    const QString caption = doc ? doc->Caption() : QString();
+    const QString templateName = mainForm ? mainForm->currentTemplateName() : QString();
+    return caption + u';' + programFolder() + QStringLiteral("/templates/") + templateName + QStringLiteral(".tpl");
+}
+
+void reportRenderError(const QString& source, const QString& description)
+{
+    reportError(programName(), 0, description, source, 0, errorAttachments());
+}
+
+void reportRenderError(const QString& source, const std::exception& error)
+{
+    reportRenderError(source, QString::fromLocal8Bit(error.what()));
+}
+
+} // namespace stratik

@@ -1,0 +1,19 @@
+#pragma once
+// How the renderers and the print job report a failure to the central error routine.
+#include <QString>
+
+#include <exception>
+
+namespace stratik {
+
+// The files a report attaches: the active document window's caption, ";", and the
+// current template's path (program folder, "/templates/", name, ".tpl").
+QString errorAttachments();
+
+// Reports error to the central error routine with source (for example
+// "Stratik.general.printwrap") and the attachments above; returns to the caller,
+// which goes on with its next step.
+void reportRenderError(const QString& source, const std::exception& error);
+void reportRenderError(const QString& source, const QString& description);
+
+} // namespace stratik

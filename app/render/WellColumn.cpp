@@ -1,0 +1,345 @@
+#include "render/WellColumn.h"
+
+#include "document/WellLabels.h"
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
+#include "render/DepthNote.h"
+#include "render/LabelRecord.h"
+#include "render/LogMarks.h"
+#include "render/LogReader.h"
+#include "render/RenderErrors.h"
+#include "render/SamplerSymbols.h"
+#include "render/WellDiagram.h"
+#include "render/WellRecord.h"
+#include "render/WordWrap.h"
+
+#include <draw/DrawingSurface.h>
+#include <text/numbers.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <functional>
+
+namespace stratik {
+namespace {
+
+const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_well");
+
+double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
+bool numeric(const QString& text) { return text::isNumeric(text.trimmed().toStdString()); }
+
+// Runs one step of the column; a failure is reported and the next step goes on.
+void step(const std::function<void()>& body)
+{
+    try {
+        body();
+    } catch (const std::exception& error) {
+        reportRenderError(kSource, error);
+    }
+}
+
+// What the interval list and the drawing share: the page window, the pipes and the
+// surface elevation of the log.
+struct WellGeometry {
+    WellGeometry(const LogReader& log, const PrintJobState& job, int page)
+        : log(log), pageTop(job.pageBreak(page - 1)), pageBottom(job.pageBreak(page)),
+          pipes(log.pipeInstalled[1] ? 2 : 1), d1(val(log.pipeDepth[0])), d2(pipes == 1 ? d1 : val(log.pipeDepth[1]))
+    {
+        const QString surface = log.inputvalue(job.elevationColumn).trimmed();
+        elevation = surfaceElevation(surface);
+        // surfaceElevation gives -1 both for "-1" and for a text without a number; a
+        // number appended after the text tells them apart.
+        hasElevation = elevation != -1 || surfaceElevation(surface + QStringLiteral(" 0")) != 0;
+    }
+    double factor() const { return log.units.depthFactor; }
+    // The top of casing of pipe (0 or 1) as a depth in the input unit: negative above
+    // ground. Without a surface elevation a casing elevation places nothing: the
+    // stick-up does.
+    double casingTop(int pipe) const
+    {
+        const QString casing = log.casingElevation[size_t(pipe)].trimmed();
+        const QString stick = log.stickup[size_t(pipe)].trimmed();
+        if (hasElevation && numeric(casing))
+            return elevation - val(casing);
+        return numeric(stick) ? -val(stick) : 0;
+    }
+    // The height of pipe's casing above the ground, input unit.
+    double stickup(int pipe) const
+    {
+        const QString casing = log.casingElevation[size_t(pipe)].trimmed();
+        const QString stick = log.stickup[size_t(pipe)].trimmed();
+        if (!casing.isEmpty() && hasElevation)
+            return numeric(casing) ? val(casing) - elevation : 0;
+        return numeric(stick) ? val(stick) : 0;
+    }
+
+    const LogReader& log;
+    const double pageTop, pageBottom;
+    const int pipes;
+    const double d1, d2;
+    double elevation = 0;
+    bool hasElevation = false;
+};
+
+WellRecord buildIntervals(const WellGeometry& g)
+{
+    const LogReader& log = g.log;
+    const double factor = g.factor();
+    WellRecord intervals;
+    double maxFill = 0;
+    for (int r = 1; r < log.backfill.Rows(); ++r) {
+        const double top = val(log.backfill.TextMatrix(r, 1)), bottom = val(log.backfill.TextMatrix(r, 2));
+        const QString material = log.backfill.TextMatrix(r, 3);
+        if (!material.isEmpty())
+            intervals.addinterval(top * factor, material);
+        maxFill = std::max(maxFill, bottom);
+    }
+    intervals.addinterval(maxFill * factor);
+
+    const QString blank = QStringLiteral("Blank");
+    for (int i = 0; i < 2; ++i) {
+        auto addPipe = [&](double depth, const QString& kind) {
+            if (i == 0)
+                intervals.addinterval(depth, {}, kind);
+            else
+                intervals.addinterval(depth, {}, {}, kind);
+        };
+        const double t = g.casingTop(i);
+        addPipe(t * factor, blank);
+        if (t < 0)
+            addPipe(0, blank);
+        const LogTable& screens = log.slotted[size_t(i)];
+        for (int r = 1; r < screens.Rows(); ++r) {
+            if (screens.TextMatrix(r, 1).isEmpty())
+                continue;
+            const double top = val(screens.TextMatrix(r, 1)), bottom = val(screens.TextMatrix(r, 2));
+            addPipe(top * factor, QStringLiteral("Slotted"));
+            if (bottom * factor <= g.pageBottom)
+                addPipe(bottom * factor, blank);
+        }
+    }
+    intervals.addinterval(g.d1 * factor, {}, QStringLiteral("None"));
+    intervals.addinterval(g.d2 * factor, {}, {}, QStringLiteral("None"));
+    if (g.d1 * factor >= g.pageBottom || g.d2 * factor >= g.pageBottom || maxFill * factor > g.pageBottom)
+        intervals.addinterval(g.pageBottom);
+    intervals.addinterval(g.pageTop);
+    if (log.endCap[0])
+        intervals.addinterval((g.d1 - 0.001) * factor, {}, QStringLiteral("End Cap"));
+    if (log.endCap[1] && g.pipes == 2)
+        intervals.addinterval((g.d2 - 0.001) * factor, {}, {}, QStringLiteral("End Cap"));
+    intervals.complete(log.doubleCasing);
+    return intervals;
+}
+
+class WellPage {
+public:
+    WellPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
+        : s_(s), job_(job), log_(log), page_(page), g_(log, job, page),
+          well_(job.columnLayout.column(QStringLiteral("well"))),
+          remarks_(job.columnLayout.column(QStringLiteral("remarks")))
+    {
+    }
+    void draw();
+
+private:
+    double y(double depth) const { return job_.depthY(depth, page_); }
+    double factor() const { return log_.units.depthFactor; }
+    // Half the current pen, in inches across and down.
+    double halfPenX() const { return s_.ScaleX(s_.DrawWidth(), draw::kPixels, draw::kInches) / 2; }
+    double halfPenY() const { return s_.ScaleY(s_.DrawWidth(), draw::kPixels, draw::kInches) / 2; }
+    void setPen(double scale) { s_.setDrawWidth(int(std::max(1.0, std::round(job_.lineScale * scale)))); }
+    // Three sides of a box standing on the ground: up at x1, across at top, down at x2.
+    void openBox(double x1, double x2, double ground, double top)
+    {
+        s_.Line(x1, ground, x1, top);
+        s_.LineTo(x2, top);
+        s_.LineTo(x2, ground);
+    }
+    void drawIntervals();
+    void buildLabels();
+    void drawLabel(const WellLabel& label);
+    void drawWellBox();
+    void drawStickups();
+    void drawProtector();
+
+    draw::DrawingSurface& s_;
+    PrintJobState& job_;
+    const LogReader& log_;
+    const int page_;
+    const WellGeometry g_;
+    const ColumnPlace well_, remarks_;
+    const int pipes_ = g_.pipes;
+    const double pageTop_ = g_.pageTop, pageBottom_ = g_.pageBottom;
+    const double d1_ = g_.d1, d2_ = g_.d2;
+    const bool doubleCased_ = log_.doubleCasing;
+    double pipeX_ = 0;
+    WellRecord intervals_;
+    LabelRecord labels_;
+};
+
+void WellPage::drawIntervals()
+{
+    for (int k = 0; k <= intervals_.numrecords(); ++k) {
+        const WellInterval r = *intervals_.getrecord(k);
+        const int pipes = r.bottom > d1_ * factor() && r.bottom > d2_ * factor() ? 0 : pipes_;
+        if ((r.top >= pageTop_ || (pageTop_ == 0 && r.top < 0)) && r.bottom <= pageBottom_)
+            pipeX_ = drawWellConstruction(s_, well_.left, y(r.top), well_.left + well_.width, y(r.bottom), r.fill,
+                                          pipes, r.pipe1, r.pipe2, 0.1, doubleCased_);
+    }
+}
+
+void WellPage::buildLabels()
+{
+    const LogTable& grid = log_.wellLabels;
+    const UnitWords& u = log_.units;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 1).isEmpty())
+            continue;
+        QString text = grid.TextMatrix(r, 3);
+        if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
+            text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
+        labels_.addlabel(val(grid.TextMatrix(r, 1)) * factor(), grid.TextMatrix(r, 2), text, grid.TextMatrix(r, 4));
+    }
+}
+
+void WellPage::drawLabel(const WellLabel& label)
+{
+    if (!(pageTop_ <= label.depth && label.depth < pageBottom_))
+        return;
+    const QString typed = label.fontSize.trimmed();
+    double size = s_.FontSize();
+    if (label.fontSize.toLower() != QLatin1String("default") && !typed.isEmpty())
+        size = val(typed);
+    if (size == 0)
+        size = 4;
+    const double c = label.depth == pageTop_ ? 0 : 1;
+    const double yL = y(label.depth);
+    const double keptSize = s_.FontSize();
+    setFontSize(s_, size, job_.previewMode);
+    const QString& text = label.label;
+    if (text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"))) {
+        const bool leftOfWell = remarks_.left < well_.left;
+        const double x = leftOfWell ? remarks_.left + remarks_.width - 0.05 : remarks_.left + 0.05;
+        drawWaterSymbol(s_, x, yL, text.mid(8), leftOfWell, text.startsWith(QLatin1String("[water1]")));
+    } else {
+        s_.setCurrentX(remarks_.left + 0.05);
+        s_.setCurrentY(yL - s_.TextHeight(text) * c / 2);
+        printwrap(s_, text, {.width = remarks_.width - 0.1, .p5 = c, .p6 = 0, .maxLines = 0});
+    }
+    setFontSize(s_, keptSize, job_.previewMode);
+
+    const QString& to = label.pointsTo;
+    const double start = remarks_.left + 0.025;
+    double target = start;
+    if (to == QLatin1String("Left Pipe") || to == QLatin1String("Pipe 1"))
+        target = doubleCased_ ? well_.left + well_.width / 2 : pipeX_;
+    else if (to == QLatin1String("Right Pipe") || to == QLatin1String("Pipe 2"))
+        target = doubleCased_ ? well_.left + well_.width - 0.05 : pipeX_ + 0.15;
+    else if (to == QLatin1String("Left Fill"))
+        target = well_.left + well_.width / 6;
+    else if (to == QLatin1String("Center"))
+        target = well_.left + well_.width / 2;
+    else if (to == QLatin1String("Right Fill"))
+        target = well_.left + 5 * well_.width / 6;
+    else if (to == QLatin1String("Right Edge"))
+        target = well_.left + well_.width;
+    if (target == start)
+        return;  // no leader
+    const int pen = s_.DrawWidth();
+    setPen(3);
+    s_.Line(start, yL, target, yL);
+    s_.setDrawWidth(pen);
+    drawQuad(s_, start, yL, target, yL, 0.05);
+}
+
+void WellPage::drawWellBox()
+{
+    const int pen = s_.DrawWidth();
+    setPen(15);
+    const double hx = halfPenX(), hy = halfPenY();
+    openBox(well_.left + hx, well_.left + well_.width - hx, y(1.5), y(0) + hy);
+    s_.setDrawWidth(pen);
+}
+
+void WellPage::drawStickups()
+{
+    const double centre = well_.left + well_.width / 2;
+    for (int i = 0; i < pipes_; ++i) {
+        const double h = g_.stickup(i) * factor();
+        const double yTop = y(-h) + halfPenY(), yGround = y(0);
+        double xa = centre - 0.05, xb = centre + 0.05;
+        if (pipes_ == 2) {
+            xa = i == 0 ? centre - 0.125 : centre + 0.025;
+            xb = i == 0 ? centre - 0.025 : centre + 0.125;
+        }
+        if (!log_.pipeInstalled[size_t(i)])
+            continue;
+        if (h > 0)
+            openBox(xa, xb, yGround, yTop);
+        else
+            s_.Line(xa, yTop, xb, yTop);
+    }
+}
+
+void WellPage::drawProtector()
+{
+    const QString typed = log_.protectorHeight.trimmed();
+    const double height = numeric(typed) ? val(typed) : 0;
+    const int pen = s_.DrawWidth();
+    setPen(6);
+    const double yTop = y(-height) + halfPenY(), yGround = y(0);
+    const double penInches = s_.ScaleX(s_.DrawWidth(), draw::kPixels, draw::kInches);
+    const double xL = well_.left + 1.25 * penInches, xR = well_.left + well_.width - 1.25 * penInches;
+    const double tab = well_.width / 10;
+    openBox(xL, xL + tab, yGround, yTop);
+    openBox(xR - tab, xR, yGround, yTop);
+    s_.setDrawWidth(pen);
+
+    const int mode = s_.ScaleMode();
+    auto px = [&](double inches) { return s_.ScaleX(inches, mode, draw::kPixels); };
+    auto py = [&](double inches) { return s_.ScaleY(inches, mode, draw::kPixels); };
+    const double tl[] = {px(xL), px(xR - tab)}, tr[] = {px(xL + tab), px(xR)};
+    const double top = py(yTop), ground = py(yGround);
+    s_.setScaleMode(draw::kPixels);
+    for (int k = 0; k < 2; ++k)
+        drawPolygonRow(s_, tl[k], top, tr[k], ground, job_.hatchSize);
+    s_.setScaleMode(mode);
+}
+
+void WellPage::draw()
+{
+    if (!well_.present || !log_.pipeInstalled[0])
+        return;
+    s_.setDrawStyle(0);
+    job_.logTop = well_.top;
+    job_.logBottom = job_.logTop + job_.columnLength;
+
+    step([&] { intervals_ = buildIntervals(g_); });
+    step([&] { drawIntervals(); });
+    step([&] { buildLabels(); });
+    for (int k = 0; k <= labels_.numrecords(); ++k)
+        step([&] { drawLabel(*labels_.getrecord(k)); });
+    if (page_ != 1)
+        return;
+    if (log_.wellBox)
+        step([&] { drawWellBox(); });
+    step([&] { drawStickups(); });
+    step([&] { drawProtector(); });
+}
+
+} // namespace
+
+WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber)
+{
+    return buildIntervals(WellGeometry(log, job, pageNumber));
+}
+
+void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+                             int pageNumber)
+{
+    WellPage page(surface, job, log, pageNumber);
+    step([&] { page.draw(); });
+}
+
+} // namespace stratik

@@ -1,0 +1,29 @@
+#pragma once
+// The well column of one page of a well log: the well diagram interval by interval,
+// the well box, stick-up and protector above the ground on the first page, and the
+// well labels with their leaders and groundwater marks in the remarks column.
+#include "render/WellRecord.h"
+
+namespace draw {
+class DrawingSurface;
+}
+
+namespace stratik {
+
+struct LogReader;
+struct PrintJobState;
+
+// Draws log page pageNumber (1 for the first) of log's well on surface (inches);
+// nothing unless the template has a well column and pipe 1 is installed. Sets
+// job.logTop and job.logBottom from the well column. Reads the log only; a failure
+// is reported and the rest of the column is drawn.
+void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+                             int pageNumber);
+
+// The completed interval list of log page pageNumber of log's well, depths in the
+// output unit: backfill, casing from its top (the casing elevation below the surface
+// elevation of header input job.elevationColumn, else the stick-up), slotted
+// intervals, pipe ends and end caps, and the page's top and bottom.
+WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber);
+
+} // namespace stratik

@@ -1,0 +1,51 @@
+#pragma once
+// Word wrap into a column: every text the log puts into a column or a box is printed
+// through printwrap, from the surface's current position, line by line.
+#include <QString>
+
+#include <optional>
+
+namespace draw {
+class DrawingSurface;
+}
+
+namespace stratik {
+
+struct WrapOptions {
+    // Column width in the surface's units; none: no wrapping.
+    std::optional<double> width;
+    // Centre every line on the x where printing started.
+    bool centre = false;
+    // p5 = 1234 switches the raise of a wrapped block off; p6 < 0 raises a wrapped
+    // block by p6 x (lines - 1.5) text heights.
+    double p5 = 1;
+    double p6 = -1;
+    // Above 0: the font is lowered in 0.5 point steps until the paragraph needs no more
+    // lines and each word fits; -1 ends a wrapped block with an empty line.
+    int maxLines = -1;
+    // Above 0: printwrap lowers the font in 0.05 point steps (at most 76) until the
+    // text's lines fit this height.
+    double height = -1;
+    // Measure only: nothing is printed.
+    bool measureOnly = false;
+    // With a height of at least 1.9 text heights, a text wider than the width is broken
+    // after each of its hyphens.
+    bool splitAtHyphens = false;
+};
+
+// Prints text wrapped by options from the current position; each paragraph (CR LF)
+// starts at the x where printing started, below the one before. An empty text prints
+// nothing and leaves the position as it was. The font size is restored. Failures go
+// to the central error routine and the next step goes on.
+void printwrap(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options = {});
+
+// One paragraph of printwrap. raiseAfter moves up a 3.5th of a text height after each
+// line; heightDivisor above 0 also lowers the font in 0.05 point steps while
+// lines x TextHeight("A") exceeds options.height / heightDivisor (maxLines above 0 only).
+void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options,
+                bool raiseAfter = false, double heightDivisor = 0);
+
+// The lines text needs when wrapped at spaces into width; 1 when it fits or width is none.
+int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std::optional<double> width = {});
+
+} // namespace stratik

@@ -1,0 +1,91 @@
+// Font sizes as the surface renders them, and the total depth of a log.
+#include "print/FontSize.h"
+#include "render/LogReader.h"
+
+#include <draw/RecordingSurface.h>
+#include <gtest/gtest.h>
+
+using namespace stratik;
+
+namespace {
+
+// The sizes set on the surface, in order.
+QList<double> sizesSet(const draw::RecordingSurface& surface)
+{
+    QList<double> sizes;
+    for (const QString& line : surface.lines())
+        if (line.startsWith(QLatin1String("FontSize ")))
+            sizes << line.section(u' ', 1, 1).toDouble();
+    return sizes;
+}
+
+TEST(SetFontSize, AHalfPointSurfaceTakes7Point3DownTo7)
+{
+    // At 144 dpi a pixel is half a point: 7.3 points is drawn as 7.5, 0.2 too large.
+    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches);
+    setFontSize(halfPoints, 7.3, true);
+    EXPECT_DOUBLE_EQ(halfPoints.FontSize(), 7.0);
+    const QList<double> sizes = sizesSet(halfPoints);
+    ASSERT_GE(sizes.size(), 3);
+    EXPECT_DOUBLE_EQ(sizes[0], 7.3);
+    EXPECT_NEAR(sizes[1], 7.45, 1e-9);   // the steps start from the size the surface reported
+    EXPECT_NEAR(sizes.back(), 7.2, 1e-9);
+}
+
+TEST(SetFontSize, NotExactOrAlreadyFittingSetsOnce)
+{
+    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches);
+    setFontSize(halfPoints, 7.3, false);
+    EXPECT_DOUBLE_EQ(halfPoints.FontSize(), 7.5);
+    EXPECT_EQ(sizesSet(halfPoints).size(), 1);
+    halfPoints.clearLines();
+    setFontSize(halfPoints, 8, true);
+    EXPECT_EQ(sizesSet(halfPoints).size(), 1);
+}
+
+TEST(SetFontSize, ASurfaceThatCannotGoSmallEnoughStopsAtTheFloor)
+{
+    // One pixel is the smallest font: 0.6 points at 120 dpi, far above 0.1 asked.
+    draw::RecordingSurface preview(120, 8.5, 11, draw::kInches);
+    setFontSize(preview, 0.1, true);
+    EXPECT_LT(sizesSet(preview).size(), 20);
+}
+
+struct DepthCase {
+    const char* name;
+    QString total;
+    QStringList layerTops;
+    bool pipeTicked;
+    QString pipeDepth;
+    double expected;
+};
+
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+class TotalDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(TotalDepth, IsTheLargerOfTheInputAndTheDeepestRowOrPipe)
+{
+    const DepthCase& c = GetParam();
+    LogReader log;
+    log.header[16] = c.total;
+    for (int i = 0; i < c.layerTops.size(); ++i)
+        log.layers.setCell(i + 1, 1, c.layerTops[i]);
+    log.pipeInstalled[1] = c.pipeTicked;
+    log.pipeDepth[1] = c.pipeDepth;
+    EXPECT_DOUBLE_EQ(getTotalDepth(log, 16), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TotalDepth,
+    ::testing::Values(DepthCase{"EmptyLog", "", {"", ""}, false, "", 0},
+                      DepthCase{"InputBelowNothing", "45 ft", {}, false, "", 45},
+                      DepthCase{"InputAboveLayers", "45 ft", {"0", "40"}, false, "", 45},
+                      DepthCase{"LayersBelowInput", "45 ft", {"0", " 50 "}, false, "", 50},
+                      DepthCase{"TickedPipeDeepest", "", {"0", "40"}, true, "60", 60},
+                      DepthCase{"UntickedPipeIgnored", "", {"0", "40"}, false, "60", 40},
+                      DepthCase{"NegativeInputIgnored", "-5", {"0", "3"}, false, "", 3},
+                      DepthCase{"ZeroInputIgnored", "0", {"2"}, false, "", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,34 @@
+// Depths written into notes, converted to the printed unit.
+#include "render/DepthNote.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DepthNote, ConvertsNumbersFollowedByTheUnitWord)
+{
+    const struct {
+        const char* text;
+        const char* from;
+        const char* to;
+        double factor;
+        const char* expected;
+    } cases[] = {
+        {"Bottom of Boring at 25 feet", "feet", "meters", 0.3048, "Bottom of Boring at 7.62 meters"},
+        {"Bottom of Boring at 25 feet", "feet", "feet", 1, "Bottom of Boring at 25 feet"},
+        {"TOC 12.5 ft", "ft", "m", 0.3048, "TOC 3.81 m"},
+        // Whole words only: "from" keeps its "m"; numbers without the unit stay.
+        {"TOC 12.5 ft from ft 3", "ft", "m", 0.3048, "TOC 3.81 m from m 3"},
+        {"Bottom of Boring at 25 feet.", "feet", "meters", 0.3048, "Bottom of Boring at 25 meters."},
+        {"Bottom of  Boring at 10 feet ", "feet", "meters", 0.3048, "Bottom of  Boring at 3.05 meters"},
+        {"12 m", "m", "ft", 3.2808399, "39.37 ft"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(stratik::convertDepthNote(QLatin1String(c.text), QLatin1String(c.from), QLatin1String(c.to),
+                                            c.factor)
+                      .toStdString(),
+                  c.expected)
+            << c.text;
+}
+
+} // namespace

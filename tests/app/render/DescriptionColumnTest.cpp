@@ -1,0 +1,200 @@
+// The layers of a log page: contacts, marks, texts and fills.
+#include "ColumnsTest.h"
+
+#include "render/DescriptionColumn.h"
+
+namespace {
+
+using namespace stratik;
+
+class DescriptionColumnTest : public ColumnsTest {
+protected:
+    void draw(int pageNumber, const BoundaryStyle& boundary = {}, bool shrink = true)
+    {
+        printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1, shrink, shrink);
+    }
+    // The lines drawn (inches), as "x1 y1 x2 y2".
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const QString& line : onPage({"Line"}))
+            out << line.mid(5);
+        return out;
+    }
+};
+
+struct GoldenCase {
+    const char* name;
+    int page;
+    QList<QStringList> layers;  // Top, Type of Boundary, Bottom, Soil Type, Consistency, Description
+    BoundaryStyle boundary;
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class DescriptionGolden : public DescriptionColumnTest, public ::testing::WithParamInterface<GoldenCase> {};
+
+TEST_P(DescriptionGolden, DrawsAsRecorded)
+{
+    const GoldenCase& c = GetParam();
+    for (int r = 0; r < c.layers.size(); ++r)
+        row(log.layers, r + 1, c.layers[r]);
+    draw(c.page, c.boundary);
+    expectGolden(QStringLiteral("descriptions/%1.txt").arg(QLatin1String(c.name)), compacted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, DescriptionGolden,
+    ::testing::Values(
+        // Page 2 runs from 20 to 50: the first layer is carried over, with a solid
+        // contact at the top of the log and its fill down to the next layer.
+        GoldenCase{"carried",
+                   2,
+                   {{"0", "Known", "", "SP", "Dense", "Brown SAND"}, {"30", "Known", "", "SW", "Loose", "Gray SAND"}}, {}},
+        GoldenCase{"starts_at_page_top",
+                   2,
+                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Known", "", "SW", "", "Gray SAND"}}, {}},
+        // A "Bottom" row exactly at the page bottom is drawn on this page, full width and double.
+        GoldenCase{"double_bottom",
+                   1,
+                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Bottom", "", "", "", "Bottom of Boring at 20 feet"}},
+                   {QStringLiteral("Normal"), QStringLiteral("True")}},
+        GoldenCase{"single_bottom",
+                   1,
+                   {{"0", "Known", "", "SP", "", "Brown SAND"}, {"20", "Bottom", "", "", "", "Bottom of Boring at 20 feet"}}, {}},
+        // Row 1 always counts as a full-width solid contact.
+        GoldenCase{"first_row_inferred", 1, {{"0", "Inferred (-- --)", "", "SP", "", "Fill"}}, {}},
+        // Lower case matches no keyword: no contact and no symbol; the fill stays SP.
+        GoldenCase{"lower_case_known",
+                   1,
+                   {{"0", "Known", "", "SP", "", "Sand"}, {"5", "known", "", "SW", "", "Sand again"}}, {}},
+        GoldenCase{"inferred_and_queried_full",
+                   1,
+                   {{"0", "Known", "", "SP", "", "Sand"},
+                    {"5", "Inferred", "", "SW", "", "Sand"},
+                    {"10", "Queried", "", "SP", "", "Sand"}},
+                   {QStringLiteral("Full"), QStringLiteral("False")}},
+        // 0.02 inch high (0.05 ft at 0.4 in/ft), then a layer closer than a line of text.
+        GoldenCase{"thin_and_close",
+                   1,
+                   {{"0", "Known", "", "SP", "Very dense", "Brown SAND with gravel"},
+                    {"0.05", "Known", "", "SW", "Loose", "Gray SAND"},
+                    {"0.1", "Known", "", "SP", "", "Sand"}}, {}},
+        GoldenCase{"tick_minor_bracket",
+                   1,
+                   {{"0", "Known", "", "SP", "", "Sand"},
+                    {"4", "Tick", "", "", "", "wet"},
+                    {"8", "Minor", "", "", "", "cobbles"},
+                    {"12", "Bracket", "13", "SW", "", "clay seam"}}, {}}),
+    [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DescriptionColumnTest, CarriedLayerGetsContinuedMarkerAndSolidTopContact)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Brown SAND"});
+    row(log.layers, 2, {"10", "Known", "", "SW", "", ""});
+    row(log.layers, 3, {"30", "Known", "", "SP", "", "Gray SAND"});
+    draw(2);
+    EXPECT_EQ(printJob.logTop, 2);
+    EXPECT_EQ(printJob.logBottom, 10);
+    // Row 2, the last layer above the page, carries over; its description is empty.
+    EXPECT_FALSE(descriptions().join("|").contains("(cont.)"));
+    EXPECT_TRUE(lines().contains("1.7 2 1.7 2")) << lines().join("\n").toStdString();
+    EXPECT_TRUE(lines().contains("0.9 2 1.3 2"));
+
+    page.clearLines();
+    log.layers.setCell(2, 6, QStringLiteral(" Silty SAND "));
+    draw(2);
+    EXPECT_EQ(descriptions().value(0), "Silty SAND (cont.)");
+}
+
+TEST_F(DescriptionColumnTest, LayerStartingAtThePageTopCarriesNothingOver)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Brown SAND"});
+    row(log.layers, 2, {"20", "Known", "", "SW", "", "Gray SAND"});
+    draw(2);
+    EXPECT_EQ(descriptions(), QStringList{"Gray SAND"});
+}
+
+TEST_F(DescriptionColumnTest, BottomOfBoringIsConvertedToTheOutputUnit)
+{
+    metricOutput();
+    printJob.firstPageRange = 10;
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"25", "Bottom", "", "", "", "Bottom of Boring at 25 feet"});
+    draw(1);
+    EXPECT_EQ(descriptions().value(1), "Bottom of Boring at 7.62 meters");
+
+    // A feet log printed in feet reads as typed.
+    page.clearLines();
+    log.units = UnitWords();
+    printJob.firstPageRange = 30;
+    draw(1);
+    EXPECT_EQ(descriptions().value(1), "Bottom of Boring at 25 feet");
+}
+
+TEST_F(DescriptionColumnTest, GroupSymbolColumnShowsSymbolsWithoutStarOrParentheses)
+{
+    const struct {
+        const char* soil;
+        const char* shown;  // "" for nothing printed in the column
+    } cases[] = {{"SP*", "SP"}, {"(approx.)", ""}, {"None", ""}, {"User2", "User2"}, {"Sandstone", "User1"}};
+    for (const auto& c : cases) {
+        log = LogReader();
+        page.clearLines();
+        row(log.layers, 1, {"0", "Known", "", c.soil, "", ""});
+        draw(1);
+        const QStringList texts = printed();
+        if (*c.shown)
+            EXPECT_EQ(texts, QStringList{QLatin1String(c.shown)}) << c.soil;
+        else
+            EXPECT_TRUE(texts.isEmpty()) << c.soil << ": " << texts.join("|").toStdString();
+    }
+}
+
+TEST_F(DescriptionColumnTest, DescriptionBelowTheLogIsShrunkOrDropped)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"19.9", "Known", "", "SW", "", "Too late for this page"});
+    row(log.layers, 3, {"19.95", "Known", "", "SW", "", "Bottom of Boring at 20 feet"});
+    draw(1);
+    const QStringList texts = printed();
+    EXPECT_FALSE(texts.contains("Too late for this page"));
+    EXPECT_TRUE(texts.contains("Bottom of Boring at 20 feet"));
+}
+
+TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPlace)
+{
+    printJob.columnLayout.columns.remove(QStringLiteral("materialdescription"));
+    printJob.columnLayout.columns[QStringLiteral("depth")].top = 2.5;
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    draw(1);
+    const ColumnPlace desc = printJob.columnLayout.column(QStringLiteral("materialdescription"));
+    EXPECT_FALSE(desc.present);
+    EXPECT_EQ(desc.left, 0.5);
+    EXPECT_EQ(printJob.logTop, 2.5);
+    EXPECT_TRUE(printed().filter("Sand").isEmpty());
+}
+
+TEST_F(DescriptionColumnTest, LayerFontSizeAboveZeroIsUsedForItsRowOnly)
+{
+    row(log.layers, 1, {"0", "Known", "", "", "", "Big", "12"});
+    row(log.layers, 2, {"5", "Known", "", "", "", "Zero", "0"});
+    row(log.layers, 3, {"10", "Known", "", "", "", "Word", "Default"});
+    draw(1);
+    // Each description is printed at the size in force just before its Print; the
+    // log's 8 points read back as the surface renders them.
+    page.setFontSize(8);
+    const QString logSize = QString::number(page.FontSize());
+    QString last;
+    QStringList printedAt;
+    for (const QString& line : onPage({"FontSize", "Print"})) {
+        if (line.startsWith("FontSize"))
+            last = line.section(' ', 1, 1);
+        else
+            printedAt << line.section('"', 1, 1) + "@" + last;
+    }
+    EXPECT_EQ(printedAt, (QStringList{"Big@12", "Zero@" + logSize, "Word@" + logSize}));
+    EXPECT_EQ(QString::number(page.FontSize()), logSize);
+}
+
+} // namespace

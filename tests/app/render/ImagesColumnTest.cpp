@@ -1,0 +1,85 @@
+// Pictures placed beside the layers of a log page.
+#include "ColumnsTest.h"
+
+#include "render/ImagesColumn.h"
+#include "render/PictureFile.h"
+
+#include <QImage>
+
+namespace {
+
+using namespace stratik;
+
+class ImagesColumnTest : public ColumnsTest {
+protected:
+    void SetUp() override
+    {
+        ColumnsTest::SetUp();
+        printJob.logTop = 2;
+        printJob.logBottom = 10;
+        // 200 by 100 pixels: half as high as wide.
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        ASSERT_TRUE(image.save(programFile("wide.png")));
+    }
+    // PaintPicture calls as "x y width height" (inches).
+    QStringList paints() const
+    {
+        QStringList out;
+        for (const QString& line : onPage({"PaintPicture"}))
+            out << line.section(' ', -4);
+        return out;
+    }
+};
+
+TEST_F(ImagesColumnTest, PicturesAreScaledToTheirLengthAndFittedToTheColumn)
+{
+    // Page 1: 20 feet over 8 inches. 2 feet is 0.8 inch high, so 1.6 wide: fits the
+    // description column (2.4 - 0.2). 10 feet would be 8 wide: shrunk to 2.2 by 1.1.
+    row(log.images, 1, {"5", "Material Description", "Left", "2", programFile("wide.png")});
+    row(log.images, 2, {"5", "Material Description", "Right", "10", programFile("wide.png")});
+    row(log.images, 3, {"5", "Remarks", "Center", "1", programFile("wide.png")});
+    row(log.images, 4, {"5", "Laboratory 2", "Sideways", "1", programFile("wide.png")});
+    printusingtemplate_images(page, printJob, log, 1);
+    const QStringList expected = {"1.8 4 1.6 0.8", "1.8 4 2.2 1.1", "6.4 4 0.8 0.4", "5.8 4 0.35 0.175"};
+    ASSERT_EQ(paints().size(), expected.size()) << paints().join("\n").toStdString();
+    for (int k = 0; k < expected.size(); ++k) {
+        const QStringList got = paints()[k].split(' '), want = expected[k].split(' ');
+        for (int v = 0; v < 4; ++v)
+            EXPECT_NEAR(got[v].toDouble(), want[v].toDouble(), 1e-6) << k << ": " << paints()[k].toStdString();
+    }
+}
+
+TEST_F(ImagesColumnTest, MissingSlotsFilesAndDepthsDrawNothing)
+{
+    row(log.images, 1, {"5", "Laboratory 3", "Left", "2", programFile("wide.png")});
+    row(log.images, 2, {"5", "Material Description", "Left", "2", programFile("missing.png")});
+    row(log.images, 3, {"", "Material Description", "Left", "2", programFile("wide.png")});
+    row(log.images, 4, {"5", "Graphic Log", "Left", "2", programFile("wide.png")});
+    printusingtemplate_images(page, printJob, log, 1);
+    EXPECT_TRUE(paints().isEmpty()) << paints().join("\n").toStdString();
+}
+
+TEST_F(ImagesColumnTest, APictureRunningPastThePageIsDrawnWholeOnceInTheOutputUnit)
+{
+    metricOutput();
+    // 60 ft is 18.288 m: on page 1 (0 to 20 m), 1 m is 0.4 inch; 3 ft is 0.9144 m.
+    row(log.images, 1, {"60", "Material Description", "Left", "3", "wide.png"});
+    log.images.setCell(1, 5, programFile("wide.png").replace('/', '\\'));
+    printusingtemplate_images(page, printJob, log, 1);
+    ASSERT_EQ(paints().size(), 1);
+    const QStringList got = paints()[0].split(' ');
+    EXPECT_NEAR(got[1].toDouble(), 2 + 0.4 * 18.288, 1e-6);
+    EXPECT_NEAR(got[3].toDouble(), 0.4 * 0.9144, 1e-6);
+    page.clearLines();
+    printusingtemplate_images(page, printJob, log, 2);
+    EXPECT_TRUE(paints().isEmpty());
+}
+
+TEST(PictureFile, BackslashesAreSeparators)
+{
+    EXPECT_EQ(picturePath(QStringLiteral("C:\\logs\\a.png")), "C:/logs/a.png");
+    EXPECT_FALSE(pictureAspect(QStringLiteral("/nonexistent/*.png")));
+}
+
+} // namespace

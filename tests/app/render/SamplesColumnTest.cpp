@@ -1,0 +1,187 @@
+// The samples of a log page: symbols, texts, undefined types and water marks.
+#include "ColumnsTest.h"
+
+#include "render/SamplesColumn.h"
+
+#include <ui/ScriptedResponder.h>
+
+namespace {
+
+using namespace stratik;
+
+class SamplesColumnTest : public ColumnsTest {
+protected:
+    void SetUp() override
+    {
+        ColumnsTest::SetUp();
+        printJob.logTop = 2;
+        printJob.logBottom = 10;
+    }
+    void draw(int pageNumber, bool water = true, bool shrinkBlows = true)
+    {
+        printusingtemplate_samples(page, printJob, log, pageNumber, water, shrinkBlows);
+    }
+    // Print calls as "text x y" (inches).
+    QStringList prints() const
+    {
+        QStringList out;
+        for (const QString& line : onPage({"Print"}))
+            out << line.mid(6);
+        return out;
+    }
+};
+
+TEST_F(SamplesColumnTest, SamplerCodesFollowTheLegendPositions)
+{
+    const struct {
+        const char* type;
+        const char* code;
+        bool found;
+    } cases[] = {
+        {"SPT", "SPT", true},   {"Modified California", "Mod", true}, {"ModCal", "Mod", true},
+        {"Other2", "Ot2", true}, {"XYZ", "None", false},              {"", "None", false},
+        {"spt", "None", false},
+    };
+    for (const auto& c : cases) {
+        bool found = !c.found;
+        EXPECT_EQ(samplerCode(QLatin1String(c.type), &found), QLatin1String(c.code)) << c.type;
+        EXPECT_EQ(found, c.found) << c.type;
+    }
+    samplerSymbols[2] = QStringLiteral("ModCal");
+    EXPECT_EQ(samplerCode(QStringLiteral("Modified California")), "Mod");
+    samplerSymbols[7] = QStringLiteral("SPT");  // the last match wins
+    EXPECT_EQ(samplerCode(QStringLiteral("SPT")), "Pit");
+}
+
+TEST_F(SamplesColumnTest, UndefinedTypesAreListedOncePerPageTheyFallOn)
+{
+    metricOutput();
+    row(log.samples, 1, {"12", "XYZ", "S-1", "18"});
+    row(log.samples, 2, {"14", "None", "S-2", "18"});
+    row(log.samples, 3, {"15", "", "S-3", "18"});
+    row(log.samples, 4, {"100", "ABC", "S-4", "18"});
+    draw(1);
+    EXPECT_TRUE(printJob.undefinedSamplers);
+    EXPECT_EQ(printJob.undefinedSamplerText, "\r\n12 ft/3.7 m - XYZ");
+    draw(1);
+    EXPECT_EQ(printJob.undefinedSamplerText, "\r\n12 ft/3.7 m - XYZ\r\n12 ft/3.7 m - XYZ");
+}
+
+TEST_F(SamplesColumnTest, ZeroLengthIsReportedOnEveryPagePrinted)
+{
+    row(log.samples, 1, {"45", "SPT", "S-1", ""});
+    ui::ScriptedResponder dialogs;
+    dialogs.answerMessage(ui::Answer::Ok);
+    dialogs.answerMessage(ui::Answer::Ok);
+    draw(1);
+    draw(2);
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList(2, "Your sample at 45 feet has a zero length.\r\nYou must assign a length to this sample."));
+
+    metricOutput();
+    dialogs.answerMessage(ui::Answer::Ok);
+    draw(1);
+    EXPECT_EQ(dialogs.messageTexts().last(),
+              "Your sample at 13.716 meters has a zero length.\r\nYou must assign a length to this sample.");
+}
+
+TEST_F(SamplesColumnTest, SamplesCrossingThePageEdgesAreCut)
+{
+    // Page 2 runs from 20 to 50 over 8 inches; each sample is 24 inches (2 feet) long.
+    row(log.samples, 1, {"19", "Cal", "S-1", "24"});
+    row(log.samples, 2, {"49", "Cal", "S-2", "24"});
+    draw(2);
+    // Labels are centred on the part of the sample on the page: 20 to 21, and 49 to 50.
+    const QStringList texts = prints();
+    ASSERT_EQ(texts.size(), 2);
+    const double aHalf = page.TextHeight("A") / 2;
+    EXPECT_NEAR(texts[0].section(' ', 2, 2).toDouble(), 2 + 8 * 0.5 / 30 - aHalf, 1e-3);
+    EXPECT_NEAR(texts[1].section(' ', 2, 2).toDouble(), 2 + 8 * 29.5 / 30 - aHalf, 1e-3);
+    expectGolden(QStringLiteral("samples/cut_at_page_edges.txt"), compacted());
+}
+
+TEST_F(SamplesColumnTest, LaboratoryValuesSplitAtOneColon)
+{
+    QStringList cells = {"5", "SPT", "", "18", "", "", "12:34", "1:2:3"};
+    row(log.samples, 1, cells);
+    draw(1);
+    QStringList texts;
+    for (const QString& text : prints())
+        if (text.section(' ', -2, -2).toDouble() >= 5.4)
+            texts << text;
+    ASSERT_EQ(texts.size(), 3) << texts.join("\n").toStdString();
+    EXPECT_TRUE(texts[0].startsWith("\"12:\" 5.425 ")) << texts[0].toStdString();
+    // "34" follows "12:" on its line (measured at the log's size).
+    EXPECT_TRUE(texts[1].startsWith("\"34\" ")) << texts[1].toStdString();
+    EXPECT_NEAR(texts[1].section(' ', 1, 1).toDouble(), 5.425 + page.TextWidth("12:"), 0.01);
+    EXPECT_EQ(texts[0].section(' ', 2, 2), texts[1].section(' ', 2, 2));
+    const double centred = 5.8 + 0.2 - page.TextWidth("1:2:3") / 2;
+    EXPECT_NEAR(texts[2].section(' ', 1, 1).toDouble(), centred, 1e-3);
+}
+
+TEST_F(SamplesColumnTest, RemarksTakeTheirOwnSizeOnlyWhenAboveZero)
+{
+    row(log.samples, 1, {"1", "SPT", "", "18"});
+    log.samples.setCell(1, 14, "wet");
+    const struct {
+        const char* size;
+        double expected;
+    } cases[] = {{"10", 10}, {"Default", 8}, {"DEFAULT", 8}, {"0", 8}, {"-2", 8}, {"", 8}};
+    page.setFontSize(8);
+    const double logSize = page.FontSize();  // 8 points as the surface renders them
+    for (const auto& c : cases) {
+        log.samples.setCell(1, 17, c.size);
+        page.clearLines();
+        draw(1);
+        double size = 0;
+        for (const QString& line : onPage({"FontSize", "Print"})) {
+            if (line.startsWith("FontSize"))
+                size = line.section(' ', 1, 1).toDouble();
+            else if (line.contains("\"wet\""))
+                break;
+        }
+        EXPECT_NEAR(size, c.expected, 0.01) << c.size;
+        EXPECT_EQ(page.FontSize(), logSize) << c.size;
+    }
+}
+
+TEST_F(SamplesColumnTest, WaterMarksStandAtTheDepthsOfTheText)
+{
+    const struct {
+        const char* text;
+        QStringList marks;  // labels drawn on page 1
+    } cases[] = {
+        {"12.5 ft ATD", {"(ATD)"}},
+        {"10 ft after 24 hours", {"(after 24 hours)"}},
+        {"12.5 ft ATD, 10 ft after 24 hours", {"(ATD)", "(after 24 hours)"}},
+        {"10.0 ft measured on 5/12/2004", {"5/12/2004"}},
+        {"Not Measured", {}},
+    };
+    for (const auto& c : cases) {
+        log.header[8] = QLatin1String(c.text);
+        page.clearLines();
+        draw(1);
+        QStringList labels;
+        for (const QString& text : printed())
+            labels << text;
+        EXPECT_EQ(labels, c.marks) << c.text;
+        // Nothing above the ground: every mark lies inside the log.
+        for (const QString& line : onPage({"Line"}))
+            EXPECT_GE(line.section(' ', 2, 2).toDouble(), 1.9) << c.text << " " << line.toStdString();
+    }
+}
+
+TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnBothPages)
+{
+    log.header[8] = QStringLiteral("20 ft ATD");
+    draw(1);
+    EXPECT_EQ(printed(), QStringList{"(ATD)"});
+    page.clearLines();
+    draw(2);
+    EXPECT_EQ(printed(), QStringList{"(ATD)"});
+    page.clearLines();
+    draw(2, false);
+    EXPECT_TRUE(printed().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+// Word wrap into a column, in Courier New, whose characters all have one width, so
+// the expected lines follow by hand from the wrap rules.
+#include "RenderTest.h"
+#include "render/WordWrap.h"
+
+#include <QRegularExpression>
+
+using namespace stratik;
+
+namespace {
+
+class WordWrapTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        page.setFontName("Courier New");
+        page.setFontSize(10);
+        page.clearLines();
+    }
+    // The width of n characters.
+    double chars(int n) const { return page.TextWidth(QString(n, u'x')); }
+    // The texts printed, in order ("" for an empty Print).
+    QStringList printed() const
+    {
+        QStringList out;
+        for (const QString& line : page.lines())
+            if (line.startsWith(QLatin1String("Print")))
+                out << line.section(u'"', 1, 1);
+        return out;
+    }
+    // The y of each Print, inches.
+    QList<double> printYs() const
+    {
+        QList<double> out;
+        for (const QString& line : page.lines())
+            if (line.startsWith(QLatin1String("Print"))) {
+                const QString units = line.section(QLatin1String(" | "), 0, 0);
+                out << units.section(u' ', -1).toDouble();
+            }
+        return out;
+    }
+    int fontSets() const { return int(page.lines().filter(QRegularExpression("^FontSize ")).size()); }
+
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
+};
+
+TEST_F(WordWrapTest, FindWordBreakCountsTheLinesOfAParagraph)
+{
+    const QString text = "aaa bbb ccc ddd";
+    const struct {
+        std::optional<int> widthChars;
+        int lines;
+    } cases[] = {
+        {std::nullopt, 1},   // no width: one line
+        {15, 1},             // the text fits
+        {8, 2},              // "aaa bbb " | "ccc ddd"
+        {7, 3},              // "aaa " | "bbb " | "ccc ddd": "aaa bbb " is 8 wide, the last word takes no space
+        {3, 5},              // no word fits with its space: the first line stays empty
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> width = c.widthChars ? std::optional<double>(chars(*c.widthChars)) : std::nullopt;
+        EXPECT_EQ(findWordBreak(page, text, width), c.lines) << c.widthChars.value_or(-1);
+    }
+}
+
+TEST_F(WordWrapTest, AFittingTextIsOneLineAtTheCurrentPosition)
+{
+    page.setCurrentX(1);
+    page.setCurrentY(2);
+    printwrap(page, "aaa bbb", {.width = chars(8)});
+    EXPECT_EQ(printed(), QStringList{"aaa bbb"});
+    EXPECT_EQ(printYs(), QList<double>{2});
+    EXPECT_EQ(page.lines().filter("Print \"aaa bbb\" 1 2 |").size(), 1) << page.lines().join("\n").toStdString();
+}
+
+TEST_F(WordWrapTest, AWrappedBlockIsRaisedHalfALineAndEndsWithAnEmptyLine)
+{
+    page.setCurrentX(1);
+    page.setCurrentY(2);
+    const double line = page.TextHeight("A");
+    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8)});
+    EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd", ""}));
+    const QList<double> ys = printYs();
+    ASSERT_EQ(ys.size(), 3);
+    // Two lines: p6 = -1 raises the block by (2 - 1.5) line heights.
+    EXPECT_NEAR(ys[0], 2 - 0.5 * line, 1e-3);
+    EXPECT_NEAR(ys[1], ys[0] + line, 1e-3);
+    // p5 = 1234 switches the raise off; maxLines 0 drops the closing empty line.
+    page.clearLines();
+    page.setCurrentX(1);
+    page.setCurrentY(2);
+    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8), .p5 = 1234, .maxLines = 0});
+    EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd"}));
+    EXPECT_NEAR(printYs()[0], 2, 1e-3);
+}
+
+TEST_F(WordWrapTest, CentredLinesAreCentredOnTheStartingX)
+{
+    page.setCurrentX(3);
+    page.setCurrentY(1);
+    printwrap(page, "aaa bbb ccc dd", {.width = chars(8), .centre = true, .maxLines = 0});
+    const QStringList prints = page.lines().filter(QRegularExpression("^Print \""));
+    ASSERT_EQ(prints.size(), 2);
+    // "aaa bbb" trimmed is 7 characters wide, "ccc dd" 6.
+    auto x = [](const QString& line) { return line.section(QLatin1String(" | "), 0, 0).section(u' ', -2, -2).toDouble(); };
+    EXPECT_NEAR(x(prints[0]), 3 - chars(7) / 2, 2e-3);
+    EXPECT_NEAR(x(prints[1]), 3 - chars(6) / 2, 2e-3);
+}
+
+TEST_F(WordWrapTest, AnEmptyTextPrintsNothingAndKeepsThePosition)
+{
+    page.setCurrentX(1.25);
+    page.setCurrentY(2.5);
+    page.clearLines();
+    printwrap(page, "", {.width = chars(8), .height = 0.01});
+    EXPECT_TRUE(page.lines().isEmpty()) << page.lines().join("\n").toStdString();
+    EXPECT_EQ(page.CurrentX(), 1.25);
+    EXPECT_EQ(page.CurrentY(), 2.5);
+}
+
+TEST_F(WordWrapTest, ParagraphsStartAtTheSameXOneBelowTheOther)
+{
+    page.setCurrentX(2);
+    page.setCurrentY(1);
+    printwrap(page, "one\r\ntwo", {.width = chars(8)});
+    EXPECT_EQ(printed(), (QStringList{"one", "two"}));
+    EXPECT_EQ(page.lines().filter(QRegularExpression("^Print \"[a-z]+\" 2 ")).size(), 2);
+}
+
+TEST_F(WordWrapTest, ANegativeOrZeroHeightNeverShrinks)
+{
+    const double start = page.FontSize();
+    for (double height : {-1.0, 0.0}) {
+        page.clearLines();
+        printwrap(page, "a\r\nb\r\nc", {.width = chars(8), .height = height});
+        // Only the restores of each paragraph and of the whole, all at the starting size.
+        for (const QString& set : page.lines().filter(QRegularExpression("^FontSize ")))
+            EXPECT_EQ(set.section(u' ', 1, 1).toDouble(), start) << height;
+    }
+}
+
+TEST_F(WordWrapTest, ATooHighTextShrinksAtMost76Steps)
+{
+    const double start = page.FontSize();
+    printwrap(page, "a\r\nb\r\nc", {.width = chars(8), .height = 0.01});
+    // 76 steps of 0.05 point, then each of the three paragraphs and the whole put their
+    // size at entry back.
+    const QStringList sets = page.lines().filter(QRegularExpression("^FontSize "));
+    ASSERT_EQ(sets.size(), 76 + 3 + 1);
+    EXPECT_NEAR(sets[75].section(u' ', 1, 1).toDouble(), start - 3.8, 1e-9);
+    EXPECT_EQ(page.FontSize(), start);
+}
+
+TEST_F(WordWrapTest, AHyphenatedWordBreaksAfterItsHyphenOnlyWhenAskedAndHighEnough)
+{
+    const double a = page.TextHeight("A");
+    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 2.5 * a, .splitAtHyphens = true});
+    EXPECT_EQ(printed(), (QStringList{"silty-", "sand "}));
+    page.clearLines();
+    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 1.8 * a, .splitAtHyphens = true});
+    EXPECT_EQ(printed(), QStringList{"silty-sand "});
+    page.clearLines();
+    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 2.5 * a});
+    EXPECT_EQ(printed(), QStringList{"silty-sand "});
+}
+
+TEST_F(WordWrapTest, MaxLinesLowersTheFontHalfAPointUntilTheParagraphFits)
+{
+    // 16 characters do not fit a width of 15 at the starting size: half-point steps
+    // make them fit on one line, which is printed at that size.
+    const double start = page.FontSize();
+    printwrap(page, "aaaa bbbb cccc d", {.width = chars(15), .maxLines = 1});
+    const QStringList sets = page.lines().filter(QRegularExpression("^FontSize "));
+    ASSERT_GE(sets.size(), 3);   // the steps, printwrapm's restore, printwrap's restore
+    EXPECT_NEAR(sets[0].section(u' ', 1, 1).toDouble(), start - 0.5, 1e-9);
+    EXPECT_EQ(printed(), QStringList{"aaaa bbbb cccc d"});
+    EXPECT_EQ(page.FontSize(), start);
+}
+
+} // namespace
