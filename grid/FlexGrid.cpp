@@ -21,6 +21,7 @@ constexpr int kDefaultColTwips = 960;
 [[noreturn]] void invalidCol() { throw GridError(GridError::InvalidCol, "Invalid Col value"); }
 [[noreturn]] void outOfRange() { throw GridError(GridError::SubscriptOutOfRange, "Subscript out of range"); }
 [[noreturn]] void invalidValue() { throw GridError(GridError::InvalidPropertyValue, "Invalid property value"); }
+[[noreturn]] void outOfMemory() { throw GridError(GridError::OutOfMemory, "Out of memory"); }
 
 // Orders two cell texts by a sort code; negative when a comes first.
 int compareBySortCode(const QString& a, const QString& b, int code)
@@ -108,11 +109,24 @@ void FlexGrid::checkCell(int row, int col) const
 
 // ---- counts ----
 
+void FlexGrid::reserveShape(int rows, int cols)
+{
+    if (!shapeAllowed(rows, cols)) invalidValue();
+    // Everything the new shape needs is allocated before anything changes.
+    try {
+        model_.reserve(rows, cols);
+        rowTwips_.reserve(size_t(rows));
+        colTwips_.reserve(size_t(cols));
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
 void FlexGrid::Rows(int count)
 {
-    if (count < 0) invalidValue();
     const int old = Rows();
     if (count == old) return;
+    reserveShape(count, Cols());
     if (count < fixedRows_) fixedRows_ = count;
     const bool leaves = row_ >= count && old > 0;
     if (leaves) emit LeaveCell();
@@ -134,9 +148,9 @@ void FlexGrid::Rows(int count)
 
 void FlexGrid::Cols(int count)
 {
-    if (count < 0) invalidValue();
     const int old = Cols();
     if (count == old) return;
+    reserveShape(Rows(), count);
     if (count < fixedCols_) fixedCols_ = count;
     const bool leaves = col_ >= count && old > 0;
     if (leaves) emit LeaveCell();

@@ -119,6 +119,7 @@ private:
     void checkCell(int row, int col) const;
     void checkRow(int row) const;
     void checkCol(int col) const;
+    void reserveShape(int rows, int cols);  // throws when the shape is refused or cannot be had
     void moveCurrent(int row, int col, int rowSel = -1, int colSel = -1);
     void applyColWidth(int col);
     void applyRowHeight(int row);

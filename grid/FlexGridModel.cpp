@@ -45,9 +45,21 @@ void FlexGridModel::endBatch()
     if (rows_ > 0 && cols_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
 }
 
+void FlexGridModel::reserve(int rows, int cols)
+{
+    const size_t cells = size_t(rows) * size_t(cols);
+    if (cols == cols_) {
+        cells_.reserve(cells);
+        return;
+    }
+    spare_.clear();
+    spare_.reserve(cells);
+}
+
 void FlexGridModel::resize(int rows, int cols)
 {
     if (rows == rows_ && cols == cols_) return;
+    reserve(rows, cols);
     if (cols == cols_) {
         // Rows only: grow or shrink at the end without touching the rest.
         if (rows > rows_) {
@@ -63,8 +75,10 @@ void FlexGridModel::resize(int rows, int cols)
         }
         return;
     }
+    std::vector<FlexCell> next;
+    next.swap(spare_);
+    next.resize(size_t(rows) * size_t(cols));  // within the reserved storage
     beginResetModel();
-    std::vector<FlexCell> next(size_t(rows) * size_t(cols));
     for (int r = 0; r < std::min(rows, rows_); ++r)
         for (int c = 0; c < std::min(cols, cols_); ++c)
             next[size_t(r) * size_t(cols) + size_t(c)] = std::move(cells_[size_t(r) * size_t(cols_) + size_t(c)]);

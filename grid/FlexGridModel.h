@@ -29,6 +29,9 @@ public:
     FlexCell& cellForFormat(int r, int c);  // marks the cell changed
     void setText(int r, int c, const QString& text);
 
+    // Allocates what resize(rows, cols) needs, so that it cannot fail; throws
+    // std::bad_alloc with nothing changed.
+    void reserve(int rows, int cols);
     void resize(int rows, int cols);        // keeps the cells that stay
     void removeRow(int r);
     void clearAll();                        // text and format of every cell
@@ -43,6 +46,7 @@ private:
     int rows_ = 0;
     int cols_ = 0;
     std::vector<FlexCell> cells_;
+    std::vector<FlexCell> spare_;  // storage reserved for a change of the column count
     int batch_ = 0;
     bool batchDirty_ = false;
 };

@@ -2,7 +2,22 @@
 
 #include <text/numbers.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+
+namespace {
+int clampToInt(int64_t v)
+{
+    return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+}  // namespace
+
+bool shapeAllowed(int64_t rows, int64_t cols)
+{
+    if (rows < 0 || cols < 0 || rows > INT_MAX || cols > INT_MAX) return false;
+    return std::max<int64_t>(rows, 1) * std::max<int64_t>(cols, 1) <= kMaxCells;
+}
 
 int twipsToPixels(int twips)
 {
@@ -11,7 +26,7 @@ int twipsToPixels(int twips)
 
 int pixelsToTwips(int pixels)
 {
-    return pixels * kTwipsPerPixel;
+    return clampToInt(int64_t(pixels) * kTwipsPerPixel);
 }
 
 double leadingNumber(const QString& text)
@@ -26,14 +41,19 @@ bool isNumber(const QString& text)
 
 int headingFitTwips(int textTwips)
 {
-    return int(text::roundHalfEven(textTwips * 1.25));
+    return int(std::min(text::roundHalfEven(textTwips * 1.25), double(INT_MAX)));
 }
 
-std::optional<int> leftoverWidthTwips(int controlTwips, int othersTwips)
+std::optional<int> leftoverWidthTwips(int controlTwips, int64_t othersTwips)
 {
-    const int rest = controlTwips - othersTwips;
+    const int64_t rest = int64_t(controlTwips) - othersTwips;
     if (rest < 400) return std::nullopt;
-    return rest - 400;
+    return int(rest - 400);
+}
+
+int fittedWidthTwips(int addTwips, int textTwips)
+{
+    return clampToInt(int64_t(addTwips) + textTwips + 100);
 }
 
 QString progressText(int pos, int total)

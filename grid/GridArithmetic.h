@@ -1,12 +1,20 @@
 #pragma once
 // The grid's arithmetic, free of widgets so that it is tested alone.
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 inline constexpr int kTwipsPerPixel = 15;
 
+// The most cells (rows times columns, each counted at least once) the grid
+// holds; larger counts are refused before anything changes.
+inline constexpr int64_t kMaxCells = int64_t(1) << 22;
+
+// Whether a grid of rows x cols stays within kMaxCells (and int).
+bool shapeAllowed(int64_t rows, int64_t cols);
+
 int twipsToPixels(int twips);   // rounded to the nearest pixel
-int pixelsToTwips(int pixels);
+int pixelsToTwips(int pixels);  // clamped to the range of int
 
 // The number a text starts with (blanks skipped, optional sign, digits with
 // "." and an optional exponent); 0 when it starts with none.
@@ -21,7 +29,10 @@ int headingFitTwips(int textTwips);
 
 // The width ColWidthAuto gives a column when the control is controlTwips wide
 // and the other columns take othersTwips; nothing when less than 400 is left.
-std::optional<int> leftoverWidthTwips(int controlTwips, int othersTwips);
+std::optional<int> leftoverWidthTwips(int controlTwips, int64_t othersTwips);
+
+// addTwips + textTwips + 100, the record view's fitted width, clamped to int.
+int fittedWidthTwips(int addTwips, int textTwips);
 
 // The record view's progress text for record pos of total: the rounded
 // percentage (nothing for 0) and "  % Completed".

@@ -58,16 +58,12 @@ void QV_Grid::AllowMultipleBlankRows(bool value)
     d->notify("AllowMultipleBlankRows");
 }
 
-int QV_Grid::EditTextLength() const
-{
-    const int max = d->Text1->maxLength();
-    return max >= 32767 ? 0 : max;
-}
+int QV_Grid::EditTextLength() const { return d->editTextLength; }
 
 void QV_Grid::EditTextLength(int value)
 {
     if (value < 0) throw GridError(GridError::InvalidPropertyValue, "Invalid property value");
-    d->Text1->setMaxLength(value == 0 ? 32767 : value);
+    d->editTextLength = value;
     d->notify("EditTextLength");
 }
 
@@ -128,9 +124,9 @@ void QV_Grid::Cols(int count)
     d->MSFlexGrid1->Cols(count);
     d->colTypes.assign(size_t(count), eTextbox);
     d->colTypesReady = true;
-    // Only the editors that do not exist yet are made, so Cols may be set again.
-    for (int i = 1; i < count; ++i)
-        if (size_t(i) >= d->Combo1.size() || !d->Combo1[size_t(i)]) d->createCombo(i);
+    // Editors 1..count-1 now exist for the callers; each widget is made when
+    // first used, and assigning Cols again keeps those already made.
+    d->comboCount = std::max(d->comboCount, count);
     d->notify("Cols");
 }
 

@@ -2,9 +2,24 @@
 #include <grid/QV_Grid.h>
 
 #include "FlexGrid.h"
+#include "GridArithmetic.h"
 #include "QV_GridPrivate.h"
 
+#include <cmath>
+#include <optional>
+
 namespace {
+// An optional index argument as a whole number: fallback when it is missing,
+// nothing when it is not a number or lies outside what a grid index can be.
+std::optional<int64_t> indexArgument(const QVariant& v, int64_t fallback)
+{
+    if (!v.isValid()) return fallback;
+    bool ok = false;
+    const double x = v.toDouble(&ok);
+    if (!ok || !std::isfinite(x) || std::fabs(x) > 4e9) return std::nullopt;
+    return int64_t(std::nearbyint(x));
+}
+
 SAFEARRAY* arrayOf(const VARIANT& v)
 {
     if ((v.vt & VT_ARRAY) == 0) return nullptr;
@@ -61,23 +76,28 @@ bool QV_Grid::setmatrix(const VARIANT& txtmatrix, const QVariant& startrow, cons
         FAILED(SafeArrayGetLBound(psa, 2, &lb2)) || FAILED(SafeArrayGetUBound(psa, 1, &nr)) ||
         FAILED(SafeArrayGetUBound(psa, 2, &nc)) || lb1 > 0 || lb2 > 0 || nr < 0 || nc < 0)
         return false;
-    const int row0 = startrow.isValid() ? startrow.toInt() : 0;
-    const int col0 = startcol.isValid() ? startcol.toInt() : 0;
-    if (row0 < 0 || col0 < 0) return false;
+    const std::optional<int64_t> row0 = indexArgument(startrow, 0), col0 = indexArgument(startcol, 0);
+    if (!row0 || !col0 || *row0 < 0 || *col0 < 0) return false;
+    // The grid the array needs, in 64 bits: a shape the grid cannot hold is
+    // refused before anything changes.
+    const int64_t needRows = *row0 + nr + 1, needCols = *col0 + nc + 1;
+    if (!shapeAllowed(std::max<int64_t>(needRows, Rows()), std::max<int64_t>(needCols, Cols()))) return false;
     try {
         d->commitEditors();  // an open editor must not later overwrite the new text
-        if (row0 + nr + 1 > Rows()) Rows(row0 + nr + 1);
-        if (col0 + nc + 1 > Cols()) Cols(col0 + nc + 1);
+        if (needRows > Rows()) Rows(int(needRows));
+        if (needCols > Cols()) Cols(int(needCols));
         FlexGrid* g = d->MSFlexGrid1;
         FlexGrid::Batch batch(*g);
         QString text;
         for (LONG i = 0; i <= nr; ++i)
             for (LONG j = 0; j <= nc; ++j) {
                 if (!elementText(psa, type, i, j, text)) return false;
-                g->TextMatrix(row0 + i, col0 + j, text);
+                g->TextMatrix(int(*row0 + i), int(*col0 + j), text);
             }
     } catch (const GridError&) {
         return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // an element's text too large to hold
     }
     return true;
 }
@@ -86,26 +106,28 @@ VARIANT QV_Grid::returnmatrix(const QVariant& startrow, const QVariant& endrow, 
                               const QVariant& endcol)
 {
     FlexGrid* g = d->MSFlexGrid1;
-    const int row0 = startrow.isValid() ? startrow.toInt() : 0;
-    const int row1 = endrow.isValid() ? endrow.toInt() : g->Rows() - 1;
-    const int col0 = startcol.isValid() ? startcol.toInt() : 0;
-    const int col1 = endcol.isValid() ? endcol.toInt() : g->Cols() - 1;
+    const std::optional<int64_t> row0 = indexArgument(startrow, 0), row1 = indexArgument(endrow, g->Rows() - 1);
+    const std::optional<int64_t> col0 = indexArgument(startcol, 0), col1 = indexArgument(endcol, g->Cols() - 1);
     VARIANT result;
     VariantInit(&result);
-    if (row1 < row0 || col1 < col0) return result;  // no array can be dimensioned
-    SAFEARRAYBOUND bounds[2] = {{ULONG(row1 - row0 + 1), 0}, {ULONG(col1 - col0 + 1), 0}};
+    if (!row0 || !row1 || !col0 || !col1) return result;
+    // No array can be dimensioned for an empty or reversed range, nor one
+    // larger than any grid could fill.
+    const int64_t nRows = *row1 - *row0 + 1, nCols = *col1 - *col0 + 1;
+    if (nRows < 1 || nCols < 1 || !shapeAllowed(nRows, nCols)) return result;
+    SAFEARRAYBOUND bounds[2] = {{ULONG(nRows), 0}, {ULONG(nCols), 0}};
     SAFEARRAY* psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
     if (!psa) return result;
-    for (int i = 0; i <= row1 - row0; ++i)
-        for (int j = 0; j <= col1 - col0; ++j) {
-            const int r = row0 + i, c = col0 + j;
+    for (int64_t i = 0; i < nRows; ++i)
+        for (int64_t j = 0; j < nCols; ++j) {
+            const int64_t r = *row0 + i, c = *col0 + j;
             const bool inside = r >= 0 && r < g->Rows() && c >= 0 && c < g->Cols();
-            LONG index[2] = {i, j};
+            LONG index[2] = {LONG(i), LONG(j)};
             void* p = nullptr;
             if (FAILED(SafeArrayPtrOfIndex(psa, index, &p)) || !p) continue;
             auto* element = static_cast<VARIANT*>(p);
             element->vt = VT_BSTR;
-            element->bstrVal = toBstr(inside ? g->cellAt(r, c).text : QString());
+            element->bstrVal = toBstr(inside ? g->cellAt(int(r), int(c)).text : QString());
         }
     result.vt = VT_ARRAY | VT_VARIANT;
     result.parray = psa;

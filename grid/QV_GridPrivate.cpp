@@ -5,6 +5,7 @@
 #include "GridArithmetic.h"
 #include "KeyCodes.h"
 #include "OleColor.h"
+#include "TypedLengthValidator.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <limits>
 
 QV_GridPrivate::QV_GridPrivate(QV_Grid* owner) : q(owner)
 {
@@ -27,7 +30,11 @@ QV_GridPrivate::QV_GridPrivate(QV_Grid* owner) : q(owner)
     Text1->setFrame(false);
     Text1->hide();
     Text1->installEventFilter(this);
-    createCombo(0);
+    // EditTextLength is held by the validator: a maximum length would clip
+    // the cell's text when the editor opens.
+    Text1->setMaxLength(std::numeric_limits<int>::max());
+    lengthLimit = new TypedLengthValidator(Text1);
+    Text1->setValidator(lengthLimit);
 
     Picture1 = new QFrame(q);
     Picture1->setObjectName("Picture1");
@@ -124,7 +131,7 @@ void QV_GridPrivate::placeParts()
     Picture1->move(q->width() / 2 - Picture1->width() / 2, q->height() / 2 - Picture1->height() / 2);
 }
 
-void QV_GridPrivate::createCombo(int index)
+QComboBox* QV_GridPrivate::createCombo(int index)
 {
     auto* box = new QComboBox(q);
     box->setObjectName(QStringLiteral("Combo1(%1)").arg(index));
@@ -139,14 +146,23 @@ void QV_GridPrivate::createCombo(int index)
     connect(box, &QComboBox::activated, this, [this] { guarded([&] { comboClick(); }); });
     if (Combo1.size() <= size_t(index)) Combo1.resize(size_t(index) + 1, nullptr);
     Combo1[size_t(index)] = box;
+    return box;
 }
 
-QComboBox* QV_GridPrivate::combo(int col) const
+QComboBox* QV_GridPrivate::comboAt(int col)
 {
-    if (col < 0 || size_t(col) >= Combo1.size() || !Combo1[size_t(col)])
+    if (col < 0 || col >= comboCount) return nullptr;
+    if (size_t(col) < Combo1.size() && Combo1[size_t(col)]) return Combo1[size_t(col)];
+    return createCombo(col);
+}
+
+QComboBox* QV_GridPrivate::combo(int col)
+{
+    QComboBox* box = comboAt(col);
+    if (!box)
         throw GridError(GridError::ElementMissing,
                         "Control array element '" + std::to_string(col) + "' doesn't exist");
-    return Combo1[size_t(col)];
+    return box;
 }
 
 QComboBox* QV_GridPrivate::openCombo() const
@@ -211,6 +227,7 @@ void QV_GridPrivate::openText(const QString& text)
     Text1->setFont(g->Font());
     Text1->setGeometry(g->x() + twipsToPixels(g->CellLeft()), g->y() + twipsToPixels(g->CellTop()),
                        twipsToPixels(g->CellWidth()), twipsToPixels(g->CellHeight()));
+    lengthLimit->open(editTextLength, text.size());
     Text1->setText(text);
     Text1->show();
     Text1->raise();
@@ -220,9 +237,9 @@ void QV_GridPrivate::openText(const QString& text)
 
 void QV_GridPrivate::openComboAt(int col, const QString& text)
 {
-    if (col < 0 || size_t(col) >= Combo1.size() || !Combo1[size_t(col)]) return;
+    QComboBox* box = comboAt(col);
+    if (!box) return;
     FlexGrid* g = MSFlexGrid1;
-    QComboBox* box = Combo1[size_t(col)];
     QPalette pal = box->palette();
     pal.setColor(QPalette::Base, colorFromOle(g->BackColor));
     pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
@@ -443,11 +460,13 @@ void QV_GridPrivate::enterMove()
     }
 }
 
+// The focus moves to the grid at once (Qt delivers it synchronously), so no
+// nested event loop runs here: one would let user input or a host's delete
+// reach the grid in the middle of a move.
 void QV_GridPrivate::downMove()
 {
     FlexGrid* g = MSFlexGrid1;
     g->setFocus();
-    QCoreApplication::processEvents();
     g->Row(g->Row() < g->Rows() - 1 ? g->Row() + 1 : g->FixedRows());
 }
 
@@ -455,6 +474,5 @@ void QV_GridPrivate::upMove()
 {
     FlexGrid* g = MSFlexGrid1;
     g->setFocus();
-    QCoreApplication::processEvents();
     g->Row(g->Row() > g->FixedRows() ? g->Row() - 1 : g->Rows() - 1);
 }

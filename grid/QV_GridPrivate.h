@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TypedLengthValidator;
 
 class QV_GridPrivate : public QObject {
 public:
@@ -44,11 +45,16 @@ public:
     int MousePointer = 0;
     QPixmap MouseIcon;
     int TabIndex = 0;
+    int editTextLength = 0;  // longest text the user may type into Text1; 0 = no limit
 
     // Inner parts.
     FlexGrid* MSFlexGrid1;
     QLineEdit* Text1;
+    TypedLengthValidator* lengthLimit;  // Text1's validator
+    // The drop-down editors 0..comboCount-1 exist for the control's callers;
+    // each is made when first used (null until then).
     std::vector<QComboBox*> Combo1;
+    int comboCount = 1;
     QPixmap imgChecked, imgUnchecked;
     QFrame* Picture1;
     QLabel* Label1;
@@ -56,9 +62,9 @@ public:
     QMenu* MenuRowFunctions;
 
     void placeParts();
-    void createCombo(int index);
-    QComboBox* combo(int col) const;          // throws when the element does not exist
-    QComboBox* openCombo() const;             // Combo1(comboCol) when it exists
+    QComboBox* comboAt(int col);              // Combo1(col), made on first use; null outside 0..comboCount-1
+    QComboBox* combo(int col);                // as comboAt, but throws when the element does not exist
+    QComboBox* openCombo() const;             // Combo1(comboCol) when it has been made
     int colType(int col) const;               // eTextbox before Cols is assigned
     void notify(const char* name) { emit q->PropertyChanged(QString::fromLatin1(name)); }
 
@@ -87,6 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QComboBox* createCombo(int index);
     void connectInnerGrid();
     bool textKeyDown(QKeyEvent* e);
     void textKeyUp(QKeyEvent* e);

@@ -8,10 +8,14 @@
 #include "QV_GridPrivate.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <vector>
 
 namespace {
+constexpr qint64 kProgressPaintMs = 40;  // how often the progress text is painted
+
 // Leading and trailing spaces removed; tabs and other blanks are kept.
 QString trimSpaces(const QString& s)
 {
@@ -27,9 +31,10 @@ void QV_Grid::Show_Record(const QString& sql)
     FlexGrid* g = d->MSFlexGrid1;
     d->LoadRecord = true;
     try {
-        if (!d->DataName)
-            throw GridError(GridError::ObjectNotSet, "Object variable or With block variable not set");
-        std::unique_ptr<Recordset> records = d->DataName->OpenRecordset(sql);
+        // Held here so the records outlive a host that drops the grid mid-load.
+        const std::shared_ptr<Database> db = d->DataName;
+        if (!db) throw GridError(GridError::ObjectNotSet, "Object variable or With block variable not set");
+        std::unique_ptr<Recordset> records = db->OpenRecordset(sql);
         if (records->atEOF()) {
             d->LoadRecord = false;  // nothing to show; the grid stays usable
             return;
@@ -47,13 +52,23 @@ void QV_Grid::Show_Record(const QString& sql)
 
         std::vector<int> fitted(size_t(n) + 1, 0);
         const QFontMetrics metrics(font());
+        const QPointer<QV_Grid> alive(this);
+        QElapsedTimer sincePaint;
         int i = 0;
         while (!records->atEOF()) {
-            QCoreApplication::processEvents();  // paint the progress, stay responsive
+            // The progress is painted now and then; user input waits until
+            // the load is done, and a host that deletes the grid meanwhile
+            // ends the load.
+            if (i == 0 || sincePaint.elapsed() >= kProgressPaintMs) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                if (!alive) return;
+                sincePaint.start();
+            }
             ++i;
             d->recordPos = records->AbsolutePosition() + 1;
             d->Label2->setText(progressText(d->recordPos, d->TotalRecord));
             g->Rows(g->Rows() + 1);
+            FlexGrid::Batch batch(*g);
             g->TextMatrix(i, 0, recordNumberText(i));
             for (int j = 1; j <= n; ++j) {
                 g->Col(j);
@@ -66,8 +81,8 @@ void QV_Grid::Show_Record(const QString& sql)
                 }
                 const QString s = trimSpaces(value.isNull() ? QString() : value.toString());
                 g->TextMatrix(i, j, s);
-                const int w = pixelsToTwips(metrics.horizontalAdvance(s));
-                if (fitted[size_t(j)] < d->AddWidth + w + 100) fitted[size_t(j)] = d->AddWidth + w + 100;
+                const int w = fittedWidthTwips(d->AddWidth, pixelsToTwips(metrics.horizontalAdvance(s)));
+                if (fitted[size_t(j)] < w) fitted[size_t(j)] = w;
                 g->ColWidth(j, fitted[size_t(j)]);
             }
             records->MoveNext();

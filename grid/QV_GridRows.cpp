@@ -202,7 +202,7 @@ void QV_Grid::AutoColWidth(const QVariant& startcol, const QVariant& endcol)
 void QV_Grid::ColWidthAuto(int col)
 {
     FlexGrid* g = d->MSFlexGrid1;
-    int others = 0;
+    int64_t others = 0;  // many wide columns pass the range of int
     for (int c = 0; c < g->Cols(); ++c)
         if (c != col) others += g->ColWidth(c);
     if (const auto width = leftoverWidthTwips(Width(), others)) g->ColWidth(col, *width);

@@ -1,15 +1,24 @@
 // Times what a host does to a big grid while the user waits: fill it from an
 // array (setmatrix), insert a row at the top (InsertRow 1) and read it back
-// (returnmatrix), on 1000 rows by 20 columns. The peer is Qt's QTableWidget
-// doing the same work through its item API.
+// (returnmatrix), on 1000 rows by 20 columns; load 1000 records of a query
+// (Show_Record); give a grid 5000 columns (Cols). The peer is Qt's
+// QTableWidget (or QSqlQueryModel in a QTableView for the query) doing the
+// same work. Each benchmark runs several repetitions; the summary gives their
+// median.
+#include <grid/Database.h>
 #include <grid/QV_Grid.h>
 
 #include <QApplication>
+#include <QSqlDatabase>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kRows = 1000, kCols = 20;
+constexpr int kRows = 1000, kCols = 20, kRecords = 1000, kManyCols = 5000;
 
 VARIANT makeMatrix()
 {
@@ -86,6 +95,50 @@ void QV_Grid_returnmatrix(benchmark::State& state)
     }
 }
 
+// A database file with kRecords records of four fields.
+struct RecordFile {
+    RecordFile()
+    {
+        db = Database::open(dir.filePath("records.sqlite"));
+        db->Execute("CREATE TABLE borings (id INTEGER, name TEXT, depth REAL, soil TEXT)");
+        db->Execute(QStringLiteral("INSERT INTO borings WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                   "FROM n WHERE i < %1) SELECT i, 'B-' || i, i * 0.5, 'silty SAND' FROM n")
+                        .arg(kRecords));
+    }
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+};
+
+void QV_Grid_Show_Record(benchmark::State& state)
+{
+    RecordFile file;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<ShownGrid>();
+        g->grid.DataName(file.db);
+        state.ResumeTiming();
+        g->grid.Show_Record("SELECT * FROM borings");
+        QApplication::processEvents();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
+void QV_Grid_Cols(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto g = std::make_unique<ShownGrid>();
+        state.ResumeTiming();
+        g->grid.Cols(kManyCols);
+        QApplication::processEvents();
+        state.PauseTiming();
+        g.reset();
+        state.ResumeTiming();
+    }
+}
+
 struct ShownTable {
     ShownTable() : table(kRows, kCols)
     {
@@ -123,6 +176,43 @@ void QTableWidget_insertRow(benchmark::State& state)
     }
 }
 
+void QSqlQueryModel_load(benchmark::State& state)
+{
+    RecordFile file;
+    const QSqlDatabase db = QSqlDatabase::database(file.db->connectionName());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto view = std::make_unique<QTableView>();
+        QSqlQueryModel model;
+        view->resize(900, 600);
+        view->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        model.setQuery(QStringLiteral("SELECT * FROM borings"), db);
+        while (model.canFetchMore()) model.fetchMore();
+        view->setModel(&model);
+        view->resizeColumnsToContents();
+        QApplication::processEvents();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
+void QTableWidget_setColumnCount(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto t = std::make_unique<ShownTable>();
+        state.ResumeTiming();
+        t->table.setColumnCount(kManyCols);
+        QApplication::processEvents();
+        state.PauseTiming();
+        t.reset();
+        state.ResumeTiming();
+    }
+}
+
 void QTableWidget_read(benchmark::State& state)
 {
     ShownTable t;
@@ -138,37 +228,73 @@ void QTableWidget_read(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(QV_Grid_setmatrix)->Unit(benchmark::kMillisecond);
-BENCHMARK(QTableWidget_fill)->Unit(benchmark::kMillisecond);
-BENCHMARK(QV_Grid_InsertRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(QTableWidget_insertRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(QV_Grid_returnmatrix)->Unit(benchmark::kMillisecond);
-BENCHMARK(QTableWidget_read)->Unit(benchmark::kMillisecond);
+constexpr int kRepetitions = 7;
+#define GRID_BENCHMARK(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
+GRID_BENCHMARK(QV_Grid_setmatrix);
+GRID_BENCHMARK(QTableWidget_fill);
+GRID_BENCHMARK(QV_Grid_InsertRow);
+GRID_BENCHMARK(QTableWidget_insertRow);
+GRID_BENCHMARK(QV_Grid_returnmatrix);
+GRID_BENCHMARK(QTableWidget_read);
+GRID_BENCHMARK(QV_Grid_Show_Record);
+GRID_BENCHMARK(QSqlQueryModel_load);
+GRID_BENCHMARK(QV_Grid_Cols);
+GRID_BENCHMARK(QTableWidget_setColumnCount);
 
-// Prints each operation's time, the 50 ms target and the ratio to the peer.
+// Prints, per operation, the median of its repetitions, its target and the
+// ratio to the peer's median.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
+            } else if (!run.error_occurred) {
+                repetitions_[name].push_back(run.GetAdjustedRealTime());
+            }
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> pairs[] = {{"QV_Grid_setmatrix", "QTableWidget_fill"},
-                                                             {"QV_Grid_InsertRow", "QTableWidget_insertRow"},
-                                                             {"QV_Grid_returnmatrix", "QTableWidget_read"}};
-        for (const auto& [ours, peer] : pairs) {
-            if (!times_.count(ours) || !times_.count(peer)) continue;
-            const double t = times_[ours];
-            std::printf("%-22s %8.2f ms (%s the 50 ms target), %.2fx %s\n", ours, t, t < 50 ? "under" : "OVER",
-                        times_[peer] > 0 ? t / times_[peer] : 0.0, peer);
+        struct Pair {
+            const char* ours;
+            const char* peer;
+            double targetMs;
+        };
+        const Pair pairs[] = {{"QV_Grid_setmatrix", "QTableWidget_fill", 50},
+                              {"QV_Grid_InsertRow", "QTableWidget_insertRow", 50},
+                              {"QV_Grid_returnmatrix", "QTableWidget_read", 50},
+                              {"QV_Grid_Show_Record", "QSqlQueryModel_load", 200},
+                              {"QV_Grid_Cols", "QTableWidget_setColumnCount", 50}};
+        std::printf("\nmedians of %d repetitions:\n", kRepetitions);
+        for (const Pair& p : pairs) {
+            const double ours = median(p.ours), peer = median(p.peer);
+            if (ours < 0) continue;
+            std::printf("%-22s %8.2f ms (%s the %.0f ms target)", p.ours, ours, ours < p.targetMs ? "under" : "OVER",
+                        p.targetMs);
+            if (peer > 0) std::printf(", %.2fx %s (%.2f ms)", ours / peer, p.peer, peer);
+            std::printf("\n");
         }
     }
 
 private:
-    std::map<std::string, double> times_;
+    // The median aggregate when the library gave one, else the median of the
+    // repetitions seen; -1 when the benchmark did not run.
+    double median(const std::string& name)
+    {
+        if (medians_.count(name)) return medians_[name];
+        std::vector<double>& v = repetitions_[name];
+        if (v.empty()) return -1;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> repetitions_;
 };
 
 int main(int argc, char** argv)

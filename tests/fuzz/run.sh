@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# tests/fuzz/run.sh [seconds] [target...]: builds the libFuzzer targets with clang
+# tests/fuzz/run.sh [seconds] [target...]: builds the libFuzzer targets (inflate,
+# zip, decrypt, loadxml) with clang
 # (address and undefined-behaviour sanitizers) into build-fuzz/ and runs each for
 # the given time (default 60 s). Crashing inputs are written to build-fuzz/crashes/;
 # copy them to tests/fixtures/xml/extras/fuzz/<target>/ so the unit tests replay them.
@@ -7,16 +8,18 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"; shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(inflate zip decrypt)
+[ ${#targets[@]} -eq 0 ] && targets=(inflate zip decrypt loadxml)
 out="$root/build-fuzz"
 mkdir -p "$out/crashes" "$out/obj"
-includes=(-I"$root/xml/extras" -I"$root/xml" -I"$root/xml/include" -I"$root/platform/com/include"
-          -I"$root/platform/registry/include" -I"$root/platform/text/include")
+includes=(-I"$root/xml/extras" -I"$root/xml" -I"$root/xml/include" -I"$root/xml/server" -I"$root/platform/com/include"
+          -I"$root/platform/registry/include" -I"$root/platform/text/include" $(xml2-config --cflags))
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined "${includes[@]}")
 
-# The extras and the foundation they stand on, compiled once per run into objects.
+# The component (node object, extras, charsets) and the foundation it stands on,
+# compiled once per run into objects.
 objects=()
-for src in "$root"/xml/extras/*.cpp "$root"/xml/core/*.cpp "$root"/platform/com/*.cpp \
+for src in "$root"/xml/extras/*.cpp "$root"/xml/core/*.cpp "$root"/xml/charset/*.cpp "$root"/xml/server/*.cpp \
+           "$root"/platform/com/*.cpp \
            "$root"/platform/registry/*.cpp "$root"/platform/text/*.cpp; do
   obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then clang++ "${flags[@]}" -c "$src" -o "$obj" & fi
@@ -27,7 +30,7 @@ wait
 
 for t in "${targets[@]}"; do
   [ -f "$root/tests/fuzz/fuzz_$t.cpp" ] || { echo "unknown target $t" >&2; exit 2; }
-  clang++ "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$t.cpp" "${objects[@]}" -lz -lcurl -ldl \
+  clang++ "${flags[@]}" -fsanitize=fuzzer "$root/tests/fuzz/fuzz_$t.cpp" "${objects[@]}" -lz -lcurl -lxml2 -ldl \
     -o "$out/fuzz_$t"
   corpus="$out/corpus_$t"
   mkdir -p "$corpus"

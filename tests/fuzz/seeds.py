@@ -44,9 +44,26 @@ def decrypt_seeds():
     return seeds
 
 
+def loadxml_seeds():
+    docs = [
+        b'<?xml version="1.0" encoding="utf-8"?>\n<Document version="2.9.0"><Dataset Label="B-1">'
+        b'<Layer top="0" bottom="1.5">Sandy CLAY &amp; gravel</Layer><![CDATA[a<b]]></Dataset></Document>',
+        b'<a>x\0y</a>',
+        b'<a' + b''.join(b' n%d="%d"' % (i, i) for i in range(300)) + b'/>',
+        b'<d>' * 200 + b'</d>' * 200,
+        b'<!-- c --><?pi x?><r a=\'1\' b=2>&lt;&#65;</r>',
+    ]
+    seeds = []
+    for flags in (0, 1, 2, 4):
+        for doc in docs:
+            text = doc.decode("latin-1").encode("utf-16-le") if flags & 4 else doc
+            seeds.append(bytes([flags]) + text)
+    return seeds
+
+
 def main():
     target, folder = sys.argv[1], sys.argv[2]
-    seeds = {"inflate": inflate_seeds, "zip": zip_seeds, "decrypt": decrypt_seeds}[target]()
+    seeds = {"inflate": inflate_seeds, "zip": zip_seeds, "decrypt": decrypt_seeds, "loadxml": loadxml_seeds}[target]()
     for i, seed in enumerate(seeds):
         with open(os.path.join(folder, "seed%03d" % i), "wb") as f:
             f.write(seed)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 struct FitCase {
     int textTwips;
     int expected;
@@ -17,7 +19,30 @@ TEST_P(HeadingFit, IsTextWidthTimes1point25RoundedHalfToEven)
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadingFit,
                          ::testing::Values(FitCase{0, 0}, FitCase{30, 38}, FitCase{90, 112}, FitCase{60, 75},
-                                           FitCase{2, 2}, FitCase{6, 8}, FitCase{1000, 1250}));
+                                           FitCase{2, 2}, FitCase{6, 8}, FitCase{1000, 1250},
+                                           FitCase{INT_MAX, INT_MAX}));
+
+TEST(GridArithmetic, SizesPastTheRangeOfIntAreClampedNotWrapped)
+{
+    EXPECT_EQ(pixelsToTwips(INT_MAX / 2), INT_MAX);
+    EXPECT_EQ(pixelsToTwips(INT_MIN / 2), INT_MIN);
+    EXPECT_EQ(fittedWidthTwips(INT_MAX, 900), INT_MAX);
+    EXPECT_EQ(fittedWidthTwips(0, 900), 1000);
+    EXPECT_EQ(leftoverWidthTwips(INT_MAX, 4 * int64_t(INT_MAX)), std::nullopt);
+    EXPECT_EQ(leftoverWidthTwips(INT_MAX, 0), INT_MAX - 400);
+}
+
+TEST(GridArithmetic, ShapesWithinTheCellLimit)
+{
+    EXPECT_TRUE(shapeAllowed(0, 0));
+    EXPECT_TRUE(shapeAllowed(kMaxCells, 1));
+    EXPECT_TRUE(shapeAllowed(kMaxCells, 0));
+    EXPECT_FALSE(shapeAllowed(kMaxCells + 1, 0));
+    EXPECT_TRUE(shapeAllowed(2048, 2048));
+    EXPECT_FALSE(shapeAllowed(2048, 2049));
+    EXPECT_FALSE(shapeAllowed(-1, 2));
+    EXPECT_FALSE(shapeAllowed(int64_t(INT_MAX) + 1, 1));
+}
 
 TEST(GridArithmetic, LeftoverWidthNeedsAtLeast400)
 {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using Strings = std::vector<std::string>;
 
@@ -114,4 +115,36 @@ TEST_F(RecordViewTest, LoadingRaisesCellEventsButNoClickAndOpensNoEditor)
     EXPECT_TRUE(only(events, "Click").empty());
     EXPECT_FALSE(only(events, "RowColChange").empty());
     EXPECT_FALSE(text1()->isVisible());
+}
+
+// A table of count records (id, name), for the loads that take a while.
+static void addBigTable(Database& db, int count)
+{
+    db.Execute("CREATE TABLE big (id INTEGER, name TEXT)");
+    db.Execute(QStringLiteral("INSERT INTO big WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < %1) SELECT i, 'boring ' || i FROM n")
+                   .arg(count));
+}
+
+TEST_F(RecordViewTest, AThousandRecordsLoadWhole)
+{
+    addBigTable(*db, 1000);
+    grid->AutoFixCol(true);
+    grid->Show_Record("SELECT * FROM big");
+    EXPECT_EQ(grid->Rows(), 1001);
+    EXPECT_EQ(grid->TotalRecord(), 1000);
+    EXPECT_EQ(row(1000), (Strings{" 1000", "1000", "boring 1000"}));
+    EXPECT_EQ(grid->findChild<QLabel*>("Label2")->text(), "100  % Completed");
+    EXPECT_FALSE(grid->LoadRecord());
+}
+
+TEST_F(RecordViewTest, AHostThatDeletesTheGridMidLoadEndsTheLoad)
+{
+    addBigTable(*db, 1000);
+    QTimer::singleShot(0, [this] {
+        delete grid;
+        grid = nullptr;
+    });
+    grid->Show_Record("SELECT * FROM big");  // returns at once, touching nothing of the grid
+    EXPECT_EQ(grid, nullptr);
 }

@@ -152,7 +152,9 @@ TEST_F(GridTest, AssigningColsResetsTypesAndMayBeRepeated)
     grid->Cols(5);
     click(1, 1);
     EXPECT_TRUE(text1()->isVisible()) << "column 1 is a text column again";
-    EXPECT_NE(combo(4), nullptr);
+    EXPECT_NO_THROW(grid->ComboBoxAddItem(4, "SW")) << "the drop-down editor of column 4 exists";
+    EXPECT_EQ(grid->ComboBoxListCount(4), 1);
+    EXPECT_THROW(grid->ComboBoxAddItem(5, "SW"), GridError);
     EXPECT_THROW(grid->ColType(5, eTextbox), GridError);
 }
 

@@ -169,6 +169,12 @@ bool MultiLangImpl::toUnicodeInto(int fromCodePage, const char* bytes, int lengt
 
 bool MultiLangImpl::fromUnicodeInto(int toCodePage, const char* utf16, int lengthInBytes, std::string& out,
                                     LogBase* log) {
+  if (lengthInBytes % 2 != 0) {
+    // Half a unit is no text: dropping it would lose a byte without a word.
+    logError(log, "UTF-16 text of an odd number of bytes");
+    logNumber(log, "numBytes", lengthInBytes);
+    return false;
+  }
   if (toCodePage == kUtf16) {
     out.append(utf16, static_cast<std::size_t>(lengthInBytes));
     return true;

@@ -4,19 +4,28 @@
 #include "core/StringBuffer.h"
 #include "core/XmlEscape.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-constexpr int firstLengths = 6;
-constexpr int lengthStep = 15;
+constexpr int firstPieces = 6;
 constexpr int firstBytes = 50;
 
 constexpr std::size_t roundUp(std::size_t n) { return (n + 7) & ~std::size_t(7); }
+
+// Doubles from the first size until the need is met; needs past INT_MAX throw.
+int grownSize(int current, int first, long long needed)
+{
+    if (needed > INT_MAX) throw std::bad_alloc();
+    long long size = current > 0 ? current : first;
+    while (size < needed) size *= 2;
+    return static_cast<int>(size < INT_MAX ? size : INT_MAX);
+}
 } // namespace
 
 AttributeSet::AttributeSet()
-    : lengths_(nullptr), bytes_(nullptr), lengthCount_(0), lengthCapacity_(0), byteCount_(0), byteCapacity_(0)
+    : ends_(nullptr), bytes_(nullptr), pieceCount_(0), pieceCapacity_(0), byteCount_(0), byteCapacity_(0)
 {
 }
 
@@ -43,12 +52,12 @@ AttributeSet* AttributeSet::placeInBulk(void* at, const int* lengths, int length
     auto* set = new (at) AttributeSet();
     set->bulkPlaced_ = true;
     char* storage = static_cast<char*>(at) + roundUp(sizeof(AttributeSet));
-    set->lengths_ = reinterpret_cast<int*>(storage);
+    set->ends_ = reinterpret_cast<int*>(storage);
     set->bytes_ = storage + roundUp(lengthCount * sizeof(int));
     set->bulkStorage_ = true;
-    std::memcpy(set->lengths_, lengths, lengthCount * sizeof(int));
+    for (int k = 0, end = 0; k < lengthCount; ++k) set->ends_[k] = end += lengths[k];
     std::memcpy(set->bytes_, bytes, byteCount);
-    set->lengthCount_ = set->lengthCapacity_ = lengthCount;
+    set->pieceCount_ = set->pieceCapacity_ = lengthCount;
     set->byteCount_ = byteCount;
     set->byteCapacity_ = byteCount + 1;
     return set;
@@ -57,58 +66,58 @@ AttributeSet* AttributeSet::placeInBulk(void* at, const int* lengths, int length
 void AttributeSet::dropStorage()
 {
     if (bulkStorage_) {
-        if (lengths_) bulk::release(lengths_);
+        if (ends_) bulk::release(ends_);
     } else {
-        std::free(lengths_);
+        std::free(ends_);
         std::free(bytes_);
     }
-    lengths_ = nullptr;
+    ends_ = nullptr;
     bytes_ = nullptr;
     bulkStorage_ = false;
-    lengthCount_ = lengthCapacity_ = byteCount_ = byteCapacity_ = 0;
+    pieceCount_ = pieceCapacity_ = byteCount_ = byteCapacity_ = 0;
 }
 
-void AttributeSet::makeRoom(int lengthCount, int byteCount)
+void AttributeSet::makeRoom(long long pieceCount, long long byteCount)
 {
-    if (lengthCount <= lengthCapacity_ && byteCount <= byteCapacity_ && !bulkStorage_) return;
-    int newLengths = lengthCapacity_;
-    if (newLengths == 0) newLengths = firstLengths;
-    while (newLengths < lengthCount) newLengths += lengthStep;
-    int newBytes = byteCapacity_ ? byteCapacity_ : firstBytes;
-    while (newBytes < byteCount) newBytes *= 2;
-    auto* lengths = static_cast<int*>(std::malloc(newLengths * sizeof(int)));
+    if (pieceCount <= pieceCapacity_ && byteCount <= byteCapacity_ && !bulkStorage_) return;
+    const int newPieces = grownSize(pieceCapacity_, firstPieces, pieceCount);
+    const int newBytes = grownSize(byteCapacity_, firstBytes, byteCount);
+    auto* ends = static_cast<int*>(std::malloc(newPieces * sizeof(int)));
     auto* bytes = static_cast<char*>(std::malloc(newBytes));
-    if (lengthCount_) std::memcpy(lengths, lengths_, lengthCount_ * sizeof(int));
+    if (!ends || !bytes) {
+        std::free(ends);
+        std::free(bytes);
+        throw std::bad_alloc();
+    }
+    if (pieceCount_) std::memcpy(ends, ends_, pieceCount_ * sizeof(int));
     if (byteCount_) std::memcpy(bytes, bytes_, byteCount_);
-    int keptLengths = lengthCount_, keptBytes = byteCount_;
+    int keptPieces = pieceCount_, keptBytes = byteCount_;
     dropStorage();
-    lengths_ = lengths;
+    ends_ = ends;
     bytes_ = bytes;
-    lengthCount_ = keptLengths;
+    pieceCount_ = keptPieces;
     byteCount_ = keptBytes;
-    lengthCapacity_ = newLengths;
+    pieceCapacity_ = newPieces;
     byteCapacity_ = newBytes;
 }
 
 bool AttributeSet::entry(int i, const char** name, int* nameLength, const char** value, int* valueLength) const
 {
     if (i < 0 || i >= count()) return false;
-    int offset = 0;
-    for (int k = 0; k < 2 * i; ++k) offset += lengths_[k];
-    *name = bytes_ + offset;
-    *nameLength = lengths_[2 * i];
-    *value = *name + *nameLength;
-    *valueLength = lengths_[2 * i + 1];
+    const int start = pieceStart(2 * i);
+    *name = bytes_ + start;
+    *nameLength = ends_[2 * i] - start;
+    *value = bytes_ + ends_[2 * i];
+    *valueLength = ends_[2 * i + 1] - ends_[2 * i];
     return true;
 }
 
 int AttributeSet::find(const char* name, int nameLength) const
 {
     if (!name || nameLength <= 0) return -1;
-    int offset = 0;
-    for (int k = 0; k < lengthCount_; k += 2) {
-        if (lengths_[k] == nameLength && std::memcmp(bytes_ + offset, name, nameLength) == 0) return k / 2;
-        offset += lengths_[k] + lengths_[k + 1];
+    for (int k = 0; k < pieceCount_; k += 2) {
+        const int start = pieceStart(k);
+        if (ends_[k] - start == nameLength && std::memcmp(bytes_ + start, name, nameLength) == 0) return k / 2;
     }
     return -1;
 }
@@ -117,32 +126,36 @@ void AttributeSet::add(const char* name, int nameLength, const char* value, int 
 {
     if (!name || nameLength <= 0) return;
     if (!value || valueLength < 0) valueLength = 0;
-    makeRoom(lengthCount_ + 2, byteCount_ + nameLength + valueLength + 1);
-    lengths_[lengthCount_++] = nameLength;
-    lengths_[lengthCount_++] = valueLength;
+    makeRoom(pieceCount_ + 2LL, 1LL + byteCount_ + nameLength + valueLength);
     std::memcpy(bytes_ + byteCount_, name, nameLength);
     byteCount_ += nameLength;
+    ends_[pieceCount_++] = byteCount_;
     if (valueLength) std::memcpy(bytes_ + byteCount_, value, valueLength);
     byteCount_ += valueLength;
+    ends_[pieceCount_++] = byteCount_;
 }
 
 void AttributeSet::remove(const char* name, int nameLength)
 {
     if (!name || nameLength <= 0) return;
-    int offset = 0;
-    int k = 0;
-    while (k < lengthCount_) {
-        int pair = lengths_[k] + lengths_[k + 1];
-        if (lengths_[k] == nameLength && std::memcmp(bytes_ + offset, name, nameLength) == 0) {
-            std::memmove(bytes_ + offset, bytes_ + offset + pair, byteCount_ - offset - pair);
-            byteCount_ -= pair;
-            std::memmove(lengths_ + k, lengths_ + k + 2, (lengthCount_ - k - 2) * sizeof(int));
-            lengthCount_ -= 2;
-            continue; // the next attribute now stands at the same index and offset
+    // One pass: kept attributes slide down over the removed ones.
+    int kept = 0;      // pieces kept so far
+    int written = 0;   // bytes kept so far
+    int start = 0;
+    for (int k = 0; k < pieceCount_; k += 2) {
+        const int nameEnd = ends_[k], valueEnd = ends_[k + 1];
+        const bool match = nameEnd - start == nameLength && std::memcmp(bytes_ + start, name, nameLength) == 0;
+        if (!match) {
+            const int pair = valueEnd - start;
+            if (written != start) std::memmove(bytes_ + written, bytes_ + start, pair);
+            ends_[kept++] = written + (nameEnd - start);
+            ends_[kept++] = written + pair;
+            written += pair;
         }
-        offset += pair;
-        k += 2;
+        start = valueEnd;
     }
+    pieceCount_ = kept;
+    byteCount_ = written;
 }
 
 void AttributeSet::removeAll()
@@ -152,14 +165,13 @@ void AttributeSet::removeAll()
 
 void AttributeSet::write(StringBuffer& out) const
 {
-    const char* p = bytes_;
-    for (int k = 0; k < lengthCount_; k += 2) {
+    int start = 0;
+    for (int k = 0; k < pieceCount_; k += 2) {
         out.appendChar(' ');
-        out.appendBytes(p, lengths_[k]);
-        p += lengths_[k];
+        out.appendBytes(bytes_ + start, ends_[k] - start);
         out.appendBytes("=\"", 2);
-        appendEscaped(out, p, lengths_[k + 1]);
-        p += lengths_[k + 1];
+        appendEscaped(out, bytes_ + ends_[k], ends_[k + 1] - ends_[k]);
         out.appendChar('"');
+        start = ends_[k + 1];
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// All attributes of one element, packed: a list of lengths (name, value, name,
-// value...) and one byte string of the names and values back to back. Order is
-// the order of addition; names may repeat, and lookups find the first.
+// All attributes of one element, packed: one byte string of the names and values
+// back to back, and where each piece ends in it (name, value, name, value...), so
+// attribute i is found at once. Order is the order of addition; names may repeat,
+// and lookups find the first. Storage grows geometrically; past 2 GiB, or when
+// memory runs out, adding throws std::bad_alloc and leaves the set as it was.
 #include <cstddef>
 #include <new>
 
@@ -18,7 +20,7 @@ public:
     // Sets placed in a bulk block give their pieces back there.
     void operator delete(AttributeSet* set, std::destroying_delete_t);
 
-    int count() const { return lengthCount_ / 2; }
+    int count() const { return pieceCount_ / 2; }
     // Name and value of attribute i as pointers into the packed bytes (not
     // NUL-terminated) with their lengths; false when i is out of range.
     bool entry(int i, const char** name, int* nameLength, const char** value, int* valueLength) const;
@@ -40,12 +42,14 @@ public:
 
 private:
     void dropStorage();
-    void makeRoom(int lengthCount, int byteCount);
+    void makeRoom(long long pieceCount, long long byteCount);
 
-    int* lengths_;
+    int pieceStart(int k) const { return k > 0 ? ends_[k - 1] : 0; }
+
+    int* ends_;                 // ends_[k]: the offset just past piece k
     char* bytes_;
-    int lengthCount_;
-    int lengthCapacity_;
+    int pieceCount_;
+    int pieceCapacity_;
     int byteCount_;
     int byteCapacity_;
     bool bulkPlaced_ = false;   // the set itself lies in a bulk block

@@ -1,5 +1,6 @@
 #include "core/DataBuffer.h"
 
+#include "core/FileSys.h"
 #include "core/LogBase.h"
 #include "core/StringBuffer.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +29,22 @@ void logFileError(LogBase* log, int code, const char* path)
     char dir[4096];
     log->logData("current_dir", ::getcwd(dir, sizeof dir) ? dir : "");
 }
+
+// A block of n bytes (at least one); std::bad_alloc when there is no memory.
+unsigned char* newBlock(uint64_t n)
+{
+    void* block = n <= UINT32_MAX ? std::malloc(n ? n : 1) : nullptr;
+    if (!block) throw std::bad_alloc();
+    return static_cast<unsigned char*>(block);
+}
+
+// The length after adding n bytes to length; std::bad_alloc past the 4 GiB limit.
+unsigned int grownLength(unsigned int length, uint64_t n)
+{
+    if (length + n > UINT32_MAX) throw std::bad_alloc();
+    return static_cast<unsigned int>(length + n);
+}
+
 } // namespace
 
 DataBuffer::DataBuffer() : borrowed_(0), data_(nullptr), length_(0), capacity_(0) {}
@@ -46,7 +64,7 @@ void DataBuffer::drop()
 
 void DataBuffer::moveTo(unsigned int newCapacity)
 {
-    auto* block = static_cast<unsigned char*>(std::malloc(newCapacity ? newCapacity : 1));
+    unsigned char* block = newBlock(newCapacity);
     if (length_) std::memcpy(block, data_, length_);
     if (!borrowed_) std::free(data_);
     borrowed_ = 0;
@@ -58,13 +76,14 @@ void DataBuffer::initZeroed(unsigned int n)
 {
     drop();
     data_ = static_cast<unsigned char*>(std::calloc(n ? n : 1, 1));
+    if (!data_) throw std::bad_alloc();
     length_ = capacity_ = n;
 }
 
 unsigned int DataBuffer::append(const void* bytes, unsigned int n)
 {
     if (!bytes || n == 0) return length_;
-    uint64_t needed = uint64_t(length_) + n;
+    uint64_t needed = grownLength(length_, n);
     if (needed > capacity_) {
         // At least 20000 more bytes and at least double, so long runs of appends stay linear.
         uint64_t grown = std::max({needed, uint64_t(length_) + minimumGrowth, uint64_t(capacity_) * 2});
@@ -78,7 +97,7 @@ unsigned int DataBuffer::append(const void* bytes, unsigned int n)
 unsigned int DataBuffer::appendExact(const void* bytes, unsigned int n)
 {
     if (!bytes || n == 0) return length_;
-    if (length_ + n > capacity_) moveTo(length_ + n);
+    if (uint64_t(length_) + n > capacity_) moveTo(grownLength(length_, n));
     std::memcpy(data_ + length_, bytes, n);
     length_ += n;
     return length_;
@@ -91,8 +110,9 @@ void DataBuffer::ensureCapacity(unsigned int n)
 
 void DataBuffer::setData(const void* bytes, unsigned int n)
 {
+    unsigned char* block = newBlock(n);
     drop();
-    data_ = static_cast<unsigned char*>(std::malloc(n ? n : 1));
+    data_ = block;
     if (bytes && n) std::memcpy(data_, bytes, n);
     length_ = capacity_ = n;
 }
@@ -100,8 +120,9 @@ void DataBuffer::setData(const void* bytes, unsigned int n)
 void DataBuffer::copyFrom(const DataBuffer& other)
 {
     if (&other == this) return;
+    unsigned char* block = newBlock(other.capacity_);
     drop();
-    data_ = static_cast<unsigned char*>(std::malloc(other.capacity_ ? other.capacity_ : 1));
+    data_ = block;
     if (other.length_) std::memcpy(data_, other.data_, other.length_);
     length_ = other.length_;
     capacity_ = other.capacity_;
@@ -139,12 +160,14 @@ void DataBuffer::appendBstr(BSTR text)
 {
     UINT n = SysStringLen(text);
     if (n == 0) return;
-    ensureCapacity(length_ + n * 2);
+    const unsigned int total = grownLength(length_, uint64_t(n) * 2);
+    ensureCapacity(total);
+    unsigned char* out = data_ + length_;
     for (UINT i = 0; i < n; ++i) {
-        unsigned char pair[2] = {static_cast<unsigned char>(text[i] & 0xFF),
-                                 static_cast<unsigned char>(text[i] >> 8)};
-        append(pair, 2);
+        *out++ = static_cast<unsigned char>(text[i] & 0xFF);
+        *out++ = static_cast<unsigned char>(text[i] >> 8);
     }
+    length_ = total;
 }
 
 void DataBuffer::appendSafeArray(SAFEARRAY* array)
@@ -194,8 +217,10 @@ bool DataBuffer::loadFile(const char* path, LogBase* log)
         if (log) log->logError("Cannot load binary data file, filename is NULL or empty");
         return false;
     }
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    bool notRegular = false;
+    int fd = FileSys::openRegularFile(path, &notRegular);
     if (fd < 0) {
+        if (notRegular && log) log->logError(FileSys::notRegularText);
         logFileError(log, errno, path);
         return false;
     }
@@ -223,6 +248,14 @@ bool DataBuffer::loadFile(const char* path, LogBase* log)
     }
     auto size = static_cast<unsigned int>(info.st_size);
     data_ = static_cast<unsigned char*>(std::malloc(size));
+    if (!data_) {
+        if (log) {
+            log->logData("filename", path);
+            log->logError("Out of memory");
+        }
+        ::close(fd);
+        return false;
+    }
     length_ = capacity_ = size;
     unsigned int received = 0;
     bool failed = false;

@@ -1,6 +1,8 @@
 #pragma once
 // DataBuffer: a growable block of raw bytes (not NUL-terminated) that also converts
-// COM values and adds or strips 16-byte block padding.
+// COM values and adds or strips 16-byte block padding. At most 4 GiB (or a lower
+// limit the owner sets); growing past it, or memory running out, throws
+// std::bad_alloc and leaves the buffer as it was.
 #include <com/com.h>
 
 class LogBase;
@@ -31,6 +33,12 @@ public:
     void appendPadding(int scheme);                  // schemes 0, 1, 2 (see the source)
     void removePadding(int scheme);                  // schemes 0 and 1
     void clear() { length_ = 0; }
+    // A producer that writes through a sink stops at the limit: room() bytes are
+    // left; limitReached() tells a refused write from other failures.
+    void setLimit(unsigned int n) { limit_ = n; }
+    unsigned int room() const { return length_ < limit_ ? limit_ - length_ : 0; }
+    bool limitReached() const { return limitReached_; }
+    void markLimitReached() { limitReached_ = true; }
 
     unsigned char* getData() const { return data_; }
     unsigned int getSize() const { return length_; }
@@ -46,4 +54,6 @@ private:
     unsigned char* data_;
     unsigned int length_;
     unsigned int capacity_;
+    unsigned int limit_ = 0xFFFFFFFFu;
+    bool limitReached_ = false;
 };

@@ -48,6 +48,27 @@ mode_t currentUmask()
     return mask;
 }
 
+// The file a path stands for after following its symbolic links (a relative link
+// is read from the link's folder); the path itself when it is no link, or a link
+// to a file not there yet. False with errno ELOOP for a chain that does not end.
+bool linkTarget(const char* path, std::string& target)
+{
+    constexpr int maxLinks = 40;
+    target = path;
+    for (int hops = 0; hops < maxLinks; ++hops) {
+        struct stat info;
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+        std::string link(4096, '\0');
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<size_t>(n) >= link.size()) return true; // the rename reports it
+        link.resize(static_cast<size_t>(n));
+        size_t slash = target.rfind('/');
+        target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 std::string currentDirectory()
 {
     char dir[4096];
@@ -58,13 +79,42 @@ std::string currentDirectory()
 
 FileSys::~FileSys() = default;
 
+int FileSys::openRegularFile(const char* path, bool* notRegular)
+{
+    if (notRegular) *notRegular = false;
+    if (!path) {
+        errno = ENOENT;
+        return -1;
+    }
+    // Non-blocking, so opening a FIFO without a writer returns at once.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (::fstat(fd, &info) != 0) {
+        int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (notRegular) *notRegular = true;
+        errno = EINVAL;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 long long FileSys::fileSize(const char* path, LogBase* log)
 {
-    int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    bool notRegular = false;
+    int fd = openRegularFile(path, &notRegular);
     if (fd < 0) {
         int code = path ? errno : ENOENT;
         if (log) {
-            logSystemError(log, code);
+            if (notRegular) log->logError(notRegularText);
+            else logSystemError(log, code);
             log->logData("filename", path ? path : "");
             log->logError("Failed to open file");
         }
@@ -85,7 +135,7 @@ long long FileSys::fileSize(const char* path, LogBase* log)
 
 bool FileSys::canOpenForRead(const char* path, StringBuffer* errorText)
 {
-    int fd = path && *path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    int fd = path && *path ? ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) : -1;
     if (fd < 0) {
         if (errorText) errorText->appendSystemMessage(path && *path ? errno : ENOENT);
         return false;
@@ -157,7 +207,7 @@ bool FileSys::makeUniqueFileName(const char* name, const char* directory, String
     return false;
 }
 
-bool FileSys::writeFileQuiet(const char* path, const void* bytes, unsigned int n, StringBuffer* errorText)
+bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText)
 {
     if (!path || !*path) return false;
     auto fail = [&](int code, const std::string& temp) {
@@ -165,11 +215,14 @@ bool FileSys::writeFileQuiet(const char* path, const void* bytes, unsigned int n
         if (!temp.empty()) ::unlink(temp.c_str());
         return false;
     };
-    std::string temp = std::string(path) + ".XXXXXX";
+    // Renaming over a link would replace the link and leave its target as it was.
+    std::string target;
+    if (!linkTarget(path, target)) return fail(errno, "");
+    std::string temp = target + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) return fail(errno, "");
     struct stat old;
-    if (::stat(path, &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
     else ::fchmod(fd, 0666 & ~currentUmask());
 
     const auto* p = static_cast<const char*>(bytes);
@@ -186,7 +239,7 @@ bool FileSys::writeFileQuiet(const char* path, const void* bytes, unsigned int n
         left -= static_cast<size_t>(written);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(errno, temp);
-    if (::rename(temp.c_str(), path) != 0) return fail(errno, temp);
+    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno, temp);
     return true;
 }
 

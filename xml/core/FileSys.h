@@ -2,6 +2,7 @@
 // File handling of the component: sizes, existence, deleting, unique and temporary
 // names, whole-file writes, and opening streams while making missing folders.
 // Reports go to the LogBase passed in (may be null) or to a caller's error text.
+#include <cstddef>
 #include <cstdio>
 
 class LogBase;
@@ -10,6 +11,12 @@ class StringBuffer;
 class FileSys {
 public:
     virtual ~FileSys();
+
+    // Opens a regular file for reading (O_CLOEXEC): a FIFO, device, socket or folder is
+    // refused at once, without blocking. The descriptor, or -1 with errno set (EINVAL
+    // and *notRegular true when the path is no regular file).
+    static int openRegularFile(const char* path, bool* notRegular);
+    static constexpr const char* notRegularText = "Not a regular file";
 
     // Size of the file in bytes; -1 (reason logged) when it cannot be opened or sized.
     static long long fileSize(const char* path, LogBase* log);
@@ -24,7 +31,9 @@ public:
     bool makeUniqueFileName(const char* name, const char* directory, StringBuffer& out);
     // Replaces the file by exactly n bytes (a temporary file renamed over it, so a
     // failure leaves the old file whole); false with the system text in errorText.
-    bool writeFileQuiet(const char* path, const void* bytes, unsigned int n, StringBuffer* errorText);
+    // A path that is a symbolic link replaces the link's final target, in the
+    // target's folder; the link stays.
+    bool writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText);
 };
 
 // Makes one folder the current directory, creating it when missing.

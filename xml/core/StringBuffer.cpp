@@ -5,14 +5,15 @@
 #include "core/FileSys.h"
 #include "core/BulkBlocks.h"
 #include "core/LogBase.h"
-
-#include <text/codepage.h>
+#include "core/WideText.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <utility>
 #include <sys/stat.h>
@@ -20,13 +21,21 @@
 
 namespace {
 
-// Wide strings cross in UTF-16; the buffer holds the system code page.
-std::string ansiFromWide(const char16_t* wide)
+std::size_t wideLength(const char16_t* wide)
 {
-    if (!wide) return {};
-    size_t n = 0;
-    while (wide[n]) ++n;
-    return text::fromUtf16(CP_ACP, std::u16string_view(wide, n)).value_or(std::string());
+    std::size_t n = 0;
+    if (wide)
+        while (wide[n]) ++n;
+    return n;
+}
+
+// A text's block holds its bytes and the NUL: lengths past this are refused.
+constexpr long long maxCapacity = 0x7FFFFFFF;
+
+int checkedCapacity(long long n)
+{
+    if (n < 0 || n > maxCapacity) throw std::bad_alloc();
+    return static_cast<int>(n);
 }
 
 constexpr int pooledSize = 200;
@@ -58,7 +67,9 @@ char* takeBlock(int size)
         poolLock.leave();
         if (block) return block;
     }
-    return static_cast<char*>(std::malloc(size));
+    auto* block = static_cast<char*>(std::malloc(size));
+    if (!block) throw std::bad_alloc();
+    return block;
 }
 
 void giveBackBlock(char* block, int capacity)
@@ -131,14 +142,17 @@ StringBuffer::StringBuffer(const char* bytes, int n) : length_(0), step_(200)
     setLength(n);
 }
 
-StringBuffer::StringBuffer(const char16_t* wide) : length_(0), step_(200)
+StringBuffer::StringBuffer(const char16_t* wide) : StringBuffer(wide, wideLength(wide)) {}
+
+StringBuffer::StringBuffer(const char16_t* wide, std::size_t n) : length_(0), step_(200)
 {
-    std::string text = ansiFromWide(wide);
-    int n = static_cast<int>(text.size());
-    capacity_ = wide ? n + 1 : 4;
+    if (!wide) n = 0;
+    // Sized once, converted in place: BSTRs of many megabytes cross here.
+    const std::size_t bytes = n ? widetext::bytesNeeded(wide, n) : 0;
+    capacity_ = wide ? checkedCapacity(static_cast<long long>(bytes) + 1) : 4;
     block_ = takeBlock(capacity_);
-    if (n) std::memcpy(block_, text.data(), n);
-    setLength(n);
+    if (n) widetext::writeBytes(wide, n, block_);
+    setLength(static_cast<int>(bytes));
 }
 
 StringBuffer::~StringBuffer()
@@ -174,11 +188,14 @@ void StringBuffer::releaseBlockPool()
 
 // ---- growth ----
 
-void StringBuffer::reallocate(int newCapacity)
+void StringBuffer::reallocate(long long wanted)
 {
+    const int newCapacity = checkedCapacity(wanted);
     if (!bulkBlock_ && capacity_ > largeBlock && newCapacity > largeBlock) {
         // Large texts grow in place where the heap can (no copy of the whole text).
-        block_ = static_cast<char*>(std::realloc(block_, newCapacity));
+        auto* block = static_cast<char*>(std::realloc(block_, newCapacity));
+        if (!block) throw std::bad_alloc(); // the text stays as it was
+        block_ = block;
         capacity_ = newCapacity;
         return;
     }
@@ -189,9 +206,11 @@ void StringBuffer::reallocate(int newCapacity)
     capacity_ = newCapacity;
 }
 
-void StringBuffer::growFor(int newCapacity)
+void StringBuffer::growFor(long long newCapacity, long long needed)
 {
-    reallocate(newCapacity);
+    checkedCapacity(needed);
+    // Near the limit a text grows only to the limit.
+    reallocate(std::min(newCapacity, maxCapacity));
     if (step_ < capacity_ && step_ < maxGrowthStep) {
         step_ = capacity_ / 2;
         if (step_ > maxGrowthStep) step_ = maxGrowthStep;
@@ -200,7 +219,7 @@ void StringBuffer::growFor(int newCapacity)
 
 void StringBuffer::ensureCapacity(int n)
 {
-    if (n > 0 && length_ + n >= capacity_) reallocate(length_ + n + step_ + 1);
+    if (n > 0 && n >= capacity_ - length_) reallocate(std::min<long long>(maxCapacity, 1LL + length_ + n + step_));
 }
 
 // ---- appending ----
@@ -208,10 +227,7 @@ void StringBuffer::ensureCapacity(int n)
 void StringBuffer::append(const char* text)
 {
     if (!text || !*text) return;
-    int n = static_cast<int>(std::strlen(text));
-    if (length_ + n >= capacity_) growFor(length_ + n + step_ + 1);
-    std::memcpy(block_ + length_, text, n);
-    setLength(length_ + n);
+    appendBytes(text, checkedCapacity(static_cast<long long>(std::strlen(text))), 1);
 }
 
 void StringBuffer::appendInt(int value)
@@ -224,7 +240,8 @@ void StringBuffer::appendInt(int value)
 void StringBuffer::appendWide(const char16_t* wide)
 {
     if (!wide) return;
-    append(ansiFromWide(wide).c_str());
+    StringBuffer text(wide);
+    appendBuffer(text);
 }
 
 void StringBuffer::appendBuffer(const StringBuffer& other)
@@ -243,7 +260,7 @@ void StringBuffer::appendHexDump(const void* bytes, int n)
     if (!bytes || n <= 0) return;
     static const char digits[] = "0123456789ABCDEF";
     const auto* b = static_cast<const unsigned char*>(bytes);
-    ensureCapacity(n * 3 + n / 16 + 1);
+    ensureCapacity(checkedCapacity(n * 3LL + n / 16 + 1));
     for (int i = 0; i < n; ++i) {
         appendChar(digits[b[i] >> 4]);
         appendChar(digits[b[i] & 15]);
@@ -290,13 +307,13 @@ void StringBuffer::appendLastError()
 void StringBuffer::prepend(const char* text)
 {
     if (!text || !*text) return;
-    int n = static_cast<int>(std::strlen(text));
+    int n = checkedCapacity(static_cast<long long>(std::strlen(text)));
     if (text >= block_ && text < block_ + capacity_) {
         StringBuffer copy(text);
         prepend(copy.block_);
         return;
     }
-    if (length_ + n >= capacity_) reallocate(length_ + n + step_ + 1);
+    if (n >= capacity_ - length_) reallocate(1LL + length_ + n + step_);
     std::memmove(block_ + n, block_, length_ + 1);
     std::memcpy(block_, text, n);
     length_ += n;
@@ -335,6 +352,7 @@ char* StringBuffer::detach(int* outLength)
     char* block = block_;
     if (bulkBlock_) {
         block = static_cast<char*>(std::malloc(length_ + 1));
+        if (!block) throw std::bad_alloc();
         std::memcpy(block, block_, length_ + 1);
         dropBlock();
     }
@@ -559,9 +577,16 @@ bool StringBuffer::loadFile(const char* path, bool filterControls, LogBase* log)
         log->logData("filename", path);
         log->logError(message);
     };
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    bool notRegular = false;
+    int fd = FileSys::openRegularFile(path, &notRegular);
     if (fd < 0) {
-        systemError(errno, "Failed to open file");
+        if (notRegular && log) {
+            log->logError(FileSys::notRegularText);
+            log->logData("filename", path);
+            log->logError("Failed to open file");
+        } else {
+            systemError(errno, "Failed to open file");
+        }
         return false;
     }
     struct stat info;
@@ -645,8 +670,12 @@ bool StringBuffer::containsNoCase(const char* text) const
 
 BSTR StringBuffer::toBstr() const
 {
-    std::u16string wide = text::toUtf16(CP_ACP, std::string_view(block_, length_)).value_or(std::u16string());
-    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    // Counted, then converted straight into the BSTR's own storage.
+    const std::size_t units = widetext::unitsNeeded(block_, length_);
+    if (units > maxBstrLength) return nullptr;
+    BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+    if (text) widetext::writeUnits(block_, length_, text);
+    return text;
 }
 
 // ---- free functions ----

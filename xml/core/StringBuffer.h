@@ -17,8 +17,12 @@ public:
     explicit StringBuffer(int capacity);             // empty; growth step and capacity n (200 when 0)
     explicit StringBuffer(const char* text);         // copy; capacity length + 1 (4 for null)
     explicit StringBuffer(const char16_t* wide);     // wide text converted to ANSI; null gives empty
+    StringBuffer(const char16_t* wide, std::size_t n); // n units (NULs included) converted to ANSI
     StringBuffer(const char* bytes, int n);          // copy of n bytes; capacity n + 1
     ~StringBuffer() override;
+
+    // Texts are at most INT32_MAX - 1 bytes: growing past that, or memory running
+    // out, throws std::bad_alloc and leaves the text as it was.
 
     // Reads a whole file into a new buffer (a leading "file://" and "|" for ":" are
     // accepted); null, with the reason logged, when it cannot be read. Caller owns it.
@@ -82,14 +86,19 @@ public:
     bool equals(const char* text) const;             // null equals an empty buffer only
     bool contains(const char* text) const;
     bool containsNoCase(const char* text) const;
-    BSTR toBstr() const;                             // new BSTR (caller frees); empty text gives ""
+    // New BSTR (caller frees); empty text gives "". Null when the text is longer
+    // than a BSTR can hold (maxBstrLength units) or memory runs out.
+    BSTR toBstr() const;
+    static constexpr std::size_t maxBstrLength = 0x7FFFFFF0 / sizeof(OLECHAR);
 
 private:
     StringBuffer(std::nullptr_t, int, int); // no block yet
     static constexpr int objectSize();
     void dropBlock();
-    void reallocate(int newCapacity);
-    void growFor(int newCapacity);                   // reallocate, then adapt the growth step
+    void reallocate(long long newCapacity);
+    // Reallocates to newCapacity (at most the limit; needed must fit), then adapts the growth step.
+    void growFor(long long newCapacity, long long needed);
+    int appendBytes(const void* bytes, int n, int extra); // extra: added to the growth
     void setLength(int n) { length_ = n; block_[n] = 0; }
 
     char* block_;
@@ -101,18 +110,23 @@ private:
 
 // The serialiser appends millions of short pieces: the common case (room
 // enough) stays inline, growing does not.
-inline int StringBuffer::appendBytes(const void* bytes, int n)
+inline int StringBuffer::appendBytes(const void* bytes, int n, int extra)
 {
     if (!bytes || n <= 0) return length_;
-    if (length_ + n >= capacity_) growFor(length_ + n + step_);
+    if (n >= capacity_ - length_) growFor(0LL + length_ + n + step_ + extra, 1LL + length_ + n);
     std::memcpy(block_ + length_, bytes, n);
     setLength(length_ + n);
     return length_;
 }
 
+inline int StringBuffer::appendBytes(const void* bytes, int n)
+{
+    return appendBytes(bytes, n, 0);
+}
+
 inline int StringBuffer::appendChar(char c)
 {
-    if (length_ + 1 >= capacity_) growFor(length_ + step_ + 1);
+    if (1 >= capacity_ - length_) growFor(0LL + length_ + step_ + 1, 2LL + length_);
     block_[length_] = c;
     setLength(length_ + 1);
     return length_;

@@ -2,11 +2,21 @@
 
 #include "core/DataBuffer.h"
 
+#include <new>
+
 bool DataBufferSink::write(const void* data, size_t n) {
     if (!target) return false;
     if (n == 0) return true;
-    if (!data || n > 0xFFFFFFFFu - target->getSize()) return false;
-    target->append(data, unsigned(n));
+    if (!data) return false;
+    if (n > target->room()) {
+        target->markLimitReached();
+        return false;
+    }
+    try {
+        target->append(data, unsigned(n));
+    } catch (const std::bad_alloc&) {
+        return false; // out of memory: the transfer fails instead of skipping bytes
+    }
     return true;
 }
 

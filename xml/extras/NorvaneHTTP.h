@@ -32,5 +32,11 @@ public:
     bool postForm(const char* url, const HttpRequestData& data, StringBuffer& response, LogBase* log);
 
     uint64_t maxReply = 64u << 20;   // bytes
+    // A server that accepts and then stays silent or trickles must not hold the
+    // caller for ever: the whole transfer ends after totalTimeout seconds, and
+    // after lowSpeedTime seconds below lowSpeedLimit bytes a second.
+    long totalTimeout = 300;
+    long lowSpeedTime = 60;
+    long lowSpeedLimit = 1;
     long lastStatus = 0;             // HTTP status of the last transfer (0 when none)
 };

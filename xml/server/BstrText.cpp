@@ -1,15 +1,20 @@
 #include "BstrText.h"
 
-#include <text/codepage.h>
+#include "core/WideText.h"
 
 #include <cstring>
-#include <string>
 
 BSTR newBstr(const char* bytes)
 {
-    if (!bytes || !*bytes)
-        return SysAllocStringLen(u"", 0);
-    std::u16string wide =
-        text::toUtf16(CP_ACP, std::string_view(bytes, std::strlen(bytes))).value_or(std::u16string());
-    return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+    return newBstr(bytes, bytes ? std::strlen(bytes) : 0);
+}
+
+BSTR newBstr(const char* bytes, std::size_t n)
+{
+    if (!bytes) n = 0;
+    const std::size_t units = widetext::unitsNeeded(bytes, n);
+    if (units > StringBuffer::maxBstrLength) return nullptr;
+    BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(units));
+    if (text) widetext::writeUnits(bytes, n, text);
+    return text;
 }

@@ -206,6 +206,9 @@ private:
 
     // ---- helpers shared by the operation groups ----
     HRESULT returnNode(TreeNode* node, INorvaneXml** result);   // wrap; null node: S_OK, null
+    // *result = a new BSTR of n bytes (-1: up to the NUL); S_OK. A text a BSTR cannot
+    // hold (or no memory): the failure sequence in context, *result null, E_FAIL.
+    HRESULT returnText(const char* context, const char* bytes, long long n, BSTR* result);
     HRESULT childAt(const char* context, LONG index, TreeNode** child);
     HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
     void parseProgress(int percent);

@@ -25,6 +25,7 @@ namespace {
 constexpr char kDecodeFailed[] = "Failed to decode base64 data";
 constexpr char kUnzipFailed[] = "Failed to unzip data";
 constexpr char kDecryptFailed[] = "Failed to decrypt data";
+constexpr char kTooLarge[] = "The decompressed data is larger than a node's content can hold";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
 
@@ -91,8 +92,11 @@ const char* inflateContent(TreeNode* node, DataBuffer& plain)
     DataBuffer compressed;
     if (!decodeContent(node, compressed))
         return kDecodeFailed;
+    // What inflates becomes a content, which a BSTR must still hold: a zip bomb
+    // stops there instead of running the heap dry.
+    plain.setLimit(unsigned(StringBuffer::maxBstrLength));
     if (inflateBytes("x", compressed, plain) != Inflated::Ok)
-        return kUnzipFailed;
+        return plain.limitReached() ? kTooLarge : kUnzipFailed;
     return nullptr;
 }
 

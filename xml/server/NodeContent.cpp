@@ -8,6 +8,8 @@
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char16_t kVersion[] = u"2.8.0";
@@ -24,7 +26,31 @@ public:
     explicit DeclarationValue(BSTR value) : TrimmedText(value) { removeAll(*this, " \n\r></"); }
 };
 
+// An attribute name is written as it is stored: an empty one, or one holding a
+// byte that ends or breaks the markup, would save a document that reads back
+// differently.
+bool isWritableAttributeName(const StringBuffer& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < name.getSize(); ++i)
+        if (std::strchr(" \t\n\r<>=\"'/&", name.getString()[i]))
+            return false;
+    return true;
+}
+
+constexpr char kBadAttributeName[] = "Invalid attribute name";
+
 } // namespace
+
+HRESULT CNorvaneXml::returnText(const char* context, const char* bytes, long long n, BSTR* result)
+{
+    *result = n < 0 ? newBstr(bytes) : newBstr(bytes, static_cast<std::size_t>(n));
+    if (*result)
+        return S_OK;
+    return fail(context, "The text is too large for a BSTR, or memory ran out",
+                {{"size", int(n < 0 ? -1 : n > 0x7FFFFFFF ? 0x7FFFFFFF : n)}});
+}
 
 // ---------------------------------------------------------------- properties
 // Property accessors check nothing and always succeed; a null result pointer is
@@ -46,34 +72,44 @@ HRESULT CNorvaneXml::get_NumAttributes(LONG* count)
 
 HRESULT CNorvaneXml::get_Tag(BSTR* tag)
 {
-    if (tag)
-        *tag = newBstr(node_->getTag());
-    return S_OK;
+    if (!tag)
+        return S_OK;
+    *tag = nullptr;
+    return returnText("get_Tag", node_->getTag(), -1, tag);
 }
 
 HRESULT CNorvaneXml::put_Tag(BSTR tag)
 {
-    StringBuffer text = textOf(tag);
-    text.trim();
-    text.replaceChar(' ', '_');
-    removeAll(text, "\n\r></");
-    node_->setTag(text.getString());
-    return S_OK;
+    return guarded("put_Tag", [&] {
+        StringBuffer text = textOf(tag);
+        text.trim();
+        text.replaceChar(' ', '_');
+        removeAll(text, "\n\r></");
+        node_->setTag(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::get_Content(BSTR* content)
 {
-    if (content)
-        *content = newBstr(node_->getContent());
-    return S_OK;
+    if (!content)
+        return S_OK;
+    *content = nullptr;
+    // The whole content: decompressed or decrypted bytes may hold a NUL.
+    if (!node_->hasContent())
+        return returnText("get_Content", "", 0, content);
+    const StringBuffer& text = node_->contentBuffer();
+    return returnText("get_Content", text.getString(), text.getSize(), content);
 }
 
 HRESULT CNorvaneXml::put_Content(BSTR content)
 {
-    StringBuffer text = textOf(content);
-    text.dropControlChars();
-    node_->setContent(text.getString());
-    return S_OK;
+    return guarded("put_Content", [&] {
+        StringBuffer text = textOf(content);
+        text.dropControlChars();
+        node_->setContent(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::get_Cdata(LONG* flag)
@@ -108,8 +144,10 @@ HRESULT CNorvaneXml::get_Standalone(BSTR* value)
 
 HRESULT CNorvaneXml::put_Standalone(BSTR value)
 {
-    node_->setStandalone(DeclarationValue(value).getString());
-    return S_OK;
+    return guarded("put_Standalone", [&] {
+        node_->setStandalone(DeclarationValue(value).getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::get_Encoding(BSTR* value)
@@ -124,8 +162,10 @@ HRESULT CNorvaneXml::get_Encoding(BSTR* value)
 
 HRESULT CNorvaneXml::put_Encoding(BSTR value)
 {
-    node_->setEncoding(DeclarationValue(value).getString());
-    return S_OK;
+    return guarded("put_Encoding", [&] {
+        node_->setEncoding(DeclarationValue(value).getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::get_HttpParamName(BSTR* name)
@@ -137,10 +177,12 @@ HRESULT CNorvaneXml::get_HttpParamName(BSTR* name)
 
 HRESULT CNorvaneXml::put_HttpParamName(BSTR name)
 {
-    if (!httpParamName_)
-        httpParamName_ = std::make_unique<StringBuffer>();
-    httpParamName_->setString(textOf(name).getString());
-    return S_OK;
+    return guarded("put_HttpParamName", [&] {
+        if (!httpParamName_)
+            httpParamName_ = std::make_unique<StringBuffer>();
+        httpParamName_->setString(textOf(name).getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::get_ErrorLogHtml(BSTR* html)
@@ -192,6 +234,8 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
         if (!name || !value)
             return fail("AddAttribute", "Parameter is NULL");
         TrimmedText trimmed(name);
+        if (!isWritableAttributeName(trimmed))
+            return fail("AddAttribute", kBadAttributeName, {{"name", trimmed.getString()}});
         node_->addAttribute(trimmed.getString(), textOf(value).getString());
         return S_OK;
     });
@@ -200,7 +244,10 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
 HRESULT CNorvaneXml::UpdateAttribute(BSTR name, BSTR value)
 {
     return guarded("UpdateAttribute", [&] {
-        node_->updateAttribute(textOf(name).getString(), textOf(value).getString());
+        StringBuffer attrName = textOf(name);
+        if (!isWritableAttributeName(attrName))
+            return fail("UpdateAttribute", kBadAttributeName, {{"name", attrName.getString()}});
+        node_->updateAttribute(attrName.getString(), textOf(value).getString());
         return S_OK;
     });
 }
@@ -235,8 +282,7 @@ HRESULT CNorvaneXml::GetAttributeName(LONG index, BSTR* name)
         node_->getAttributeName(index, text);
         if (text.isEmpty())
             return fail("GetAttributeName", "No attribute at this index", {{"index", int(index)}});
-        *name = text.toBstr();
-        return S_OK;
+        return returnText("GetAttributeName", text.getString(), text.getSize(), name);
     });
 }
 
@@ -250,8 +296,7 @@ HRESULT CNorvaneXml::GetAttributeValue(LONG index, BSTR* value)
         StringBuffer text;
         if (!node_->getAttributeValue(index, text))
             text.clear();
-        *value = text.toBstr();
-        return S_OK;
+        return returnText("GetAttributeValue", text.getString(), text.getSize(), value);
     });
 }
 
@@ -266,8 +311,7 @@ HRESULT CNorvaneXml::GetAttrValue(BSTR name, BSTR* value)
         StringBuffer text;
         if (!node_->getAttrValue(trimmed.getString(), text))
             text.clear();
-        *value = text.toBstr();
-        return S_OK;
+        return returnText("GetAttrValue", text.getString(), text.getSize(), value);
     });
 }
 

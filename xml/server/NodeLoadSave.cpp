@@ -23,6 +23,12 @@ TreeNode* parseValidating(const StringBuffer& text, StringBuffer& errorText)
     return ValidatingParser::buildTree(text.getString(), text.getSize(), errorText);
 }
 
+// UTF-16 and UTF-32, either byte order.
+bool isWideCodePage(int codePage)
+{
+    return codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001;
+}
+
 } // namespace
 
 HRESULT CNorvaneXml::get_ValidatingParser(LONG* flag)
@@ -177,8 +183,7 @@ HRESULT CNorvaneXml::GetXml(BSTR* xmlData)
             return fail("GetXml", "Parameter is NULL");
         StringBuffer xml;
         TreeNode::serialize(node_, xml);
-        *xmlData = xml.toBstr();
-        return S_OK;
+        return returnText("GetXml", xml.getString(), xml.getSize(), xmlData);
     });
 }
 
@@ -201,8 +206,15 @@ HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
         StringBuffer declared;
         if (!node_->getEncoding(declared))
             declared.setString("us-ascii");
-        if (converter.setFromCharset(declared.getString(), nullptr) &&
-            converter.setToCharset(charset.getString(), nullptr) && !converter.canConvert(&log())) {
+        const bool known = converter.setFromCharset(declared.getString(), nullptr) &&
+                           converter.setToCharset(charset.getString(), nullptr);
+        if (known && (isWideCodePage(converter.fromCodePage()) || isWideCodePage(converter.toCodePage()))) {
+            // The tree holds 8-bit texts under 8-bit markup: 16- or 32-bit texts in it
+            // would save a document that is neither.
+            logError("Converting a tree to or from UTF-16 or UTF-32 is not supported");
+            logItems({{"fromCharset", declared.getString()}, {"toCharset", charset.getString()}});
+            failed = true;
+        } else if (known && !converter.canConvert(&log())) {
             failed = true;
         } else if (node_->convertToEncoding(charset.getString(), converter, &log())) {
             *success = 1;

@@ -14,6 +14,7 @@ public:
     static constexpr int InvalidProcedureCall = 5;
     static constexpr int ArraySubscript = 9;
     static constexpr int Overflow = 6;
+    static constexpr int OutOfMemory = 7;
     static constexpr int ObjectNotSet = 91;
     static constexpr int InvalidUseOfNull = 94;
     static constexpr int TypeMismatch = 13;

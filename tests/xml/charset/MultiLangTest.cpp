@@ -260,3 +260,23 @@ TEST(MultiLang, DetectionFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MultiLang, OddLengthUtf16IsAnError) {
+  // Half a unit is refused, not dropped; whole units still convert.
+  MultiLangImpl converter;
+  RecordingLog log;
+  StringBuffer text;
+  setText(text, std::string("a\0b\0c", 5));
+  EXPECT_FALSE(converter.convertInPlace(1200, 65001, text, &log));
+  EXPECT_EQ(textOf(text), std::string("a\0b\0c", 5));
+  EXPECT_EQ(log.entries.front(), "E:UTF-16 text of an odd number of bytes");
+  DataBuffer out;
+  EXPECT_FALSE(converter.fromUnicode(28591, "a\0b", 3, out, nullptr));
+  EXPECT_EQ(out.getSize(), 0u);
+  ASSERT_TRUE(converter.fromUnicode(28591, "a\0b\0", 4, out, nullptr));
+  EXPECT_EQ(bytesOf(out), "ab");
+}
+
+}  // namespace

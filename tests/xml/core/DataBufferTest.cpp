@@ -122,3 +122,29 @@ TEST(DataBuffer, LoadFile)
     EXPECT_NE(std::string(out.getString()).find("Cannot load binary data file, filename is NULL or empty"),
               std::string::npos);
 }
+
+TEST(DataBuffer, GrowingPastFourGigabytesThrowsAndKeepsTheBuffer)
+{
+    // A borrowed block stands for a buffer near the limit without the memory.
+    unsigned char block[16] = {1, 2, 3};
+    DataBuffer b;
+    b.borrowData(block, 0xFFFFFFF0u);
+    char more[32] = {};
+    EXPECT_THROW(b.append(more, 32), std::bad_alloc);
+    EXPECT_THROW(b.appendExact(more, 32), std::bad_alloc);
+    EXPECT_EQ(b.getSize(), 0xFFFFFFF0u);
+    EXPECT_EQ(b.getData(), block);
+    EXPECT_TRUE(b.isBorrowed());
+}
+
+TEST(DataBuffer, ASinkStopsAtTheLimit)
+{
+    DataBuffer b;
+    b.setLimit(10);
+    EXPECT_EQ(b.room(), 10u);
+    b.append("12345678", 8);
+    EXPECT_EQ(b.room(), 2u);
+    EXPECT_FALSE(b.limitReached());
+    b.markLimitReached();
+    EXPECT_TRUE(b.limitReached());
+}

@@ -144,4 +144,31 @@ TEST(NorvaneHTTP, LoginAndPasswordAreSentOnlyTogether) {
     EXPECT_EQ(server.header("authorization"), "Basic dXNlcjpzZWNyZXQ=");  // user:secret
 }
 
+TEST(NorvaneHTTP, ASilentServerTimesOut) {
+    // The server's kernel accepts the connection (listen backlog), but nobody ever answers.
+    const int silent = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(silent, 4), 0);
+    socklen_t length = sizeof address;
+    getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    EXPECT_GT(http->totalTimeout, 0);
+    EXPECT_GT(http->lowSpeedTime, 0);
+    StringBuffer body, response;
+    body.append("xml=1");
+    RecordingLog log;
+    for (bool total : {true, false}) {
+        http->totalTimeout = total ? 1 : 300;
+        http->lowSpeedTime = total ? 300 : 1;
+        EXPECT_FALSE(http->post(url.c_str(), body, response, &log));
+        EXPECT_EQ(log.errors.back(), "HTTP transfer failed.");
+    }
+    close(silent);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 #include "CrcProcessor.h"
 #include "DataBufferSink.h"
@@ -13,6 +14,7 @@
 #include "FileDataSource.h"
 #include "MemoryDataSink.h"
 #include "MemoryDataSource.h"
+#include "PipelineHelp.h"
 #include "RecordingLog.h"
 #include "core/DataBuffer.h"
 
@@ -211,3 +213,26 @@ TEST(FileDataSource, AtEndOnceTheFileIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PipelineHelp, InflatingStopsAtTheBuffersLimit) {
+    // A small input that inflates far: the output stops at the limit the owner set.
+    std::vector<char> zeros(1 << 20, 0);
+    DataBuffer compressed;
+    ZipStreamResult result;
+    PipelineHelp help;
+    ASSERT_TRUE(help.deflateMemoryToMemory(zeros.data(), zeros.size(), compressed, result));
+    DataBuffer plain;
+    plain.setLimit(4096);
+    EXPECT_FALSE(help.inflateMemoryToMemory(compressed.getData(), compressed.getSize(), plain));
+    EXPECT_TRUE(plain.limitReached());
+    EXPECT_LE(plain.getSize(), 4096u);
+
+    DataBuffer whole;
+    ASSERT_TRUE(help.inflateMemoryToMemory(compressed.getData(), compressed.getSize(), whole));
+    EXPECT_EQ(whole.getSize(), zeros.size());
+    EXPECT_FALSE(whole.limitReached());
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The node object under input a careless or hostile caller gives it: texts with
+// NULs, markup in attribute names, wide charsets, links, FIFOs, huge attribute counts.
+#include "ComClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A BSTR of exactly these units, NULs included.
+struct WideBstr {
+    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
+    ~WideBstr() { SysFreeString(b); }
+    BSTR b;
+};
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class HostileInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("norvane_hostile_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(HostileInput, TextWithANulDoesNotLoad)
+{
+    // Every unit of the BSTR counts: a NUL inside is no XML, wherever it stands.
+    const std::u16string cases[] = {std::u16string(u"<a>x\0y</a>", 10), std::u16string(u"<a/>\0<b/>", 9),
+                                    std::u16string(u"\0<a/>", 5)};
+    for (const std::u16string& text : cases) {
+        Node node = loadNode("<Old/>");
+        LONG ok = 7;
+        WideBstr xml(text);
+        EXPECT_EQ(node->LoadXml(xml.b, &ok), E_FAIL);
+        EXPECT_EQ(ok, 0);
+        EXPECT_TRUE(takeError().present);
+        EXPECT_EQ(xmlOf(node.get()), "<Old></Old>\n") << "the old tree stays";
+    }
+    // The same text without the NUL loads whole.
+    Node node = newNode();
+    LONG ok = 0;
+    WideBstr whole(u"<a>xy</a>");
+    EXPECT_EQ(node->LoadXml(whole.b, &ok), S_OK);
+    EXPECT_EQ(contentOf(node.get()), "xy");
+}
+
+TEST_F(HostileInput, ContentWithANulIsReadWhole)
+{
+    // Inflated content may hold any byte; reading it stops at none of them.
+    Node node = newNode();
+    VARIANT bytes;
+    VariantInit(&bytes);
+    bytes.vt = VT_ARRAY | VT_UI1;
+    bytes.parray = SafeArrayCreateVector(VT_UI1, 0, 5);
+    std::memcpy(bytes.parray->pvData, "ab\0cd", 5);
+    ASSERT_EQ(node->SetBinaryContent(1, 0, nullptr, bytes), S_OK);
+    VariantClear(&bytes);
+    ASSERT_EQ(node->DecompressNode(), S_OK);
+    BSTR content = nullptr;
+    ASSERT_EQ(node->get_Content(&content), S_OK);
+    EXPECT_EQ(SysStringLen(content), 5u);
+    EXPECT_EQ(std::u16string(content, SysStringLen(content)), std::u16string(u"ab\0cd", 5));
+    SysFreeString(content);
+}
+
+TEST_F(HostileInput, AttributeNamesThatBreakTheMarkupAreRefused)
+{
+    struct Case {
+        const char* name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"k><evil", false}, {"", false}, {"   ", false}, {"a b", false}, {"a\tb", false}, {"a\nb", false},
+        {"a=b", false}, {"a\"b", false}, {"a'b", false}, {"a/b", false}, {"a&b", false}, {"a<b", false},
+        {"top", true}, {"x:y", true}, {"a-b.c_d", true}, {"\xC3\xA9t\xC3\xA9", true}, {"1", true},
+    };
+    for (const Case& c : cases) {
+        for (bool update : {false, true}) {
+            Node node = loadNode("<a/>");
+            HRESULT hr = update ? node->UpdateAttribute(Bstr(c.name), Bstr("v"))
+                                : node->AddAttribute(Bstr(c.name), Bstr("v"));
+            const std::string what = std::string(update ? "UpdateAttribute " : "AddAttribute ") + "[" + c.name + "]";
+            if (c.accepted) {
+                EXPECT_EQ(hr, S_OK) << what;
+                LONG count = 0;
+                node->get_NumAttributes(&count);
+                EXPECT_EQ(count, 1) << what;
+                continue;
+            }
+            EXPECT_EQ(hr, E_FAIL) << what;
+            ErrorRecord error = takeError();
+            EXPECT_NE(error.description.find("Invalid attribute name"), std::string::npos) << what;
+            EXPECT_EQ(xmlOf(node.get()), "<a></a>\n") << what;
+        }
+    }
+    // AddAttribute trims the name first; UpdateAttribute takes it as it is.
+    Node node = newNode();
+    EXPECT_EQ(node->AddAttribute(Bstr(" top "), Bstr("1")), S_OK);
+    EXPECT_EQ(node->UpdateAttribute(Bstr(" top "), Bstr("1")), E_FAIL);
+    EXPECT_EQ(attr(node.get(), "top"), "1");
+}
+
+TEST_F(HostileInput, StoredNamesOutsideTheRuleStillLoadAndSave)
+{
+    // Names the parser reads are kept as they are, so stored files round-trip.
+    Node node = loadNode("<a b&c=\"1\" d:e=\"2\" />");
+    EXPECT_EQ(xmlOf(node.get()), "<a b&c=\"1\" d:e=\"2\"></a>\n");
+}
+
+TEST_F(HostileInput, WideCharsetConversionsAreRefusedAndLeaveTheTree)
+{
+    struct Case {
+        const char* document;
+        const char* target;
+        bool wide = true; // false: a name not known at all, refused as well
+    };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a t=\"\xC3\xA9\">\xC3\xA9</a>", "utf-16"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a t=\"\xC3\xA9\">\xC3\xA9</a>", "UTF-16BE"},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?><a t=\"\xC3\xA9\">\xC3\xA9</a>", "utf-32", false},
+        {"<?xml version=\"1.0\" encoding=\"utf-16\"?><a t=\"x\">abc</a>", "utf-8"},
+        {"<?xml version=\"1.0\" encoding=\"utf-16\"?><a t=\"x\">abc</a>", "iso-8859-1"},
+    };
+    for (const Case& c : cases) {
+        Node node = loadNode(c.document);
+        const std::string before = xmlOf(node.get());
+        LONG ok = 7;
+        EXPECT_EQ(node->ConvertToEncoding(Bstr(c.target), &ok), E_FAIL) << c.target;
+        EXPECT_EQ(ok, 0);
+        const std::string why = takeError().description;
+        if (c.wide)
+            EXPECT_NE(why.find("UTF-16 or UTF-32"), std::string::npos) << c.target << why;
+        EXPECT_EQ(xmlOf(node.get()), before) << c.target;
+    }
+}
+
+TEST_F(HostileInput, SaveThroughALinkReplacesTheTarget)
+{
+    fs::create_directories(dir_ / "real");
+    const fs::path target = dir_ / "real" / "doc.xml";
+    std::ofstream(target) << "<old/>";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path relative = dir_ / "relative.xml";
+    fs::create_symlink("real/doc.xml", relative);
+    const fs::path chained = dir_ / "chained.xml";
+    fs::create_symlink(relative, chained);
+    const fs::path dangling = dir_ / "dangling.xml";
+    fs::create_symlink(dir_ / "real" / "new.xml", dangling);
+
+    Node node = loadNode("<new>1</new>");
+    for (const fs::path& link : {relative, chained}) {
+        ASSERT_EQ(node->SaveXml(Bstr(link.string())), S_OK) << link;
+        EXPECT_TRUE(fs::is_symlink(link)) << link;
+        EXPECT_EQ(readFile(target), "<new>1</new>\n") << link;
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        std::ofstream(target) << "<old/>";
+    }
+    ASSERT_EQ(node->SaveXml(Bstr(dangling.string())), S_OK);
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(readFile(dir_ / "real" / "new.xml"), "<new>1</new>\n");
+    // Nothing is left beside the targets.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 2);
+
+    const fs::path loop = dir_ / "loop.xml";
+    fs::create_symlink(loop, loop);
+    EXPECT_EQ(node->SaveXml(Bstr(loop.string())), E_FAIL);
+    EXPECT_TRUE(fs::is_symlink(loop));
+}
+
+TEST_F(HostileInput, OnlyRegularFilesAreLoaded)
+{
+    const fs::path fifo = dir_ / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string others[] = {fifo.string(), dir_.string(), "/dev/zero"};
+    for (const std::string& path : others) {
+        for (LONG validating : {0, 1}) {
+            Node node = loadNode("<Old/>");
+            node->put_ValidatingParser(validating);
+            LONG ok = 7;
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(node->LoadXmlFile(Bstr(path), &ok), S_OK) << path;
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << path;
+            EXPECT_EQ(ok, 0) << path;
+            EXPECT_EQ(tagOf(node.get()), "Old");
+            EXPECT_NE(logText(node.get()).find("Not a regular file"), std::string::npos) << path << validating;
+        }
+    }
+}
+
+TEST_F(HostileInput, ManyAttributesOnOneElement)
+{
+    constexpr int count = 200000;
+    std::string xml = "<a";
+    for (int i = 0; i < count; ++i) xml += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    xml += "/>";
+    Node node = loadNode(xml);
+    LONG n = 0;
+    node->get_NumAttributes(&n);
+    ASSERT_EQ(n, count);
+    for (LONG i : {0L, 1L, 99999L, 199999L}) {
+        BSTR name = nullptr, value = nullptr;
+        ASSERT_EQ(node->GetAttributeName(i, &name), S_OK);
+        ASSERT_EQ(node->GetAttributeValue(i, &value), S_OK);
+        EXPECT_EQ(take(name), "n" + std::to_string(i));
+        EXPECT_EQ(take(value), std::to_string(i));
+    }
+    // Added one by one through the interface as well, and removed again.
+    Node added = newNode();
+    for (int i = 0; i < count; ++i)
+        ASSERT_EQ(added->AddAttribute(Bstr("n" + std::to_string(i % 1000)), Bstr(std::to_string(i))), S_OK);
+    ASSERT_EQ(added->RemoveAttribute(Bstr("n7")), S_OK);
+    added->get_NumAttributes(&n);
+    EXPECT_EQ(n, count - count / 1000);
+    EXPECT_EQ(attr(added.get(), "n8"), "8");
+    BSTR value = nullptr;
+    ASSERT_EQ(added->GetAttributeValue(7, &value), S_OK);
+    EXPECT_EQ(take(value), "8");
+}
+
+} // namespace
