@@ -7,6 +7,7 @@
 #include <com/server.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -18,5 +19,8 @@ int main(int argc, char** argv)
     if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error)))
         std::fprintf(stderr, "stratik: the XML component could not be registered: %s\n", error.c_str());
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
+    // For timing start-up as a whole process: quit as soon as the event loop first runs dry.
+    if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -364,7 +364,7 @@ static QString pointList(const std::vector<QPoint>& points) {
 }
 
 void DrawingSurface::Polygon(const std::vector<QPoint>& points) {
-    report("Polygon", {}, {}, pointList(points));
+    if (tracing_) report("Polygon", {}, {}, pointList(points));
     if (points.size() < 2) return;
     if (QPainter* p = painter()) {
         preparePen(*p);
@@ -375,7 +375,7 @@ void DrawingSurface::Polygon(const std::vector<QPoint>& points) {
 }
 
 void DrawingSurface::Polyline(const std::vector<QPoint>& points) {
-    report("Polyline", {}, {}, pointList(points));
+    if (tracing_) report("Polyline", {}, {}, pointList(points));
     if (points.size() < 2) return;
     if (QPainter* p = painter()) {
         preparePen(*p);

@@ -76,7 +76,16 @@ TreeNode::~TreeNode()
         n->children_ = nullptr;
     };
     takeChildren(this);
+    // Freeing waits on memory, not on work: each node's block is fetched a few
+    // nodes before its turn.
+    constexpr size_t ahead = 8;
     while (!pending.empty()) {
+        if (pending.size() > ahead) {
+            const char* next = reinterpret_cast<const char*>(pending[pending.size() - 1 - ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(next + 128);
+        }
         TreeNode* n = pending.back();
         pending.pop_back();
         if (n->children_) takeChildren(n);

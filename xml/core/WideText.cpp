@@ -5,12 +5,52 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
-// Texts are mostly ASCII: runs of this many units are tested and copied as one
-// (plain loops the compiler turns into vector code).
+// Texts are mostly ASCII: runs of this many units are tested and converted as
+// one (SSE2, which every x86-64 has; plain loops elsewhere).
 constexpr std::size_t kRun = 16;
 
+#if defined(__SSE2__)
+// Converts 16 units to 16 bytes when all are ASCII; false (nothing written) otherwise.
+bool narrowRun(const char16_t* s, char* out)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return false;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(a, b));
+    return true;
+}
+
+bool asciiUnits(const char16_t* s)
+{
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) == 0xFFFF;
+}
+
+bool asciiBytes(const char* s)
+{
+    return _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))) == 0;
+}
+
+// Converts 16 bytes to 16 units when all are ASCII; false (nothing written) otherwise.
+bool widenRun(const char* s, char16_t* out)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    if (_mm_movemask_epi8(v) != 0) return false;
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(v, zero));
+    return true;
+}
+#else
 bool asciiUnits(const char16_t* s)
 {
     unsigned bits = 0;
@@ -24,6 +64,21 @@ bool asciiBytes(const char* s)
     for (std::size_t i = 0; i < kRun; ++i) bits |= static_cast<unsigned char>(s[i]);
     return bits < 0x80;
 }
+
+bool narrowRun(const char16_t* s, char* out)
+{
+    if (!asciiUnits(s)) return false;
+    for (std::size_t k = 0; k < kRun; ++k) out[k] = static_cast<char>(s[k]);
+    return true;
+}
+
+bool widenRun(const char* s, char16_t* out)
+{
+    if (!asciiBytes(s)) return false;
+    for (std::size_t k = 0; k < kRun; ++k) out[k] = static_cast<unsigned char>(s[k]);
+    return true;
+}
+#endif
 
 bool isHigh(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLow(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -75,8 +130,7 @@ char* writeBytes(const char16_t* wide, std::size_t n, char* out)
 {
     std::size_t i = 0;
     while (i < n) {
-        if (n - i >= kRun && asciiUnits(wide + i)) {
-            for (std::size_t k = 0; k < kRun; ++k) out[k] = static_cast<char>(wide[i + k]);
+        if (n - i >= kRun && narrowRun(wide + i, out)) {
             out += kRun;
             i += kRun;
             continue;
@@ -135,8 +189,7 @@ char16_t* writeUnits(const char* bytes, std::size_t n, char16_t* out)
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < n) {
-        if (n - i >= kRun && asciiBytes(bytes + i)) {
-            for (std::size_t k = 0; k < kRun; ++k) out[k] = s[i + k];
+        if (n - i >= kRun && widenRun(bytes + i, out)) {
             out += kRun;
             i += kRun;
             continue;
