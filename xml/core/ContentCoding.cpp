@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -52,10 +53,22 @@ int writeBase64(const unsigned char* b, int n, int lineLength, char* out)
 }
 
 // Upper bound of writeBase64's output.
+// Room for the base64 of n bytes and a NUL; texts are at most INT32_MAX - 1 bytes,
+// so a longer result throws std::bad_alloc.
 int base64Room(int n, int lineLength)
 {
-    int chars = (n + 2) / 3 * 4;
-    return chars + (lineLength > 0 ? 2 * (chars / lineLength + 1) : 0) + 1;
+    const long long chars = (n + 2LL) / 3 * 4;
+    const long long room = chars + (lineLength > 0 ? 2 * (chars / lineLength + 1) : 0) + 1;
+    if (room > 0x7FFFFFFF) throw std::bad_alloc();
+    return static_cast<int>(room);
+}
+
+// A block of n bytes; std::bad_alloc when there is no memory.
+void* checkedBlock(size_t n)
+{
+    void* block = std::malloc(n);
+    if (!block) throw std::bad_alloc();
+    return block;
 }
 
 int base64Value(unsigned char c)
@@ -98,8 +111,9 @@ ContentCoding::~ContentCoding() = default;
 
 int ContentCoding::estimateEncodedSize(int n) const
 {
-    int e = (5 * n + 10) / 3;
-    return 2 * e / lineLength_ + e + 3;
+    const long long e = (5LL * n + 10) / 3;
+    const long long estimate = 2 * e / lineLength_ + e + 3;
+    return estimate < 0x7FFFFFFF ? static_cast<int>(estimate) : 0x7FFFFFFF - 1;
 }
 
 void ContentCoding::encodeBase64(const void* bytes, int n, StringBuffer& text) const
@@ -125,7 +139,7 @@ char* ContentCoding::encodeBase64ToBlock(const void* bytes, int n, int* outLengt
 {
     if (outLength) *outLength = 0;
     if (!bytes || n <= 0 || !outLength) return nullptr;
-    auto* block = static_cast<char*>(std::malloc(5 * static_cast<size_t>(n) / 3 + 4));
+    auto* block = static_cast<char*>(checkedBlock(static_cast<size_t>(base64Room(n, 0)) + 4));
     int length = writeBase64(static_cast<const unsigned char*>(bytes), n, 0, block);
     block[length] = 0;
     *outLength = length;
@@ -136,7 +150,7 @@ unsigned char* ContentCoding::decodeBase64(const char* text, int n, int* outCoun
 {
     if (outCount) *outCount = 0;
     if (!text || n <= 0 || !outCount) return nullptr;
-    auto* block = static_cast<unsigned char*>(std::malloc(3 * static_cast<size_t>(n) / 4 + 4));
+    auto* block = static_cast<unsigned char*>(checkedBlock(3 * static_cast<size_t>(n) / 4 + 4));
     int count = 0;
     unsigned group = 0;
     int inGroup = 0;
@@ -197,7 +211,7 @@ char* ContentCoding::decodeQ(const char* text, int n, int* outLength) const
     if (outLength) *outLength = 0;
     if (!text || !*text) return nullptr;
     if (n <= 0) n = static_cast<int>(std::strlen(text));
-    auto* block = static_cast<char*>(std::malloc(n + 1));
+    auto* block = static_cast<char*>(checkedBlock(static_cast<size_t>(n) + 1));
     int count = 0;
     for (int i = 0; i < n; ++i) {
         auto c = static_cast<unsigned char>(text[i]);

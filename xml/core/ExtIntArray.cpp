@@ -1,12 +1,12 @@
 #include "core/ExtIntArray.h"
 
 #include <cstdlib>
+#include <new>
 #include <cstring>
 
-ExtIntArray::ExtIntArray(int capacity, int step)
-    : step_(step > 0 ? step : 1), capacity_(capacity > 0 ? capacity : 0), count_(0), values_(nullptr)
+ExtIntArray::ExtIntArray(int capacity, int step) : step_(step > 0 ? step : 1), capacity_(0), count_(0), values_(nullptr)
 {
-    if (capacity_) values_ = static_cast<int*>(std::malloc(capacity_ * sizeof(int)));
+    if (capacity > 0) ensureCapacity(capacity);
 }
 
 ExtIntArray::~ExtIntArray()
@@ -17,13 +17,18 @@ ExtIntArray::~ExtIntArray()
 void ExtIntArray::ensureCapacity(int n)
 {
     if (n <= capacity_) return;
-    values_ = static_cast<int*>(std::realloc(values_, n * sizeof(int)));
+    auto* values = static_cast<int*>(std::realloc(values_, static_cast<size_t>(n) * sizeof(int)));
+    if (!values) throw std::bad_alloc(); // the array stays as it was
+    values_ = values;
     capacity_ = n;
 }
 
 int ExtIntArray::append(int value)
 {
-    if (count_ + 1 > capacity_) ensureCapacity(capacity_ + step_);
+    if (count_ + 1 > capacity_) {
+        if (capacity_ > 0x7FFFFFFF - step_) throw std::bad_alloc();
+        ensureCapacity(capacity_ + step_);
+    }
     values_[count_++] = value;
     return count_;
 }

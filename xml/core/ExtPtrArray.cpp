@@ -1,11 +1,20 @@
 #include "core/ExtPtrArray.h"
 
 #include <cstdlib>
+#include <new>
 #include <cstring>
 
 namespace {
 constexpr int firstSlots = 50;
 constexpr int maxGrowthStep = 100000;
+
+// A zeroed block of n slots; std::bad_alloc when there is no memory.
+void** newSlots(long long n)
+{
+    void* slots = n > 0 && n <= 0x7FFFFFFF ? std::calloc(static_cast<size_t>(n), sizeof(void*)) : nullptr;
+    if (!slots) throw std::bad_alloc();
+    return static_cast<void**>(slots);
+}
 }
 
 ExtPtrArray::ExtPtrArray() : step_(50), capacity_(0), count_(0), slots_(nullptr) {}
@@ -13,7 +22,7 @@ ExtPtrArray::ExtPtrArray() : step_(50), capacity_(0), count_(0), slots_(nullptr)
 ExtPtrArray::ExtPtrArray(int capacity, int step)
     : step_(step > 0 ? step : 50), capacity_(capacity > 0 ? capacity : 0), count_(0), slots_(nullptr)
 {
-    if (capacity_) slots_ = static_cast<void**>(std::calloc(capacity_, sizeof(void*)));
+    if (capacity_) slots_ = newSlots(capacity_);
 }
 
 ExtPtrArray::~ExtPtrArray()
@@ -23,8 +32,9 @@ ExtPtrArray::~ExtPtrArray()
 
 void ExtPtrArray::grow()
 {
-    int capacity = capacity_ + step_;
-    auto** slots = static_cast<void**>(std::calloc(capacity, sizeof(void*)));
+    const long long wanted = 0LL + capacity_ + step_;
+    void** slots = newSlots(wanted);
+    const int capacity = static_cast<int>(wanted);
     if (count_) std::memcpy(slots, slots_, count_ * sizeof(void*));
     std::free(slots_);
     slots_ = slots;
@@ -35,7 +45,7 @@ void ExtPtrArray::grow()
 int ExtPtrArray::append(void* element)
 {
     if (!slots_) {
-        slots_ = static_cast<void**>(std::calloc(firstSlots, sizeof(void*)));
+        slots_ = newSlots(firstSlots);
         capacity_ = firstSlots;
     } else if (count_ + 1 > capacity_) {
         grow();

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -36,10 +37,17 @@ void borrowContent(TreeNode* node, DataBuffer& out)
     out.borrowData(content.data(), unsigned(content.getSize()));
 }
 
+// The byte count as the coders take it; more than a text can hold throws std::bad_alloc.
+int codedSize(const DataBuffer& bytes)
+{
+    if (bytes.getSize() > 0x7FFFFFFFu) throw std::bad_alloc();
+    return int(bytes.getSize());
+}
+
 void setBase64Content(TreeNode* node, const DataBuffer& bytes)
 {
     StringBuffer text;
-    ContentCoding().encodeBase64(bytes.getData(), int(bytes.getSize()), text);
+    ContentCoding().encodeBase64(bytes.getData(), codedSize(bytes), text);
     node->setContent(text.getString());
 }
 
@@ -117,22 +125,26 @@ void removeAllChildren(TreeNode* node)
 
 HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 {
-    DataBuffer bytes;
-    bytes.appendVariant(content);
-    StringBuffer text;
-    ContentCoding().encodeQWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
-    node_->setContent(text.getString());
-    return S_OK;
+    return guarded("QEncodeContent", [&] {
+        DataBuffer bytes;
+        bytes.appendVariant(content);
+        StringBuffer text;
+        ContentCoding().encodeQWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
+        node_->setContent(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::BEncodeContent(BSTR charset, VARIANT content)
 {
-    DataBuffer bytes;
-    bytes.appendVariant(content);
-    StringBuffer text;
-    ContentCoding().encodeBWord(bytes.getData(), int(bytes.getSize()), textOf(charset).getString(), text);
-    node_->setContent(text.getString());
-    return S_OK;
+    return guarded("BEncodeContent", [&] {
+        DataBuffer bytes;
+        bytes.appendVariant(content);
+        StringBuffer text;
+        ContentCoding().encodeBWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
+        node_->setContent(text.getString());
+        return S_OK;
+    });
 }
 
 HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
@@ -140,18 +152,20 @@ HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
     if (!content)
         return E_POINTER;
     VariantInit(content);
-    DataBuffer bytes;
-    if (!contentEmpty(node_)) {
-        const StringBuffer& text = node_->contentBuffer();
-        if (text.contains("?Q?"))
-            ContentCoding().decodeQWords(text, bytes);
-        else if (text.contains("?B?"))
-            ContentCoding().decodeBWords(text, bytes);
-        else
-            bytes.setData(text.getString(), unsigned(text.getSize()));
-    }
-    bytes.toVariant(content);
-    return S_OK;
+    return guarded("DecodeContent", [&] {
+        DataBuffer bytes;
+        if (!contentEmpty(node_)) {
+            const StringBuffer& text = node_->contentBuffer();
+            if (text.contains("?Q?"))
+                ContentCoding().decodeQWords(text, bytes);
+            else if (text.contains("?B?"))
+                ContentCoding().decodeBWords(text, bytes);
+            else
+                bytes.setData(text.getString(), unsigned(text.getSize()));
+        }
+        bytes.toVariant(content);
+        return S_OK;
+    });
 }
 
 // ---------------------------------------------------------------- binary content

@@ -91,6 +91,18 @@ TEST(ContentCoding, Base64Block)
     EXPECT_EQ(ContentCoding().estimateEncodedSize(54), 98);
 }
 
+TEST(ContentCoding, SizesPastWhatATextHoldsAreRefused)
+{
+    // Estimates stay in range (no overflow); an encoding longer than a text can hold
+    // throws before anything is allocated or written.
+    EXPECT_EQ(ContentCoding().estimateEncodedSize(0x7FFFFFFF), 0x7FFFFFFE);
+    EXPECT_EQ(ContentCoding().estimateEncodedSize(1000000), 1712969);
+    int length = 0;
+    static const char byte = 'x';
+    EXPECT_THROW(ContentCoding().encodeBase64ToBlock(&byte, 0x7FFFFFFF, &length), std::bad_alloc);
+    EXPECT_EQ(length, 0);
+}
+
 TEST(ContentCoding, QEncoding)
 {
     EXPECT_EQ(qEncode("a b=c?d_e\xE9\x7F\x01~"), "a_b=3Dc=3Fd=5Fe=E9=7F=01~");
