@@ -32,7 +32,9 @@ draw::DrawingSurface* QV_PageView::initialize() {
     window->setupform();
     window->clearPages();
     window->show();
-    draw::PageImageSurface& surface = window->surface();
+    surface_ = window->sharedSurface();
+    runWindow_ = window;
+    draw::PageImageSurface& surface = *surface_;
     const QFont f = label_->font();
     surface.setFontName(f.family());
     surface.setFontSize(f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize() * 72.0 / logicalDpiY());
@@ -42,9 +44,20 @@ draw::DrawingSurface* QV_PageView::initialize() {
     return &surface;
 }
 
-void QV_PageView::nextpage() { frmPrintPreview::instance()->nextpage(); }
+bool QV_PageView::runWindowClosed() const { return surface_ && !runWindow_; }
 
-void QV_PageView::setimage(int pagenum) { frmPrintPreview::instance()->setimage(pagenum); }
+void QV_PageView::nextpage() {
+    if (runWindowClosed()) {
+        surface_->clear();  // the job draws on, into a surface nobody shows
+        return;
+    }
+    frmPrintPreview::instance()->nextpage();
+}
+
+void QV_PageView::setimage(int pagenum) {
+    if (runWindowClosed()) return;
+    frmPrintPreview::instance()->setimage(pagenum);
+}
 
 void QV_PageView::setShowgrid(bool on) {
     showgrid_ = on;

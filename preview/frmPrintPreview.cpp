@@ -2,6 +2,7 @@
 
 #include "PagePicture.h"
 #include "PreviewLayout.h"
+#include "ToolbarImages.h"
 
 #include <draw/FontMap.h>
 #include <ui/Dialogs.h>
@@ -14,15 +15,28 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <dlfcn.h>
 
 namespace {
 
 QPointer<frmPrintPreview> g_window;
+// The page surface while anyone holds it: a print job may still draw on the
+// surface of a window the user closed, and a window made meanwhile uses it too.
+std::weak_ptr<draw::PageImageSurface> g_surface;
+
+std::shared_ptr<draw::PageImageSurface> pageSurface() {
+    std::shared_ptr<draw::PageImageSurface> surface = g_surface.lock();
+    if (!surface) {
+        surface = std::make_shared<draw::PageImageSurface>();
+        g_surface = surface;
+    }
+    return surface;
+}
 
 struct ToolbarButton {
     const char* key;
@@ -43,13 +57,6 @@ const ToolbarButton kButtons[] = {
     {"SaveJPG", "Save JPG", "Save Page to JPG", "SaveJPG"},
 };
 
-QIcon iconFor(const QStyle* style, const QString& image) {
-    if (image == QLatin1String("Left")) return style->standardIcon(QStyle::SP_ArrowLeft);
-    if (image == QLatin1String("Right")) return style->standardIcon(QStyle::SP_ArrowRight);
-    if (image == QLatin1String("SaveJPG")) return style->standardIcon(QStyle::SP_DialogSaveButton);
-    return {};
-}
-
 // The folder of this library, where the save box starts.
 QString libraryFolder() {
     Dl_info info{};
@@ -66,7 +73,7 @@ frmPrintPreview* frmPrintPreview::instance() {
 
 frmPrintPreview* frmPrintPreview::existing() { return g_window; }
 
-frmPrintPreview::frmPrintPreview() {
+frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
@@ -107,7 +114,7 @@ frmPrintPreview::~frmPrintPreview() = default;
 void frmPrintPreview::buildToolbar() {
     for (const ToolbarButton& b : kButtons) {
         const QString key = QString::fromLatin1(b.key);
-        auto* action = new QAction(iconFor(style(), QString::fromLatin1(b.image)), QString::fromLatin1(b.caption), this);
+        auto* action = new QAction(preview::toolbarIcon(QString::fromLatin1(b.image)), QString::fromLatin1(b.caption), this);
         action->setObjectName(key);
         action->setToolTip(*b.hint ? QString::fromLatin1(b.hint) : QString::fromLatin1(b.caption));
         action->setProperty("imageKey", QString::fromLatin1(b.image));
@@ -124,8 +131,8 @@ void frmPrintPreview::buildToolbar() {
                 entry->setObjectName(itemKey);
                 // Drop-down items neither show the wait message nor lay out the scroll bars.
                 connect(entry, &QAction::triggered, this, [this, itemKey] {
-                    if (itemKey == QLatin1String("Zoom_Page")) fitPage(false);
-                    if (itemKey == QLatin1String("Zoom_Width")) fitWidth();
+                    if (itemKey == QLatin1String("Zoom_Page")) fit(Fit::WholePage);
+                    if (itemKey == QLatin1String("Zoom_Width")) fit(Fit::Width);
                 });
             }
             action->setMenu(menu);
@@ -147,15 +154,16 @@ QWidget* frmPrintPreview::picture() const { return picture_; }
 void frmPrintPreview::setupform() {
     pageMark_ = 0;
     currentPage_ = 1;
+    fit_ = Fit::None;  // the surface is shown at the page's size while the job draws
     setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const double wInches = orientation_ ? 11.0 : 8.5, hInches = orientation_ ? 8.5 : 11.0;
     // Sized by computation: the page at the screen's resolution plus the scroll bar.
     pageWidth_ = wInches * logicalDpiX();
     pageHeight_ = hInches * logicalDpiY();
     resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
-    surface_.setOrientation(orientation_);
-    surface_.setScaleMode(draw::kInches);
-    picture_->showLive(&surface_.image());
+    surface_->setOrientation(orientation_);
+    surface_->setScaleMode(draw::kInches);
+    picture_->showLive(&surface_->image());
     picture_->resize(int(pageWidth_), int(pageHeight_));
     picture_->move(0, toolbar_->height());
     setscrollbars();
@@ -166,11 +174,11 @@ void frmPrintPreview::setupform() {
 void frmPrintPreview::clearPages() { pages_.clear(); }
 
 void frmPrintPreview::nextpage() {
-    currentPage_ = std::clamp(currentPage_, 1, 32767);
-    if (size_t(currentPage_) > pages_.size()) pages_.resize(size_t(currentPage_));
-    pages_[size_t(currentPage_ - 1)] = surface_.storePage();
-    surface_.clear();
-    ++currentPage_;
+    // Pages are only those drawn: each one is added after the last, whatever
+    // page is on show, so no empty page is kept and none is overwritten.
+    pages_.push_back(surface_->storePage());
+    surface_->clear();
+    currentPage_ = storedPages() + 1;
     pageMark_ = currentPage_;
     drawgrid();
     picture_->update();
@@ -179,10 +187,8 @@ void frmPrintPreview::nextpage() {
 void frmPrintPreview::showPage(int pagenum) { picture_->showImage(page(pagenum).image()); }
 
 void frmPrintPreview::setimage(int pagenum) {
-    const QSizeF size = preview::fitWidth(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width());
-    picture_->resize(size.toSize());
-    showPage(pagenum);
-    currentPage_ = pagenum;
+    currentPage_ = std::clamp(pagenum, 1, std::max(1, storedPages()));
+    fit(Fit::Width);
     setscrollbars();
 }
 
@@ -198,7 +204,7 @@ void frmPrintPreview::showgrid(bool on) {
 
 void frmPrintPreview::drawgrid() {
     if (!grid_) return;
-    draw::PageImageSurface& s = surface_;
+    draw::PageImageSurface& s = *surface_;
     const int mode = s.ScaleMode();
     s.setScaleMode(draw::kInches);
     const double x0 = s.CurrentX(), y0 = s.CurrentY();
@@ -211,35 +217,37 @@ void frmPrintPreview::drawgrid() {
     picture_->update();
 }
 
-void frmPrintPreview::fitPage(bool leaveScrollBarRoom) {
-    const double areaHeight =
-        innerHeight() - toolbar_->height() - (leaveScrollBarRoom ? hscroll_->height() : 0);
-    const QSizeF size =
-        preview::fitPage(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width(), areaHeight);
+void frmPrintPreview::fit(Fit mode) {
+    fit_ = mode;
+    applyFit();
+    showPage(currentPage_);
+}
+
+void frmPrintPreview::applyFit() {
+    const double aspect = pageWidth_ / pageHeight_;
+    const double areaWidth = innerWidth() - vscroll_->width();
+    const double areaHeight = innerHeight() - toolbar_->height();
+    QSizeF size;
+    switch (fit_) {
+    case Fit::None: return;
+    case Fit::Page: size = preview::fitPage(aspect, areaWidth, areaHeight - hscroll_->height()); break;
+    case Fit::WholePage: size = preview::fitPage(aspect, areaWidth, areaHeight); break;
+    case Fit::Width: size = preview::fitWidth(aspect, areaWidth); break;
+    case Fit::Height: size = preview::fitHeight(aspect, areaHeight - hscroll_->height()); break;
+    }
     picture_->resize(size.toSize());
-    showPage(currentPage_);
-}
-
-void frmPrintPreview::fitWidth() {
-    picture_->resize(preview::fitWidth(pageWidth_ / pageHeight_, innerWidth() - vscroll_->width()).toSize());
-    showPage(currentPage_);
-}
-
-void frmPrintPreview::fitHeight() {
-    const double areaHeight = innerHeight() - toolbar_->height() - hscroll_->height();
-    picture_->resize(preview::fitHeight(pageWidth_ / pageHeight_, areaHeight).toSize());
-    showPage(currentPage_);
 }
 
 void frmPrintPreview::zoomBy(double factor) {
+    fit_ = Fit::None;  // a chosen size stays when the window is resized
     picture_->resize(preview::zoomed(QSizeF(picture_->size()), factor, pageWidth_).toSize());
 }
 
 void frmPrintPreview::setZoom(zoomLevel_List level) {
     switch (level) {
-    case zPage: fitPage(true); break;
-    case zWidth: fitWidth(); break;
-    case zHeight: fitHeight(); break;
+    case zPage: fit(Fit::Page); break;
+    case zWidth: fit(Fit::Width); break;
+    case zHeight: fit(Fit::Height); break;
     default: return;
     }
     setscrollbars();  // so the whole zoomed page can be reached
@@ -285,9 +293,9 @@ void frmPrintPreview::runCommand(const QString& key) {
     } else if (key == QLatin1String("Next")) {
         if (currentPage_ < pageMark_ - 1) showPage(++currentPage_);
     } else if (key == QLatin1String("Zoom Page") || key == QLatin1String("Zoom_Page")) {
-        fitPage(true);
+        fit(Fit::Page);
     } else if (key == QLatin1String("Zoom Width") || key == QLatin1String("Zoom_Width")) {
-        fitWidth();
+        fit(Fit::Width);
     } else if (key == QLatin1String("SaveJPG")) {
         exportPages();
     }
@@ -318,7 +326,8 @@ void frmPrintPreview::exportPages() {
     ui::FileResult result = ui::saveFileDialog(request);
     if (!result.accepted || result.path.isEmpty()) return;  // cancelled: nothing is written
     const QString base = preview::exportBaseName(result.path);
-    for (int i = 1; i <= pageMark_ - 1; ++i) {
+    for (int i = 1; i <= std::min(pageMark_ - 1, storedPages()); ++i) {
+        if (page(i).isNull()) continue;  // only drawn pages are written
         result.path = preview::exportFileName(base, i);
         currentPage_ = i;
         savejpeg(result);
@@ -329,5 +338,9 @@ void frmPrintPreview::exportPages() {
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
+    // The window reaches its final (maximised) size only after it is shown:
+    // a fitted page follows every change of size.
+    setscrollbars();
+    applyFit();
     setscrollbars();
 }

@@ -2,12 +2,16 @@
 // The print-preview control: hands the print job a page surface, stores each finished
 // page and shows them. Every instance drives the one frmPrintPreview window.
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
+class frmPrintPreview;
 
 namespace draw {
 class DrawingSurface;
+class PageImageSurface;
 }
 
 // The control's identity as its container knows it.
@@ -33,12 +37,14 @@ public:
     void setZoomLevel(zoomLevel_List level);
 
     // Lays the window out, drops the stored pages, shows it and returns its cleared
-    // page surface (inches, 8.5 by 11). The window owns the surface; it stays valid
-    // until the window is closed.
+    // page surface (inches, 8.5 by 11). The surface stays valid as long as this
+    // control, also when the user closes the window while the job still draws.
     draw::DrawingSurface* initialize();
-    // Stores what is drawn as the next page and clears the surface.
+    // Stores what is drawn as the next page and clears the surface. When the user
+    // closed the window of this run, the page is dropped (the window stays closed).
     void nextpage();
-    // Shows stored page pagenum fitted to the window width.
+    // Shows stored page pagenum fitted to the window width; does nothing when the
+    // user closed the window of this run.
     void setimage(int pagenum = 1);
 
     // Last grid switch written; false at first.
@@ -65,8 +71,11 @@ signals:
 
 private:
     QString settingsSection() const;
+    bool runWindowClosed() const;
 
     QLabel* label_;
+    std::shared_ptr<draw::PageImageSurface> surface_;  // handed out by initialize
+    QPointer<frmPrintPreview> runWindow_;              // the window initialize showed
     short orientation_ = 0;
     zoomLevel_List zoomLevel_ = zPage;
     bool showgrid_ = false;

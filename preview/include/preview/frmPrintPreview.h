@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -32,12 +33,17 @@ public:
     ~frmPrintPreview() override;
 
     // The page surface the print job draws on.
-    draw::PageImageSurface& surface() { return surface_; }
+    draw::PageImageSurface& surface() { return *surface_; }
+    // The same surface, shared: it outlives the window for as long as a holder
+    // keeps it, and a window made meanwhile draws on it too.
+    std::shared_ptr<draw::PageImageSurface> sharedSurface() const { return surface_; }
 
-    // Stores the surface as the next page, clears it and draws the grid on it.
+    // Stores the surface as the page after the last stored one, clears it and
+    // draws the grid on it.
     void nextpage();
-    // Shows stored page pagenum fitted to the window width; never fails (a missing
-    // page shows blank).
+    // Shows stored page pagenum, clamped to the stored pages, fitted to the window
+    // width, and keeps it fitted when the window is resized; never fails (with no
+    // stored page it shows blank).
     void setimage(int pagenum);
     // Lays the window out for the current orientation and restarts the page numbering.
     void setupform();
@@ -72,21 +78,23 @@ private:
     void setscrollbars();
     void showwait(bool on);
     void showPage(int pagenum);
-    void fitPage(bool leaveScrollBarRoom);
-    void fitWidth();
-    void fitHeight();
+    // How the page on show is sized: fitted to the window (kept so on resize) or not.
+    enum class Fit { None, Page, WholePage, Width, Height };
+    void fit(Fit mode);  // sizes the view and shows the current page
+    void applyFit();     // sizes the view for the current fit mode, if any
     void zoomBy(double factor);
     void exportPages();
     int innerWidth() const { return width(); }
     int innerHeight() const { return height(); }
 
-    draw::PageImageSurface surface_;
+    std::shared_ptr<draw::PageImageSurface> surface_;
     std::vector<draw::StoredPage> pages_;  // page n at index n - 1
     int orientation_ = 0;
     int currentPage_ = 1;
     int pageMark_ = 0;
     bool grid_ = false;
     double pageWidth_ = 0, pageHeight_ = 0;  // the page at the screen's resolution
+    Fit fit_ = Fit::None;
 
     PagePicture* picture_;
     QScrollBar* hscroll_;
