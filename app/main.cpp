@@ -1,5 +1,6 @@
 // Entry point of the program: registers the XML component beside the program when
 // it is not registered yet, then hands control to the start routine.
+#include "core/HeadlessResponder.h"
 #include "core/Startup.h"
 #include "main/frmMain.h"
 
@@ -14,6 +15,11 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Without a display nobody could answer a message box: messages go to
+    // standard error and Log.txt, and the program goes on.
+    stratik::HeadlessResponder headless;
+    if (stratik::runningWithoutDisplay())
+        ui::setDialogResponder(&headless);
     std::string error;
     const std::string library = QCoreApplication::applicationDirPath().toStdString() + "/libNorvaneXml.so";
     if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error)))

@@ -1,4 +1,4 @@
 #include "version.h"
 namespace stratik {
-const char* versionText() { return "2.9.0"; }
+const char* versionText() { return "2.9.70"; }
 } // namespace stratik

@@ -3,6 +3,6 @@
 namespace stratik {
 inline constexpr int kVersionMajor = 2;
 inline constexpr int kVersionMinor = 9;
-inline constexpr int kVersionRevision = 0;
-const char* versionText(); // "2.9.0"
+inline constexpr int kVersionRevision = 70;
+const char* versionText(); // "2.9.70"
 } // namespace stratik

@@ -1,5 +1,6 @@
 #include "core/DatasetLoader.h"
 
+#include "core/DocumentFile.h"
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
@@ -160,21 +161,36 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
 
 } // namespace
 
+void loadxml(frmDocument& doc, const DocumentFile& file, int index)
+{
+    readDataset(doc, file.dataset(std::max(index, 0)));
+    if (mainForm)
+        mainForm->listLogs(file.path(), file.labels());
+}
+
 bool loadxml(frmDocument& doc, const QString& file, int index, QString* error)
 {
-    XmlNode root = XmlNode::create(error);
-    if (!root)
+    DocumentFile document;
+    if (!document.open(file, error))
         return false;
-    if (!root.loadFile(file)) {
-        if (error)
-            *error = root.errorText();
-        return false;
-    }
-    XmlNode dataset = root.nthChildWithTag(QStringLiteral("Dataset"), std::max(index, 0));
-    readDataset(doc, dataset);
-    if (mainForm)
-        mainForm->fillrecords(file);
+    loadxml(doc, document, index);
     return true;
+}
+
+void loadDataset(const DocumentFile& file, int index)
+{
+    frmDocument* doc = activeDocument;
+    if (!doc)
+        return;
+    doc->cleardata();
+    if (doc->boundFile() == file.path())
+        doc->setBoundStamp(file.stamp());
+    loadxml(*doc, file, index);
+    for (QV_Grid* grid : {doc->QV_Grid1(), doc->QV_Grid2()})
+        if (grid->Rows() == 1)
+            grid->Rows(2);
+    if (doc->isVisible())
+        doc->inputvalue(4)->setFocus();
 }
 
 bool loadDataset(const QString& file, std::optional<int> index)
@@ -182,21 +198,16 @@ bool loadDataset(const QString& file, std::optional<int> index)
     frmDocument* doc = activeDocument;
     if (!doc)
         return false;
-    doc->cleardata();
-    QString error;
-    if (!loadxml(*doc, file, index.value_or(0), &error)) {
+    DocumentFile document;
+    QString why;
+    if (!document.open(file, &why)) {
         // A window left bound to a file it could not read would overwrite it with one log.
         doc->unbind();
-        ui::messageBox(QStringLiteral("The file \"") + file + QStringLiteral("\" could not be read as a Stratik document.") +
-                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Open"));
+        ui::messageBox(fileMessage(QStringLiteral("Could not open"), file, why), ui::Buttons::Ok, ui::Icon::Critical,
+                       QStringLiteral("Open"));
         return false;
     }
-    for (QV_Grid* grid : {doc->QV_Grid1(), doc->QV_Grid2()})
-        if (grid->Rows() == 1)
-            grid->Rows(2);
-    if (doc->isVisible())
-        doc->inputvalue(4)->setFocus();
+    loadDataset(document, index.value_or(0));
     return true;
 }
 
@@ -204,16 +215,21 @@ void resetTemplateWarnings() { reportedTemplates().clear(); }
 
 bool loadDatasetForDelete(const QString& file, int index)
 {
-    XmlNode root = XmlNode::create();
-    QString error;
-    XmlNode dataset = root && root.loadFile(file) ? root.nthChildWithTag(QStringLiteral("Dataset"), index) : XmlNode();
-    if (!dataset || !dataset.removeFromTree() || !root.save(file, &error)) {
-        ui::messageBox(QStringLiteral("The log could not be deleted from \"") + file + QStringLiteral("\".") +
-                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
-                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Log Delete"));
+    DocumentFile document;
+    QString why;
+    XmlNode dataset;
+    if (!document.open(file, &why))
+        dataset = XmlNode();
+    else if (!(dataset = document.dataset(index)))
+        why = QStringLiteral("it has no log at that position");
+    if (!dataset || !dataset.removeFromTree() || !document.save(&why)) {
+        if (why.isEmpty())
+            why = QStringLiteral("the log could not be taken out of the document");
+        ui::messageBox(fileMessage(QStringLiteral("The log could not be deleted from"), file, why), ui::Buttons::Ok,
+                       ui::Icon::Critical, QStringLiteral("Log Delete"));
         return false;
     }
-    loadDataset(file);
+    loadDataset(document, 0);
     if (mainForm && mainForm->logNodeCount() > 0)
         mainForm->selectLogNode(1);
     if (mainForm)

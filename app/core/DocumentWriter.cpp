@@ -1,6 +1,8 @@
 #include "core/DocumentWriter.h"
 
+#include "core/DocumentFile.h"
 #include "core/ProgramState.h"
+#include "core/modErrorHandler.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
 #include "version.h"
@@ -198,50 +200,47 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
 
 } // namespace
 
-bool writeDocument(frmDocument& doc, const QString& file, std::optional<int> index, QString* error)
+bool writeDocument(frmDocument& doc, DocumentFile& file, std::optional<int> index, QString* error)
 {
     auto failed = [error](const QString& reason) {
         if (error)
             *error = reason;
         return false;
     };
+    if (isReadOnlyFile(file.path()))
+        return failed(QStringLiteral("the file is read-only"));
 
     QString createError;
-    XmlNode root = XmlNode::create(&createError);
-    if (!root)
-        return failed(createError);
-    const bool exists = QFileInfo(file).isFile();
-    if (exists) {
-        // A file that is not a document is never replaced by one holding this log only.
-        if (!root.loadFile(file) || root.tag() != QStringLiteral("Document"))
-            return failed(QStringLiteral("It is not a Stratik document file; it was left as it was."));
-    } else if (!root.setTag(QStringLiteral("Document")) || !root.addAttribute("Title", "Stratik") ||
-               !root.addAttribute("Version", QString::fromLatin1(versionText()))) {
-        return failed(root.errorText());
-    }
-
     XmlNode dataset = XmlNode::create(&createError);
     if (!dataset)
-        return failed(createError);
+        return failed(QStringLiteral("the XML component is not available (") + createError + u')');
     Builder b;
-    if (!dataset.setTag(QStringLiteral("Dataset")))
-        return failed(dataset.errorText());
-    buildDataset(b, doc, dataset);
-    if (!b.ok())
-        return failed(b.error());
+    if (dataset.setTag(QStringLiteral("Dataset")))
+        buildDataset(b, doc, dataset);
+    if (!b.ok() || dataset.tag() != QStringLiteral("Dataset")) {
+        logComponentError(QStringLiteral("Stratik.DocumentWriter.savexml"), b.ok() ? dataset.errorText() : b.error());
+        return failed(QStringLiteral("the log could not be put together for writing"));
+    }
 
-    const int count = root.countWithTag(QStringLiteral("Dataset"));
-    const bool replace = exists && index && *index >= 0 && *index < count;
-    XmlNode target = replace ? root.nthChildWithTag(QStringLiteral("Dataset"), *index)
-                             : root.newChild(QStringLiteral("Dataset"));
-    if (!target || !target.swapTree(dataset))
-        return failed(root.errorText());
-
-    QString saveError;
-    if (!root.save(file, &saveError))
-        return failed(saveError.isEmpty() ? QStringLiteral("The file could not be written.") : saveError);
+    const int count = file.count();
+    const bool replace = index && *index >= 0 && *index < count;
+    XmlNode target = replace ? file.dataset(*index) : file.root().newChild(QStringLiteral("Dataset"));
+    if (!target || !target.swapTree(dataset)) {
+        logComponentError(QStringLiteral("Stratik.DocumentWriter.savexml"), file.root().errorText());
+        return failed(QStringLiteral("the log could not be put into the document"));
+    }
+    if (!file.save(error))
+        return false;
     doc.setTag(QString::number(replace ? *index + 1 : count + 1));
     return true;
+}
+
+bool writeDocument(frmDocument& doc, const QString& file, std::optional<int> index, QString* error)
+{
+    DocumentFile document;
+    // A file that is not a document is never replaced by one holding this log only.
+    const bool ready = QFileInfo::exists(file) ? document.open(file, error) : document.create(file, error);
+    return ready && writeDocument(doc, document, index, error);
 }
 
 bool savexml(const QString& file, std::optional<int> index)
@@ -251,8 +250,8 @@ bool savexml(const QString& file, std::optional<int> index)
     QString error;
     if (writeDocument(*activeDocument, file, index, &error))
         return true;
-    ui::messageBox(QStringLiteral("The log could not be saved to \"") + file + QStringLiteral("\".\n") + error,
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Save"));
+    ui::messageBox(fileMessage(QStringLiteral("The log could not be saved to"), file, error), ui::Buttons::Ok,
+                   ui::Icon::Critical, QStringLiteral("Save"));
     return false;
 }
 

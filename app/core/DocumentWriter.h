@@ -6,6 +6,7 @@
 
 namespace stratik {
 
+class DocumentFile;
 class frmDocument;
 
 // Writes the log of activeDocument into file. index (0-based) names the dataset
@@ -15,7 +16,11 @@ class frmDocument;
 // (also when it is not a document file) and false is returned.
 bool savexml(const QString& file, std::optional<int> index = std::nullopt);
 
-// The same for a given window, without any message: the reason goes to *error.
+// The same for a given window, without any message: the reason, in words, goes
+// to *error. A read-only file is refused and left as it was.
 bool writeDocument(frmDocument& doc, const QString& file, std::optional<int> index, QString* error = nullptr);
+// The same into a file already read (or created): the log goes into that tree,
+// which is then written; file keeps the written tree for reading back.
+bool writeDocument(frmDocument& doc, DocumentFile& file, std::optional<int> index, QString* error = nullptr);
 
 } // namespace stratik

@@ -23,6 +23,12 @@ public:
     virtual void selectTemplateNode(int index) = 0;
     // Lists the "Label" of every dataset of file in the logs tree (empties it first).
     virtual void fillrecords(const QString& file) = 0;
+    // The same from labels already read from file (the file is not read again).
+    virtual void listLogs(const QString& file, const QStringList& labels)
+    {
+        (void)labels;
+        fillrecords(file);
+    }
     // Number of nodes of the logs tree; selects node index (1-based), 0 selects none.
     virtual int logNodeCount() const = 0;
     virtual void selectLogNode(int index) = 0;

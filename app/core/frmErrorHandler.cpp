@@ -201,8 +201,16 @@ void frmErrorHandler::cmdSendError_Click()
     connect(&sender, &MailSender::SendFailed, this, &frmErrorHandler::poSendMail_SendFailed);
     connect(&sender, &MailSender::SendSuccesful, this, &frmErrorHandler::poSendMail_SendSuccesful);
     sender.setServer(settings.server);
+    sendFailed_ = false;
     sender.send(composeReport(reportInput(), appName_, settings, errorLogPath()));
     poSendMail = nullptr;
+    if (sendFailed_) {
+        // Nothing went out: the form stays open with what the user typed.
+        progressBar->hide();
+        cmdSendError->show();
+        cmdDontSendError->show();
+        return;
+    }
     closeWithButton(QDialog::Accepted);
 }
 
@@ -227,6 +235,7 @@ void frmErrorHandler::poSendMail_Progress(int percentComplete) { setProgress(per
 
 void frmErrorHandler::poSendMail_SendFailed(const QString& explanation)
 {
+    sendFailed_ = true;
     ui::messageBox(QStringLiteral("We're sorry, but something went wrong.  Please contact Quarne Software for "
                                   "support.\r\n")
                    + explanation);

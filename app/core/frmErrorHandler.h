@@ -43,6 +43,7 @@ private:
 
     QString appName_;
     QString sendFileName_;
+    bool sendFailed_ = false; // the last send did not go out
     bool errorMode_ = true;
     MailSender* poSendMail = nullptr; // exists only while a mail is being sent
 

@@ -86,6 +86,17 @@ void reportError(const QString& appName, int errNumber, const QString& errDescri
         showErrorForm(appName, errorMessage(appName, errNumber, errDescription, source, lineNumber), dataFiles, true);
 }
 
+void logComponentError(const QString& source, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (errorReported || trimmed.isEmpty())
+        return;
+    QString oneLine = trimmed;
+    oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" / ")).replace(u'\n', QStringLiteral(" / "));
+    appendToLog({logTimeStamp() + separatorLine(), logTimeStamp() + oneLine + QStringLiteral(" --- in ") + source,
+                 logTimeStamp() + separatorLine()});
+}
+
 void writeLogLine(const QString& text, bool noStamp, bool leaving)
 {
     if (errorReported)

@@ -29,6 +29,10 @@ void setLogClock(std::function<QDateTime()> clock);
 void reportError(const QString& appName, int errNumber, const QString& errDescription, const QString& source,
                  int lineNumber, const QString& dataFiles, bool contact = false);
 
+// Appends the three-line entry for text (what a component logged about a failure
+// the user was told of in words) to Log.txt without opening the report form;
+// nothing for an empty text or once errorReported is set.
+void logComponentError(const QString& source, const QString& text);
 // Traces a procedure: entering (leaving false) deepens the indent by 4 and writes a
 // "---" line, then text; leaving writes text, then takes the indent back (never below 0).
 void writeLogLine(const QString& text, bool noStamp = false, bool leaving = false);

@@ -1,5 +1,6 @@
 #include "document/DefaultsFile.h"
 
+#include "core/DocumentFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Strings.h"
@@ -11,6 +12,7 @@ namespace stratik {
 
 std::array<QStringList, 19> headerPickLists;
 bool defaultsRead = false;
+bool defaultsKept = false;
 
 namespace {
 
@@ -64,11 +66,22 @@ QStringList decodeTypeList(const QString& content) { return lines(content); }
 
 QString defaultsFilePath() { return programFolder() + QStringLiteral("/defaults.ini"); }
 
-bool readDefaultsFile(const QString& path)
+bool readDefaultsFile(const QString& path, QString* reason)
 {
     defaultsRead = true;
     XmlNode root = XmlNode::create();
     bool loaded = root && root.loadFile(path);
+    if (loaded && root.tag() != QStringLiteral("Defaults")) {
+        loaded = false;
+        if (reason)
+            *reason = QStringLiteral("its root element is \"") + root.tag() + QStringLiteral("\", not \"Defaults\"");
+    } else if (loaded && !rootElementClosed(path, root.tag(), root.numChildren() == 0)) {
+        loaded = false;
+        if (reason)
+            *reason = QStringLiteral("the file is cut short (its \"Defaults\" element is not closed)");
+    } else if (!loaded && reason) {
+        *reason = QStringLiteral("it is not an XML file, or its XML is damaged");
+    }
     if (!loaded)
         root = XmlNode();
     for (int i = 1; i <= 18; ++i) {
@@ -78,7 +91,9 @@ bool readDefaultsFile(const QString& path)
     elevationTypeList = typeList(root, QStringLiteral("ElevationTypes"), builtInElevationTypes());
     hammerTypeList = typeList(root, QStringLiteral("HammerTypes"), builtInHammerTypes());
     bitTypeList = typeList(root, QStringLiteral("BitTypes"), builtInBitTypes());
-    return loaded || !QFileInfo::exists(path);
+    // An empty file holds no lists to lose.
+    defaultsKept = !loaded && QFileInfo(path).size() > 0;
+    return !defaultsKept;
 }
 
 bool writeDefaultsFile(const QString& path, const std::array<QString, 19>& ids, QString* error)

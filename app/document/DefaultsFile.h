@@ -16,6 +16,9 @@ inline const QString kAddEditList = QStringLiteral("Add/Edit List");
 extern std::array<QStringList, 19> headerPickLists;
 // True once the defaults file has been read in this run.
 extern bool defaultsRead;
+// True when the defaults file exists but could not be read in this run: the
+// user's lists are in it, so it is kept as it is and not written until the next run.
+extern bool defaultsKept;
 
 // The type lists used when the file lacks their element.
 QStringList builtInElevationTypes();  // "MSL", "MLLW", "MHW"
@@ -35,8 +38,10 @@ QString defaultsFilePath();
 
 // Reads path into headerPickLists and the three type lists; a missing or short
 // file gives empty header lists and the built-in type lists for what it lacks.
-// Returns false when the file exists but cannot be read as XML.
-bool readDefaultsFile(const QString& path);
+// Returns false, with the reason in words in *reason, when the file exists but
+// cannot be read as a defaults file (not XML, or another root element); that
+// sets defaultsKept, any other reading clears it.
+bool readDefaultsFile(const QString& path, QString* reason = nullptr);
 
 // Writes headerPickLists (each "ComboList" with ID = ids[i]) and the type lists
 // to path, atomically. False with the reason in *error.

@@ -1,6 +1,8 @@
 #include "document/frmDocument.h"
 
+#include "core/DocumentFile.h"
 #include "core/ProgramFolder.h"
+#include "core/modErrorHandler.h"
 #include "document/DefaultsFile.h"
 #include "document/Units.h"
 #include "document/WellLabels.h"
@@ -305,8 +307,21 @@ void frmDocument::setCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
+void frmDocument::bind(const QString& file, const FileStamp& stamp)
+{
+    if (file.isEmpty()) {
+        unbind();
+        return;
+    }
+    boundFile_ = file;
+    boundStamp_ = stamp;
+    setCaption(file);
+}
+
 void frmDocument::unbind()
 {
+    boundFile_.clear();
+    boundStamp_ = {};
     setWindowTitle(untitledCaption_.isEmpty() ? QStringLiteral("Document") : untitledCaption_);
     tag_ = QStringLiteral("1");
 }
@@ -374,20 +389,43 @@ void frmDocument::closeEvent(QCloseEvent* event)
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyRelease)
+        discardedKey_ = nullptr;
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty())
-            modified(true);
+        if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
+            // A grid that takes no text passes the key on to its parents: the
+            // same key arriving here again changes nothing either.
+            if (inReadOnlyGrid(widget))
+                discardedKey_ = event;
+            else if (event != discardedKey_)
+                modified(true);
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmDocument::inReadOnlyGrid(const QWidget* widget)
+{
+    // A grid without in-cell editing discards what is typed into it.
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<const QV_Grid*>(w))
+            return !grid->EditEnable();
+    return false;
 }
 
 // ---- pick lists ----
 
 void frmDocument::readdefaults()
 {
-    if (!defaultsRead)
-        readDefaultsFile(defaultsFilePath());
+    QString why;
+    if (!defaultsRead && !readDefaultsFile(defaultsFilePath(), &why)) {
+        // Writing now would replace the user's lists with empty ones (defaultsKept).
+        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be read from"), defaultsFilePath(), why) +
+                           QStringLiteral("\nThe file is kept as it is and is not written until the program is "
+                                          "started again."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
+    }
     for (int i = 1; i <= 18; ++i) {
         QComboBox* combo = inputvalue_[i];
         const QString text = combo->currentText();
@@ -400,14 +438,18 @@ void frmDocument::readdefaults()
 
 void frmDocument::savedefaults()
 {
+    if (defaultsKept)
+        return;
     std::array<QString, 19> ids;
     for (int i = 1; i <= 18; ++i)
         ids[i] = inputlabel_[i]->text();
     QString error;
-    if (!writeDefaultsFile(defaultsFilePath(), ids, &error))
-        ui::messageBox(QStringLiteral("The pick lists could not be saved to \"") + defaultsFilePath() +
-                           QStringLiteral("\".\n") + error,
+    if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
+        logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
+        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
+                                   QStringLiteral("the file could not be written")),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
+    }
 }
 
 void frmDocument::setPickList(int index, const QStringList& entries)

@@ -3,6 +3,7 @@
 // layer, sample and image grids, the well construction, units and fonts). The
 // document file routines, the record dialogs and the printers read and write the
 // log through these controls; every control carries its name as objectName.
+#include "core/FileStamp.h"
 #include "core/ProgramState.h"
 #include "document/DocumentLayout.h"
 
@@ -42,6 +43,16 @@ public:
     // The log's 1-based dataset position in that file, as text.
     QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
+    // The document file the log belongs to ("" while the log has none), and the
+    // file as it was when the log was last read from it or written to it. This is
+    // the one place that says which file a window belongs to.
+    QString boundFile() const { return boundFile_; }
+    bool isUntitled() const { return boundFile_.isEmpty(); }
+    const FileStamp& boundStamp() const { return boundStamp_; }
+    // Ties the window to file (the caption shows it) as the file stands at stamp.
+    void bind(const QString& file, const FileStamp& stamp);
+    // Notes that the program itself rewrote the bound file (it now stands at stamp).
+    void setBoundStamp(const FileStamp& stamp) { boundStamp_ = stamp; }
     // Forgets the file: the caption goes back to the untitled name the window had.
     void unbind();
     // True while the log has unsaved changes.
@@ -181,15 +192,20 @@ private:
     void rebuildTocLabels();
     void surfaceElevationCheck();
     void applyLayout();
+    // True when widget is (inside) a grid that takes no typed text.
+    static bool inReadOnlyGrid(const QWidget* widget);
     void placeControls(const ControlRects& rects);
     UnitWords ownUnits() const;
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
     QString untitledCaption_;
+    QString boundFile_;
+    FileStamp boundStamp_;
     bool changeddata_ = false;
     bool applyingUnits_ = false;
     bool inResize_ = false;
+    const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
     QString lastOffsetText_;
     ControlRects rects_;
     QPointer<RecordDialog> recordDialog_;

@@ -1,7 +1,7 @@
 #include "main/LogFile.h"
 
-#include "core/XmlNode.h"
-#include "version.h"
+#include "core/DocumentFile.h"
+#include "core/modErrorHandler.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,61 +20,45 @@ bool fail(QString* error, const QString& why)
     return false;
 }
 
-XmlNode loadDocument(const QString& file, QString* error)
-{
-    XmlNode root = XmlNode::create(error);
-    if (!root)
-        return {};
-    if (!QFileInfo(file).isFile() || !root.loadFile(file)) {
-        fail(error, QStringLiteral("The file \"") + file + QStringLiteral("\" could not be read as a Stratik document."));
-        return {};
-    }
-    return root;
-}
-
 } // namespace
 
 QStringList datasetLabels(const QString& file)
 {
-    QStringList labels;
-    const XmlNode root = loadDocument(file, nullptr);
-    if (!root)
-        return labels;
-    const int count = root.countWithTag(kDataset);
-    for (int i = 0; i < count; ++i)
-        labels << root.nthChildWithTag(kDataset, i).attr(QStringLiteral("Label"));
-    return labels;
+    DocumentFile document;
+    return document.open(file) ? document.labels() : QStringList();
 }
 
 bool isReadableDocument(const QString& file, QString* error)
 {
-    return !loadDocument(file, error).isNull();
+    DocumentFile document;
+    QString why;
+    if (document.open(file, &why))
+        return true;
+    return fail(error, fileMessage(QStringLiteral("Could not open"), file, why));
 }
 
 bool mergeDocuments(const QString& baseFile, const QString& otherFile, const QString& target, QString* error)
 {
-    XmlNode base;
-    if (baseFile.isEmpty()) {
-        base = XmlNode::create(error);
-        if (!base || !base.setTag(QStringLiteral("Document")) ||
-            !base.addAttribute(QStringLiteral("Title"), QStringLiteral("Stratik")) ||
-            !base.addAttribute(QStringLiteral("Version"), QString::fromLatin1(versionText())))
-            return base ? fail(error, base.errorText()) : false;
-    } else if (!(base = loadDocument(baseFile, error))) {
-        return false;
-    }
-    const XmlNode other = loadDocument(otherFile, error);
-    if (!other)
-        return false;
-    const int count = other.countWithTag(kDataset);
+    DocumentFile base, other;
+    QString why;
+    if (baseFile.isEmpty() ? !base.create(target, &why) : !base.open(baseFile, &why))
+        return fail(error, fileMessage(QStringLiteral("Could not read"), baseFile, why));
+    if (!other.open(otherFile, &why))
+        return fail(error, fileMessage(QStringLiteral("Could not read"), otherFile, why));
+    const int count = other.count();
     for (int i = 0; i < count; ++i) {
         // A new last dataset of the base takes over the other file's log in place.
-        XmlNode slot = base.newChild(kDataset);
-        if (!slot || !slot.swapTree(other.nthChildWithTag(kDataset, i)))
-            return fail(error, QStringLiteral("The logs of \"") + otherFile + QStringLiteral("\" could not be merged.\n") +
-                                   base.errorText());
+        XmlNode slot = base.root().newChild(kDataset);
+        if (!slot || !slot.swapTree(other.dataset(i))) {
+            logComponentError(QStringLiteral("Stratik.frmMain.mnuFileMerge_Click"), base.root().errorText());
+            return fail(error, fileMessage(QStringLiteral("The logs could not be merged from"), otherFile,
+                                           QStringLiteral("a log could not be copied")));
+        }
     }
-    return base.save(target, error);
+    DocumentFile merged = std::move(base);
+    if (!merged.saveAs(target, &why))
+        return fail(error, fileMessage(QStringLiteral("The merged file could not be written to"), target, why));
+    return true;
 }
 
 QString proposeMergedName(const QString& folder)
@@ -88,19 +72,44 @@ QString proposeMergedName(const QString& folder)
 
 bool moveDataset(const QString& file, int oldPosition, int newPosition, QString* error)
 {
-    XmlNode root = loadDocument(file, error);
-    if (!root)
-        return false;
-    const int count = root.countWithTag(kDataset);
+    DocumentFile document;
+    QString why;
+    if (!document.open(file, &why))
+        return fail(error, fileMessage(QStringLiteral("The log order could not be changed in"), file, why));
+    const int count = document.count();
     if (oldPosition < 0 || newPosition < 0 || oldPosition >= count || newPosition >= count)
-        return fail(error, QStringLiteral("The file \"") + file + QStringLiteral("\" has no log at that position."));
+        return fail(error, fileMessage(QStringLiteral("The log order could not be changed in"), file,
+                                       QStringLiteral("it has no log at that position")));
     const int step = oldPosition < newPosition ? 1 : -1;
     for (int k = oldPosition; k != newPosition; k += step) {
-        XmlNode here = root.nthChildWithTag(kDataset, k);
-        if (!here.swapTree(root.nthChildWithTag(kDataset, k + step)))
-            return fail(error, root.errorText());
+        XmlNode here = document.dataset(k);
+        if (!here.swapTree(document.dataset(k + step))) {
+            logComponentError(QStringLiteral("Stratik.frmOrderLogs.ccrpDL_ItemMoved"), document.root().errorText());
+            return fail(error, fileMessage(QStringLiteral("The log order could not be changed in"), file,
+                                           QStringLiteral("two logs could not be exchanged")));
+        }
     }
-    return root.save(file, error);
+    if (!document.save(&why))
+        return fail(error, fileMessage(QStringLiteral("The log order could not be saved to"), file, why));
+    return true;
+}
+
+std::optional<int> positionAfterDelete(int p, int deleted)
+{
+    if (p == deleted)
+        return std::nullopt;
+    return p > deleted ? p - 1 : p;
+}
+
+int positionAfterMove(int p, int oldPosition, int newPosition)
+{
+    if (p == oldPosition)
+        return newPosition;
+    if (oldPosition < p && p <= newPosition)
+        return p - 1;
+    if (newPosition <= p && p < oldPosition)
+        return p + 1;
+    return p;
 }
 
 QString canonicalPath(const QString& path)
@@ -116,13 +125,13 @@ bool copyDocumentFile(const QString& from, const QString& to, QString* error)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("The file \"") + from + QStringLiteral("\" could not be read: ") +
-                               source.errorString());
+        return fail(error, fileMessage(QStringLiteral("Could not read"), from, source.errorString()));
+    if (isReadOnlyFile(to))
+        return fail(error, fileMessage(QStringLiteral("Could not write"), to, QStringLiteral("the file is read-only")));
     const QByteArray bytes = source.readAll();
     QSaveFile out(to);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return fail(error, QStringLiteral("The file \"") + to + QStringLiteral("\" could not be written: ") +
-                               out.errorString());
+        return fail(error, fileMessage(QStringLiteral("Could not write"), to, out.errorString()));
     return true;
 }
 

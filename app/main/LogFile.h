@@ -3,6 +3,7 @@
 // their logs, merging two files, moving a log to another position.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace stratik {
 
@@ -25,6 +26,13 @@ QString proposeMergedName(const QString& folder);
 // the logs between move one place towards oldPosition. False with the reason in
 // *error (the file then stays as it was).
 bool moveDataset(const QString& file, int oldPosition, int newPosition, QString* error = nullptr);
+
+// Where the log at position p (0-based) stands after the log at deleted was
+// removed; nothing when it was that log.
+std::optional<int> positionAfterDelete(int p, int deleted);
+// Where the log at position p stands after the log at oldPosition moved to
+// newPosition (the logs between move one place towards oldPosition).
+int positionAfterMove(int p, int oldPosition, int newPosition);
 
 // The path with symbolic links and "." / ".." resolved, for a file that need not exist.
 QString canonicalPath(const QString& path);

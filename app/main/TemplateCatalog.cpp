@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 namespace stratik {
 namespace {
 
@@ -99,6 +101,26 @@ QString templateNameProblem(const QString& name)
     return {};
 }
 
+namespace {
+
+// Read and write for everyone the user's umask lets through (0666 & ~umask).
+QFileDevice::Permissions newFilePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
+    return p;
+}
+
+} // namespace
+
 bool copyTemplateFile(const QString& from, const QString& to, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -114,7 +136,9 @@ bool copyTemplateFile(const QString& from, const QString& to, QString* error)
                     source.errorString());
     const QByteArray bytes = source.readAll();
     QTemporaryFile temp(QFileInfo(to).absolutePath() + QStringLiteral("/.template-XXXXXX"));
-    if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
+    // A temporary file is private (0600); the copy is a new file like any other.
+    if (!temp.open() || !temp.setPermissions(newFilePermissions()) || temp.write(bytes) != bytes.size() ||
+        !temp.flush())
         return fail(QStringLiteral("The copy \"") + to + QStringLiteral("\" could not be written: ") +
                     temp.errorString());
     temp.close();

@@ -10,6 +10,7 @@
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/MainLayout.h"
+#include "main/ToolbarIcons.h"
 #include "main/frmAbout.h"
 
 #include <registry/settings.h>
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +36,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
+#include <QTimer>
 #include <QToolBar>
 
 namespace stratik {
@@ -42,8 +45,6 @@ std::function<bool(const QUrl&)> frmMain::urlOpener = [](const QUrl& url) { retu
 std::function<void(const QString&)> frmMain::templateEditor;
 
 namespace {
-
-const char* const kFileProperty = "stratikFile";
 
 QFont boldPaneFont()
 {
@@ -393,21 +394,20 @@ void frmMain::buildToolBar()
     struct Button {
         const char* key;
         const char* tip;
-        QStyle::StandardPixmap icon;
         bool enabled;
     };
     const Button buttons[] = {
-        {"New", "New", QStyle::SP_FileIcon, true},
-        {"Open", "Open", QStyle::SP_DialogOpenButton, true},
-        {"Save", "Save", QStyle::SP_DialogSaveButton, true},
-        {nullptr, nullptr, QStyle::SP_CustomBase, false},
-        {"Copy", "Copy", QStyle::SP_FileDialogDetailedView, true},
-        {"Cut", "Cut", QStyle::SP_DialogDiscardButton, true},
-        {"Paste", "Paste", QStyle::SP_FileDialogContentsView, true},
-        {"Print", "Print", QStyle::SP_DriveFDIcon, false},
-        {"Preview", "Print Preview", QStyle::SP_FileDialogInfoView, false},
-        {nullptr, nullptr, QStyle::SP_CustomBase, false},
-        {"Spelling", "Check Spelling", QStyle::SP_DialogHelpButton, false},
+        {"New", "New", true},
+        {"Open", "Open", true},
+        {"Save", "Save", true},
+        {nullptr, nullptr, false},
+        {"Copy", "Copy", true},
+        {"Cut", "Cut", true},
+        {"Paste", "Paste", true},
+        {"Print", "Print", false},
+        {"Preview", "Print Preview", false},
+        {nullptr, nullptr, false},
+        {"Spelling", "Check Spelling", false},
     };
     for (const Button& b : buttons) {
         if (!b.key) {
@@ -415,7 +415,7 @@ void frmMain::buildToolBar()
             continue;
         }
         const QString key = QString::fromLatin1(b.key);
-        QAction* button = tbToolBar_->addAction(style()->standardIcon(b.icon), key);
+        QAction* button = tbToolBar_->addAction(toolbarIcon(key), key);
         button->setObjectName(QStringLiteral("tbToolBar_") + key);
         button->setData(key);
         button->setToolTip(QString::fromLatin1(b.tip));
@@ -433,16 +433,30 @@ void frmMain::buildStatusBar()
 {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
-    const QString texts[] = {QStringLiteral("Status"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat),
-                             QLocale().toString(QTime::currentTime(), QLocale::ShortFormat)};
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(texts[i], bar);
+        auto* panel = new QLabel(i == 0 ? QStringLiteral("Status") : QString(), bar);
         panel->setObjectName(QStringLiteral("sbStatusBar_Panel%1").arg(i + 1));
         if (i == 0)
             bar->addWidget(panel, 1);
         else
             bar->addPermanentWidget(panel);
     }
+    // The date and time panels follow the clock.
+    auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("sbStatusBar_Clock"));
+    connect(clock, &QTimer::timeout, this, &frmMain::updateClock);
+    clock->start(1000);
+    updateClock();
+}
+
+void frmMain::updateClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStatusBar* bar = statusBar();
+    if (auto* date = bar->findChild<QLabel*>(QStringLiteral("sbStatusBar_Panel2")))
+        date->setText(QLocale().toString(now.date(), QLocale::ShortFormat));
+    if (auto* time = bar->findChild<QLabel*>(QStringLiteral("sbStatusBar_Panel3")))
+        time->setText(QLocale().toString(now.time(), QLocale::ShortFormat));
 }
 
 // ---- document windows ----
@@ -454,9 +468,10 @@ frmDocument* frmMain::LoadNewDoc()
     documents_.emplace_back(doc);
     activeDocument = doc;
     doc->setCaption(QStringLiteral("Document %1").arg(documentCount_));
-    doc->setProperty(kFileProperty, QString());
     QMdiSubWindow* window = mdiArea_->addSubWindow(doc);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The window's own icon, not the frame's saved/unsaved mark of the moment.
+    window->setWindowIcon(documentIcon());
     doc->show();
     mdiArea_->setActiveSubWindow(window);
     activeDocument = doc;
@@ -466,16 +481,7 @@ frmDocument* frmMain::LoadNewDoc()
     return doc;
 }
 
-bool frmMain::isUntitled(const frmDocument* doc) { return !doc || doc->property(kFileProperty).toString().isEmpty(); }
-
-void frmMain::setBound(frmDocument* doc, const QString& file)
-{
-    doc->setProperty(kFileProperty, file);
-    if (file.isEmpty())
-        doc->unbind();
-    else
-        doc->setCaption(file);
-}
+bool frmMain::isUntitled(const frmDocument* doc) { return !doc || doc->isUntitled(); }
 
 frmDocument* frmMain::activeWindow() const
 {
@@ -507,9 +513,8 @@ bool frmMain::saveActiveDocument() { return mnuFileSave_Click(); }
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    // MDIForm_QueryUnload never cancels; the document windows may.
-    SaveMRU(mnuMRU_, QStringLiteral("Stratik"), 4);
-    registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "Last_Path", lastPath.toStdString());
+    // MDIForm_QueryUnload never cancels; the document windows may. They close
+    // first, so a file saved from their question is in the list that is stored.
     for (QMdiSubWindow* window : mdiArea_->subWindowList()) {
         mdiArea_->setActiveSubWindow(window);
         if (!window->close()) {
@@ -517,6 +522,8 @@ void frmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    SaveMRU(mnuMRU_, QStringLiteral("Stratik"), 4);
+    registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "Last_Path", lastPath.toStdString());
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
+#include <ui/Dialogs.h>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,6 +24,7 @@ class QWidget;
 
 namespace stratik {
 
+class DocumentFile;
 class IndexedTree;
 class frmDocument;
 
@@ -38,6 +40,7 @@ public:
     QStringList templateNodeTexts() const override;
     void selectTemplateNode(int index) override;
     void fillrecords(const QString& file) override;
+    void listLogs(const QString& file, const QStringList& labels) override;
     int logNodeCount() const override;
     void selectLogNode(int index) override;
     void showModifiedIcon(bool unsaved) override;
@@ -124,6 +127,8 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
+    // Shows the current date and time in the status bar (every second).
+    void updateClock();
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption,
                        const std::function<void()>& handler = {});
     void subWindowActivated(QMdiSubWindow* window);
@@ -143,8 +148,23 @@ private:
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);
-    // Ties doc to file (its caption), or makes it untitled again when file is empty.
-    void setBound(frmDocument* doc, const QString& file);
+    // The same from a file already read.
+    void showLog(const DocumentFile& file, int index);
+    // After this program rewrote file: every other window bound to it (all when
+    // except is null) moves to its log's new position, which remap gives from the
+    // old one (both 0-based), and takes the file's new stamp; a window whose log
+    // is gone (remap gives nothing) is told so and becomes untitled, keeping its data.
+    void followRewrite(const QString& file, const std::function<std::optional<int>(int)>& remap,
+                       frmDocument* except);
+    // The question before a save over a file that another program changed since
+    // the log was read: Yes overwrites, No saves to another file, Cancel stops.
+    ui::Answer askChangedOnDisk(const QString& file);
+    // Asks for a file and writes the log of activeDocument into it (appended to an
+    // existing document); false when cancelled or failed.
+    bool saveToChosenFile();
+    // Writes the log of activeDocument into file (index: the log to replace) and
+    // shows it back from the written tree; false, with a message, when it failed.
+    bool writeAndShow(const QString& file, std::optional<int> index);
     // Adds the node "New" to the logs tree, selects it and tags activeDocument with it.
     void addNewLogNode();
     frmDocument* activeWindow() const;

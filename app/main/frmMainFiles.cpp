@@ -2,6 +2,7 @@
 #include "main/frmMain.h"
 
 #include "core/DatasetLoader.h"
+#include "core/DocumentFile.h"
 #include "core/DocumentWriter.h"
 #include "core/FormUtils.h"
 #include "core/InputOutput.h"
@@ -25,9 +26,8 @@ namespace stratik {
 namespace {
 
 const QString kFilter = QStringLiteral("Stratik Files (*.stk)|*.stk");
-const char* const kFileProperty = "stratikFile";
 
-QString boundFile(const frmDocument* doc) { return doc ? doc->property(kFileProperty).toString() : QString(); }
+QString boundFile(const frmDocument* doc) { return doc ? doc->boundFile() : QString(); }
 
 int tagNumber(const frmDocument* doc)
 {
@@ -68,28 +68,98 @@ frmMain::SaveAnswer frmMain::offerSave(const QString& trailing, bool withCancel)
 
 bool frmMain::showLog(const QString& file, int index)
 {
+    if (!activeDocument)
+        return false;
+    DocumentFile document;
+    QString why;
+    if (!document.open(file, &why)) {
+        showFailure(QStringLiteral("Open"), fileMessage(QStringLiteral("Could not open"), file, why));
+        return false;
+    }
+    showLog(document, index);
+    return true;
+}
+
+void frmMain::showLog(const DocumentFile& file, int index)
+{
     frmDocument* doc = activeDocument;
     if (!doc)
-        return false;
-    QString why;
-    if (!isReadableDocument(file, &why)) {
-        showFailure(QStringLiteral("Open"), why);
-        return false;
-    }
+        return;
     doc->setTag(QString::number(index + 1));
-    setBound(doc, file);
-    if (!loadDataset(file, index)) {
-        setBound(doc, QString());
-        return false;
-    }
-    setBound(doc, file);
-    doc->setTag(QString::number(index + 1));
+    doc->bind(file.path(), file.stamp());
+    loadDataset(file, index);
     selectingLog_ = true;
     tvLogs_->selectNode(tvLogs_->nodeCount() >= index + 1 ? index + 1 : tvLogs_->nodeCount() > 0 ? 1 : 0);
     selectingLog_ = false;
     tvtemplates_Click();
     doc->modified(false);
+}
+
+void frmMain::followRewrite(const QString& file, const std::function<std::optional<int>(int)>& remap,
+                            frmDocument* except)
+{
+    const QString rewritten = canonicalPath(file);
+    const FileStamp stamp = fileStamp(file);
+    for (const QPointer<frmDocument>& window : documents_) {
+        frmDocument* doc = window.data();
+        if (!doc || doc == except || doc->isUntitled() || canonicalPath(doc->boundFile()) != rewritten)
+            continue;
+        const std::optional<int> position = remap(std::max(1, tagNumber(doc)) - 1);
+        if (position) {
+            doc->setTag(QString::number(*position + 1));
+            doc->setBoundStamp(stamp);
+            continue;
+        }
+        const QString label = doc->inputvalue(4)->currentText();
+        doc->unbind();
+        doc->modified(true);
+        ui::messageBox(QStringLiteral("The log \"") + label + QStringLiteral("\" is no longer in \"") + file +
+                           QStringLiteral("\": another window changed that file. Its window keeps the log as the "
+                                          "unsaved \"") +
+                           doc->Caption() + QStringLiteral("\"."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Log Removed"));
+    }
+}
+
+ui::Answer frmMain::askChangedOnDisk(const QString& file)
+{
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("The file \"") + file +
+               QStringLiteral("\" was changed by another program after this log was read from it.\n\n"
+                              "Yes: overwrite it with this log\nNo: save this log to another file\nCancel: do not save");
+    ask.title = QStringLiteral("File Changed");
+    ask.buttons = ui::Buttons::YesNoCancel;
+    ask.icon = ui::Icon::Exclamation;
+    ask.defaultButton = 3;
+    return ui::messageBox(ask);
+}
+
+bool frmMain::writeAndShow(const QString& file, std::optional<int> index)
+{
+    frmDocument* doc = activeDocument;
+    DocumentFile document;
+    QString why;
+    const bool ready = QFileInfo::exists(file) ? document.open(file, &why) : document.create(file, &why);
+    if (!ready || !writeDocument(*doc, document, index, &why)) {
+        showFailure(QStringLiteral("Save"), fileMessage(QStringLiteral("The log could not be saved to"), file, why));
+        return false;
+    }
+    // Replacing or appending a log leaves the others where they were.
+    followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
+    showLog(document, std::max(1, tagNumber(doc)) - 1);
+    AddMRU(mnuMRU_, file, 4);
     return true;
+}
+
+bool frmMain::saveToChosenFile()
+{
+    ui::FileRequest request;
+    request.title = QStringLiteral("Save");
+    request.filter = kFilter;
+    const ui::FileResult chosen = ui::saveFileDialog(request);
+    if (!chosen.accepted || chosen.path.isEmpty())
+        return false;
+    return writeAndShow(canonicalPath(chosen.path), std::nullopt);
 }
 
 void frmMain::addNewLogNode()
@@ -104,11 +174,15 @@ void frmMain::addNewLogNode()
 
 void frmMain::fillrecords(const QString& file)
 {
+    const bool listed = !file.isEmpty() && QFileInfo(file).isFile();
+    listLogs(file, listed ? datasetLabels(file) : QStringList());
+}
+
+void frmMain::listLogs(const QString&, const QStringList& labels)
+{
     const int number = tagNumber(activeDocument);
     tvLogs_->clearNodes();
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
-    for (const QString& label : datasetLabels(file))
+    for (const QString& label : labels)
         tvLogs_->addNode(label);
     if (number >= 1 && number <= tvLogs_->nodeCount())
         tvLogs_->selectNode(number);
@@ -174,11 +248,13 @@ void frmMain::mnu_trashlog_Click()
     ask.icon = ui::Icon::Question;
     if (ui::messageBox(ask) != ui::Answer::Yes)
         return;
-    if (!loadDatasetForDelete(boundFile(doc), k - 1))
+    const QString file = boundFile(doc);
+    if (!loadDatasetForDelete(file, k - 1))
         return;
-    setBound(doc, boundFile(doc));
+    doc->bind(file, fileStamp(file));
     doc->setTag(QStringLiteral("1"));
     doc->modified(false);
+    followRewrite(file, [deleted = k - 1](int p) { return positionAfterDelete(p, deleted); }, doc);
 }
 
 // ---- file commands ----
@@ -220,16 +296,16 @@ bool frmMain::mnuFileOpen_Click()
         file = chosen.path;
     }
     file = QFileInfo(file).absoluteFilePath();
+    DocumentFile document;
     QString why;
-    if (!isReadableDocument(file, &why)) {
-        showFailure(QStringLiteral("Open"), why);
+    if (!document.open(file, &why)) {
+        showFailure(QStringLiteral("Open"), fileMessage(QStringLiteral("Could not open"), file, why));
         return false;
     }
     lastPath = splitPath(file)[0];
     if (inNewWindow)
         LoadNewDoc();
-    if (!showLog(file, 0))
-        return false;
+    showLog(document, 0);
     AddMRU(mnuMRU_, file, 4);
     return true;
 }
@@ -246,29 +322,21 @@ bool frmMain::mnuFileSave_Click()
         name->setEditText(ui::inputBox(QStringLiteral("Please enter a designation for this log."), {},
                                        QStringLiteral("Log")));
 
-    QString file = boundFile(doc);
-    std::optional<int> index;
-    if (!file.isEmpty()) {
-        index = std::max(0, tagNumber(doc) - 1);
-    } else {
-        ui::FileRequest request;
-        request.title = QStringLiteral("Save");
-        request.filter = kFilter;
-        const ui::FileResult chosen = ui::saveFileDialog(request);
-        if (!chosen.accepted || chosen.path.isEmpty())
+    const QString file = boundFile(doc);
+    if (file.isEmpty())
+        return saveToChosenFile();
+    // Another program's changes to the file are never written over unasked.
+    if (fileStamp(file) != doc->boundStamp()) {
+        switch (askChangedOnDisk(file)) {
+        case ui::Answer::Yes:
+            break;
+        case ui::Answer::No:
+            return saveToChosenFile();
+        default:
             return false;
-        file = canonicalPath(chosen.path);
+        }
     }
-    if (!savexml(file, index))
-        return false;
-    // The log is read back from its own position, which the writer put into the tag.
-    const int position = std::max(1, tagNumber(doc));
-    setBound(doc, file);
-    doc->modified(false);
-    showLog(file, position - 1);
-    doc->modified(false);
-    AddMRU(mnuMRU_, file, 4);
-    return true;
+    return writeAndShow(file, std::max(0, tagNumber(doc) - 1));
 }
 
 bool frmMain::mnuFileSaveAs_Click()
@@ -296,13 +364,10 @@ bool frmMain::mnuFileSaveAs_Click()
         showFailure(QStringLiteral("Save As"), error);
         return false;
     }
-    if (!savexml(newFile, position - 1))
-        return false;
-    setBound(doc, newFile);
-    doc->modified(false);
-    showLog(newFile, position - 1);
-    AddMRU(mnuMRU_, newFile, 4);
-    return true;
+    // The copy replaced whatever newFile held: windows on its old logs lose them.
+    followRewrite(newFile, [](int) { return std::optional<int>(); }, doc);
+    doc->bind(newFile, fileStamp(newFile));
+    return writeAndShow(newFile, position - 1);
 }
 
 bool frmMain::mnuMRU_Click(int index)
@@ -311,7 +376,10 @@ bool frmMain::mnuMRU_Click(int index)
         return false;
     const QString file = mnuMRU_[index]->text();
     if (!QFileInfo(file).isFile()) {
-        ui::messageBox(QStringLiteral("File Not Found"));
+        showFailure(QStringLiteral("File Not Found"),
+                    fileMessage(QStringLiteral("Could not open"), file,
+                                QFileInfo(file).isDir() ? QStringLiteral("it is a folder, not a file")
+                                                        : QStringLiteral("the file does not exist")));
         return false;
     }
     if (!activeWindow())
@@ -386,8 +454,6 @@ bool frmMain::mnuFileMerge_Click()
     const SaveAnswer answer = offerSave(QStringLiteral("  Unsaved changes will be lost."), true);
     if (answer == SaveAnswer::Stop)
         return false;
-    if (answer != SaveAnswer::Unchanged)
-        doc->modified(false);
     const QString baseFile = boundFile(doc);
 
     ui::FileRequest pick;
@@ -412,6 +478,18 @@ bool frmMain::mnuFileMerge_Click()
         showFailure(QStringLiteral("Merge File Into Current"), error);
         return false;
     }
+    // Windows on the merged file follow their logs: the base file's keep their
+    // places, the other file's come after the base's, any other file's are gone.
+    const bool intoBase = !baseFile.isEmpty() && merged == canonicalPath(baseFile);
+    const bool intoOther = merged == canonicalPath(other.path);
+    const int baseCount = intoOther && !baseFile.isEmpty() ? int(datasetLabels(baseFile).size()) : 0;
+    followRewrite(merged,
+                  [&](int p) { return intoBase ? std::optional<int>(p)
+                                      : intoOther ? std::optional<int>(p + baseCount) : std::nullopt; },
+                  doc);
+    // The log on screen is replaced only now, so only now do its unsaved changes go.
+    if (answer == SaveAnswer::Discard)
+        doc->modified(false);
     if (QMdiSubWindow* window = mdiArea_->activeSubWindow())
         window->close();
     LoadNewDoc();
@@ -423,29 +501,19 @@ void frmMain::mnuOrderLogs_Click()
     frmDocument* doc = activeDocument;
     if (!doc)
         return;
-    const SaveAnswer answer = offerSave(QStringLiteral("  Unsaved data may be lost."), true);
-    if (answer == SaveAnswer::Stop)
+    // The log on screen stays (it is not replaced), so after No it keeps its
+    // unsaved changes and its mark; it follows its log to the new position.
+    if (offerSave(QStringLiteral("  Unsaved data may be lost."), true) == SaveAnswer::Stop)
         return;
-    if (answer != SaveAnswer::Unchanged)
-        doc->modified(false);
     const QString file = boundFile(doc);
-
-    // The window follows its own log through the drags, so the next save replaces it.
-    int own = tagNumber(doc) - 1;
     frmOrderLogs dialog(this);
-    connect(dialog.ccrpDL(), &DragList::ItemMoved, this, [&own](int newPosition, int oldPosition) {
-        if (oldPosition == own)
-            own = newPosition;
-        else if (oldPosition < own && newPosition >= own)
-            --own;
-        else if (oldPosition > own && newPosition <= own)
-            ++own;
+    connect(&dialog, &frmOrderLogs::logMoved, this, [this, &file](int newPosition, int oldPosition) {
+        followRewrite(file, [=](int p) { return std::optional<int>(positionAfterMove(p, oldPosition, newPosition)); },
+                      nullptr);
     });
     dialog.setOrder(file);
-    if (own >= 0)
-        doc->setTag(QString::number(own + 1));
     fillrecords(file);
-    selectLogNode(own + 1);
+    selectLogNode(tagNumber(doc));
 }
 
 } // namespace stratik

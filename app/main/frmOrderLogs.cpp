@@ -51,9 +51,12 @@ void frmOrderLogs::setOrder(const QString& fileName)
 void frmOrderLogs::ccrpDL_ItemMoved(int newPosition, int oldPosition)
 {
     QString error;
-    if (newPosition != oldPosition && !moveDataset(orderFile_, oldPosition, newPosition, &error))
-        ui::messageBox(QStringLiteral("The log order could not be saved.\n") + error, ui::Buttons::Ok,
-                       ui::Icon::Exclamation, QStringLiteral("Log Order"));
+    if (newPosition == oldPosition)
+        return;
+    if (moveDataset(orderFile_, oldPosition, newPosition, &error))
+        emit logMoved(newPosition, oldPosition);
+    else
+        ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Log Order"));
 }
 
 void frmOrderLogs::Command1_Click() { accept(); }

@@ -24,6 +24,12 @@ public:
     void Command1_Click();
 
     DragList* ccrpDL() const { return ccrpDL_; }
+
+signals:
+    // A log of the file moved from oldPosition to newPosition and the file was rewritten.
+    void logMoved(int newPosition, int oldPosition);
+
+public:
     QPushButton* Command1() const { return Command1_; }
     QString orderFile() const { return orderFile_; }
 

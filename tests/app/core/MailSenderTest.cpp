@@ -192,6 +192,9 @@ protected:
             progress = form.findChild<QProgressBar*>("progressBar");
             form.findChild<QPushButton*>("cmdSendError")->click();
             progressText = progress->text();
+            sendButtonBack = form.findChild<QPushButton*>("cmdSendError")->isVisibleTo(&form);
+            messageKept = form.findChild<QPlainTextEdit*>("txtErrorReport(0)")->toPlainText();
+            formResult = form.result();
         });
     }
 
@@ -199,6 +202,9 @@ protected:
     ui::ScriptedResponder responder;
     QProgressBar* progress = nullptr;
     QString progressText;
+    bool sendButtonBack = false;
+    QString messageKept;
+    int formResult = -1;
 };
 
 TEST_F(ReportByMail, ReachesTheSupportMailboxWithLogAndDocument)
@@ -230,7 +236,9 @@ TEST_F(ReportByMail, ReachesTheSupportMailboxWithLogAndDocument)
     EXPECT_EQ(parts[2].body, "<Document/>");
 }
 
-TEST_F(ReportByMail, FailureIsExplainedAndTheFormCloses)
+// A report that did not go out keeps the form open with what the user typed, so
+// the user can try again or copy the text.
+TEST_F(ReportByMail, FailureIsExplainedAndTheFormStaysOpenWithItsText)
 {
     saveSetting("MailServer", "127.0.0.1");
     saveSetting("MailPort", QString::number(SmtpSink::closedPort()));
@@ -246,6 +254,9 @@ TEST_F(ReportByMail, FailureIsExplainedAndTheFormCloses)
     EXPECT_GT(texts[0].size(), 90) << "the reason follows";
     EXPECT_EQ(responder.prompts().back().buttons, ui::Buttons::Ok);
     EXPECT_EQ(responder.prompts().back().title, ui::applicationTitle());
+    EXPECT_TRUE(sendButtonBack);
+    EXPECT_EQ(messageKept, "I printed log B-1.");
+    EXPECT_EQ(formResult, 0) << "the form was not closed";
 }
 
 TEST_F(ReportByMail, UnconfiguredServerSendsNothing)
@@ -256,6 +267,8 @@ TEST_F(ReportByMail, UnconfiguredServerSendsNothing)
     EXPECT_EQ(responder.messageTexts(),
               QStringList{"We're sorry, but something went wrong.  Please contact Quarne Software for support.\r\n"
                           "No mail server is configured for error reports."});
+    EXPECT_TRUE(sendButtonBack) << "the form stays open after the no-mail-server message";
+    EXPECT_EQ(messageKept, "I printed log B-1.");
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(DocumentTest, WriterStartsANewFileWithTitleAndVersion)
 {
     ASSERT_TRUE(savexml(file("fresh.stk"), 3));
     const QByteArray xml = read("fresh.stk");
-    EXPECT_TRUE(xml.startsWith("<Document Title=\"Stratik\" Version=\"2.9.0\">")) << xml.toStdString();
+    EXPECT_TRUE(xml.startsWith("<Document Title=\"Stratik\" Version=\"2.9.70\">")) << xml.toStdString();
     EXPECT_EQ(datasetCount(xml), 1);
     EXPECT_TRUE(xml.contains("<Header><Data Index=\"4\" Value=\" \"></Data>\n</Header>"));
     EXPECT_EQ(doc_->Tag(), "1");

@@ -236,7 +236,8 @@ TEST_F(MainWindowTest, ARecentFileThatIsGoneIsReported)
     QFile::remove(a);
     responder_.answerMessage(Answer::Ok);
     EXPECT_FALSE(main_->mnuMRU_Click(0));
-    EXPECT_EQ(responder_.messageTexts().last(), "File Not Found");
+    EXPECT_TRUE(responder_.messageTexts().last().contains(a));
+    EXPECT_EQ(responder_.prompts().back().title, "File Not Found");
     EXPECT_EQ(input(4), "A");
 }
 

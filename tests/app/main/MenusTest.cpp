@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, AboutShowsTheVersionAndTheDisclaimer)
         auto& about = static_cast<frmAbout&>(dialog);
         EXPECT_EQ(about.windowTitle(), "About Stratik");
         EXPECT_EQ(about.lblTitle()->text(), "Stratik");
-        EXPECT_EQ(about.lblVersion()->text(), "Version 2.9.0");
+        EXPECT_EQ(about.lblVersion()->text(), "Version 2.9.70");
         EXPECT_TRUE(about.lblDisclaimer()->text().startsWith("No warranty, either expressed or implied"));
         about.cmdOK()->click();
     });

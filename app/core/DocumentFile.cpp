@@ -1,0 +1,165 @@
+#include "core/DocumentFile.h"
+
+#include "core/modErrorHandler.h"
+#include "version.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace stratik {
+namespace {
+
+const QString kDataset = QStringLiteral("Dataset");
+const QString kDocument = QStringLiteral("Document");
+
+bool fail(QString* reason, const QString& why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+// The end of the file as text (UTF-16 when the file starts with its byte-order mark).
+QString fileTail(QFile& file)
+{
+    const QByteArray head = file.read(2);
+    constexpr qint64 kTail = 4096;
+    if (!file.seek(std::max<qint64>(0, file.size() - kTail)))
+        return {};
+    QByteArray tail = file.read(kTail);
+    if (head == QByteArray("\xFF\xFE", 2) || head == QByteArray("\xFE\xFF", 2)) {
+        if (tail.size() % 2)
+            tail.remove(0, 1);
+        auto decode = QStringDecoder(head[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        return decode(tail);
+    }
+    return QString::fromUtf8(tail);
+}
+
+bool rootClosed(const QString& tail, const QString& tag, bool empty)
+{
+    static const QRegularExpression trailing(QStringLiteral("(\\s|<!--(?:(?!-->)[\\s\\S])*-->|<\\?(?:(?!\\?>)[\\s\\S])*\\?>)*$"));
+    QString text = tail;
+    const QRegularExpressionMatch m = trailing.match(text);
+    if (m.hasMatch())
+        text.truncate(m.capturedStart());
+    const QRegularExpression closing(QStringLiteral("</\\s*") + QRegularExpression::escape(tag) + QStringLiteral("\\s*>$"));
+    return closing.match(text).hasMatch() || (empty && text.endsWith(QStringLiteral("/>")));
+}
+
+} // namespace
+
+bool DocumentFile::open(const QString& path, QString* reason)
+{
+    path_ = path;
+    root_ = XmlNode();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(reason, QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        return fail(reason, QStringLiteral("it is a folder, not a file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
+    stamp_ = fileStamp(path);
+    file.close();
+
+    QString createError;
+    XmlNode root = XmlNode::create(&createError);
+    if (!root)
+        return fail(reason, QStringLiteral("the XML component is not available (") + createError + u')');
+    if (!root.loadFile(path)) {
+        logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
+        return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
+    }
+    const QString tag = root.tag();
+    if (tag != kDocument)
+        return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
+                                QStringLiteral("\", not \"Document\")"));
+    if (!rootElementClosed(path, tag, root.numChildren() == 0))
+        return fail(reason, QStringLiteral("the document is cut short (its \"Document\" element is not closed)"));
+    root_ = std::move(root);
+    return true;
+}
+
+bool DocumentFile::create(const QString& path, QString* reason)
+{
+    path_ = path;
+    stamp_ = fileStamp(path);
+    QString createError;
+    XmlNode root = XmlNode::create(&createError);
+    if (!root)
+        return fail(reason, QStringLiteral("the XML component is not available (") + createError + u')');
+    if (!root.setTag(kDocument) || !root.addAttribute(QStringLiteral("Title"), QStringLiteral("Stratik")) ||
+        !root.addAttribute(QStringLiteral("Version"), QString::fromLatin1(versionText()))) {
+        logComponentError(QStringLiteral("Stratik.DocumentFile.create"), root.errorText());
+        return fail(reason, QStringLiteral("the new document could not be built"));
+    }
+    root_ = std::move(root);
+    return true;
+}
+
+int DocumentFile::count() const { return root_.countWithTag(kDataset); }
+
+XmlNode DocumentFile::dataset(int position) const { return root_.nthChildWithTag(kDataset, position); }
+
+QStringList DocumentFile::labels() const
+{
+    QStringList labels;
+    const int n = root_.numChildren();
+    for (int i = 0; i < n; ++i) {
+        const XmlNode child = root_.child(i);
+        if (child.tag() == kDataset)
+            labels << child.attr(QStringLiteral("Label"));
+    }
+    return labels;
+}
+
+bool DocumentFile::save(QString* reason)
+{
+    if (!root_)
+        return fail(reason, QStringLiteral("there is nothing to write"));
+    if (isReadOnlyFile(path_))
+        return fail(reason, QStringLiteral("the file is read-only"));
+    QString error;
+    if (!root_.save(path_, &error)) {
+        logComponentError(QStringLiteral("Stratik.DocumentFile.save"), error);
+        const QFileInfo folder(QFileInfo(path_).absolutePath());
+        return fail(reason, folder.isDir() ? QStringLiteral("the file could not be written (disk full, or no "
+                                                            "permission to write in its folder)")
+                                           : QStringLiteral("its folder does not exist"));
+    }
+    stamp_ = fileStamp(path_);
+    return true;
+}
+
+bool DocumentFile::saveAs(const QString& path, QString* reason)
+{
+    path_ = path;
+    return save(reason);
+}
+
+bool rootElementClosed(const QString& path, const QString& rootTag, bool rootEmpty)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && rootClosed(fileTail(file), rootTag, rootEmpty);
+}
+
+bool isReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    // The mode bits only: "writable by this user" is always true for root.
+    constexpr auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+QString fileMessage(const QString& what, const QString& path, const QString& reason)
+{
+    return what + QStringLiteral(" \"") + path + QStringLiteral("\": ") + reason + u'.';
+}
+
+} // namespace stratik

@@ -1,0 +1,62 @@
+#pragma once
+// One document file (*.stk) read once for a user action: the checks, the log
+// shown and the list of log names all come from this one parsed tree, and a
+// rewrite goes back through it.
+#include "core/FileStamp.h"
+#include "core/XmlNode.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace stratik {
+
+class DocumentFile {
+public:
+    // Reads and parses path. False, with the reason in words in *reason (for
+    // example "the file does not exist"), when the file is missing, a folder,
+    // unreadable, not XML, not a Stratik document, or cut short (its root element
+    // is not closed). What the XML component logged goes to Log.txt.
+    bool open(const QString& path, QString* reason = nullptr);
+    // Starts an empty document (root "Document" with Title and Version) for path,
+    // which is written only by save(). False with the reason when the component fails.
+    bool create(const QString& path, QString* reason = nullptr);
+
+    bool isOpen() const { return !root_.isNull(); }
+    const QString& path() const { return path_; }
+    // The file as it was read or last written by save().
+    const FileStamp& stamp() const { return stamp_; }
+    XmlNode& root() { return root_; }
+    const XmlNode& root() const { return root_; }
+
+    int count() const;
+    // The log at 0-based position; null outside the file.
+    XmlNode dataset(int position) const;
+    // The "Label" of every log in order.
+    QStringList labels() const;
+
+    // Writes the tree to path through a temporary file. A read-only file is
+    // refused and left as it was. False with the reason in words.
+    bool save(QString* reason = nullptr);
+    // The same under another path, which the file then has.
+    bool saveAs(const QString& path, QString* reason = nullptr);
+
+private:
+    QString path_;
+    XmlNode root_;
+    FileStamp stamp_;
+};
+
+// A file whose writing was cut short still parses (the XML component's parser
+// forgives a missing end), so its end is checked: true when the file ends with
+// the end tag of rootTag (or "/>" when the root is empty), followed by nothing
+// but white space, comments and processing instructions.
+bool rootElementClosed(const QString& path, const QString& rootTag, bool rootEmpty);
+
+// True when path exists and may not be written (no write permission at all, or
+// none for this user); root ignores permissions, the file's mode does not.
+bool isReadOnlyFile(const QString& path);
+
+// "<what> \"<path>\": <reason>." as the program's file messages say it.
+QString fileMessage(const QString& what, const QString& path, const QString& reason);
+
+} // namespace stratik

@@ -1,0 +1,70 @@
+// The document window keeps the user's work: a defaults file it cannot read is
+// kept and not written over, and typing into a grid that takes no text does not
+// mark the log changed.
+#include "DocumentFixture.h"
+
+#include "document/DefaultsFile.h"
+
+#include <grid/QV_Grid.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTest>
+
+using namespace stratik;
+
+namespace {
+
+TEST_F(DocumentTest, ADefaultsFileThatDoesNotParseIsKeptAndReportedOnce)
+{
+    const QByteArray damaged = "<Defaults><ComboList ID=\"Project:\">\r\nHarbour Works\r\n</Combo";
+    for (const QByteArray& content : {damaged, QByteArray("<Template Version=\"2.9\"></Template>")}) {
+        write("defaults.ini", content);
+        headerPickLists = {};
+        defaultsRead = false;
+        ui::ScriptedResponder responder;
+        responder.answerMessage(ui::Answer::Ok);
+        auto first = newWindow();
+        auto second = newWindow();
+        ASSERT_EQ(responder.messageTexts().size(), 1) << "said once";
+        EXPECT_TRUE(responder.messageTexts()[0].contains(file("defaults.ini")));
+        first->setPickList(1, {"Typed in this run"});
+        first->savedefaults();
+        second->Form_QueryUnload();
+        EXPECT_EQ(read("defaults.ini"), content);
+    }
+    // The next run that reads a good file writes again.
+    write("defaults.ini", "<Defaults></Defaults>");
+    defaultsRead = false;
+    auto window = newWindow();
+    window->savedefaults();
+    EXPECT_TRUE(read("defaults.ini").contains("ComboList"));
+}
+
+class ReadOnlyGridTyping : public DocumentTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReadOnlyGridTyping, DoesNotMarkTheLogModified)
+{
+    doc_->show();
+    doc_->TabStrip1()->setCurrentIndex(GetParam() - 1);
+    QV_Grid* grids[] = {doc_->QV_Grid1(), doc_->QV_Grid2(), doc_->QV_Grid3()};
+    QV_Grid* grid = grids[GetParam() - 1];
+    ASSERT_FALSE(grid->EditEnable());
+    doc_->modified(false);
+    const QString before = grid->TextMatrix(1, 1);
+    QTest::keyClicks(grid, "abc");
+    if (auto* view = grid->findChild<QAbstractItemView*>())
+        QTest::keyClicks(view, "abc");
+    EXPECT_FALSE(doc_->changeddata());
+    EXPECT_EQ(grid->TextMatrix(1, 1), before);
+
+    // Typing where text is taken still marks it.
+    QTest::keyClicks(doc_->inputvalue(1)->lineEdit(), "x");
+    EXPECT_TRUE(doc_->changeddata());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ReadOnlyGridTyping, ::testing::Values(1, 2, 3));
+
+} // namespace

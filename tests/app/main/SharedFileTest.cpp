@@ -1,0 +1,219 @@
+// One document file open in two windows: every rewrite the program makes in one
+// window is followed by the other, and a change made by another program is never
+// written over without asking.
+#include "MainWindowFixture.h"
+
+#include "main/DragList.h"
+#include "main/LogFile.h"
+#include "main/frmOrderLogs.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QThread>
+#include <functional>
+
+using namespace stratik;
+using ui::Answer;
+
+namespace {
+
+class SharedFileTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        file_ = home_.write("data/three.stk", documentWithLogs({"L1", "L2", "L3"}));
+        open(file_);                       // window A on L1
+        a_ = doc();
+        b_ = main_->LoadNewDoc();
+        open(file_);
+        clickLog(2);                       // window B on L2
+        ASSERT_EQ(input(4), "L2");
+        ASSERT_EQ(doc(), b_);
+    }
+
+    void activate(frmDocument* doc)
+    {
+        for (QMdiSubWindow* w : main_->mdiArea()->subWindowList())
+            if (w->widget() == doc)
+                main_->mdiArea()->setActiveSubWindow(w);
+        ASSERT_EQ(stratik::activeDocument, doc);
+    }
+
+    QString file_;
+    frmDocument* a_ = nullptr;
+    frmDocument* b_ = nullptr;
+};
+
+struct RewriteCase {
+    const char* name;
+    std::function<void(SharedFileTest&, frmMain&, ui::ScriptedResponder&, const QString& file, TestProgramFolder&)> inA;
+    QStringList afterA;          // the file's logs after the command in window A
+    QStringList afterSaveInB;    // after B renames its log to "L2-edited" and saves
+};
+
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.name; }
+
+class RewriteInOtherWindow : public SharedFileTest, public ::testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(RewriteInOtherWindow, TheOtherWindowSavesIntoItsOwnLog)
+{
+    const RewriteCase& c = GetParam();
+    activate(a_);
+    c.inA(*this, *main_, responder_, file_, home_);
+    ASSERT_EQ(labelsOf(file_), c.afterA);
+
+    activate(b_);
+    EXPECT_EQ(input(4), "L2");
+    type(4, "L2-edited");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(labelsOf(file_), c.afterSaveInB);
+    EXPECT_FALSE(b_->changeddata());
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
+TEST_P(RewriteInOtherWindow, TheOtherWindowStillSwitchesToTheLogsItNames)
+{
+    const RewriteCase& c = GetParam();
+    activate(a_);
+    c.inA(*this, *main_, responder_, file_, home_);
+
+    activate(b_);
+    ASSERT_EQ(main_->tvLogs()->nodeText(main_->tvLogs()->selectedIndex()), "L2") << "B's own log is selected";
+    const int l3 = int(c.afterA.indexOf("L3")) + 1;
+    clickLog(l3);
+    EXPECT_EQ(input(4), "L3");
+    EXPECT_EQ(b_->Tag(), QString::number(l3));
+    EXPECT_EQ(labelsOf(file_), c.afterA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, RewriteInOtherWindow,
+    ::testing::Values(
+        RewriteCase{"DeleteFirstLog",
+                    [](SharedFileTest&, frmMain& main, ui::ScriptedResponder& r, const QString&, TestProgramFolder&) {
+                        r.answerMessage(Answer::Yes);   // "Delete Current Log (L1)?"
+                        main.mnu_trashlog_Click();
+                    },
+                    {"L2", "L3"},
+                    {"L2-edited", "L3"}},
+        RewriteCase{"MoveFirstLogLast",
+                    [](SharedFileTest&, frmMain& main, ui::ScriptedResponder& r, const QString&, TestProgramFolder&) {
+                        r.answerDialog([](QDialog& dialog) {
+                            auto& order = static_cast<frmOrderLogs&>(dialog);
+                            order.ccrpDL()->moveItem(0, 2);
+                            order.Command1()->click();
+                        });
+                        main.mnuOrderLogs_Click();
+                    },
+                    {"L2", "L3", "L1"},
+                    {"L2-edited", "L3", "L1"}},
+        RewriteCase{"MoveLastLogFirst",
+                    [](SharedFileTest&, frmMain& main, ui::ScriptedResponder& r, const QString&, TestProgramFolder&) {
+                        r.answerDialog([](QDialog& dialog) {
+                            auto& order = static_cast<frmOrderLogs&>(dialog);
+                            order.ccrpDL()->moveItem(2, 0);
+                            order.Command1()->click();
+                        });
+                        main.mnuOrderLogs_Click();
+                    },
+                    {"L3", "L1", "L2"},
+                    {"L3", "L1", "L2-edited"}},
+        RewriteCase{"MergeIntoTheSameFile",
+                    [](SharedFileTest&, frmMain& main, ui::ScriptedResponder& r, const QString& file,
+                       TestProgramFolder& home) {
+                        r.answerFile(home.write("data/other.stk", documentWithLogs({"X"})));
+                        r.answerFile(file);
+                        ASSERT_TRUE(main.mnuFileMerge_Click());
+                    },
+                    {"L1", "L2", "L3", "X"},
+                    {"L1", "L2-edited", "L3", "X"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SharedFileTest, DeletingTheLogOfTheOtherWindowLeavesItUntitledWithItsData)
+{
+    activate(a_);
+    clickLog(2);
+    responder_.answerMessage(Answer::Yes);   // "Delete Current Log (L2)?"
+    responder_.answerMessage(Answer::Ok);    // B is told its log is gone
+    main_->mnu_trashlog_Click();
+    EXPECT_EQ(labelsOf(file_), (QStringList{"L1", "L3"}));
+    const QString told = responder_.messageTexts().last();
+    EXPECT_TRUE(told.contains("\"L2\"") && told.contains(file_)) << told.toStdString();
+    EXPECT_TRUE(b_->isUntitled());
+    EXPECT_TRUE(b_->Caption().startsWith("Document"));
+    EXPECT_TRUE(b_->changeddata());
+    EXPECT_EQ(b_->inputvalue(4)->currentText(), "L2");
+
+    // Its close asks, and a save puts the log into a file of the user's choice.
+    activate(b_);
+    const QString elsewhere = home_.file("data/rescued.stk");
+    responder_.answerFile(elsewhere);
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(labelsOf(elsewhere), QStringList{"L2"});
+    EXPECT_EQ(labelsOf(file_), (QStringList{"L1", "L3"}));
+}
+
+struct ChangedOnDiskCase {
+    const char* name;
+    Answer answer;
+    QStringList fileAfter;       // the changed file after B's save
+    bool savedElsewhere;
+    bool stillModified;
+};
+
+void PrintTo(const ChangedOnDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedOnDisk : public SharedFileTest, public ::testing::WithParamInterface<ChangedOnDiskCase> {};
+
+TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
+{
+    const ChangedOnDiskCase& c = GetParam();
+    // Another program puts a log in front; the modification time may not move
+    // within the same tick, so the new content also differs in size.
+    QThread::msleep(5);
+    home_.write("data/three.stk", documentWithLogs({"L0", "L1", "L2", "L3"}));
+    activate(b_);
+    type(4, "L2-edited");
+    responder_.answerMessage(c.answer);
+    const QString elsewhere = home_.file("data/elsewhere.stk");
+    if (c.answer == Answer::No)
+        responder_.answerFile(elsewhere);
+    main_->mnuFileSave_Click();
+
+    const ui::Prompt& asked = responder_.prompts().at(responder_.prompts().size() - (c.answer == Answer::No ? 2 : 1));
+    EXPECT_EQ(asked.title, "File Changed");
+    EXPECT_TRUE(asked.text.contains(file_));
+    EXPECT_EQ(asked.buttons, ui::Buttons::YesNoCancel);
+    EXPECT_EQ(labelsOf(file_), c.fileAfter);
+    EXPECT_EQ(QFile::exists(elsewhere), c.savedElsewhere);
+    if (c.savedElsewhere)
+        EXPECT_EQ(labelsOf(elsewhere), QStringList{"L2-edited"});
+    EXPECT_EQ(b_->changeddata(), c.stillModified);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ChangedOnDisk,
+    ::testing::Values(ChangedOnDiskCase{"Cancel", Answer::Cancel, {"L0", "L1", "L2", "L3"}, false, true},
+                      ChangedOnDiskCase{"SaveElsewhere", Answer::No, {"L0", "L1", "L2", "L3"}, true, false},
+                      ChangedOnDiskCase{"Overwrite", Answer::Yes, {"L0", "L2-edited", "L2", "L3"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogPositions, FollowDeletesAndMoves)
+{
+    EXPECT_EQ(positionAfterDelete(0, 1), 0);
+    EXPECT_EQ(positionAfterDelete(1, 1), std::nullopt);
+    EXPECT_EQ(positionAfterDelete(2, 1), 1);
+    // The log at 0 moves to 3: 1, 2, 3 move up one place; 4 stays.
+    const int expected[] = {3, 0, 1, 2, 4};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(positionAfterMove(p, 0, 3), expected[p]) << p;
+    const int back[] = {1, 2, 3, 0, 4};
+    for (int p = 0; p < 5; ++p)
+        EXPECT_EQ(positionAfterMove(p, 3, 0), back[p]) << p;
+}
+
+} // namespace
