@@ -53,8 +53,9 @@ HRESULT CNorvaneXml::returnText(const char* context, const char* bytes, long lon
 }
 
 // ---------------------------------------------------------------- properties
-// Property accessors check nothing and always succeed; a null result pointer is
-// never written through.
+// Property accessors check nothing and succeed, unless a text cannot cross the
+// interface (too large for a BSTR, or no memory): that fails as a method does.
+// A null result pointer is never written through.
 
 HRESULT CNorvaneXml::get_Version(BSTR* version)
 {
