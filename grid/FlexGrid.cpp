@@ -115,8 +115,8 @@ void FlexGrid::reserveShape(int rows, int cols)
     // Everything the new shape needs is allocated before anything changes.
     try {
         model_.reserve(rows, cols);
-        rowTwips_.reserve(size_t(rows));
-        colTwips_.reserve(size_t(cols));
+        reserveGrowing(rowTwips_, size_t(rows));
+        reserveGrowing(colTwips_, size_t(cols));
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }

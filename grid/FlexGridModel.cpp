@@ -49,7 +49,7 @@ void FlexGridModel::reserve(int rows, int cols)
 {
     const size_t cells = size_t(rows) * size_t(cols);
     if (cols == cols_) {
-        cells_.reserve(cells);
+        reserveGrowing(cells_, cells);
         return;
     }
     spare_.clear();

@@ -3,7 +3,16 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QPixmap>
+#include <algorithm>
 #include <vector>
+
+// Makes room for n elements, growing by half again at least, so that growing
+// one row at a time does not copy the whole grid each time.
+template <class Vector>
+void reserveGrowing(Vector& v, size_t n)
+{
+    if (n > v.capacity()) v.reserve(std::max(n, v.capacity() + v.capacity() / 2));
+}
 
 struct FlexCell {
     QString text;
