@@ -5,12 +5,18 @@
 // renderers by reference; printJob is the instance the running (or last) job uses,
 // which the symbol routines read directly.
 #include "render/LogColumns.h"
+#include "render/LogReader.h"
 
 #include <QString>
 
 namespace stratik {
 
 struct PrintJobState {
+    // The log being printed, copied from the active document window when the job starts.
+    LogReader log;
+    // Name of the current template (the file is templates/<name>.tpl).
+    QString templateName;
+
     // True while drawing into the preview.
     bool previewMode = false;
     // True when the job prints a blank log (a maximum depth was given): header values empty.
@@ -53,6 +59,8 @@ struct PrintJobState {
     double columnTop = 0, columnLength = 0;
     // VerticalTextOffset of the column whose heading is drawn.
     double verticalTextOffset = 0;
+    // Type of the last enabled column the column pass met (carried from page to page).
+    QString previousColumnType;
     // Top and bottom y of the page's log area, inches: depth d is drawn at
     // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
     double logTop = 0, logBottom = 0;

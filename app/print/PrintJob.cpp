@@ -1,0 +1,212 @@
+#include "print/PrintJob.h"
+
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+#include "core/XmlNode.h"
+#include "document/frmDocument.h"
+#include "print/ColumnPass.h"
+#include "print/FontSize.h"
+#include "print/KeyPage.h"
+#include "print/PageDecorations.h"
+#include "print/PageFrame.h"
+#include "print/PrintJobState.h"
+#include "print/TemplateValues.h"
+#include "render/Primitives.h"
+#include "render/RenderErrors.h"
+
+#include <draw/PrinterSurface.h>
+#include <preview/QV_PageView.h>
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QFileInfo>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+namespace stratik {
+namespace {
+
+const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
+
+template <typename Step>
+void guarded(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        reportRenderError(kSource, e);
+    }
+}
+
+// A fresh job state that keeps what the print options chose.
+void resetJob(PrintJobState& job)
+{
+    const int copies = job.printCopies;
+    const QString title = job.keyTitle, figure = job.keyFigure;
+    job = PrintJobState();
+    job.printCopies = copies;
+    job.keyTitle = title;
+    job.keyFigure = figure;
+}
+
+// Global's child tag holds "false" (any case).
+bool switchedOff(const XmlNode& global, const char* tag)
+{
+    const XmlNode element = global ? global.childWithTag(QLatin1String(tag)) : XmlNode();
+    return element && element.content().trimmed().toLower() == QLatin1String("false");
+}
+
+// The template-wide values read once per job.
+void readTemplateValues(PrintJobState& job, const XmlNode& root)
+{
+    const XmlNode global = root.childWithTag(QStringLiteral("Global"));
+    const XmlNode density = global ? global.childWithTag(QStringLiteral("HatchDensity")) : XmlNode();
+    const std::string densityText = density ? density.content().trimmed().toStdString() : std::string();
+    job.hatchDensity = text::isNumeric(densityText) ? text::val(densityText) : 1.0;
+    const XmlNode location = global ? global.childWithTag(QStringLiteral("ColumnLocation")) : XmlNode();
+    job.totalDepthColumn = static_cast<int>(templateNumber(location, "TotalDepthCol"));
+    job.elevationColumn = static_cast<int>(templateNumber(location, "ElevationCol"));
+    job.shrinkConsistency = !switchedOff(global, "ShrinkConsistency");
+    job.shrinkUscs = !switchedOff(global, "ShrinkUSCS");
+    job.shrinkBlowCount = !switchedOff(global, "ShrinkBlowCount");
+}
+
+// Where a job draws: the printer (owned here) or the preview's page.
+struct Target {
+    std::unique_ptr<draw::PrinterSurface> printer;
+    QV_PageView* preview = nullptr;
+    draw::DrawingSurface* surface = nullptr;
+};
+
+// Opens the printer, asking for the PDF file when none is set; false on cancel.
+bool openPrinter(Target& target)
+{
+    draw::PrinterSettings settings = printerChoice();
+    settings.orientation = draw::kPortrait;
+    if (settings.deviceName == QLatin1String(draw::kPrintToPdf) && settings.pdfFileName.isEmpty()) {
+        const ui::FileResult file =
+            ui::saveFileDialog({QStringLiteral("Print to PDF"), QStringLiteral("PDF Files (*.pdf)|*.pdf"), {}, {}});
+        if (!file.accepted || file.path.isEmpty())
+            return false;
+        settings.pdfFileName = file.path;
+    }
+    target.printer = std::make_unique<draw::PrinterSurface>(settings);
+    target.surface = target.printer.get();
+    return true;
+}
+
+} // namespace
+
+draw::PrinterSettings& printerChoice()
+{
+    static draw::PrinterSettings choice = draw::defaultPrinterSettings();
+    return choice;
+}
+
+void printLogs(int what, std::optional<double> maxDepth, bool preview)
+{
+    PrintJobState& job = printJob;
+    resetJob(job);
+    bool fit = false;
+    if (what > 9) {
+        fit = true;
+        what -= 10;
+    } else if (what < -9) {
+        fit = true;
+        what += 10;
+    }
+    what = std::abs(what);
+    const bool keyPage = what == 1 || what == 3, logPages = what == 2 || what == 3;
+    job.blankLog = maxDepth.has_value();
+    job.maxDepth = maxDepth.value_or(-1);
+
+    frmDocument* doc = activeDocument ? activeDocument : documentForm;
+    job.templateName = mainForm ? mainForm->currentTemplateName() : QString();
+    const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
+    if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !doc) {
+        ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    XmlNode root = XmlNode::create();
+    if (!root || !root.loadFile(templatePath)) {
+        ui::messageBox(QStringLiteral("The template \"") + templatePath +
+                       QStringLiteral("\" could not be read. Nothing was printed.") +
+                       (root ? QStringLiteral("\n") + root.errorText() : QString()));
+        return;
+    }
+    job.log = readLog(*doc);
+    readTemplateValues(job, root);
+    QString rangeError;
+    if (!splitPages(job, root, fit, &rangeError)) {
+        ui::messageBox(QStringLiteral("The template \"") + templatePath +
+                       QStringLiteral("\" does not say how deep a page is. Nothing was printed.\n") + rangeError);
+        return;
+    }
+    // The fit only changes how the log pages print.
+    const int first = keyPage ? 0 : 1, last = logPages ? job.pageCount : 0;
+    if (!keyPage && !logPages)
+        return;
+
+    Target target;
+    if (preview) {
+        job.previewMode = true;
+        target.preview = doc->QV_PageView1();
+        target.surface = target.preview ? target.preview->initialize() : nullptr;
+        if (!target.surface)
+            return;
+        target.surface->setFontName(QStringLiteral("Arial"));
+        job.lineScale = 0.2;
+        job.hatchSize = 5;
+    } else {
+        if (!openPrinter(target))
+            return;
+        job.previewMode = false;
+        job.lineScale = 1;
+        job.hatchSize = 25;
+    }
+    if (job.hatchDensity != 0)
+        job.hatchSize /= job.hatchDensity;
+    draw::DrawingSurface& surface = *target.surface;
+    surface.setScaleMode(draw::kInches);
+    setFontSize(surface, 8, job.previewMode);
+    surface.setDrawStyle(0);
+    surface.setDrawWidth(1);
+    surface.Print();
+
+    applyPageGeometry(job, root, surface.ScaleWidth(), surface.ScaleHeight());
+    job.columnLayout.clearPresent();
+    job.undefinedSamplers = false;
+    job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
+
+    for (int page = first; page <= last; ++page) {
+        printfooter(surface, job, root);
+        guarded([&] { printfigure(surface, job, root, page); });
+        printsheet(surface, job, root, page);
+        printlogo(surface, job, root);
+        guarded([&] { printPageBoxes(surface, job, root, page); });
+        const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
+                                                                            : QStringLiteral("RemainingPages");
+        const XmlNode pageNode = root.childWithTag(kind);
+        guarded([&] { printKeyBlocks(surface, job, root, pageNode, page); });
+        guarded([&] { printPageLegends(surface, job, root, pageNode, page); });
+        guarded([&] { printColumns(surface, job, root, pageNode, page); });
+        if (target.preview)
+            target.preview->nextpage();
+        else
+            newPage(surface);
+    }
+    if (target.preview) {
+        target.preview->setimage();
+    } else {
+        endDoc(surface);
+        if (!target.printer->errorText().isEmpty())
+            ui::messageBox(QStringLiteral("The log could not be printed: ") + target.printer->errorText(),
+                           ui::Buttons::Ok, ui::Icon::Exclamation);
+    }
+    if (job.undefinedSamplers)
+        ui::messageBox(job.undefinedSamplerText + QStringLiteral("\r\nPlease check and correct if necessary."));
+}
+
+} // namespace stratik

@@ -1,0 +1,22 @@
+#pragma once
+// The print job: prints the active log through the current template on the printer
+// (a CUPS printer or a PDF file) or into the document window's preview, page by page:
+// the key page (page 0) first, then the log pages 1 to n.
+#include <draw/PrinterSettings.h>
+
+#include <optional>
+
+namespace stratik {
+
+// The printer the print commands print on; the system's default printer (or "Print
+// to PDF") at first. With "Print to PDF" and no pdfFileName, each job asks for its file.
+draw::PrinterSettings& printerChoice();
+
+// Prints the active log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,
+// negative, less) fits the log to one sheet. maxDepth prints a blank log down to that
+// depth. preview draws into the active window's preview control instead of printing.
+// No template, a template that does not load or covers no depth, or a PDF file
+// dialog cancelled: a message (none for the cancel) and nothing drawn.
+void printLogs(int what, std::optional<double> maxDepth = std::nullopt, bool preview = false);
+
+} // namespace stratik

@@ -1,0 +1,133 @@
+#include "render/ColumnHeadings.h"
+
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
+#include "render/LogMarks.h"
+#include "render/Primitives.h"
+#include "render/RenderErrors.h"
+#include "render/TextRoutines.h"
+#include "render/WordWrap.h"
+
+#include <draw/DrawingSurface.h>
+#include <text/numbers.h>
+
+#include <stdexcept>
+
+namespace stratik {
+namespace {
+
+template <typename Step>
+void guarded(Step step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        reportRenderError(QStringLiteral("Stratik.general.printusingtemplate_column"), e);
+    }
+}
+
+} // namespace
+
+void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job, const HeadingColumn& c, int page)
+{
+    const double savedSize = surface.FontSize();
+    const bool savedBold = surface.FontBold();
+    setFontSize(surface, c.titleFontSize, job.previewMode);
+    surface.setFontBold(c.titleBold);
+
+    bool drawScale = true;
+    if (page < 1) {
+        page = 1;
+        drawScale = false;
+    }
+    const double topDepth = job.pageBreak(page - 1), bottomDepth = job.pageBreak(page);
+    const double textOffset = c.verticalTextOffset.value_or(0.1);
+
+    // Tick flags: "not set" counts as false everywhere.
+    bool ticksOn = false, leftTicks = false, rightTicks = false;
+    if (c.tickMarks == QLatin1String("left")) {
+        ticksOn = leftTicks = true;
+    } else if (c.tickMarks == QLatin1String("right")) {
+        ticksOn = rightTicks = true;
+    } else if (c.tickMarks == QLatin1String("both")) {
+        ticksOn = leftTicks = rightTicks = true;
+    }
+    bool labelsOn = c.tickLabels != QLatin1String("none");
+    if (!drawScale)
+        ticksOn = labelsOn = false;
+
+    const double depthLeft = job.columnLayout.column(QStringLiteral("depth")).left;
+    const double elevationLeft = job.columnLayout.column(QStringLiteral("elevation")).left;
+    auto scaleHeading = [&] {
+        guarded([&] {
+            const double k = leftTicks ? -0.75 : 1.25;
+            const double x = c.left + k * surface.TextHeight(QStringLiteral(" "));
+            printRotatedText(surface, job, x, c.top - textOffset, c.caption, c.rotation, c.titleFontSize,
+                             c.titleWidth);
+        });
+    };
+
+    if (c.type == QLatin1String("depth")) {
+        if (drawScale)
+            guarded([&] {
+                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
+                               labelsOn, c.widthFactor, depthLeft - elevationLeft - job.pageOffsetX - 0.1);
+            });
+        scaleHeading();
+        return;
+    }
+
+    if (c.type == QLatin1String("elevation")) {
+        double start = bottomDepth, end = topDepth;
+        guarded([&] {
+            const double n = parseNumbers(job.log.inputvalue(job.elevationColumn).trimmed());
+            if (n == -1) {
+                labelsOn = false;
+                return;
+            }
+            const double elevation = text::val(text::numberText(n)) * job.log.units.depthFactor;
+            start = text::roundHalfEven(elevation - topDepth, 1);
+            end = start - bottomDepth + topDepth;
+        });
+        if (drawScale)
+            guarded([&] {
+                drawScaleTicks(surface, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
+                               c.widthFactor, elevationLeft - job.pageOffsetX - 0.1);
+            });
+        scaleHeading();
+        return;
+    }
+
+    if (drawScale)
+        guarded([&] { drawScaleLine(surface, c.left, c.top, c.width, c.widthFactor); });
+    guarded([&] {
+        const double middle = c.left + c.width / 2;
+        if (c.rotation == 90) {
+            printRotatedText(surface, job, middle, c.top - textOffset, c.caption, c.rotation, c.titleFontSize,
+                             c.titleWidth);
+            return;
+        }
+        surface.setCurrentX(middle - surface.TextWidth(c.caption) / 2);
+        surface.setCurrentY(c.top - textOffset);
+        if (surface.TextWidth(c.caption) < c.titleWidth) {
+            surface.Print(c.caption);
+        } else {
+            surface.setCurrentX(middle);
+            printwrap(surface, c.caption, {.width = c.titleWidth, .centre = true, .p5 = 2, .p6 = -2, .maxLines = 0});
+        }
+    });
+    if (ticksOn && drawScale) {
+        guarded([&] {
+            if (leftTicks)
+                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, false, labelsOn,
+                               c.widthFactor, 0);
+            if (rightTicks)
+                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, true, labelsOn,
+                               c.widthFactor, 0);
+        });
+    }
+    setFontSize(surface, savedSize, job.previewMode);
+    surface.setFontBold(savedBold);
+}
+
+} // namespace stratik

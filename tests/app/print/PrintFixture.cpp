@@ -1,0 +1,111 @@
+#include "PrintFixture.h"
+
+#include "core/DatasetLoader.h"
+#include "print/PrintJob.h"
+#include "print/PrintValues.h"
+#include "print/MaterialLegend.h"
+#include "print/SamplerLegend.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+void PrintFixture::SetUp()
+{
+    oldHome_ = qgetenv("STRATIK_HOME");
+    qputenv("STRATIK_HOME", home_.path().toUtf8());
+    QDir(home_.path()).mkpath("templates");
+    stratik::resetProgramState();
+    stratik::resetPrintValues();
+    stratik::mainForm = &link_;
+    doc_ = std::make_unique<stratik::frmDocument>();
+    doc_->setCaption("Document 1");
+    stratik::activeDocument = stratik::documentForm = doc_.get();
+    stratik::printerChoice() = draw::PrinterSettings();
+}
+
+void PrintFixture::TearDown()
+{
+    doc_.reset();
+    stratik::activeDocument = stratik::documentForm = nullptr;
+    stratik::mainForm = nullptr;
+    stratik::resetProgramState();
+    stratik::printerChoice() = draw::PrinterSettings();
+    if (oldHome_.isNull())
+        qunsetenv("STRATIK_HOME");
+    else
+        qputenv("STRATIK_HOME", oldHome_);
+}
+
+void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements)
+{
+    QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/Standard Boring Log.tpl"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    for (const auto& [from, to] : replacements) {
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+    }
+    QFile out(file("templates/" + name + ".tpl"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
+    link_.templateName = name;
+    // As when the template becomes current in the main window.
+    stratik::buildSamplerLegend(out.fileName());
+    stratik::buildMaterialLegend(out.fileName());
+}
+
+void PrintFixture::loadLog(const QString& path, int index)
+{
+    doc_->cleardata();
+    QString error;
+    ASSERT_TRUE(stratik::loadxml(*doc_, path, index, &error)) << error.toStdString();
+    doc_->setCaption(path);
+}
+
+QString PrintFixture::writeLog(const QString& name, const QString& depth)
+{
+    const QString path = file(name);
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(QStringLiteral(
+                  "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-7\">"
+                  "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Figure Number=\"A-7\" Date=\"\"></Figure>"
+                  "<Header><Data Index=\"1\" Value=\"Main Street\"></Data><Data Index=\"4\" Value=\"B-7\"></Data>"
+                  "<Data Index=\"16\" Value=\"%1\"></Data><Data Index=\"17\" Value=\"100\"></Data></Header>"
+                  "<HeaderChecks><Sampler Auto=\"0\"></Sampler><Depth Auto=\"0\"></Depth></HeaderChecks>"
+                  "<Soil_Layers><Data Top=\"0\" Soil_Type=\"SM\" Description=\"Silty sand\"></Data>"
+                  "<Data Top=\"10\" Soil_Type=\"CL\" Description=\"Lean clay\"></Data></Soil_Layers>"
+                  "</Dataset></Document>")
+                  .arg(depth)
+                  .toUtf8());
+    return path;
+}
+
+QString PrintFixture::outputFolder()
+{
+    // Beside the test programs, as the other tests keep their pictures.
+    QDir().mkpath("print");
+    return QDir::current().absoluteFilePath("print");
+}
+
+QString PrintFixture::pdfPages(const QString& pdf)
+{
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    if (!info.waitForFinished(60000))
+        return "pdfinfo did not finish";
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QString pages = QRegularExpression("Pages:\\s+(\\d+)").match(out).captured(1);
+    const QString size = QRegularExpression("Page size:\\s+([0-9.]+ x [0-9.]+)").match(out).captured(1);
+    return pages + " " + size;
+}
+
+void PrintFixture::printToPdf(int what, const QString& pdf)
+{
+    stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
+    stratik::printerChoice().pdfFileName = pdf;
+    stratik::printLogs(what);
+}

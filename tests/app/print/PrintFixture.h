@@ -1,0 +1,58 @@
+#pragma once
+// A print job's surroundings without a main window: a temporary program folder with
+// the shipped templates, a stand-in main window naming the current template, one
+// document window holding the log, and scripted dialog answers.
+#include "core/ProgramState.h"
+#include "document/frmDocument.h"
+#include "print/PrintJobState.h"
+
+#include <ui/ScriptedResponder.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TemplateLink : public stratik::MainWindowLink {
+public:
+    QString templateName;
+    QString currentTemplateName() const override { return templateName; }
+    QStringList templateNodeTexts() const override { return {templateName}; }
+    void selectTemplateNode(int) override {}
+    void fillrecords(const QString&) override {}
+    int logNodeCount() const override { return 0; }
+    void selectLogNode(int) override {}
+    void showModifiedIcon(bool) override {}
+    bool isMinimized() const override { return false; }
+    bool saveActiveDocument() override { return true; }
+    void applySelectedTemplate() override {}
+};
+
+class PrintFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes templates/<name>.tpl: the shipped "Standard Boring Log" with these
+    // replacements made (each pair: text, replacement; every one must occur), and
+    // makes it the current template.
+    void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {});
+    // Loads dataset index of a document file into the window.
+    void loadLog(const QString& file, int index = 0);
+    // A one-log document of total depth depth feet (header 16, no layers below 10 feet).
+    QString writeLog(const QString& name, const QString& depth);
+    QString file(const QString& name) const { return home_.path() + u'/' + name; }
+    // The folder the test keeps its output in for a person to look at.
+    static QString outputFolder();
+    // Pages and page size of a PDF, by pdfinfo ("pages WxH").
+    static QString pdfPages(const QString& pdf);
+    // Prints to PDF file pdf.
+    void printToPdf(int what, const QString& pdf);
+
+    QTemporaryDir home_;
+    QByteArray oldHome_;
+    TemplateLink link_;
+    ui::ScriptedResponder responder_;
+    std::unique_ptr<stratik::frmDocument> doc_;
+};
