@@ -109,6 +109,18 @@ bool XmlNode::updateAttribute(const QString& name, const QString& value)
     return node_ && node_->UpdateAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
 }
 
+bool XmlNode::removeAttribute(const QString& name)
+{
+    return node_ && node_->RemoveAttribute(bstr(name).get()) == S_OK;
+}
+
+bool XmlNode::removeAllAttributes() { return node_ && node_->RemoveAllAttributes() == S_OK; }
+
+bool XmlNode::setContent(const QString& content)
+{
+    return node_ && node_->put_Content(bstr(content).get()) == S_OK;
+}
+
 XmlNode XmlNode::newChild(const QString& tag, const QString& content)
 {
     INorvaneXml* child = nullptr;

@@ -35,6 +35,11 @@ public:
     bool addAttribute(const QString& name, const QString& value);
     // Replaces the attribute of that name (adds it when missing); false on failure.
     bool updateAttribute(const QString& name, const QString& value);
+    // Removes the attribute of that name (nothing when there is none) / every attribute.
+    bool removeAttribute(const QString& name);
+    bool removeAllAttributes();
+    // Sets the element's text content; false on failure.
+    bool setContent(const QString& content);
 
     // A new last child; null on failure.
     XmlNode newChild(const QString& tag, const QString& content = {});

@@ -9,6 +9,7 @@
 #include "core/modErrorHandler.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
+#include "templates/TemplateEditor.h"
 #include "main/MainLayout.h"
 #include "main/ToolbarIcons.h"
 #include "main/frmAbout.h"
@@ -42,7 +43,7 @@
 namespace stratik {
 
 std::function<bool(const QUrl&)> frmMain::urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-std::function<void(const QString&)> frmMain::templateEditor;
+std::function<void(const QString&)> frmMain::templateEditor = customizeTemplate;
 
 namespace {
 

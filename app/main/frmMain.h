@@ -114,8 +114,8 @@ public:
 
     // Opens files and web pages (the desktop's handler; tests replace it).
     static std::function<bool(const QUrl&)> urlOpener;
-    // Opens the template editor on a template file; empty until the editor exists,
-    // and "Customize Template" stays disabled while it is.
+    // Opens the template editor on a template file (the real editor unless a test
+    // replaces it); "Customize Template" is disabled while it is empty.
     static std::function<void(const QString& templateFile)> templateEditor;
 
 protected:

@@ -4,7 +4,9 @@
 
 #include "core/Startup.h"
 #include "main/MainLayout.h"
+#include "main/TemplateCatalog.h"
 #include "main/frmAbout.h"
+#include "templates/frmCustomize.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,8 +33,8 @@ struct Entry {
     bool enabled;
 };
 
-// Every entry of the menu bar; the print, spelling and editor entries stay disabled
-// until their commands exist.
+// Every entry of the menu bar; the print and spelling entries stay disabled until
+// their commands exist.
 const Entry kEntries[] = {
     {"mnuFile", "&File", "", true, true},
     {"mnuFileNew", "&New", "Ctrl+N", true, true},
@@ -59,7 +61,7 @@ const Entry kEntries[] = {
     {"mnu_trashlog", "Delete Current Log", "", true, true},
     {"mnuOrderLogs", "Set Log Order", "", true, true},
     {"mnuTemplate", "Template Utilities", "", true, true},
-    {"mnuBasicTemplate", "Customize Template", "", true, false},
+    {"mnuBasicTemplate", "Customize Template", "", true, true},
     {"mnuEditTemplate", "Edit Current Template", "", false, false},
     {"mnuTemplateCopy", "Copy Current Template", "", true, true},
     {"mnuTemplateDelete", "Delete Current Template", "", true, true},
@@ -274,3 +276,20 @@ TEST(MainLayoutTest, PaneControlsWidenWithThePane)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, CustomizeTemplateOpensTheEditorOnACopyOfAProtectedTemplate)
+{
+    const QByteArray original = home_.read("templates/Standard Boring Log.tpl");
+    responder_.answerMessage(ui::Answer::Yes);
+    responder_.answerInput("My Log");
+    QString opened;
+    responder_.answerDialog([&opened](QDialog& dialog) {
+        opened = static_cast<frmCustomize&>(dialog).templatePath();
+        EXPECT_EQ(dialog.windowTitle(), "Template Customization");
+        dialog.findChild<QPushButton*>("cmdCancel")->click();
+    });
+    main_->mnuBasicTemplate_Click();
+    EXPECT_EQ(opened, templatePath("My Log"));
+    EXPECT_EQ(main_->currentTemplateName(), "My Log");
+    EXPECT_EQ(home_.read("templates/Standard Boring Log.tpl"), original);
+}

@@ -1,0 +1,54 @@
+#include "templates/TemplateEditor.h"
+
+#include "core/ProgramState.h"
+#include "core/Startup.h"
+#include "core/XmlNode.h"
+#include "document/frmDocument.h"
+#include "main/TemplateCatalog.h"
+#include "templates/ColumnsGrid.h"
+#include "templates/TemplateLoad.h"
+#include "templates/TemplateSave.h"
+#include "templates/TypeDetection.h"
+#include "templates/frmCustomize.h"
+
+#include <grid/QV_Grid.h>
+#include <ui/Dialogs.h>
+
+namespace stratik {
+
+void customizeTemplate(const QString& templateFile)
+{
+    frmCustomize editor;
+    QString error;
+    if (!templateFile.isEmpty() && !editor.fillfields(templateFile, &error)) {
+        ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation, editor.windowTitle());
+        return;
+    }
+    ui::execDialog(editor);
+}
+
+DetectionResult detectTemplateTypes(int code, const QString& templateFile)
+{
+    if (code <= 0 || code > 3)
+        return {};
+    if (isProtectedTemplate(templateFile) && !templateEditing)
+        return {DetectionOutcome::Protected,
+                QStringLiteral("The template \"%1\" is a protected template; the types in use were not saved into it.")
+                    .arg(templateFile)};
+    TemplateFields fields = initialFields();
+    QV_Grid grid;
+    setUpColumnsGrid(grid);
+    XmlNode tree;
+    QString error;
+    if (!loadTemplate(templateFile, fields, grid, tree, &error))
+        return {DetectionOutcome::Failed, error};
+    if (code & 1)
+        autosoiltypes2(fields, documentForm ? documentForm->QV_Grid1() : nullptr);
+    if (code & 2)
+        autosamplers(fields, documentForm ? documentForm->QV_Grid2() : nullptr);
+    if (!saveTemplate(tree, templateFile, fields, grid, &error))
+        return {DetectionOutcome::Failed, error};
+    return {DetectionOutcome::Saved, {}};
+}
+
+} // namespace stratik

@@ -1,0 +1,91 @@
+#pragma once
+// frmCustomize, the "Template Customization" window: edits one log template (page,
+// columns, fonts, key legends, user materials). The logic lives in TemplateLoad,
+// TemplateSave and TypeDetection; this window shows the values and edits them.
+#include "core/XmlNode.h"
+#include "templates/TemplateFields.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QV_Grid;
+class QWidget;
+
+namespace stratik {
+
+class frmCustomize : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the window and runs its load (Form_Load).
+    explicit frmCustomize(QWidget* parent = nullptr);
+    ~frmCustomize() override;
+
+    // Every empty text box (and the grid's current cell) gets " ".
+    void checkforempties();
+    // Writes the controls into the template read by fillfields and saves it in place;
+    // false, with the message in *error, when it could not (the file is unchanged).
+    bool savetemplate(QString* error = nullptr);
+    // Tick the legend boxes from the active log (TypeDetection).
+    void autosoiltypes2();
+    void autosoiltypes();
+    void autosamplers();
+    // Reads templateFile into the controls; false, with the message in *error,
+    // when it does not load or lacks an element the editor needs.
+    bool fillfields(const QString& templateFile, QString* error = nullptr);
+
+    // Handlers.
+    void TabStrip1_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void cmdFilePick_Click();
+    void updateWidthRemaining();
+
+    const QString& templatePath() const { return templatePath_; }
+    QV_Grid* QVGrid_Columns() const { return grid_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    QWidget* buildGeneralPage();
+    // The controls' values, and back.
+    TemplateFields collectFields() const;
+    void showFields(const TemplateFields& fields);
+    void drawPreviews();
+    void renameSampler(int i);
+    void renameSoilType(int i, bool symbolBox);
+
+    QTabBar* TabStrip1_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    std::array<QWidget*, 9> frameTabs_{};
+    std::array<QLineEdit*, kValueBoxes> txtValue_{};
+    std::array<QLabel*, kValueBoxes> lblName_{};
+    QLineEdit *txtBottomAdjust_ = nullptr, *txtFigureText_ = nullptr, *txtHatchDensity_ = nullptr,
+              *txtLogSpacing_ = nullptr, *txtKeyTitle_ = nullptr, *txtKeyFigure_ = nullptr;
+    QCheckBox *checkShrinkConsistency_ = nullptr, *checkShrinkUSCS_ = nullptr, *checkShrinkBlowCount_ = nullptr,
+              *checkPrintGroundwater_ = nullptr, *checkBoundary_ = nullptr, *checkDoubleBottom_ = nullptr;
+    std::array<QLineEdit*, 10> txtLabAbbr_{}, txtLabDescription_{};
+    std::array<QLineEdit*, 4> txtGeneralNote_{};
+    std::array<QLineEdit*, 3> txtMaterial_{}, txtDescription_{};
+    std::array<QLabel*, 3> pictureSymbol_{};
+    std::array<QLineEdit*, 2> txtOtherSampler_{};
+    std::array<QCheckBox*, kSymbolBoxes> checkSymbol_{};
+    std::array<QCheckBox*, kSamplerBoxes> checkSampler_{};
+    std::array<QCheckBox*, kSoilTypeBoxes> checkSoilType_{};
+    QV_Grid* grid_ = nullptr;
+    QLabel* lblWidthRemain_ = nullptr;
+    QPlainTextEdit* txtLengthUnits_ = nullptr;
+
+    QString templatePath_;
+    XmlNode templateXml_;
+};
+
+} // namespace stratik

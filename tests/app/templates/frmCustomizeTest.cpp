@@ -1,0 +1,350 @@
+// The editor window, driven as the user does, on copies of small templates.
+#include "EditorTestSupport.h"
+
+#include "core/ProgramState.h"
+#include "core/Startup.h"
+#include "print/PrintValues.h"
+#include "templates/ColumnsGrid.h"
+#include "templates/TemplateEditor.h"
+#include "templates/frmCustomize.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace stratik;
+
+namespace {
+
+class EditorWindow : public EditorTest {
+protected:
+    void TearDown() override
+    {
+        editor_.reset();
+        EditorTest::TearDown();
+    }
+    // A shown editor filled from file.
+    frmCustomize& open(const QString& file)
+    {
+        editor_ = std::make_unique<frmCustomize>();
+        QString error;
+        EXPECT_TRUE(editor_->fillfields(file, &error)) << error.toStdString();
+        editor_->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor_.get()));
+        return *editor_;
+    }
+    template <class W = QWidget>
+    W* control(const QString& name) const
+    {
+        W* w = editor_->findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    QCheckBox* box(const char* array, int i) const { return control<QCheckBox>(QStringLiteral("%1(%2)").arg(array).arg(i)); }
+    void clickTab(int index)
+    {
+        auto* tabs = control<QTabBar>("TabStrip1");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    }
+    void rightClick(QWidget* w) { QTest::mouseClick(w, Qt::RightButton, {}, QPoint(5, 5)); }
+
+    std::unique_ptr<frmCustomize> editor_;
+};
+
+TEST_F(EditorWindow, PagesTabsAndHelpAreAsSpecified)
+{
+    frmCustomize& w = open(writeTemplate());
+    EXPECT_EQ(w.windowTitle(), "Template Customization");
+    EXPECT_EQ(w.size(), QSize(596, 362));
+    auto* tabs = control<QTabBar>("TabStrip1");
+    const struct {
+        const char* caption;
+        const char* key;
+        int page;
+    } expected[] = {{"General", "tabGeneral", 0}, {"Key - General", "tabKeyGeneral", 8},
+                    {"Key - Field/Lab", "tabFieldLab", 1}, {"Key - Notes", "tabNotes", 3},
+                    {"Columns", "tabColumns", 5}, {"Materials", "tabMaterials", 6},
+                    {"Samplers", "tabSamplers", 2}, {"Miscellaneous", "tabMisc", 7}};
+    ASSERT_EQ(tabs->count(), 8);
+    EXPECT_TRUE(control("frameTabs(0)")->isVisible());
+    for (int i = 7; i >= 0; --i) {
+        SCOPED_TRACE(expected[i].caption);
+        EXPECT_EQ(tabs->tabText(i), expected[i].caption);
+        EXPECT_EQ(tabs->tabData(i).toString(), expected[i].key);
+        clickTab(i);
+        for (int page = 0; page <= 8; ++page)
+            EXPECT_EQ(control(QStringLiteral("frameTabs(%1)").arg(page))->isVisible(), page == expected[i].page);
+    }
+    EXPECT_EQ(control<QPlainTextEdit>("txtLengthUnits")->toPlainText().split('\n', Qt::SkipEmptyParts),
+              (QStringList{"To enter length units:", "[LENGTH1] will print as either 'feet' or 'meters'",
+                           "[L1] will print as either 'ft' or 'm'",
+                           "[LENGTH2] will print as either 'inch' or 'centimeter'",
+                           "[L2] will print as either 'in' or 'cm'"}));
+    EXPECT_EQ(control<QPushButton>("cmdOK")->text(), "OK");
+    EXPECT_EQ(control<QPushButton>("cmdCancel")->text(), "Cancel");
+    EXPECT_EQ(control<QPushButton>("Command1")->text(), "Get Materials from Log");
+    EXPECT_EQ(control<QPushButton>("Command2")->text(), "Get Current Samplers");
+    EXPECT_EQ(control<QPushButton>("Command3")->text(), "From Log");
+    EXPECT_EQ(control<QLineEdit>("txtValue(0)")->text(), "0.65");
+    EXPECT_FALSE(control<QLineEdit>("txtValue(9)")->isVisibleTo(&w));
+    EXPECT_EQ(box("checkSampler", 1)->text(), "Modified California");
+    EXPECT_EQ(box("checkSoilType", 2)->text(), "CL");
+    EXPECT_TRUE(box("checkSoilType", 2)->isChecked());
+    EXPECT_EQ(box("checkSymbol", 23)->text(), "Fill");
+    // The user material's preview is drawn.
+    const QPixmap preview = control<QLabel>("pictureSymbol(1)")->pixmap();
+    EXPECT_FALSE(preview.isNull());
+    EXPECT_NE(preview.toImage().pixelColor(0, 0), QColor()) ;
+}
+
+TEST_F(EditorWindow, TheColumnsGridHasItsHeadingsListsAndRemainingWidth)
+{
+    frmCustomize& w = open(writeTemplate());
+    QV_Grid* grid = w.QVGrid_Columns();
+    EXPECT_EQ(grid->Cols(), 8);
+    QStringList headings;
+    for (int c = 0; c < 8; ++c)
+        headings << grid->TextMatrix(0, c);
+    const QString pad(10, ' ');
+    EXPECT_EQ(headings, (QStringList{"Column", "Enabled", "Maps to:" + pad, "Label" + pad, "Ticks*", "Label Rotation",
+                                     "Description", "Width (in)"}));
+    EXPECT_EQ(grid->ComboBoxListCount(kColEnabled), 2);
+    EXPECT_EQ(grid->ComboBoxListCount(kColMapsTo), 18);
+    EXPECT_EQ(grid->ComboBoxListCount(kColTicks), 4);
+    EXPECT_EQ(grid->ComboBoxListCount(kColRotation), 2);
+    EXPECT_EQ(grid->ComboBoxListCount(kColLabel), 0);
+    const char* widths[] = {"1", "1.5", "", "2.25in"};
+    for (int r = 3; r <= 6; ++r) {
+        grid->TextMatrix(r, kColEnabled, "Yes");
+        grid->TextMatrix(r, kColWidth, widths[r - 3]);
+    }
+    grid->TextMatrix(1, kColWidth, "3");
+    emit grid->LeaveCell();
+    EXPECT_EQ(control<QLabel>("lblWidthRemain")->text(), "Total width remaining (in): 1.8");
+    grid->TextMatrix(6, kColEnabled, "No");
+    emit grid->CellComboBoxChange(kColEnabled);
+    EXPECT_EQ(control<QLabel>("lblWidthRemain")->text(), "Total width remaining (in): 4.05");
+}
+
+TEST_F(EditorWindow, ARightClickRenamesALegendEntry)
+{
+    open(writeTemplate());
+    clickTab(5);  // "Materials"
+    const QString description = legendDescriptions[5];
+    responder_.answerInput("SM");
+    responder_.answerInput("");
+    rightClick(box("checkSoilType", 5));
+    ASSERT_EQ(responder_.prompts().size(), 2u);
+    EXPECT_EQ(responder_.prompts()[0].text, "Please enter the soil symbol or abbreviated name");
+    EXPECT_EQ(responder_.prompts()[0].title, "Soil Symbol");
+    EXPECT_EQ(responder_.prompts()[0].defaultText, "User3");
+    EXPECT_EQ(responder_.prompts()[1].text, "Please enter the soil description for the key");
+    EXPECT_EQ(responder_.prompts()[1].title, "Soil Description");
+    EXPECT_EQ(box("checkSoilType", 5)->text(), "SM");
+    EXPECT_EQ(legendSymbols[5], "SM");
+    EXPECT_EQ(legendDescriptions[5], description);
+
+    clickTab(6);  // "Samplers", with the symbol boxes
+    responder_.answerInput("Peat");
+    responder_.answerInput("Organic soil");
+    rightClick(box("checkSymbol", 5));
+    EXPECT_EQ(box("checkSymbol", 5)->text(), "Peat");
+    EXPECT_EQ(legendSymbols[6], "Peat");
+    EXPECT_EQ(legendDescriptions[6], "Organic soil");
+
+    responder_.answerInput("  ");
+    responder_.answerInput("Two-inch split spoon");
+    rightClick(box("checkSampler", 0));
+    EXPECT_EQ(responder_.prompts()[4].title, "Sampler Modification");
+    EXPECT_EQ(responder_.prompts()[5].defaultText, "Standard penetration test");
+    EXPECT_EQ(box("checkSampler", 0)->text(), "SPT");
+    EXPECT_EQ(samplerDescriptions[1], "Two-inch split spoon");
+
+    // A left click only ticks.
+    clickTab(5);
+    QTest::mouseClick(box("checkSoilType", 6), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(box("checkSoilType", 6)->isChecked());
+    EXPECT_EQ(responder_.prompts().size(), 6u);
+}
+
+TEST_F(EditorWindow, UserMaterialNamesReachTheSoilClassesOnAPageChange)
+{
+    open(writeTemplate());
+    control<QLineEdit>("txtMaterial(0)")->setText("Peat");
+    EXPECT_EQ(soilClasses[21], "User 1");
+    clickTab(4);
+    EXPECT_EQ(soilClasses[21], "Peat");
+    EXPECT_EQ(box("checkSymbol", 22)->text(), "Peat");
+}
+
+TEST_F(EditorWindow, TheLogoPickerFillsTheFileNameUnlessCancelled)
+{
+    open(writeTemplate());
+    auto* name = control<QLineEdit>("txtValue(4)");
+    name->setText("old.bmp");
+    responder_.cancelFile();
+    QTest::mouseClick(control<QPushButton>("cmdFilePick"), Qt::LeftButton);
+    ASSERT_EQ(responder_.prompts().size(), 1u);
+    EXPECT_EQ(responder_.prompts()[0].title, "Open");
+    EXPECT_EQ(responder_.prompts()[0].filter, "Image Files (*.bmp)|*.bmp");
+    EXPECT_EQ(responder_.prompts()[0].initialDir, lastPath);
+    EXPECT_EQ(name->text(), "old.bmp");
+    responder_.answerFile(home_.file("data/logo.bmp"));
+    QTest::mouseClick(control<QPushButton>("cmdFilePick"), Qt::LeftButton);
+    EXPECT_EQ(name->text(), home_.file("data/logo.bmp"));
+    EXPECT_EQ(lastPath, home_.path() + "/data/");
+}
+
+// The lines of text that hold one of the markers, in order.
+QByteArrayList linesWith(const QByteArray& text, const QByteArrayList& markers)
+{
+    QByteArrayList found;
+    for (const QByteArray& line : text.split('\n'))
+        for (const QByteArray& marker : markers)
+            if (line.contains(marker)) {
+                found << line;
+                break;
+            }
+    return found;
+}
+
+TEST_F(EditorWindow, CancelKeepsTheFileAndOkReachesAFixedPoint)
+{
+    const QString file = writeTemplate();
+    const QByteArray original = bytes(file);
+    open(file);
+    control<QLineEdit>("txtValue(1)")->setText("9");
+    QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);
+    EXPECT_FALSE(editor_->isVisible());
+    EXPECT_EQ(bytes(file), original);
+
+    open(file);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(editor_->result(), QDialog::Accepted);
+    const QByteArray first = bytes(file);
+    EXPECT_NE(first, original);
+    applyLegends(file);
+    open(file);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(bytes(file), first);
+
+    // What the editor never writes is as it was.
+    const QByteArrayList untouched = {"<Screen", "<Header", "<SquareBox", "<ColumnLocation", "<Units", "Font Size=",
+                                      "<Column Top=", "LabelType=\"Other"};
+    EXPECT_EQ(linesWith(first, untouched), linesWith(original, untouched));
+    const XmlNode before = root(writeTemplate({}, "Original")), after = root(file);
+    for (int k = 0; k < 6; ++k)
+        for (const char* name : {"Index", "TickLabels", "TextFontSize", "TextWidth", "VerticalTextOffset", "Top", "Length"})
+            EXPECT_EQ(after.childWithTag("Print").nthChildWithTag("Column", k).attr(name),
+                      before.childWithTag("Print").nthChildWithTag("Column", k).attr(name))
+                << k << name;
+    for (const char* name : {"XCoord", "YCoord", "TotalWidth", "NumCols", "TitleBold", "OffsetFromBox"})
+        EXPECT_EQ(after.childWithTag("Key").nthChildWithTag("SymbolLegend", 0).attr(name),
+                  before.childWithTag("Key").nthChildWithTag("SymbolLegend", 0).attr(name));
+}
+
+TEST_F(EditorWindow, AFailedSaveShowsOneMessageAndKeepsTheEditorOpen)
+{
+    const QString file = writeTemplate({{"<FirstPage>", "<FirstSheet>"}, {"</FirstPage>", "</FirstSheet>"}});
+    const QByteArray original = bytes(file);
+    open(file);
+    control<QLineEdit>("txtValue(1)")->setText("9");
+    responder_.answerMessage(ui::Answer::Ok);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].contains(file));
+    EXPECT_EQ(bytes(file), original);
+    EXPECT_TRUE(editor_->isVisible());
+    EXPECT_EQ(control<QLineEdit>("txtValue(1)")->text(), "9");
+}
+
+TEST_F(EditorWindow, AnUnwritableFolderShowsOneMessageAndKeepsTheFile)
+{
+    const QString file = writeTemplate();
+    const QByteArray original = bytes(file);
+    open(file);
+    const QString folder = home_.file("templates"), aside = home_.file("templates-aside");
+    // Root writes into read-only folders: then the folder is taken away during the save.
+    const bool asRoot = ::geteuid() == 0;
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    if (asRoot) {
+        ASSERT_TRUE(QDir().rename(folder, aside));
+        home_.write("templates", "a file, not a folder");
+    } else {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    responder_.answerMessage(ui::Answer::Ok);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    if (asRoot) {
+        QFile::remove(folder);
+        ASSERT_TRUE(QDir().rename(aside, folder));
+    } else {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].startsWith("The template \"" + file + "\" could not be saved."))
+        << responder_.messageTexts()[0].toStdString();
+    EXPECT_EQ(bytes(file), original);
+    EXPECT_TRUE(editor_->isVisible());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);  // no temporary file left behind
+}
+
+TEST_F(EditorWindow, ATemplateWithoutFooterOpensNoEditor)
+{
+    const QString file =
+        writeTemplate({{R"(<Footer XCoord="0.05" YCoord="9.55" Rotation="0" FontSize="6"></Footer>)", ""}});
+    const QByteArray original = bytes(file);
+    responder_.answerMessage(ui::Answer::Ok);
+    customizeTemplate(file);  // a dialog shown would fail the test: none is scripted
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].endsWith("lacks the element Global/Footer."));
+    EXPECT_EQ(bytes(file), original);
+}
+
+TEST_F(EditorWindow, TheCustomizeCallShowsTheEditorModallyAndSavesOnOk)
+{
+    const QString file = writeTemplate();
+    responder_.answerDialog([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmCustomize");
+        EXPECT_EQ(static_cast<frmCustomize&>(dialog).templatePath(), file);
+        dialog.findChild<QLineEdit*>("txtKeyTitle")->setText("Legend");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    customizeTemplate(file);
+    EXPECT_EQ(root(file).childWithTag("Key").childWithTag("Text").attr("Label"), "Legend");
+}
+
+} // namespace
+
+namespace {
+
+// Opening a shipped template and pressing OK writes it unchanged: the shipped files
+// are what the editor writes.
+TEST_F(EditorWindow, EveryShippedTemplateIsAFixedPointOfTheEditor)
+{
+    templateEditing = true;  // they are protected templates
+    const QDir shipped(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates"));
+    const QStringList names = shipped.entryList({"*.tpl"}, QDir::Files);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        resetProgramState();
+        resetPrintValues();
+        const QString file = home_.copyShipped("templates/" + name, "templates/" + name);
+        const QByteArray original = bytes(file);
+        applyLegends(file);
+        open(file);
+        QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+        ASSERT_EQ(editor_->result(), QDialog::Accepted);
+        EXPECT_EQ(bytes(file), original);
+    }
+}
+
+} // namespace
