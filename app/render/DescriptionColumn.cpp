@@ -225,6 +225,9 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             description += QStringLiteral(" (cont.)");
     }
     const double layerTopY = y(top);
+    // A bracket without a bottom below its top has no height: it neither lifts its text
+    // towards the page top nor fills the log above it.
+    const double bracketEnd = bracketBottom > top ? bracketBottom : top;
     const double available = availableHeight(r, carried, soil, layerTopY);
 
     double textY = layerTopY;
@@ -273,7 +276,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
     const bool solidOrDashed = holds(type, {"Known", "Inferred", "Queried"});
     if (!solidOrDashed && holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"})) {
         const double markY = y(top);
-        const double bracketY = bracketBottom > 0 ? y(bracketBottom) : 0;
+        const double bracketY = y(bracketEnd);
         const double midY = (markY + bracketY) / 2;
         s_.setCurrentX(desc_.left + 0.25);
         s_.setCurrentY(holds(type, {"Thin", "Bracket"}) ? midY - a() / 2 : markY);
@@ -397,7 +400,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
                 graphicLine(job_.logBottom);
         }
     } else {
-        bracketY = y(bracketBottom);
+        bracketY = y(bracketEnd);
         if (graphic.present) {
             fill(layerTopY, bracketY, fill_);
             if (lined)

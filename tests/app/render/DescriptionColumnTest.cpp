@@ -151,6 +151,24 @@ TEST_F(DescriptionColumnTest, GroupSymbolColumnShowsSymbolsWithoutStarOrParenthe
     }
 }
 
+TEST_F(DescriptionColumnTest, BracketWithoutABottomStaysAtItsTop)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"10", "Thin", "", "", "", "seam"});
+    row(log.layers, 3, {"12", "Bracket", "", "SW", "", "lens"});
+    draw(1);
+    // Layers at 10 and 12 feet stand at 6 and 6.8 inches; their texts are centred there.
+    const double half = page.TextHeight("A") / 2;
+    for (const auto& [text, y] : {std::pair{"seam", 6.0}, std::pair{"lens", 6.8}}) {
+        const QString line = onPage({"Print"}).filter(QLatin1String(text)).value(0);
+        EXPECT_NEAR(line.section(' ', -1).toDouble(), y - half, 1e-6) << line.toStdString();
+    }
+    // No fill reaches above the bracket's top (6.8 inches, 4080 pixels).
+    const QStringList fills = compacted().filter("fill ");
+    ASSERT_FALSE(fills.isEmpty());
+    EXPECT_GE(fills.last().section(' ', 6, 6).toDouble(), 4079) << fills.join("\n").toStdString();
+}
+
 TEST_F(DescriptionColumnTest, DescriptionBelowTheLogIsShrunkOrDropped)
 {
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});

@@ -141,12 +141,18 @@ TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
 
 TEST_F(WellColumnTest, LeaderTargets)
 {
+    // One pipe stands at the centre, 3.5; the second pipe's leader ends 0.15 right of
+    // it. With double casing the pipes' leaders end at the centre and at the right edge.
     const struct {
         const char* to;
+        bool doubleCased;
         double x;  // end of the leader; 0 for none
-    } cases[] = {{"Left Fill", 3 + 1.0 / 6}, {"Center", 3.5},     {"Right Fill", 3 + 5.0 / 6},
-                 {"Right Edge", 4},          {"Something", 0}};
+    } cases[] = {{"Left Pipe", false, 3.5},         {"Pipe 1", false, 3.5},       {"Right Pipe", false, 3.65},
+                 {"Pipe 2", false, 3.65},           {"Pipe 1", true, 3.5},        {"Pipe 2", true, 3.95},
+                 {"Left Fill", false, 3 + 1.0 / 6}, {"Center", false, 3.5},       {"Right Fill", false, 3 + 5.0 / 6},
+                 {"Right Edge", false, 4},          {"Something", false, 0}};
     for (const auto& c : cases) {
+        log.doubleCasing = c.doubleCased;
         log.wellLabels = LogTable();
         label(1, "5", QLatin1String(c.to), "Seal");
         page.clearLines();
