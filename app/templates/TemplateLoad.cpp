@@ -225,8 +225,9 @@ TemplateFields initialFields()
         legendDescriptions << QString();
     while (legendIsSoil.size() < legendSymbols.size())
         legendIsSoil << false;
+    // Entry 0 gets its box like the others: a box it lacked would unmark it on every save.
     f.soilTypeCaption.fill(QStringLiteral("Unused"));
-    for (int i = 1; i < kSoilTypeBoxes; ++i) {
+    for (int i = 0; i < kSoilTypeBoxes; ++i) {
         f.soilTypeVisible[size_t(i)] = true;
         if (legendSymbols[i].isEmpty())
             legendSymbols[i] = QStringLiteral("Unused");

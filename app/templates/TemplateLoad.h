@@ -13,7 +13,7 @@ class XmlNode;
 
 // The editor's starting values before a template is read: the sampler boxes
 // captioned from samplerSymbols, the soil-type boxes from the material legend
-// (grown to 49 entries first; entries 1 on shown and ticked by their soil flag),
+// (grown to 49 entries first; each shown and ticked by its soil flag),
 // the symbol boxes with their fixed captions.
 TemplateFields initialFields();
 

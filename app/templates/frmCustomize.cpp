@@ -466,8 +466,9 @@ void frmCustomize::showFields(const TemplateFields& f)
 
 void frmCustomize::checkforempties()
 {
+    // The window's own text boxes (not the grid's cell editors).
     for (QLineEdit* edit : findChildren<QLineEdit*>())
-        if (edit->text().isEmpty())
+        if (edit->text().isEmpty() && edit->objectName().startsWith(QLatin1String("txt")))
             edit->setText(QStringLiteral(" "));
     if (grid_->Row() >= 0 && grid_->Col() >= 0 && grid_->Text().isEmpty())
         grid_->Text(QStringLiteral(" "));

@@ -94,7 +94,7 @@
 <Item Label="EI" Description="Expansion index" BoxedText="" BoxSizeText=""></Item>
 <Item Label="PP" Description="Pocket penetrometer, tons per square foot" BoxedText="" BoxSizeText=""></Item>
 </TextBox>
-<SymbolLegend Title="TYPICAL MATERIAL GRAPHIC SYMBOLS" XCoord="0.1" YCoord="5" TotalWidth="7" NumCols="3" ItemsPerCol="0" TitleBold="True" OffsetFromBox="0.1" BoxHeight="0.175" BoxWidth="0.175" ItemFontSize="7"><Item Symbol="AC" Description="Asphaltic concrete pavement" SymbolType="Unused" id="0" ID="0"></Item>
+<SymbolLegend Title="TYPICAL MATERIAL GRAPHIC SYMBOLS" XCoord="0.1" YCoord="5" TotalWidth="7" NumCols="3" ItemsPerCol="0" TitleBold="True" OffsetFromBox="0.1" BoxHeight="0.175" BoxWidth="0.175" ItemFontSize="7"><Item Symbol="AC" Description="Asphaltic concrete pavement" SymbolType="Soil" id="0" ID="0"></Item>
 <Item Symbol="None" Description="None" SymbolType="Unused" id="1" ID="1"></Item>
 <Item Symbol="Other" Description="Other" SymbolType="Unused" id="2" ID="2"></Item>
 <Item Symbol="User1" Description="User defined material 1" SymbolType="Unused" id="3" ID="3" UserType="User 1"></Item>

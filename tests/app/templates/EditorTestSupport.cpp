@@ -2,7 +2,9 @@
 
 #include "core/ProgramState.h"
 #include "core/Startup.h"
+#include "print/MaterialLegend.h"
 #include "print/PrintValues.h"
+#include "print/SamplerLegend.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"
 #include "templates/TemplateSave.h"
@@ -15,43 +17,9 @@ using namespace stratik;
 
 void applyLegends(const QString& file)
 {
-    XmlNode root = XmlNode::create();
-    ASSERT_TRUE(root.loadFile(file));
-    const XmlNode key = root.childWithTag("Key");
-    for (int k = 0; k < key.countWithTag("SymbolLegend"); ++k) {
-        const XmlNode legend = key.nthChildWithTag("SymbolLegend", k);
-        const int n = legend.countWithTag("Item");
-        if (legend.attr("Title") == "TYPICAL MATERIAL GRAPHIC SYMBOLS") {
-            legendSymbols = QStringList(std::max(n, 49), "Unused");
-            legendDescriptions = QStringList(std::max(n, 49), "Unused");
-            legendIsSoil = QList<bool>(std::max(n, 49), false);
-            if (n < 49)
-                for (int i = n; i < 47; ++i)
-                    legendSymbols[i] = legendDescriptions[i] = QString();
-            if (n < 48)
-                legendSymbols[47] = legendDescriptions[47] = "Granite";
-            for (int i = 0; i < n; ++i) {
-                const XmlNode item = legend.nthChildWithTag("Item", i);
-                const int slot = item.attr("ID").isEmpty() ? i : item.attr("ID").toInt();
-                legendSymbols[slot] = item.attr("Symbol").trimmed();
-                legendDescriptions[slot] = item.attr("Description").trimmed();
-                legendIsSoil[slot] = item.attr("SymbolType").trimmed() == "Soil";
-            }
-        } else if (legend.attr("Title") == "TYPICAL SAMPLER GRAPHIC SYMBOLS") {
-            samplerSymbols = {};
-            samplerDescriptions = {};
-            for (int i = 0; i < n && i < 9; ++i) {
-                const XmlNode item = legend.nthChildWithTag("Item", i);
-                samplerSymbols[size_t(i + 1)] =
-                    item.attr("Name").trimmed().isEmpty() ? item.attr("Symbol") : item.attr("Name");
-                samplerDescriptions[size_t(i + 1)] = item.attr("Description");
-            }
-            if (samplerSymbols[9].isEmpty()) {
-                samplerSymbols[9] = "Other2";
-                samplerDescriptions[9] = "Other sampler type";
-            }
-        }
-    }
+    // A broken template (as some tests write) keeps what the builders filled so far.
+    buildSamplerLegend(file);
+    buildMaterialLegend(file);
 }
 
 void EditorTest::SetUp()

@@ -41,6 +41,5 @@ protected:
     stratik::XmlNode tree_;
 };
 
-// The legend arrays as the key legend builders fill them from the template at file
-// (materials by ID, grown to 49 entries; samplers by position, the ninth defaulted).
+// Makes the template at file the one in force: its legends fill the legend arrays.
 void applyLegends(const QString& file);

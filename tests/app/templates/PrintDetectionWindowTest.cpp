@@ -55,9 +55,9 @@ TEST_F(DetectionOnALog, SoilAndSamplerCodesMarkExactlyTheTypesOfTheLog)
 
     const QSet<QString> samplersBefore = marked(file, kSamplerLegendTitle, "Sampler");
     ASSERT_EQ(detectTemplateTypes(1, file).outcome, DetectionOutcome::Saved);
-    QSet<QString> legendSoils;  // entry 0 has no box: the editor never marks it
-    for (int i = 1; i < legendSymbols.size(); ++i)
-        legendSoils << legendSymbols[i].trimmed();
+    QSet<QString> legendSoils;
+    for (const QString& symbol : legendSymbols)
+        legendSoils << symbol.trimmed();
     EXPECT_EQ(marked(file, kMaterialLegendTitle, "Soil"), soils & legendSoils);
     EXPECT_EQ(marked(file, kSamplerLegendTitle, "Sampler"), samplersBefore);
 

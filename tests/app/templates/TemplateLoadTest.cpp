@@ -178,7 +178,8 @@ TEST_F(TemplateLoad, TheWholeFixtureFillsEveryField)
     EXPECT_EQ(f.soilTypeCaption[1], "SM");
     EXPECT_TRUE(f.soilTypeTicked[4]);  // the user material "User2" is soil
     EXPECT_EQ(f.soilTypeCaption[47], "Granite");
-    EXPECT_FALSE(f.soilTypeVisible[0]);
+    EXPECT_TRUE(f.soilTypeVisible[0]);
+    EXPECT_EQ(f.soilTypeCaption[0], "Unused");
     EXPECT_DOUBLE_EQ(printJob.hatchSize, 5);
     EXPECT_DOUBLE_EQ(printJob.widthFactor, 1);
 }

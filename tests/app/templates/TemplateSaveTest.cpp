@@ -320,3 +320,21 @@ TEST_F(TemplateSave, EveryFailureLeavesTheFileAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// Legend entry 0 has a box like every other, so a save without edits keeps its mark.
+TEST_F(TemplateSave, TheFirstLegendEntryKeepsItsMark)
+{
+    const QString file =
+        writeTemplate({{R"(<Item Symbol="Unused" Description="Unused" SymbolType="Unused" id="0" ID="0">)",
+                        R"(<Item Symbol="AC" Description="Asphalt" SymbolType="Soil" id="0" ID="0">)"}});
+    ASSERT_TRUE(load(file));
+    EXPECT_EQ(fields_.soilTypeCaption[0], "AC");
+    ASSERT_TRUE(save(file));
+    const XmlNode item = root(file).childWithTag("Key").childWithTag("SymbolLegend").childWithTag("Item");
+    EXPECT_EQ(item.attr("Symbol"), "AC");
+    EXPECT_EQ(item.attr("SymbolType"), "Soil");
+}
+
+} // namespace
