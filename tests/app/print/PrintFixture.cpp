@@ -7,6 +7,7 @@
 #include "print/SamplerLegend.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -38,9 +39,10 @@ void PrintFixture::TearDown()
         qputenv("STRATIK_HOME", oldHome_);
 }
 
-void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements)
+void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements,
+                                 const QString& shipped)
 {
-    QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/Standard Boring Log.tpl"));
+    QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/") + shipped + ".tpl");
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QString text = QString::fromUtf8(in.readAll());
     for (const auto& [from, to] : replacements) {
@@ -52,6 +54,7 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
     out.write(text.toUtf8());
     out.close();
     link_.templateName = name;
+    link_.installed << name;
     // As when the template becomes current in the main window.
     stratik::buildSamplerLegend(out.fileName());
     stratik::buildMaterialLegend(out.fileName());
@@ -108,4 +111,20 @@ void PrintFixture::printToPdf(int what, const QString& pdf)
     stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     stratik::printerChoice().pdfFileName = pdf;
     stratik::printLogs(what);
+}
+
+void expectGoldenFile(const QString& name, const QStringList& lines)
+{
+    const QString path = QStringLiteral(STRATIK_FIXTURES "/app/print/") + name;
+    const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!qEnvironmentVariableIsEmpty("STRATIK_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        out.write(text.toUtf8());
+        return;
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString();
+    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), text.toStdString()) << name.toStdString();
 }

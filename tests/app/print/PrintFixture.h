@@ -17,8 +17,9 @@
 class TemplateLink : public stratik::MainWindowLink {
 public:
     QString templateName;
+    QStringList installed;   // every template written; a log naming one keeps the current
     QString currentTemplateName() const override { return templateName; }
-    QStringList templateNodeTexts() const override { return {templateName}; }
+    QStringList templateNodeTexts() const override { return installed; }
     void selectTemplateNode(int) override {}
     void fillrecords(const QString&) override {}
     int logNodeCount() const override { return 0; }
@@ -37,7 +38,8 @@ protected:
     // Writes templates/<name>.tpl: the shipped "Standard Boring Log" with these
     // replacements made (each pair: text, replacement; every one must occur), and
     // makes it the current template.
-    void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {});
+    void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {},
+                       const QString& shipped = QStringLiteral("Standard Boring Log"));
     // Loads dataset index of a document file into the window.
     void loadLog(const QString& file, int index = 0);
     // A one-log document of total depth depth feet (header 16, no layers below 10 feet).
@@ -56,3 +58,7 @@ protected:
     ui::ScriptedResponder responder_;
     std::unique_ptr<stratik::frmDocument> doc_;
 };
+
+// Compares lines with the golden file fixtures/app/print/<name>; with
+// STRATIK_UPDATE_GOLDEN set the file is written instead (check it by hand).
+void expectGoldenFile(const QString& name, const QStringList& lines);

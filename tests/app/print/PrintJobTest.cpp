@@ -4,7 +4,11 @@
 #include "print/PrintJob.h"
 
 #include <preview/QV_PageView.h>
+#include <preview/frmPrintPreview.h>
 
+#include <QImage>
+
+#include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -139,12 +143,82 @@ TEST_F(PrintJobTest, PrintingLeavesTheLogUnchangedAndTheTemplateAsItWas)
     EXPECT_EQ(tpl.readAll(), before);
 }
 
-TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirst)
+// The first dark pixel from the top along column x, and from the left along row y.
+int firstDarkRow(const QImage& image, int x)
+{
+    for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) < 128)
+            return y;
+    return -1;
+}
+int firstDarkColumn(const QImage& image, int y)
+{
+    for (int x = 0; x < image.width(); ++x)
+        if (qGray(image.pixel(x, y)) < 128)
+            return x;
+    return -1;
+}
+
+TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
 {
     printLogs(2, std::nullopt, true);
     EXPECT_TRUE(printJob.previewMode);
-    EXPECT_EQ(printJob.pageCount, 3);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
+    frmPrintPreview* window = frmPrintPreview::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->storedPages(), 3);
+    EXPECT_EQ(window->currentPage(), 1);
+    const QImage shown = window->page(1).image();
+    ASSERT_FALSE(shown.isNull());
+
+    // The same page printed, read back at the preview's 120 dpi.
+    const QString pdf = file("lines.pdf");
+    printToPdf(2, pdf);
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", "120", "-f", "1", "-l", "1", "-singlefile", pdf,
+                                             file("lines")}),
+              0);
+    const QImage printed(file("lines.png"));
+    ASSERT_EQ(printed.size(), shown.size());
+    // The frame's top side half way across, and its left side half way down.
+    const int middleX = shown.width() / 2, middleY = shown.height() / 2;
+    EXPECT_NEAR(firstDarkRow(shown, middleX), firstDarkRow(printed, middleX), 2);
+    EXPECT_NEAR(firstDarkColumn(shown, middleY), firstDarkColumn(printed, middleY), 2);
+    EXPECT_NEAR(firstDarkRow(shown, middleX), 120 * 0.5, 2);   // Y-Offset 0.5 inch
+}
+
+} // namespace
+
+namespace {
+
+class SampleLogsTest : public PrintFixture {};
+
+TEST_F(SampleLogsTest, EveryLogOfTheSampleFilePrintsWithEveryShippedTemplate)
+{
+    const QString sample = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
+    const QStringList shipped{"Standard Boring Log", "Standard Well Log"};
+    for (const QString& name : shipped)
+        writeTemplate(name, {}, name);
+    for (const QString& name : shipped) {
+        writeTemplate(name, {}, name);   // the current one
+        QFile tpl(file("templates/" + name + ".tpl"));
+        ASSERT_TRUE(tpl.open(QIODevice::ReadOnly));
+        const QByteArray before = tpl.readAll();
+        tpl.close();
+        for (int index = 0; index < 3; ++index) {
+            loadLog(sample, index);
+            const QString label = doc_->inputvalue(4)->currentText();
+            const QString pdf = outputFolder() + "/" + label + " - " + name + ".pdf";
+            QFile::remove(pdf);
+            printToPdf(3, pdf);
+            const QString pages = pdfPages(pdf);
+            EXPECT_EQ(pages.section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << pdf.toStdString();
+            EXPECT_TRUE(pages.endsWith("612 x 792")) << pages.toStdString();
+        }
+        ASSERT_TRUE(tpl.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tpl.readAll(), before) << name.toStdString();
+    }
+    // No message and no error report (an error form would be an unscripted dialog).
+    EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
 }
 
 } // namespace

@@ -1,0 +1,165 @@
+// Column headings and scales, and the column pass over a template's columns.
+#include "PrintFixture.h"
+
+#include "core/XmlNode.h"
+#include "document/Units.h"
+#include "print/ColumnPass.h"
+#include "render/ColumnHeadings.h"
+
+#include <draw/RecordingSurface.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace stratik;
+
+namespace {
+
+class ColumnPassTest : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        job.log.units = unitWordsFor(kImperialUnits, kImperialUnits);
+        job.firstPageRange = 20;
+        job.remainingPageRange = 30;
+        job.columnLength = 7;
+        job.pageCount = 3;
+    }
+    QStringList calls(const QStringList& names = {}) const
+    {
+        QStringList out;
+        for (QString line : page.lines()) {
+            if (!line.startsWith(QLatin1String("RotatedText")))
+                line = line.section(QLatin1String(" | "), 0, 0);
+            bool wanted = names.isEmpty();
+            for (const QString& name : names)
+                wanted = wanted || line.startsWith(name + u' ');
+            if (wanted)
+                out << line;
+        }
+        return out;
+    }
+    // Labels printed, in order.
+    QStringList labels() const
+    {
+        QStringList out;
+        for (const QString& line : calls({"Print"}))
+            if (line.contains(u'"'))
+                out << line.section(u'"', 1, 1).trimmed();
+        return out;
+    }
+    HeadingColumn depthColumn(const QString& ticks) const
+    {
+        HeadingColumn c;
+        c.type = "depth";
+        c.caption = "Depth, ft";
+        c.titleWidth = 0.7;
+        c.left = 1.3;
+        c.top = 2;
+        c.columnLength = 7;
+        c.tickMarks = ticks;
+        c.tickLabels = "5";
+        c.rotation = 90;
+        c.titleFontSize = 7;
+        c.verticalTextOffset = 0.1;
+        return c;
+    }
+    XmlNode templateFrom(const QString& body)
+    {
+        const QString path = file("c.tpl");
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
+        out.close();
+        XmlNode root = XmlNode::create();
+        EXPECT_TRUE(root.loadFile(path));
+        return root;
+    }
+
+    PrintJobState& job = printJob;
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
+};
+
+TEST_F(ColumnPassTest, DepthScaleTickMarksGolden)
+{
+    // Page 2 runs from 20 to 50: "left" puts ticks, labels and heading on the left;
+    // "none" and "right" draw the ticks on the right, without labels, the heading 1.25
+    // text heights right of the edge.
+    for (const char* ticks : {"left", "right", "none"}) {
+        page.clearLines();
+        printusingtemplate_column(page, job, depthColumn(ticks), 2);
+        expectGoldenFile(QStringLiteral("depth_ticks_%1.txt").arg(ticks), calls({"Line", "Print", "RotatedText"}));
+    }
+    page.clearLines();
+    printusingtemplate_column(page, job, depthColumn("left"), 2);
+    EXPECT_EQ(labels(), (QStringList{"20", "25", "30", "35", "40", "45", "50"}));
+}
+
+TEST_F(ColumnPassTest, ElevationScaleRunsFromTheSurfaceElevationLessThePageDepths)
+{
+    HeadingColumn c = depthColumn("left");
+    c.type = "elevation";
+    job.elevationColumn = 17;
+    job.log.header[17] = "Elev. 100 ft";
+    job.remainingPageRange = 20;   // page 2 from 20 to 40
+    printusingtemplate_column(page, job, c, 2);
+    EXPECT_EQ(labels(), (QStringList{"80", "75", "70", "65", "60"}));
+
+    page.clearLines();
+    job.log.header[17] = "100.25";
+    printusingtemplate_column(page, job, c, 1);
+    EXPECT_EQ(labels().value(0), "100.2");
+
+    page.clearLines();
+    job.log.header[17] = "not measured";
+    printusingtemplate_column(page, job, c, 1);
+    EXPECT_TRUE(labels().isEmpty());
+    EXPECT_GT(calls({"Line"}).size(), 20);   // ticks at every foot, no labels
+}
+
+TEST_F(ColumnPassTest, TheKeyPageHasHeadingsAndNumbersOnly)
+{
+    const XmlNode root = templateFrom(
+        "<Global><Page X-Offset=\"0.5\" Y-Offset=\"0.5\"/></Global>"
+        "<Print><LogFont TextSize=\"7\"/>"
+        "<Column Enabled=\"Yes\" Type=\"depth\" XCoord=\"0.65\" Width=\"0\" Caption=\"Depth, [L1]\" TickMarks=\"left\" "
+        "RotationAngle=\"90\" TitleFontSize=\"7\" VerticalTextOffset=\"0.05\"/>"
+        "<Column Enabled=\"true\" Type=\"uscs\" XCoord=\"1\" Width=\"0.4\" Caption=\"USCS\" RotationAngle=\"90\"/>"
+        "<Column Enabled=\"YES\" Type=\"materialdescription\" XCoord=\"1.4\" Width=\"2.7\" Caption=\"MATERIAL DESCRIPTION\" "
+        "RotationAngle=\"0\" TitleFontSize=\"8\" TitleFontBold=\"True\" VerticalTextOffset=\"0.05\"/>"
+        "<Column Enabled=\"yes\" Type=\"lab\" ID=\"2\" XCoord=\"4.1\" Width=\"0.45\" Caption=\"DD\" TickMarks=\"none\" "
+        "RotationAngle=\"90\"/>"
+        "</Print>"
+        "<Key><Column Top=\"1.7\" Length=\"0\"/></Key>");
+    job.pageOffsetX = job.pageOffsetY = 0.5;
+    printColumns(page, job, root, root.childWithTag("Key"), 0);
+    expectGoldenFile("key_page_columns.txt", calls());
+    EXPECT_EQ(labels(), (QStringList{"1", "MATERIAL DESCRIPTION", "2", "3"}));
+    EXPECT_TRUE(job.columnLayout.column("materialdescription").present);
+    EXPECT_FALSE(job.columnLayout.columns.contains("uscs"));   // "true" does not enable a column
+    EXPECT_TRUE(job.columnLayout.lab[2].present);
+    EXPECT_EQ(job.previousColumnType, "lab");
+    EXPECT_DOUBLE_EQ(job.verticalTextOffset, 0);   // the lab column's own, missing
+}
+
+TEST_F(ColumnPassTest, AColumnAfterTheDescriptionGetsLeftTicksOnLogPages)
+{
+    const XmlNode root = templateFrom(
+        "<Print>"
+        "<Column Enabled=\"Yes\" Type=\"materialdescription\" XCoord=\"1\" Width=\"2\" Caption=\"M\" RotationAngle=\"0\"/>"
+        "<Column Enabled=\"No\" Type=\"uscs\" XCoord=\"3\" Width=\"0.4\" Caption=\"U\" RotationAngle=\"90\"/>"
+        "<Column Enabled=\"Yes\" Type=\"remarks\" XCoord=\"3\" Width=\"1\" Caption=\"R\" TickMarks=\"none\" "
+        "TickLabels=\"5\" RotationAngle=\"90\"/>"
+        "</Print>"
+        "<FirstPage><Column Top=\"2\" Length=\"7\"/></FirstPage>");
+    job.blankLog = true;   // headings and scales only
+    printColumns(page, job, root, root.childWithTag("FirstPage"), 1);
+    EXPECT_EQ(job.columnTop, 2);
+    EXPECT_EQ(job.columnLength, 7);
+    // The remarks column's left edge carries ticks and labels of the page's depths.
+    EXPECT_EQ(labels().mid(labels().indexOf("0")), (QStringList{"0", "5", "10", "15", "20"}));
+    EXPECT_FALSE(calls({"Line"}).filter(QRegularExpression("^Line 3 [0-9.]+ 2.9 ")).isEmpty());
+}
+
+} // namespace
