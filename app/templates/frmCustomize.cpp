@@ -124,9 +124,10 @@ void frmCustomize::buildPages()
         frameTabs_[size_t(i)] = scroll;
         pages_->addWidget(scroll);
     }
+    connect(TabStrip1_, &QTabBar::currentChanged, this, &frmCustomize::TabStrip1_Click);
     connect(TabStrip1_, &QTabBar::tabBarClicked, this, [this](int index) {
-        TabStrip1_->setCurrentIndex(index);
-        TabStrip1_Click();
+        if (index == TabStrip1_->currentIndex())  // a click on the shown tab changes nothing else
+            TabStrip1_Click();
     });
 
     auto* bottom = new QHBoxLayout;

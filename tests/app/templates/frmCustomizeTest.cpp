@@ -82,6 +82,9 @@ TEST_F(EditorWindow, PagesTabsAndHelpAreAsSpecified)
         for (int page = 0; page <= 8; ++page)
             EXPECT_EQ(control(QStringLiteral("frameTabs(%1)").arg(page))->isVisible(), page == expected[i].page);
     }
+    tabs->setCurrentIndex(6);  // by keyboard or by the tab bar's scroll arrows
+    EXPECT_TRUE(control("frameTabs(2)")->isVisible());
+    EXPECT_FALSE(control("frameTabs(0)")->isVisible());
     EXPECT_EQ(control<QPlainTextEdit>("txtLengthUnits")->toPlainText().split('\n', Qt::SkipEmptyParts),
               (QStringList{"To enter length units:", "[LENGTH1] will print as either 'feet' or 'meters'",
                            "[L1] will print as either 'ft' or 'm'",
