@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libxml2-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
+  wamerican wbritish libhunspell-dev hunspell-en-us
   poppler-utils unzip openssl python3
   libpugixml-dev libexpat1-dev libssl-dev
   clang

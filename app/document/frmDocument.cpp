@@ -117,6 +117,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
 frmDocument::~frmDocument()
 {
+    endSpellCheck();
     qApp->removeEventFilter(this);
     // Children still lose their focus while they are destroyed after this body: their
     // handlers must not run on a window that is no longer whole.
@@ -194,7 +195,10 @@ void frmDocument::buildControls()
     QV_PageView1_ = make<QV_PageView>(this, "QV_PageView1");
     QV_PageView1_->hide();
     make<QLabel>(this, "Picture1")->hide();
-    make<QComboBox>(this, "cmbSpell")->hide();
+    auto* spellOverlay = make<QComboBox>(this, "cmbSpell");
+    spellOverlay->setEditable(true);
+    spellOverlay->setInsertPolicy(QComboBox::NoInsert);
+    spellOverlay->hide();
     auto* unsaved = make<QLabel>(this, "img_unsaved");
     unsaved->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     unsaved->hide();
@@ -358,6 +362,7 @@ void frmDocument::Form_Activate()
 
 bool frmDocument::Form_QueryUnload()
 {
+    endSpellCheck();
     activeDocument = this;
     if (changeddata_) {
         ui::MessageRequest ask;

@@ -26,6 +26,7 @@ class QV_PageView;
 namespace stratik {
 
 class RecordDialog;
+class frmSpellCheck;
 enum class RecordKind : int;
 
 class frmDocument : public QWidget {
@@ -81,6 +82,19 @@ public:
     void setPickList(int index, const QStringList& entries);
     // Caption of header label index (1 to 18).
     void setHeaderCaption(int index, const QString& caption);
+
+    // ---- spell check (frmDocumentSpell.cpp) ----
+    // Checks the log's texts through the spell-check dialog: the visible header
+    // inputs, the layer descriptions, the sample remarks and the well labels, each
+    // cell in the overlay combo cmbSpell. Corrections are written back and mark the
+    // log modified. Returns when all is checked, the user stops, or the check is
+    // ended by endSpellCheck; a dictionary that cannot be read is reported.
+    void checkspelling();
+    // True while a check of this window runs.
+    bool spellChecking() const;
+    // Ends a running check as "&Stop Spell Check" does (the corrections made so
+    // far are already in the log).
+    void endSpellCheck();
 
     // ---- controls ----
     QComboBox* inputvalue(int index) const { return inputvalue_.at(index); }
@@ -196,6 +210,7 @@ private:
     static bool inReadOnlyGrid(const QWidget* widget);
     void placeControls(const ControlRects& rects);
     UnitWords ownUnits() const;
+    void writeBackSpellCell();
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
@@ -245,6 +260,17 @@ private:
     QCheckBox* checkWellBox_ = nullptr;
     QFrame* frameWell_ = nullptr;
     QV_PageView* QV_PageView1_ = nullptr;
+
+    // The running spell check: its dialog, the grid cell in cmbSpell, and whether
+    // it was ended from outside.
+    struct SpellCell {
+        QV_Grid* grid = nullptr;
+        int row = -1;
+        int col = -1;
+    };
+    QPointer<frmSpellCheck> spellDialog_;
+    SpellCell spellCell_;
+    bool spellEnded_ = false;
 };
 
 } // namespace stratik

@@ -339,7 +339,7 @@ void frmMain::buildMenus()
     tools->addSeparator();
     hide(addAction(tools, QStringLiteral("mnuToolFileLocations"), QStringLiteral("File Locations")), false);
     hide(addAction(tools, QStringLiteral("mnuHatching"), QStringLiteral("Edit Hatch Patterns")));
-    later(addAction(tools, QStringLiteral("mnuSpell"), QStringLiteral("Spell Check"), [this] { mnuSpell_Click(); }));
+    addAction(tools, QStringLiteral("mnuSpell"), QStringLiteral("Spell Check"), [this] { mnuSpell_Click(); });
 
     mnuWindow_ = menu(nullptr, QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
     connect(mnuWindow_, &QMenu::aboutToShow, this, &frmMain::fillWindowMenu);
@@ -408,7 +408,7 @@ void frmMain::buildToolBar()
         {"Print", "Print", false},
         {"Preview", "Print Preview", false},
         {nullptr, nullptr, false},
-        {"Spelling", "Check Spelling", false},
+        {"Spelling", "Check Spelling", true},
     };
     for (const Button& b : buttons) {
         if (!b.key) {
@@ -588,6 +588,8 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
         mnuFileOpen_Click();
     } else if (key == QStringLiteral("Save")) {
         mnuFileSave_Click();
+    } else if (key == QStringLiteral("Spelling")) {
+        mnuSpell_Click();
     } else if (key == QStringLiteral("Copy") || key == QStringLiteral("Paste")) {
         QWidget* focus = QApplication::focusWidget();
         auto* combo = qobject_cast<QComboBox*>(focus);

@@ -98,7 +98,8 @@ public:
     void mnuAutoCheckForUpdates_Click();
     void mnuUpdate_Click();
     void mnuContactQV_Click();
-    void mnuSpell_Click() {}
+    // Spell-checks the active log; "Spell Check" is disabled while it runs.
+    void mnuSpell_Click();
 
     // ---- controls ----
     IndexedTree* tvLogs() const { return tvLogs_; }

@@ -387,7 +387,9 @@ QString saveProblem(const XmlNode& tree, const QString& file, const QV_Grid& gri
         return QStringLiteral("The template \"%1\" has fewer Column elements than the grid has rows.").arg(file);
     for (int r = 3; r < rows; ++r)
         if (rowEnabled(grid, r) && !isNumber(cell(grid, r, kColWidth)))
-            return QStringLiteral("The width of column %1 is not a number.").arg(r);
+            return QStringLiteral("The template \"%1\" cannot be saved: the width of column %2 is not a number.")
+                .arg(file)
+                .arg(r);
     const XmlNode key = tree.childWithTag(QStringLiteral("Key"));
     for (const XmlNode& legend : childrenWithTag(key, QStringLiteral("SymbolLegend")))
         if (legend.attr(QStringLiteral("Title")) == kSamplerLegendTitle && legend.countWithTag(kItem) > kSamplerBoxes)

@@ -2,6 +2,8 @@
 // of the toolbar, the about box, and the frame's geometry rules.
 #include "MainWindowFixture.h"
 
+#include "../spell/SpellDriver.h"
+
 #include "core/Startup.h"
 #include "main/MainLayout.h"
 #include "main/TemplateCatalog.h"
@@ -33,7 +35,7 @@ struct Entry {
     bool enabled;
 };
 
-// Every entry of the menu bar; the print and spelling entries stay disabled until
+// Every entry of the menu bar; the print entries stay disabled until
 // their commands exist.
 const Entry kEntries[] = {
     {"mnuFile", "&File", "", true, true},
@@ -67,7 +69,7 @@ const Entry kEntries[] = {
     {"mnuTemplateDelete", "Delete Current Template", "", true, true},
     {"mnuToolFileLocations", "File Locations", "", false, true},
     {"mnuHatching", "Edit Hatch Patterns", "", false, false},
-    {"mnuSpell", "Spell Check", "", true, false},
+    {"mnuSpell", "Spell Check", "", true, true},
     {"mnuWindow", "&Window", "", true, true},
     {"mnuWindowCascade", "&Cascade", "", true, true},
     {"mnuWindowTileHorizontal", "Tile &Horizontal", "", true, true},
@@ -131,9 +133,34 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTips)
         EXPECT_EQ(a->toolTip(), QString::fromLatin1(tip));
     }
     EXPECT_FALSE(main_->action("tbToolBar_Print")->isEnabled());
-    EXPECT_FALSE(main_->action("tbToolBar_Spelling")->isEnabled());
+    EXPECT_TRUE(main_->action("tbToolBar_Spelling")->isEnabled());
     main_->tbToolBar_ButtonClick("New");
     EXPECT_EQ(doc()->Caption(), "Document 2");
+}
+
+// The menu entry and the toolbar button check the active log, and neither can start
+// a second check while the first waits at a word.
+TEST_F(MainWindowTest, SpellCheckRunsOnTheActiveLogAndIsDisabledWhileItRuns)
+{
+    home_.write("dictionary.txt", "the\r\nproject\r\n");
+    doc()->inputvalue(1)->setEditText("Teh project");
+    for (const char* entry : {"mnuSpell", "tbToolBar_Spelling"}) {
+        SCOPED_TRACE(entry);
+        SpellDriver driver;
+        driver.then([this](frmSpellCheck& d) {
+            EXPECT_FALSE(main_->action("mnuSpell")->isEnabled());
+            EXPECT_FALSE(main_->action("tbToolBar_Spelling")->isEnabled());
+            main_->mnuSpell_Click();  // refused: the wait goes on at the same word
+            d.findChild<QLineEdit*>("txtWord")->setText("The");
+            d.cmdInsert_Click();
+        });
+        main_->action(entry)->trigger();
+        EXPECT_EQ(driver.words(), QStringList{"Teh"});
+        EXPECT_TRUE(main_->action("mnuSpell")->isEnabled());
+        EXPECT_TRUE(main_->action("tbToolBar_Spelling")->isEnabled());
+        doc()->inputvalue(1)->setEditText("Teh project");
+    }
+    EXPECT_TRUE(doc()->changeddata());
 }
 
 TEST_F(MainWindowTest, ToolbarCopiesAndPastesOnlyInTheFocusedComboBox)

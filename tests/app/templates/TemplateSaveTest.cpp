@@ -290,7 +290,7 @@ TEST_F(TemplateSave, EveryFailureLeavesTheFileAsItWas)
          "lacks the element FirstPage."},
         {"protected", {{R"(Template="false")", R"(Template="TRUE")"}}, {}, "is a protected template; copy it before changing it."},
         {"a width that is no number", {}, [](QV_Grid& g) { g.TextMatrix(4, kColWidth, "2.7in"); },
-         "The width of column 4 is not a number."},
+         "cannot be saved: the width of column 4 is not a number."},
         {"more rows than columns", {}, [](QV_Grid& g) { g.Rows(8); },
          "has fewer Column elements than the grid has rows."},
         {"ten samplers",
@@ -310,6 +310,7 @@ TEST_F(TemplateSave, EveryFailureLeavesTheFileAsItWas)
         QString error;
         EXPECT_FALSE(save(file, &error));
         EXPECT_TRUE(error.endsWith(c.message)) << error.toStdString();
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
         EXPECT_EQ(bytes(file), before);
     }
     templateEditing = true;
@@ -335,6 +336,36 @@ TEST_F(TemplateSave, TheFirstLegendEntryKeepsItsMark)
     const XmlNode item = root(file).childWithTag("Key").childWithTag("SymbolLegend").childWithTag("Item");
     EXPECT_EQ(item.attr("Symbol"), "AC");
     EXPECT_EQ(item.attr("SymbolType"), "Soil");
+}
+
+} // namespace
+
+namespace {
+
+// Each row is written to the Column whose Index is that row, wherever it stands.
+TEST_F(TemplateSave, ColumnsOutOfIndexOrderGetTheirOwnRows)
+{
+    const QString file = writeTemplate({{R"(<Column Index="3")", R"(<Column Index="4")"},
+                                        {R"(<Column Index="4" Enabled="Yes" Width="2.7")",
+                                         R"(<Column Index="3" Enabled="Yes" Width="2.7")"}});
+    ASSERT_TRUE(load(file));
+    EXPECT_EQ(cell(*grid_, 3, kColMapsTo), "Mat'l Descr.");
+    EXPECT_EQ(cell(*grid_, 4, kColMapsTo), "Sample Type");
+    grid_->TextMatrix(3, kColDescription, "Row three");
+    grid_->TextMatrix(3, kColTicks, "both");
+    ASSERT_TRUE(save(file));
+    const XmlNode saved = root(file);
+    const XmlNode sampleType = column(saved, 2), description = column(saved, 3);
+    EXPECT_EQ(description.attr("Index"), "3");
+    EXPECT_EQ(description.attr("Description"), "Row three");
+    EXPECT_EQ(description.attr("TickMarks"), "both");
+    EXPECT_EQ(description.attr("Type"), "materialdescription");
+    EXPECT_EQ(description.attr("TitleFontSize"), "8");
+    EXPECT_EQ(description.attr("XCoord"), "0.65");
+    EXPECT_EQ(sampleType.attr("Description"), "Type of sampler");
+    EXPECT_EQ(sampleType.attr("Type"), "sampletype");
+    EXPECT_EQ(sampleType.attr("TitleFontSize"), "7");
+    EXPECT_EQ(sampleType.attr("XCoord"), "3.35");
 }
 
 } // namespace

@@ -1,0 +1,279 @@
+// The spell-check dialog, offscreen, checking a line edit against small dictionaries.
+#include "SpellDriver.h"
+
+#include "spell/frmSpellCheck.h"
+
+#include <ui/ScriptedResponder.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace stratik;
+
+namespace {
+
+class SpellCheckDialogTest : public ::testing::Test {
+protected:
+    // A dialog on a dictionary of words (CR LF lines).
+    std::unique_ptr<frmSpellCheck> dialogWith(const QStringList& words)
+    {
+        QFile out(path());
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& w : words)
+            out.write(w.toUtf8() + "\r\n");
+        out.close();
+        return std::make_unique<frmSpellCheck>(nullptr, path());
+    }
+    QString path() const { return dir_.filePath("dictionary.txt"); }
+    QByteArray dictionary() const
+    {
+        QFile in(path());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    // Checks text from its start.
+    bool check(frmSpellCheck& dialog, const QString& text, const QString& caption = "Context")
+    {
+        edit_.setText(text);
+        edit_.setCursorPosition(0);
+        return dialog.SpellCheck(&edit_, caption);
+    }
+    static QListWidget* list(frmSpellCheck& d) { return d.findChild<QListWidget*>("List1"); }
+    static QLineEdit* txtWord(frmSpellCheck& d) { return d.findChild<QLineEdit*>("txtWord"); }
+
+    QTemporaryDir dir_;
+    QLineEdit edit_;
+    SpellDriver driver_;
+};
+
+} // namespace
+
+TEST_F(SpellCheckDialogTest, ControlsCarryTheirNamesAndCaptions)
+{
+    auto d = dialogWith({"the"});
+    EXPECT_EQ(d->windowTitle(), "Spell Check");
+    EXPECT_FALSE(d->isModal());
+    const std::pair<const char*, const char*> captions[] = {
+        {"Label3", "Not in dictionary:"}, {"Label2", "Replace with:"}, {"Label1", "Suggestions:"},
+        {"lblContext", "Context:"}};
+    for (const auto& [name, caption] : captions)
+        EXPECT_EQ(d->findChild<QLabel*>(name)->text(), caption) << name;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"cmdSkip", "&Ignore"}, {"cmdInsert", "&Change"}, {"cmdSuggest", "&Suggest"}, {"Command1", "&Add"},
+        {"cmdCancel", "&Stop Spell Check"}};
+    for (const auto& [name, caption] : buttons)
+        EXPECT_EQ(d->findChild<QPushButton*>(name)->text(), caption) << name;
+    for (const char* name : {"Frame1", "Frame2", "lblCurrentWord", "txtWord", "List1", "txtContext"})
+        EXPECT_NE(d->findChild<QWidget*>(name), nullptr) << name;
+}
+
+TEST_F(SpellCheckDialogTest, StopsAtEachUnknownWordWithItSelected)
+{
+    auto d = dialogWith({"the", "quick", "brown", "fox"});
+    driver_.ignore(2);
+    EXPECT_TRUE(check(*d, "Teh quick, brwn fox.", "Remark at\r\n12.5 feet"));
+    ASSERT_EQ(driver_.words(), (QStringList{"Teh", "brwn"}));
+    const SpellStop& first = driver_.stops()[0];
+    EXPECT_EQ(first.selStart, 0);
+    EXPECT_EQ(first.selLength, 3);
+    EXPECT_EQ(first.context, "Remark at\r\n12.5 feet");
+    EXPECT_EQ(first.original, "Teh quick, brwn fox.");
+    EXPECT_EQ(first.list, QStringList{"The"});
+    EXPECT_EQ(driver_.stops()[1].selStart, 11);
+    EXPECT_EQ(driver_.stops()[1].selLength, 4);
+    EXPECT_EQ(driver_.stops()[1].list, QStringList{"brown"});  // a lower-case word keeps the list's case
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(edit_.text(), "Teh quick, brwn fox.");
+}
+
+TEST_F(SpellCheckDialogTest, NumbersAndCleanTextsNeverStop)
+{
+    auto d = dialogWith({"the", "quick"});
+    EXPECT_TRUE(check(*d, "12 -3 1e5 3.5"));
+    EXPECT_TRUE(check(*d, "The quick. (quick)"));
+    EXPECT_TRUE(driver_.stops().empty());
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(SpellCheckDialogTest, TheWalkBeginsAtTheCaret)
+{
+    auto d = dialogWith({"fox"});
+    edit_.setText("Teh fox");
+    edit_.setCursorPosition(4);
+    EXPECT_TRUE(d->SpellCheck(&edit_, "Context"));
+    EXPECT_TRUE(driver_.stops().empty());
+}
+
+TEST_F(SpellCheckDialogTest, AWordWithoutBucketHasTheDisabledNoSuggestions)
+{
+    auto d = dialogWith({"the"});
+    driver_.then([](frmSpellCheck& d) { d.cmdInsert_Click(); });  // "&Change" with the word itself
+    EXPECT_TRUE(check(*d, "zebra the"));
+    ASSERT_EQ(driver_.stops().size(), 1u);
+    EXPECT_EQ(driver_.stops()[0].list, QStringList{"No Suggestions"});
+    EXPECT_FALSE(driver_.stops()[0].listEnabled);
+    EXPECT_EQ(driver_.stops()[0].replacement, "zebra");
+    EXPECT_EQ(edit_.text(), "zebra the");
+}
+
+TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
+{
+    struct Case {
+        QStringList dictionary;
+        const char* text;
+        QStringList list;
+        int row;
+        const char* replacement;
+    };
+    const Case cases[] = {
+        {{"smith", "smooth", "smut"}, "Smoth", {"Smith", "Smooth", "Smut"}, 1, "Smooth"},
+        {{"seat", "sad"}, "sut", {"seat", "sad"}, 0, "seat"},
+        {{"Texas"}, "texaz", {"Texas"}, -1, "texaz"},  // nothing in common: the word stays
+    };
+    for (const Case& c : cases) {
+        auto d = dialogWith(c.dictionary);
+        driver_.ignore();
+        EXPECT_TRUE(check(*d, c.text));
+        ASSERT_EQ(driver_.stops().size(), size_t(&c - cases) + 1) << c.text;
+        const SpellStop& stop = driver_.stops().back();
+        EXPECT_EQ(stop.list, c.list) << c.text;
+        EXPECT_EQ(stop.listRow, c.row) << c.text;
+        EXPECT_EQ(stop.replacement, c.replacement) << c.text;
+    }
+}
+
+TEST_F(SpellCheckDialogTest, ChangeReplacesTheWordAndGoesOnAfterIt)
+{
+    auto d = dialogWith({"the", "quick", "brown", "fox"});
+    driver_.change("The").change("brown");
+    EXPECT_TRUE(check(*d, "Teh quick, brwn fox."));
+    EXPECT_EQ(driver_.words(), (QStringList{"Teh", "brwn"}));
+    EXPECT_EQ(driver_.stops()[1].selStart, 11);
+    EXPECT_EQ(edit_.text(), "The quick, brown fox.");
+}
+
+TEST_F(SpellCheckDialogTest, AChosenSuggestionMovesTheSelectionToAnEarlierItemItBegins)
+{
+    auto d = dialogWith({"smoothe", "smooth"});
+    driver_.then([](frmSpellCheck& d) {
+        list(d)->setCurrentRow(1);  // the user picks "Smooth"
+        EXPECT_EQ(txtWord(d)->text(), "Smooth");
+        EXPECT_EQ(list(d)->currentRow(), 0);  // "Smoothe" begins with it
+        d.cmdInsert_Click();
+    });
+    EXPECT_TRUE(check(*d, "Smoth"));
+    EXPECT_EQ(edit_.text(), "Smooth");
+}
+
+TEST_F(SpellCheckDialogTest, TypingSelectsTheFirstItemItBegins)
+{
+    auto d = dialogWith({"smith", "smooth", "smut"});
+    driver_.then([](frmSpellCheck& d) {
+        txtWord(d)->setText("SMU");
+        EXPECT_EQ(list(d)->currentRow(), 2);
+        txtWord(d)->setText("sm");
+        EXPECT_EQ(list(d)->currentRow(), 0);
+        txtWord(d)->setText("xy");
+        EXPECT_TRUE(list(d)->selectedItems().isEmpty());
+        EXPECT_EQ(txtWord(d)->text(), "xy");
+        d.cmdSkip_Click();
+    });
+    EXPECT_TRUE(check(*d, "Smoth"));
+    EXPECT_EQ(driver_.pending(), 0);
+}
+
+TEST_F(SpellCheckDialogTest, SuggestListsForTheTypedWordWithoutMoving)
+{
+    auto d = dialogWith({"the", "seat", "sad", "quick"});
+    driver_.then([](frmSpellCheck& d) {
+        txtWord(d)->setText("sut");
+        d.cmdSuggest_Click();
+        EXPECT_EQ(list(d)->count(), 2);
+        EXPECT_EQ(txtWord(d)->text(), "seat");
+        txtWord(d)->setText("quick");
+        d.cmdSuggest_Click();  // a known word: list and box emptied
+        EXPECT_EQ(list(d)->count(), 0);
+        EXPECT_EQ(txtWord(d)->text(), "");
+        d.cmdSkip_Click();
+    });
+    EXPECT_TRUE(check(*d, "Teh"));
+    EXPECT_EQ(driver_.stops().size(), 1u);
+}
+
+TEST_F(SpellCheckDialogTest, StopEndsWithFalseAndIgnoreOnTheLastWordWithTrue)
+{
+    auto d = dialogWith({"fox"});
+    driver_.stop();
+    EXPECT_FALSE(check(*d, "Teh brwn fox"));
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_FALSE(d->isVisible());
+    driver_.ignore(2);
+    EXPECT_TRUE(check(*d, "Teh brwn fox"));  // a stop is forgotten by the next text
+    EXPECT_EQ(driver_.words(), (QStringList{"Teh", "Teh", "brwn"}));
+}
+
+TEST_F(SpellCheckDialogTest, ClosingTheDialogClearsTheSelectionAndGoesOn)
+{
+    auto d = dialogWith({"fox"});
+    driver_.then([](frmSpellCheck& d) { d.close(); });
+    EXPECT_TRUE(check(*d, "Teh fox"));
+    EXPECT_FALSE(edit_.hasSelectedText());
+    EXPECT_FALSE(d->isVisible());
+}
+
+TEST_F(SpellCheckDialogTest, AddFilesTheWordAtOnceAndAppendsItToTheFile)
+{
+    auto d = dialogWith({"fox"});
+    driver_.then([](frmSpellCheck& d) { d.Command1_Click(); });
+    EXPECT_TRUE(check(*d, "Bentonite fox bentonite"));
+    EXPECT_EQ(driver_.words(), QStringList{"Bentonite"});  // the second is known now
+    EXPECT_EQ(dictionary(), QByteArray("fox\r\nbentonite\r\n"));
+}
+
+TEST_F(SpellCheckDialogTest, AFailedAddKeepsTheWordAndIsReportedOnce)
+{
+    auto d = dialogWith({"fox"});
+    ASSERT_TRUE(dir_.remove());  // the dictionary's folder is gone
+    ui::ScriptedResponder responder;
+    responder.answerMessage(ui::Answer::Ok);
+    driver_.then([](frmSpellCheck& d) { d.Command1_Click(); }, 2);
+    EXPECT_TRUE(check(*d, "Bentonite slurry bentonite slurry"));
+    EXPECT_EQ(driver_.words(), (QStringList{"Bentonite", "slurry"}));
+    ASSERT_EQ(responder.prompts().size(), 1u);
+    EXPECT_TRUE(responder.prompts()[0].text.contains(path()));
+}
+
+TEST_F(SpellCheckDialogTest, AMissingDictionaryIsNamedByTheLoad)
+{
+    frmSpellCheck d(nullptr, dir_.filePath("none.txt"));
+    EXPECT_FALSE(d.loadError().isEmpty());
+    EXPECT_EQ(d.WordTree().codeCount(), 0);
+}
+
+TEST_F(SpellCheckDialogTest, ADeletedControlEndsItsText)
+{
+    auto d = dialogWith({"fox"});
+    auto* edit = new QLineEdit("Teh brwn fox");
+    edit->setCursorPosition(0);
+    driver_.then([edit](frmSpellCheck& d) {
+        delete edit;
+        d.cmdSkip_Click();
+    });
+    EXPECT_TRUE(d->SpellCheck(edit, "Context"));
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+}
+
+TEST_F(SpellCheckDialogTest, DeletingTheDialogWhileItWaitsEndsTheCheck)
+{
+    auto* d = dialogWith({"fox"}).release();
+    driver_.then([](frmSpellCheck& d) { delete &d; });
+    EXPECT_FALSE(check(*d, "Teh fox"));
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+}

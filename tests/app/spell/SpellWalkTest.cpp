@@ -1,0 +1,201 @@
+// The document window's spell check: the walk over the header inputs and the grid
+// cells through the dialog, the overlay over each cell, and what a correction, a
+// stop or an outside end leaves in the log.
+#include "../document/DocumentFixture.h"
+#include "SpellDriver.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QTabBar>
+#include <QtTest/QTest>
+
+using namespace stratik;
+
+namespace {
+
+class SpellWalkTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        write("dictionary.txt", "the\r\nproject\r\nsand\r\nsilt\r\nand\r\nremark\r\nlabel\r\nfine\r\n");
+        doc_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(doc_.get()));
+    }
+
+    void cell(QV_Grid* grid, int row, const QString& top, int col, const QString& text)
+    {
+        grid->TextMatrix(row, 1, top);
+        grid->TextMatrix(row, col, text);
+    }
+    QComboBox* overlay() const { return doc_->findChild<QComboBox*>("cmbSpell"); }
+
+    SpellDriver driver_;
+};
+
+} // namespace
+
+TEST_F(SpellWalkTest, ChecksTheTextsInOrderWithTheirContexts)
+{
+    doc_->inputvalue(1)->setEditText("Teh project");
+    doc_->inputvalue(3)->setEditText("Projct");
+    cell(doc_->QV_Grid1(), 1, "3", 6, "Sandd silt");
+    cell(doc_->QV_Grid1(), 3, "4.5", 6, "sand Siltt");  // row 2 is empty
+    cell(doc_->QV_Grid2(), 1, "12.5", 14, "Remrk");
+    cell(doc_->QV_GridLabels(), 1, "5", 3, "Labl");
+    doc_->TabStrip1()->setCurrentIndex(1);
+    QRect overlayOverLabel, expected;
+    driver_.ignore(5).then([&](frmSpellCheck& d) {
+        QV_Grid* grid = doc_->QV_GridLabels();
+        const QWidget* labels = doc_->findChild<QGroupBox*>("labelsframe");
+        const QPoint origin(doc_->frameWell()->x() + labels->x() + grid->x(),
+                            doc_->frameWell()->y() + labels->y() + grid->y());
+        expected = QRect(origin.x() + grid->cell_left(3).toInt() / 15, origin.y() + grid->cell_top(1).toInt() / 15,
+                         grid->cell_width(3).toInt() / 15, grid->cell_height(1).toInt() / 15);
+        overlayOverLabel = overlay()->geometry();
+        d.cmdSkip_Click();
+    });
+    const int rowBefore = doc_->QV_Grid1()->Row(), colBefore = doc_->QV_Grid1()->Col();
+
+    doc_->checkspelling();
+
+    const std::vector<SpellStop>& stops = driver_.stops();
+    ASSERT_EQ(driver_.words(), (QStringList{"Teh", "Projct", "Sandd", "Siltt", "Remrk", "Labl"}));
+    const char* const contexts[] = {"Project:", "Project Number:", "Material\r\nDescription\r\nat 3 feet",
+                                    "Material\r\nDescription\r\nat 4.5 feet", "Remark at\r\n12.5 feet",
+                                    "Label at\r\n5 feet"};
+    const char* const controls[] = {"inputvalue(1)", "inputvalue(3)", "cmbSpell", "cmbSpell", "cmbSpell", "cmbSpell"};
+    for (size_t i = 0; i < stops.size(); ++i) {
+        EXPECT_EQ(stops[i].context, contexts[i]) << i;
+        EXPECT_EQ(stops[i].control, controls[i]) << i;
+    }
+    EXPECT_EQ(stops[3].original, "sand Siltt");
+    EXPECT_EQ(overlayOverLabel, expected);
+    // The overlay is read without moving the grid's current cell; nothing changed.
+    EXPECT_EQ(doc_->QV_Grid1()->Row(), rowBefore);
+    EXPECT_EQ(doc_->QV_Grid1()->Col(), colBefore);
+    EXPECT_FALSE(doc_->changeddata());
+    EXPECT_FALSE(overlay()->isVisible());
+    EXPECT_GE(overlay()->y(), doc_->height());
+    EXPECT_EQ(doc_->TabStrip1()->currentIndex(), 1);
+    EXPECT_FALSE(doc_->spellChecking());
+}
+
+TEST_F(SpellWalkTest, ACleanLogRunsThroughWithoutStoppingOrChanging)
+{
+    doc_->inputvalue(1)->setEditText("The project");
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Fine sand and silt.");
+    cell(doc_->QV_Grid2(), 2, "5", 14, "Remark, 12 (label)");
+    doc_->TabStrip1()->setCurrentIndex(2);
+    doc_->checkspelling();
+    EXPECT_TRUE(driver_.stops().empty());
+    EXPECT_FALSE(doc_->changeddata());
+    EXPECT_EQ(doc_->TabStrip1()->currentIndex(), 2);
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Fine sand and silt.");
+}
+
+TEST_F(SpellWalkTest, HiddenInputsAreSkipped)
+{
+    frmDocument::setCheckValue(doc_->checkDepth(), 1);  // hides the total depth
+    ASSERT_FALSE(doc_->inputvalue(16)->isVisibleTo(doc_.get()));
+    doc_->inputvalue(16)->setEditText("Teh");
+    doc_->inputvalue(17)->setEditText("Sandd");
+    driver_.ignore();
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Sandd"});
+}
+
+TEST_F(SpellWalkTest, StopInTheHeaderLeavesTheGridsUncheckedAndTheTab)
+{
+    doc_->inputvalue(1)->setEditText("Teh project");
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd");
+    doc_->TabStrip1()->setCurrentIndex(2);
+    driver_.stop();
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_EQ(doc_->TabStrip1()->currentIndex(), 2);
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sandd");
+    EXPECT_FALSE(doc_->inputvalue(1)->lineEdit()->hasSelectedText());
+    EXPECT_FALSE(doc_->changeddata());
+}
+
+TEST_F(SpellWalkTest, AHeaderCorrectionStaysAndMarksTheLog)
+{
+    doc_->inputvalue(2)->setEditText("Teh project");
+    driver_.change("The");
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_EQ(doc_->inputvalue(2)->currentText(), "The project");
+    EXPECT_TRUE(doc_->changeddata());
+}
+
+TEST_F(SpellWalkTest, ACellCorrectionIsInItsCellAlsoWhenStopFollowsInThatCell)
+{
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd and Siltt");
+    cell(doc_->QV_Grid1(), 2, "3", 6, "Sandd");
+    driver_.change("Sand").stop();
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), (QStringList{"Sandd", "Siltt"}));
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sand and Siltt");
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, 6), "Sandd");  // not reached
+    EXPECT_TRUE(doc_->changeddata());
+    EXPECT_FALSE(overlay()->isVisible());
+}
+
+TEST_F(SpellWalkTest, ClosingTheWindowEndsTheCheckWithTheCorrectionsKept)
+{
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd Siltt");
+    cell(doc_->QV_Grid1(), 2, "3", 6, "Sandd");
+    ui::ScriptedResponder responder;
+    responder.answerMessage(ui::Answer::No);
+    driver_.change("Sand").then([this](frmSpellCheck&) {
+        EXPECT_TRUE(doc_->spellChecking());
+        EXPECT_TRUE(doc_->Form_QueryUnload());  // asks about the correction already made
+    });
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), (QStringList{"Sandd", "Siltt"}));
+    EXPECT_EQ(responder.messageTexts(), QStringList{"Save changed data (Document 1)?"});
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sand Siltt");
+    EXPECT_FALSE(doc_->spellChecking());
+}
+
+TEST_F(SpellWalkTest, LoadingAnotherLogEndsTheCheckWithoutTouchingTheNewOne)
+{
+    doc_->inputvalue(1)->setEditText("Teh");
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd Siltt");
+    driver_.ignore().then([this](frmSpellCheck&) {
+        doc_->cleardata();
+        doc_->QV_Grid1()->TextMatrix(1, 6, "Another log");
+        doc_->inputvalue(1)->setEditText("Other");
+        doc_->modified(false);
+    });
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), (QStringList{"Teh", "Sandd"}));
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Another log");
+    EXPECT_EQ(doc_->inputvalue(1)->currentText(), "Other");
+    EXPECT_FALSE(doc_->changeddata());
+    EXPECT_FALSE(doc_->spellChecking());
+}
+
+TEST_F(SpellWalkTest, DeletingTheWindowWhileItWaitsEndsTheCheck)
+{
+    doc_->inputvalue(1)->setEditText("Teh");
+    frmDocument* doc = doc_.get();
+    driver_.then([this](frmSpellCheck&) { doc_.reset(); });
+    doc->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_EQ(SpellDriver::waitingDialog(), nullptr);
+}
+
+TEST_F(SpellWalkTest, AMissingDictionaryIsReportedOnceAndNothingIsChecked)
+{
+    QFile::remove(file("dictionary.txt"));
+    doc_->inputvalue(1)->setEditText("Teh");
+    ui::ScriptedResponder responder;
+    responder.answerMessage(ui::Answer::Ok);
+    doc_->checkspelling();
+    EXPECT_TRUE(driver_.stops().empty());
+    ASSERT_EQ(responder.prompts().size(), 1u);
+    EXPECT_TRUE(responder.prompts()[0].text.contains(file("dictionary.txt")));
+    EXPECT_FALSE(doc_->spellChecking());
+}

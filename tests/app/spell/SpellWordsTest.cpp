@@ -1,0 +1,171 @@
+// The word store and the word checks without a window: sound codes, word dividers,
+// the index read from a dictionary file, and the suggestions for a word.
+#include "spell/SpellWords.h"
+#include "spell/clsWordTree.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace stratik;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(STRATIK_FIXTURES "/app/spell/") + name; }
+
+std::vector<QString> bucket(const clsWordTree& tree, const QString& code)
+{
+    const clsWordTree::Bucket* b = tree.GetCodeNode(code);
+    return b ? *b : std::vector<QString>{};
+}
+
+clsWordTree treeOf(std::initializer_list<const char*> words)
+{
+    clsWordTree tree;
+    for (const char* w : words)
+        tree.Add(SoundEx(QString::fromUtf8(w)), QString::fromUtf8(w));
+    return tree;
+}
+
+} // namespace
+
+TEST(SoundExTest, CodesAsTheFilingRuleGivesThem)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "0000"},     {"a", "A000"},    {"lee", "L000"},    {"rubber", "R160"}, {"ashcan", "A225"},
+        {"pfennig", "P520"}, {"jazz", "J200"}, {"clay", "C400"},  {"3rd", "3630"},    {"'tis", "'320"},
+        // A letter without digit (H, W, Y too) lets an equal digit count again.
+        {"ashcraft", "A226"}, {"lloyd", "L300"}, {"tymczak", "T522"},
+        // Lower- and upper-case letters alike; digits and signs reset.
+        {"SMOOTH", "S530"}, {"sm-m", "S550"}, {"b2b", "B100"}};
+    for (const auto& [word, code] : cases)
+        EXPECT_EQ(SoundEx(QString::fromUtf8(word)), QString::fromLatin1(code)) << word;
+    EXPECT_EQ(soundexDigit(u'B'), "1");
+    EXPECT_EQ(soundexDigit(u'b'), "");  // only upper-case letters have digits
+    EXPECT_EQ(soundexDigit(u'H'), "");
+}
+
+TEST(WordDividerTest, NextDividerAndCapitals)
+{
+    const QString text = QStringLiteral("Teh quick, brwn fox.");
+    EXPECT_EQ(getNextWordDivider(text, 1), 3);    // "Teh"
+    EXPECT_EQ(getNextWordDivider(text, 5), 9);    // "quick" before ","
+    EXPECT_EQ(getNextWordDivider(text, 10), 9);   // the divider itself: empty word
+    EXPECT_EQ(getNextWordDivider(QStringLiteral("fox"), 1), 4);
+    EXPECT_EQ(getNextWordDivider(QString(), 1), 1);
+    for (QChar c : QStringLiteral(" ,\"(){}:;.\r\n"))
+        EXPECT_TRUE(isWordDivider(c)) << int(c.unicode());
+    for (QChar c : QStringLiteral("-'/\t0a"))
+        EXPECT_FALSE(isWordDivider(c)) << int(c.unicode());
+    EXPECT_TRUE(iscapitalized("Teh"));
+    EXPECT_FALSE(iscapitalized("teh"));
+    EXPECT_FALSE(iscapitalized(QStringLiteral("\u00c9lan")));  // A to Z only
+    EXPECT_FALSE(iscapitalized(""));
+}
+
+TEST(WordTreeTest, FixtureDictionaryFilesEachLineUnderItsCode)
+{
+    clsWordTree tree;
+    ASSERT_TRUE(LoadWords(fixture("index.txt"), tree));
+    EXPECT_EQ(bucket(tree, "S530"), (std::vector<QString>{"smith", "smooth", "smith", "smut"}));
+    EXPECT_EQ(bucket(tree, "s530"), bucket(tree, "S530"));  // keys ignore case
+    EXPECT_EQ(bucket(tree, "0000"), (std::vector<QString>{""}));
+    EXPECT_EQ(bucket(tree, "T220"), (std::vector<QString>{"Texas"}));
+    EXPECT_EQ(tree.GetCodeNode("Z999"), nullptr);
+    EXPECT_EQ(tree.codeCount(), 3);
+
+    // Capitals are offered as filed, but only a lower-case line can match.
+    const WordCheck texas = checkWord(tree, "Texas");
+    EXPECT_EQ(texas.outcome, WordCheck::Suggestions);
+    EXPECT_EQ(texas.suggestions, QStringList{"Texas"});
+    EXPECT_EQ(checkWord(tree, "smith").outcome, WordCheck::Correct);
+}
+
+TEST(WordTreeTest, LinesAreReadAsUtf8OrWindows1252AndLfAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("caf\xc3\xa9\r\nna\xefve\nlast");  // UTF-8, then a Windows-1252 byte, LF, no line end
+    out.close();
+    clsWordTree tree;
+    ASSERT_TRUE(LoadWords(path, tree));
+    EXPECT_EQ(bucket(tree, "C100"), (std::vector<QString>{QStringLiteral("caf\u00e9")}));
+    EXPECT_EQ(bucket(tree, "N100"), (std::vector<QString>{QStringLiteral("na\u00efve")}));
+    EXPECT_EQ(bucket(tree, "L230"), (std::vector<QString>{"last"}));
+}
+
+TEST(WordTreeTest, MissingFileIsAnErrorAndLeavesTheTreeEmpty)
+{
+    clsWordTree tree = treeOf({"old"});
+    QString error;
+    EXPECT_FALSE(LoadWords(QStringLiteral("/nonexistent/dictionary.txt"), tree, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(tree.codeCount(), 0);
+}
+
+TEST(WordTreeTest, AppendWritesTheWordAndCrLfAgainAndAgain)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    ASSERT_TRUE(appendWord(path, "bentonite"));  // created when missing
+    ASSERT_TRUE(appendWord(path, "bentonite"));
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("bentonite\r\nbentonite\r\n"));
+    QString error;
+    EXPECT_FALSE(appendWord(dir.filePath("missing/dictionary.txt"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(CheckWordTest, OutcomesAndSuggestions)
+{
+    const clsWordTree tree = treeOf({"smith", "smooth", "smut", "seat", "sad", "the", "quick", "Texas"});
+    struct Case {
+        const char* word;
+        WordCheck::Outcome outcome;
+        QStringList suggestions;
+        int selected;
+    };
+    const Case cases[] = {
+        {"12", WordCheck::NotChecked, {}, -1},
+        {"-3", WordCheck::NotChecked, {}, -1},
+        {"1e5", WordCheck::NotChecked, {}, -1},
+        {"", WordCheck::NotChecked, {}, -1},
+        {"quick", WordCheck::Correct, {}, -1},
+        {"QUICK", WordCheck::Correct, {}, -1},
+        {"zebra", WordCheck::NoSuggestions, {}, -1},
+        // The longest common prefix wins, the first of equals stays.
+        {"Smoth", WordCheck::Suggestions, {"Smith", "Smooth", "Smut"}, 1},
+        {"smoth", WordCheck::Suggestions, {"smith", "smooth", "smut"}, 1},
+        {"sut", WordCheck::Suggestions, {"seat", "sad"}, 0},
+        {"Teh", WordCheck::Suggestions, {"The"}, 0},
+        {"texas", WordCheck::Suggestions, {"Texas"}, -1},  // not even the first letter in common
+    };
+    for (const Case& c : cases) {
+        const WordCheck check = checkWord(tree, c.word);
+        EXPECT_EQ(check.outcome, c.outcome) << c.word;
+        EXPECT_EQ(check.suggestions, c.suggestions) << c.word;
+        EXPECT_EQ(check.selected, c.selected) << c.word;
+        EXPECT_EQ(check.misspelled(), c.outcome >= WordCheck::NoSuggestions) << c.word;
+    }
+}
+
+TEST(CheckWordTest, FindsEachMisspelledWordInTurn)
+{
+    const clsWordTree tree = treeOf({"the", "quick", "brown", "fox"});
+    const QString text = QStringLiteral("Teh quick, brwn fox.");
+    std::vector<std::pair<int, int>> spans;
+    for (auto span = findNextMisspelledWord(tree, text, 0); span;
+         span = findNextMisspelledWord(tree, text, span->start + span->length))
+        spans.emplace_back(span->start, span->length);
+    EXPECT_EQ(spans, (std::vector<std::pair<int, int>>{{0, 3}, {11, 4}}));
+    EXPECT_FALSE(findNextMisspelledWord(tree, QStringLiteral("12 -3 1e5 3.5"), 0));
+    EXPECT_FALSE(findNextMisspelledWord(tree, text, 16));           // from the caret on
+    EXPECT_FALSE(findNextMisspelledWord(tree, QString(), 0));
+    auto last = findNextMisspelledWord(tree, QStringLiteral("fox brwn"), 0);  // ends without divider
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->start, 4);
+    EXPECT_EQ(last->length, 4);
+}
