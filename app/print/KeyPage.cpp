@@ -1,12 +1,67 @@
-// Placeholder bodies: the key page shows its frame, header fields and numbered
-// column headings until the key blocks and page legends are written (their own
-// sources replace this file).
 #include "print/KeyPage.h"
 
+#include "core/XmlNode.h"
+#include "print/KeyBlock.h"
+#include "print/PrintJobState.h"
+#include "render/RenderErrors.h"
+
+#include <text/numbers.h>
+
+#include <exception>
+
 namespace stratik {
+namespace {
 
-void printKeyBlocks(draw::DrawingSurface&, PrintJobState&, const XmlNode&, const XmlNode&, int) {}
+const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
 
-void printPageLegends(draw::DrawingSurface&, PrintJobState&, const XmlNode&, const XmlNode&, int) {}
+// The gap below each block: Global/LogVerticalSpacing when numeric and above 0, else 0.01.
+double blockSpacing(const XmlNode& root)
+{
+    const XmlNode global = root ? root.childWithTag(QStringLiteral("Global")) : XmlNode();
+    const XmlNode element = global ? global.childWithTag(QStringLiteral("LogVerticalSpacing")) : XmlNode();
+    const std::optional<double> spacing =
+        element ? text::parseNumber(element.content().toStdString()) : std::nullopt;
+    return spacing && *spacing > 0 ? *spacing : 0.01;
+}
+
+} // namespace
+
+void printKeyBlocks(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
+                    int)
+{
+    if (!pageNode)
+        return;
+    const double spacing = blockSpacing(root);
+    // Where the next block starts (template coordinates); empty: at its own position.
+    QVariant runningTop;
+    std::optional<double> samplerBottom;
+    // Draws one block; a block the page does not hold, or one that fails (reported),
+    // leaves the running top as it was.
+    auto block = [&](const char* title, const char* kind) -> std::optional<double> {
+        try {
+            const std::optional<double> bottom =
+                printKeyBlock(surface, job, pageNode, QLatin1String(title), QLatin1String(kind), runningTop);
+            if (bottom)
+                return *bottom - job.pageOffsetY + spacing;
+        } catch (const std::exception& e) {
+            reportRenderError(kSource, e);
+        }
+        return std::nullopt;
+    };
+    auto advance = [&](std::optional<double> top) {
+        if (top)
+            runningTop = *top;
+    };
+    advance(block("column descriptions", "TextBox"));
+    advance(block("field and laboratory test abbreviations", "TextBox"));
+    advance(block("typical material graphic symbols", "SymbolLegend"));
+    // The sampler and other-symbols blocks stand side by side at one height; the
+    // notes go below the lower of the two.
+    samplerBottom = block("typical sampler graphic symbols", "SymbolLegend");
+    advance(block("other graphic symbols", "SymbolLegend"));
+    if (samplerBottom && (!runningTop.isValid() || *samplerBottom > runningTop.toDouble()))
+        runningTop = *samplerBottom;
+    block("general notes", "TextBox");
+}
 
 } // namespace stratik

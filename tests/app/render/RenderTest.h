@@ -69,11 +69,12 @@ protected:
     draw::RecordingSurface surface{600, 8.5, 11, draw::kPixels};
 };
 
-// Compares text with the golden file fixtures/app/render/<name>; with
+// Compares text with the golden file fixtures/<folder>/<name>; with
 // STRATIK_UPDATE_GOLDEN set the file is written instead.
-inline void expectGolden(const QString& name, const QStringList& lines)
+inline void expectGolden(const QString& name, const QStringList& lines,
+                         const QString& folder = QStringLiteral("app/render"))
 {
-    const QString path = QStringLiteral(STRATIK_FIXTURES "/app/render/") + name;
+    const QString path = QStringLiteral(STRATIK_FIXTURES "/") + folder + QLatin1Char('/') + name;
     const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     if (!qEnvironmentVariableIsEmpty("STRATIK_UPDATE_GOLDEN")) {
         QFile out(path);

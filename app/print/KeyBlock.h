@@ -1,0 +1,29 @@
+#pragma once
+// One block of a template's page node ("Key", "FirstPage", "RemainingPages"): the
+// text tables ("TextBox") and symbol tables ("SymbolLegend") the key page stacks.
+#include <QVariant>
+
+#include <optional>
+
+namespace draw {
+class DrawingSurface;
+}
+
+namespace stratik {
+
+class XmlNode;
+struct PrintJobState;
+
+// Draws every child of pageNode whose tag is kind ("TextBox" or "SymbolLegend";
+// compared without case, any other kind draws nothing) and whose "Title" equals
+// title in any letter case. Each starts at startTop (template coordinates) unless
+// that is empty, not a number or 0, when its "YCoord" is used. Returns the greatest
+// of the last matching block's top (without the page Y offset) and the ends of its
+// columns (with it); nullopt when no block matches. A failure (a font element
+// missing, a font style that is not True or False, no columns) throws
+// std::runtime_error and leaves what was drawn so far.
+std::optional<double> printKeyBlock(draw::DrawingSurface& surface, const PrintJobState& job,
+                                    const XmlNode& pageNode, const QString& title, const QString& kind,
+                                    const QVariant& startTop);
+
+} // namespace stratik

@@ -1,0 +1,345 @@
+#include "print/LegendTables.h"
+
+#include "core/XmlNode.h"
+#include "print/FontSize.h"
+#include "print/PrintJobState.h"
+#include "print/TemplateValues.h"
+#include "render/DashedLines.h"
+#include "render/LogMarks.h"
+#include "render/MaterialFill.h"
+#include "render/Primitives.h"
+#include "render/SamplerSymbols.h"
+
+#include <draw/DrawingSurface.h>
+#include <text/numbers.h>
+
+#include <cmath>
+
+namespace stratik {
+namespace {
+
+const QString kItem = QStringLiteral("Item");
+
+// Sets FontBold / FontUnderline from a stored truth value; anything else fails.
+void setBold(draw::DrawingSurface& surface, const QString& raw, const TableStyle& style)
+{
+    if (const std::optional<bool> on = text::toBoolean(raw.toStdString()))
+        surface.setFontBold(*on);
+    else
+        style.fail(QStringLiteral("Type mismatch: \"%1\" is not True or False.").arg(raw));
+}
+
+void setUnderline(draw::DrawingSurface& surface, const QString& raw, const TableStyle& style)
+{
+    if (const std::optional<bool> on = text::toBoolean(raw.toStdString()))
+        surface.setFontUnderline(*on);
+    else
+        style.fail(QStringLiteral("Type mismatch: \"%1\" is not True or False.").arg(raw));
+}
+
+void setFont(draw::DrawingSurface& surface, const PrintJobState& job, const TableFont& font, const TableStyle& style)
+{
+    setBold(surface, font.bold, style);
+    setUnderline(surface, font.underlined, style);
+    setFontSize(surface, font.size, job.previewMode);
+}
+
+// Reads one font child; each value of a missing child fails and keeps what it held.
+void readFont(const XmlNode& block, const QString& tag, TableFont& font, bool emptyIsFalse,
+              const TableStyle& style, double* lineSpacing = nullptr)
+{
+    const XmlNode child = block.childWithTag(tag);
+    const QString missing = QStringLiteral("The legend \"%1\" has no %2 element.").arg(block.attr("Title"), tag);
+    auto text = [&](const char* name, QString& value) {
+        if (!child)
+            return style.fail(missing);
+        value = child.attr(QLatin1String(name));
+        if (emptyIsFalse && value.isEmpty())
+            value = QStringLiteral("False");
+    };
+    auto number = [&](const char* name, double& value) {
+        if (!child)
+            return style.fail(missing);
+        value = templateNumber(child, QLatin1String(name));
+    };
+    number("Size", font.size);
+    text("Bold", font.bold);
+    text("Underlined", font.underlined);
+    if (lineSpacing)
+        number("LineSpacing", *lineSpacing);
+}
+
+// The placeholders of an item's label and description, by the log's unit words.
+QString withUnits(QString text, const UnitWords& u)
+{
+    return text.replace(QLatin1String("[LENGTH1]"), u.outputDepthUnit)
+        .replace(QLatin1String("[L1]"), u.outputDepthUnitShort)
+        .replace(QLatin1String("[LENGTH2]"), u.outputSmallUnit)
+        .replace(QLatin1String("[L2]"), u.outputSmallUnitShort)
+        .replace(QLatin1String("[BLOWS]"), u.outputFootWord);
+}
+
+// a / b, failing for b = 0; the result is then nullopt.
+std::optional<double> divide(double a, double b, const TableStyle& style)
+{
+    if (b == 0) {
+        style.fail(QStringLiteral("Division by zero: the legend has no columns (\"NumCols\" is 0)."));
+        return std::nullopt;
+    }
+    return a / b;
+}
+
+// The title line of a table at its top; returns the top of its columns.
+double printTitle(draw::DrawingSurface& surface, const PrintJobState& job, const TableFrame& frame)
+{
+    const double y = printTextAt(surface, frame.x + job.pageOffsetX, frame.top + job.pageOffsetY, frame.title,
+                                 frame.totalWidth, false, 0);
+    return y + surface.TextHeight(QStringLiteral("A")) / 2;
+}
+
+// One item of a text table at (x, y) in column width w; returns the y below it.
+double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& item, double number,
+                    double x, double y, double w, const TextTableFonts& fonts, const TableStyle& style)
+{
+    const QString numberText = QString::fromStdString(text::numberText(number));
+    double bw = 0, bh = 0;
+    const QString boxed = item.attr(QStringLiteral("BoxedText"));
+    if (!boxed.isEmpty()) {
+        const QString sizeText = item.attr(QStringLiteral("BoxSizeText"));
+        if (!sizeText.isEmpty()) {
+            bw = surface.TextWidth(sizeText) * 1.1;
+            bh = surface.TextHeight(sizeText);
+            printCenteredText(surface, numberText, x, y, x + bw, y + bh);
+        } else {
+            surface.setCurrentX(x);
+            surface.setCurrentY(y);
+            surface.Print(boxed);
+            bw = surface.TextWidth(boxed);
+        }
+    }
+    QString label = withUnits(item.attr(QStringLiteral("Label")), job.log.units);
+    const QString description = withUnits(item.attr(QStringLiteral("Description")), job.log.units);
+    // The label line is centred on the box.
+    if (bh > 0)
+        y = y - bh / 2 + surface.TextHeight(numberText) / 2;
+    surface.setCurrentX(x + 1.5 * bw);
+    surface.setCurrentY(y);
+    setFont(surface, job, fonts.label, style);
+    if (!label.isEmpty())
+        label += u':';
+    surface.Print(label, true);
+    setUnderline(surface, fonts.description.underlined, style);
+    if (!label.isEmpty())
+        surface.Print(QStringLiteral(" "), true);
+    const double dx = surface.CurrentX();
+    setBold(surface, fonts.description.bold, style);
+    setFontSize(surface, fonts.description.size, job.previewMode);
+    // Measured in the description font, as wide as the printed label would be there.
+    const double dw = w - 1.5 * surface.TextWidth(label);
+    y = printTextAt(surface, dx, y, description, dw, false, 0, -1, x + 1.5 * bw);
+    return y + surface.TextHeight(QStringLiteral("A")) * (fonts.lineSpacing - 1);
+}
+
+// The sampler symbol of the item at position in its box (inches, and the same in pixels).
+void drawSamplerMark(draw::DrawingSurface& surface, int position, bool pageLegend, double x1, double y1, double x2,
+                     double y2, double px1, double py1, double px2, double py2)
+{
+    if (pageLegend && position > 7)
+        return;
+    const double mid = (x1 + x2) / 2;
+    switch (position) {
+    case 0:
+        surface.setScaleMode(draw::kPixels);
+        drawSptSymbol(surface, px1, py1, px2, py2);
+        surface.setScaleMode(draw::kInches);
+        break;
+    case 1:
+        drawFilledBox(surface, x1, y1, x2, y2);
+        break;
+    case 2:
+        drawFilledTriangle(surface, x1, y1, x2, y2);
+        break;
+    case 3:
+        drawCrossLines(surface, x1, y1, x2, y2);
+        break;
+    case 4:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        break;
+    case 5:
+        surface.setScaleMode(draw::kPixels);
+        drawBulkSymbol(surface, px1, py1, px2, py2);
+        surface.setScaleMode(draw::kInches);
+        break;
+    case 6:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        drawFilledBox(surface, mid, y1, x2, y2);
+        break;
+    case 7:
+        drawFilledTriangle(surface, x2, y1, x1, y2);
+        break;
+    case 8:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        drawFilledBox(surface, x1, y1, mid, y2);
+        break;
+    default:
+        break;
+    }
+}
+
+// The mark of an "Other" item in the 0.3 inch left of tx, centred on mid.
+void drawOtherMark(draw::DrawingSurface& surface, const QString& symbol, double tx, double mid)
+{
+    const double mx = tx - 0.3;
+    if (symbol == QLatin1String("Water"))
+        drawWaterSymbol(surface, mx, mid, QString(), false, false);
+    else if (symbol == QLatin1String("Water2"))
+        drawWaterSymbol(surface, mx, mid, QString(), false, true);
+    else if (symbol == QLatin1String("Arrow"))
+        drawContactTick(surface, mx, mid, true);
+    else if (symbol == QLatin1String("Inferred") || symbol == QLatin1String("Queried"))
+        drawDashedPolyline(surface, {mx, tx - 0.025}, {mid, mid}, 0.075, 0.0325, symbol == QLatin1String("Queried"));
+}
+
+} // namespace
+
+TableFrame readTableFrame(const XmlNode& block)
+{
+    TableFrame frame;
+    frame.x = templateNumber(block, QStringLiteral("XCoord"));
+    frame.top = templateNumber(block, QStringLiteral("YCoord"));
+    frame.totalWidth = templateNumber(block, QStringLiteral("TotalWidth"));
+    frame.numCols = templateNumber(block, QStringLiteral("NumCols"));
+    frame.itemsPerCol = templateNumber(block, QStringLiteral("ItemsPerCol"));
+    frame.title = block.attr(QStringLiteral("Title"));
+    return frame;
+}
+
+void readTextTableFonts(const XmlNode& block, TextTableFonts& fonts, const TableStyle& style)
+{
+    readFont(block, QStringLiteral("TitleFont"), fonts.title, false, style);
+    readFont(block, QStringLiteral("BoxFont"), fonts.box, true, style);
+    readFont(block, QStringLiteral("LabelFont"), fonts.label, true, style);
+    readFont(block, QStringLiteral("DescriptionFont"), fonts.description, true, style, &fonts.lineSpacing);
+    if (fonts.lineSpacing == 0)
+        fonts.lineSpacing = 4;
+}
+
+double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
+                     const TableFrame& frame, const TextTableFonts& fonts, const TableStyle& style, double result)
+{
+    const int itemCount = block.countWithTag(kItem);
+    const double perCol = frame.itemsPerCol < 1 ? itemCount : frame.itemsPerCol;
+
+    setBold(surface, fonts.title.bold, style);
+    setUnderline(surface, fonts.title.underlined, style);
+    setFontSize(surface, fonts.title.size, job.previewMode);
+    const double columnTop = printTitle(surface, job, frame);
+    // Set once: only the first item's box is measured in the box font.
+    setFont(surface, job, fonts.box, style);
+
+    const std::optional<double> share = divide(frame.totalWidth, frame.numCols, style);
+    const double w = share.value_or(0) - 0.15;
+    const double x0 = frame.x + job.pageOffsetX;
+    double c = 1;
+    // Columns past the items draw nothing: they are not walked (a damaged NumCols
+    // would take for ever), only their end at the column top is kept.
+    for (; share && c <= frame.numCols && perCol * (c - 1) + 1 <= itemCount; ++c) {
+        const double first = perCol * (c - 1) + 1;
+        double last = std::min(first + perCol - 1, double(itemCount));
+        if (c + 1 > frame.numCols)
+            last = itemCount;
+        const double x = x0 + (c - 1) * (w + 0.15);
+        double y = columnTop;
+        for (double k = first; k <= last; ++k) {
+            const XmlNode item = block.nthChildWithTag(kItem, static_cast<int>(text::roundHalfEven(k - 1)));
+            y = drawTextItem(surface, job, item, k, x, y, w, fonts, style);
+        }
+        surface.setFontUnderline(false);
+        result = std::max(result, y);
+    }
+    if (share && c <= frame.numCols) {
+        surface.setFontUnderline(false);
+        result = std::max(result, columnTop);
+    }
+    return result;
+}
+
+double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
+                       const TableFrame& frame, const TableStyle& style, double result)
+{
+    const QString titleBold = block.attr(QStringLiteral("TitleBold"));
+    const double boxHeight = templateNumber(block, QStringLiteral("BoxHeight"));
+    const double boxWidth = templateNumber(block, QStringLiteral("BoxWidth"));
+    const double offsetFromBox = templateNumber(block, QStringLiteral("OffsetFromBox"));
+    const double itemFontSize = templateNumber(block, QStringLiteral("ItemFontSize"));
+    const int itemCount = block.countWithTag(kItem);
+    int usedCount = itemCount;
+    for (int i = 0; i < itemCount; ++i)
+        if (block.nthChildWithTag(kItem, i).attr(QStringLiteral("SymbolType")) == QLatin1String("Unused"))
+            --usedCount;
+
+    setBold(surface, titleBold, style);
+    const double columnTop = printTitle(surface, job, frame);
+    surface.setFontBold(false);
+    const double savedSize = surface.FontSize();
+    setFontSize(surface, itemFontSize, job.previewMode);
+
+    const double w = style.pageLegend ? divide(frame.totalWidth, frame.numCols, style).value_or(0)
+                                      : frame.totalWidth / (frame.numCols + 0.05);
+    const double dw = w - boxWidth - offsetFromBox;
+    const std::optional<double> share = divide(usedCount, frame.numCols, style);
+    const double perCol = share ? std::ceil(*share) : 0;
+
+    int cursor = 0;
+    double c = 1;
+    // Columns after the last drawn item draw nothing: the walk stops at the first
+    // such column (a damaged NumCols would take for ever), keeping its end.
+    for (; share && c <= frame.numCols && perCol > 0; ++c) {
+        int drawn = 0, k = cursor;
+        const double x = frame.x + w * (c - 1);
+        double y = columnTop;
+        while (drawn < perCol && k < itemCount) {
+            ++k;
+            const XmlNode item = block.nthChildWithTag(kItem, k - 1);
+            const QString type = item.attr(QStringLiteral("SymbolType"));
+            const QString symbol = item.attr(QStringLiteral("Symbol"));
+            const QString description = item.attr(QStringLiteral("Description"));
+            const bool soil = type == QLatin1String("Soil"), sampler = type == QLatin1String("Sampler");
+            if (soil || sampler) {
+                const double x1 = x + job.pageOffsetX, y1 = y, x2 = x1 + boxWidth, y2 = y + boxHeight;
+                const double px1 = surface.ScaleX(x1, draw::kInches, draw::kPixels);
+                const double py1 = surface.ScaleY(y1, draw::kInches, draw::kPixels);
+                const double px2 = surface.ScaleX(x2, draw::kInches, draw::kPixels);
+                const double py2 = surface.ScaleY(y2, draw::kInches, draw::kPixels);
+                if (soil) {
+                    HatchBox(surface, px1, py1, px2, py2, symbol, false, !style.pageLegend);
+                } else {
+                    drawSamplerMark(surface, k - 1, style.pageLegend, x1, y1, x2, y2, px1, py1, px2, py2);
+                    surface.setScaleMode(draw::kInches);
+                }
+                drawRectangle(surface, x1, y1, x2, y2);
+                printTextAt(surface, x2 + 0.05, y + boxHeight / 2 - surface.TextHeight(description) / 2,
+                            description, dw, false, 1);
+                y = soil ? y + 1.1 * boxHeight : y2 + 0.075;
+            } else if (type == QLatin1String("Other")) {
+                const double tx = x + job.pageOffsetX + 0.3;
+                drawOtherMark(surface, symbol, tx, y + surface.TextHeight(QStringLiteral("A")) / 2);
+                y = printTextAt(surface, tx, y, description, w - 0.25, false, 0);
+                y += surface.TextHeight(QStringLiteral("A")) / 4;
+            } else {
+                continue;  // a gap: not drawn, the cursor stays
+            }
+            cursor = k;
+            ++drawn;
+        }
+        result = std::max(result, y);
+        if (drawn == 0)
+            break;
+    }
+    if (share && c <= frame.numCols)
+        result = std::max(result, columnTop);
+    surface.setFontSize(savedSize);
+    return result;
+}
+
+} // namespace stratik

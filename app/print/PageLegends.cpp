@@ -1,0 +1,34 @@
+#include "print/KeyPage.h"
+
+#include "core/XmlNode.h"
+#include "print/LegendTables.h"
+#include "render/RenderErrors.h"
+
+namespace stratik {
+
+void printPageLegends(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&, const XmlNode& pageNode,
+                      int)
+{
+    if (!pageNode)
+        return;
+    // A failure is reported and the legend goes on with the value held before.
+    TableStyle style;
+    style.pageLegend = true;
+    style.fail = [](const QString& text) { reportRenderError(QStringLiteral("Stratik.printroutines.printLogs"), text); };
+
+    // Every text legend before the first symbol legend, whatever their order.
+    TextTableFonts fonts;
+    const QString textTag = QStringLiteral("TextBox2");
+    for (int i = 0, n = pageNode.countWithTag(textTag); i < n; ++i) {
+        const XmlNode legend = pageNode.nthChildWithTag(textTag, i);
+        readTextTableFonts(legend, fonts, style);
+        drawTextTable(surface, job, legend, readTableFrame(legend), fonts, style, 0);
+    }
+    const QString symbolTag = QStringLiteral("SymbolLegend2");
+    for (int i = 0, n = pageNode.countWithTag(symbolTag); i < n; ++i) {
+        const XmlNode legend = pageNode.nthChildWithTag(symbolTag, i);
+        drawSymbolTable(surface, job, legend, readTableFrame(legend), style, 0);
+    }
+}
+
+} // namespace stratik
