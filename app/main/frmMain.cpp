@@ -281,12 +281,15 @@ void frmMain::buildMenus()
     addAction(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { mnuFileSave_Click(); });
     addAction(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] { mnuFileSaveAs_Click(); });
     file->addSeparator();
-    hide(addAction(file, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Page Set&up...")));
-    later(addAction(file, QStringLiteral("mnuFilePrintPreview"), QStringLiteral("Print Pre&view")));
+    hide(addAction(file, QStringLiteral("mnuFilePageSetup"), QStringLiteral("Page Set&up..."),
+                   [this] { mnuFilePageSetup_Click(); }));
+    addAction(file, QStringLiteral("mnuFilePrintPreview"), QStringLiteral("Print Pre&view"),
+              [this] { mnuFilePrintPreview_Click(); });
     file->addSeparator();
-    later(addAction(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print Current Log")));
-    later(addAction(file, QStringLiteral("mnuFilePrintAll"), QStringLiteral("Print All Logs in File")));
-    later(addAction(file, QStringLiteral("mnuBlankLogs"), QStringLiteral("Print Blank Logs")));
+    addAction(file, QStringLiteral("mnuFilePrint"), QStringLiteral("&Print Current Log"), [this] { mnuFilePrint_Click(); });
+    addAction(file, QStringLiteral("mnuFilePrintAll"), QStringLiteral("Print All Logs in File"),
+              [this] { mnuFilePrintAll_Click(); });
+    addAction(file, QStringLiteral("mnuBlankLogs"), QStringLiteral("Print Blank Logs"), [this] { mnuBlankLogs_Click(); });
     file->addSeparator();
     addAction(file, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { mnuFileExit_Click(); });
     file->addSeparator();
@@ -405,8 +408,8 @@ void frmMain::buildToolBar()
         {"Copy", "Copy", true},
         {"Cut", "Cut", true},
         {"Paste", "Paste", true},
-        {"Print", "Print", false},
-        {"Preview", "Print Preview", false},
+        {"Print", "Print", true},
+        {"Preview", "Print Preview", true},
         {nullptr, nullptr, false},
         {"Spelling", "Check Spelling", true},
     };
@@ -588,6 +591,10 @@ void frmMain::tbToolBar_ButtonClick(const QString& key)
         mnuFileOpen_Click();
     } else if (key == QStringLiteral("Save")) {
         mnuFileSave_Click();
+    } else if (key == QStringLiteral("Print")) {
+        mnuFilePrint_Click();
+    } else if (key == QStringLiteral("Preview")) {
+        mnuFilePrintPreview_Click();
     } else if (key == QStringLiteral("Spelling")) {
         mnuSpell_Click();
     } else if (key == QStringLiteral("Copy") || key == QStringLiteral("Paste")) {

@@ -83,6 +83,14 @@ public:
     bool mnuFileMerge_Click();
     void mnuOrderLogs_Click();
 
+    // ---- print commands (frmMainPrint.cpp) ----
+    void mnuFilePrint_Click();
+    void mnuFilePrintPreview_Click();
+    // Prints every log of the file; false when it stopped with an error or a failed save.
+    bool mnuFilePrintAll_Click();
+    void mnuBlankLogs_Click();
+    void mnuFilePageSetup_Click();
+
     // ---- new-log commands ----
     void mnuRecordNew_Click();
     void mnuRecordUseExist_Click();

@@ -54,6 +54,12 @@ void applyToPrinter(const PrinterSettings& settings, QPrinter& printer) {
     printer.setPageSize(QPageSize(pageSizeId(settings.paperSize)));
     printer.setPageOrientation(settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(1);  // the print job runs once per copy
+    printer.setColorMode(settings.colorMode == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
+    printer.setDuplex(settings.duplex == kDuplexLongEdge    ? QPrinter::DuplexLongSide
+                      : settings.duplex == kDuplexShortEdge ? QPrinter::DuplexShortSide
+                                                            : QPrinter::DuplexNone);
+    if (settings.paperBin >= 0 && settings.paperBin <= QPrinter::LastPaperSource)
+        printer.setPaperSource(QPrinter::PaperSource(settings.paperBin));
 }
 
 PrinterSettings settingsFromPrinter(const QPrinter& printer) {
@@ -67,6 +73,14 @@ PrinterSettings settingsFromPrinter(const QPrinter& printer) {
     settings.copies = std::max(1, printer.copyCount());
     settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
     settings.paperSize = paperSizeOf(printer.pageLayout().pageSize().id());
+    settings.colorMode = printer.colorMode() == QPrinter::GrayScale ? kMonochrome : kColour;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexLongSide: settings.duplex = kDuplexLongEdge; break;
+    case QPrinter::DuplexShortSide: settings.duplex = kDuplexShortEdge; break;
+    default: settings.duplex = kSimplex; break;
+    }
+    settings.paperBin = int(printer.paperSource());
+    settings.printQuality = printer.resolution();
     return settings;
 }
 

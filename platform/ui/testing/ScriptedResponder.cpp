@@ -40,7 +40,10 @@ void ScriptedResponder::answerMessage(Answer answer) { queue_.emplace_back(answe
 void ScriptedResponder::answerInput(const QString& text) { queue_.emplace_back(text); }
 void ScriptedResponder::answerFile(const QString& path) { queue_.emplace_back(FileAnswer{true, path}); }
 void ScriptedResponder::cancelFile() { queue_.emplace_back(FileAnswer{false, {}}); }
-void ScriptedResponder::answerPrinter(bool accepted) { queue_.emplace_back(PrinterAnswer{accepted}); }
+void ScriptedResponder::answerPrinter(bool accepted, std::function<void(QPrinter&)> choose)
+{
+    queue_.emplace_back(PrinterAnswer{accepted, std::move(choose)});
+}
 void ScriptedResponder::answerDialog(DialogScript script) { queue_.emplace_back(std::move(script)); }
 
 QStringList ScriptedResponder::messageTexts() const
@@ -109,14 +112,18 @@ FileResult ScriptedResponder::file(const FileRequest& request, bool save)
     return result;
 }
 
-bool ScriptedResponder::printer(QPrinter&, const QString& title)
+bool ScriptedResponder::printer(QPrinter& printer, const QString& title)
 {
     Prompt prompt;
     prompt.kind = Prompt::Kind::Printer;
     prompt.text = title;
     prompt.title = title;
     auto answer = take<PrinterAnswer>(prompt);
-    return answer && answer->accepted;
+    if (!answer || !answer->accepted)
+        return false;
+    if (answer->choose)
+        answer->choose(printer);
+    return true;
 }
 
 int ScriptedResponder::dialog(QDialog& dialog)

@@ -35,8 +35,7 @@ struct Entry {
     bool enabled;
 };
 
-// Every entry of the menu bar; the print entries stay disabled until
-// their commands exist.
+// Every entry of the menu bar.
 const Entry kEntries[] = {
     {"mnuFile", "&File", "", true, true},
     {"mnuFileNew", "&New", "Ctrl+N", true, true},
@@ -46,10 +45,10 @@ const Entry kEntries[] = {
     {"mnuFileSave", "&Save", "", true, true},
     {"mnuFileSaveAs", "Save &As...", "", true, true},
     {"mnuFilePageSetup", "Page Set&up...", "", false, false},
-    {"mnuFilePrintPreview", "Print Pre&view", "", true, false},
-    {"mnuFilePrint", "&Print Current Log", "", true, false},
-    {"mnuFilePrintAll", "Print All Logs in File", "", true, false},
-    {"mnuBlankLogs", "Print Blank Logs", "", true, false},
+    {"mnuFilePrintPreview", "Print Pre&view", "", true, true},
+    {"mnuFilePrint", "&Print Current Log", "", true, true},
+    {"mnuFilePrintAll", "Print All Logs in File", "", true, true},
+    {"mnuBlankLogs", "Print Blank Logs", "", true, true},
     {"mnuFileExit", "E&xit", "", true, true},
     {"mnuEdit", "&Edit", "", false, false},
     {"mnuView", "&View", "", true, true},
@@ -132,7 +131,8 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTips)
         ASSERT_NE(a, nullptr) << key;
         EXPECT_EQ(a->toolTip(), QString::fromLatin1(tip));
     }
-    EXPECT_FALSE(main_->action("tbToolBar_Print")->isEnabled());
+    EXPECT_TRUE(main_->action("tbToolBar_Print")->isEnabled());
+    EXPECT_TRUE(main_->action("tbToolBar_Preview")->isEnabled());
     EXPECT_TRUE(main_->action("tbToolBar_Spelling")->isEnabled());
     main_->tbToolBar_ButtonClick("New");
     EXPECT_EQ(doc()->Caption(), "Document 2");

@@ -13,6 +13,13 @@ inline constexpr const char* kPrintToPdf = "Print to PDF";
 inline constexpr int kPortrait = 1;
 inline constexpr int kLandscape = 2;
 
+inline constexpr int kMonochrome = 1;
+inline constexpr int kColour = 2;
+
+inline constexpr int kSimplex = 1;
+inline constexpr int kDuplexLongEdge = 2;
+inline constexpr int kDuplexShortEdge = 3;
+
 inline constexpr int kPaperLetter = 1;
 inline constexpr int kPaperLegal = 5;
 inline constexpr int kPaperA4 = 9;
@@ -22,6 +29,10 @@ struct PrinterSettings {
     int copies = 1;                // kept for the caller, which prints once per copy
     int orientation = kPortrait;   // kPortrait or kLandscape
     int paperSize = kPaperLetter;  // kPaperLetter, kPaperLegal or kPaperA4
+    int colorMode = kColour;       // kMonochrome or kColour
+    int duplex = kSimplex;         // kSimplex, kDuplexLongEdge or kDuplexShortEdge
+    int paperBin = 6;              // the paper source, as QPrinter::PaperSource (6: automatic)
+    int printQuality = 0;          // dots per inch asked of the printer; 0 for its default
     QString pdfFileName;           // the file written when deviceName is "Print to PDF"
 };
 

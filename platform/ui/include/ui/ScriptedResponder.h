@@ -43,7 +43,9 @@ public:
     void answerInput(const QString& text);          // "" answers like Cancel
     void answerFile(const QString& path);           // an open or save dialog accepting path
     void cancelFile();
-    void answerPrinter(bool accepted);
+    // A printer dialog accepted or cancelled; when accepted, choose (if given) makes
+    // the user's choices on the dialog's printer.
+    void answerPrinter(bool accepted, std::function<void(QPrinter&)> choose = {});
     // The form is shown (not modally) and script acts on it, e.g. fills boxes and
     // clicks a button; the form is hidden afterwards and its result returned.
     void answerDialog(DialogScript script);
@@ -60,7 +62,7 @@ public:
 
 private:
     struct FileAnswer { bool accepted; QString path; };
-    struct PrinterAnswer { bool accepted; };
+    struct PrinterAnswer { bool accepted; std::function<void(QPrinter&)> choose; };
     using Scripted = std::variant<Answer, QString, FileAnswer, PrinterAnswer, DialogScript>;
 
     template <class T> std::optional<T> take(const Prompt& prompt);

@@ -1,0 +1,185 @@
+// The print commands of the File menu and toolbar: the print options dialog, then
+// the print job for the current log, every log of the file, or a blank log form.
+#include "main/frmMain.h"
+
+#include "core/ProgramFolder.h"
+#include "core/XmlNode.h"
+#include "document/frmDocument.h"
+#include "main/IndexedTree.h"
+#include "main/TemplateCatalog.h"
+#include "print/PrintDialogForm.h"
+#include "print/PrintJob.h"
+#include "print/PrintJobState.h"
+
+#include <draw/PrinterSettings.h>
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+
+#include <stdexcept>
+
+namespace stratik {
+
+namespace {
+
+const QString kDefaultKeyTitle = QStringLiteral("Key to Log of Boring");
+
+// The template's file when the templates folder holds exactly that name (letter case
+// included); empty otherwise.
+QString existingTemplateFile(const QString& name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString fileName = name + QStringLiteral(".tpl");
+    return QDir(templatesFolder()).entryList(QDir::Files).contains(fileName) ? templatesFolder() + u'/' + fileName
+                                                                             : QString();
+}
+
+// The key title and figure of the template's "Key"/"Text" elements whose LabelType is
+// "KeyTitle" (the last one wins); the title is left as it was when there is none.
+void readKeyTitle(const QString& templateFile, QString& title, QString& figure)
+{
+    figure.clear();
+    XmlNode root = XmlNode::create();
+    if (!root || !root.loadFile(templateFile))
+        return;
+    const XmlNode key = root.childWithTag(QStringLiteral("Key"));
+    if (!key)
+        return;
+    const int count = key.countWithTag(QStringLiteral("Text"));
+    for (int i = 0; i < count; ++i) {
+        const XmlNode text = key.nthChildWithTag(QStringLiteral("Text"), i);
+        if (text.attr(QStringLiteral("LabelType")) == QStringLiteral("KeyTitle")) {
+            title = text.attr(QStringLiteral("Label"));
+            figure = text.attr(QStringLiteral("Number"));
+        }
+    }
+}
+
+std::optional<int> askPrintOptions(bool blankLogs, const QString& title, const QString& figure)
+{
+    PrintDialogForm form;
+    return form.returnval(1, blankLogs, title, figure);
+}
+
+} // namespace
+
+void frmMain::mnuFilePrint_Click()
+{
+    const QString file = existingTemplateFile(currentTemplateName());
+    if (file.isEmpty()) {
+        ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    QString figure;
+    readKeyTitle(file, printJob.keyTitle, figure);
+    if (printJob.keyTitle.isEmpty())
+        printJob.keyTitle = kDefaultKeyTitle;
+    const int code = askPrintOptions(false, printJob.keyTitle, figure).value_or(0);
+    if (code > 0) {
+        const int copies = printJob.printCopies;
+        for (int copy = 1; copy <= copies; ++copy)
+            printLogs(code);
+    } else if (code < 0) {
+        printLogs(-code, std::nullopt, true);
+    }
+}
+
+void frmMain::mnuFilePrintPreview_Click()
+{
+    if (frmDocument* doc = activeDocument) {
+        if (QComboBox* input = doc->inputvalue(4)) {
+            input->setFocus();
+            if (QLineEdit* edit = input->lineEdit())
+                edit->setCursorPosition(0);
+        }
+    }
+    printLogs(2, std::nullopt, true);
+}
+
+bool frmMain::mnuFilePrintAll_Click()
+{
+    frmDocument* doc = activeDocument;
+    if (!doc)
+        return false;
+    const int shown = tvLogs_->selectedIndex();
+    const QString file = doc->boundFile();
+    if (doc->changeddata()) {
+        const ui::Answer answer = ui::messageBox(QStringLiteral("Save changed data (") + doc->windowTitle() +
+                                                     QStringLiteral(")?"),
+                                                 ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("Unsaved Data"));
+        if (answer == ui::Answer::No)
+            return false;
+    }
+    const int chosen = askPrintOptions(false, kDefaultKeyTitle, QString()).value_or(0);
+    if (chosen <= 0)
+        return true;
+    int code = chosen;
+    // A save that was refused or failed stops the command with the log still marked.
+    auto saveChanges = [&] {
+        if (!activeDocument || !activeDocument->changeddata())
+            return true;
+        return mnuFileSave_Click();
+    };
+    try {
+        const int copies = printJob.printCopies;
+        for (int copy = 1; copy <= copies; ++copy) {
+            const int logs = tvLogs_->nodeCount();
+            for (int i = 1; i <= logs; ++i) {
+                // From the second log on the key page is left out.
+                if (i > 1 && code == 13)
+                    code = 12;
+                else if (i > 1 && code == 3)
+                    code = 2;
+                if (!saveChanges())
+                    return false;
+                const QString logFile = activeDocument ? activeDocument->boundFile() : QString();
+                if (logFile.isEmpty() || !showLog(logFile, i - 1))
+                    throw std::runtime_error("log not loaded");
+                printLogs(code);
+            }
+            code = chosen;
+        }
+        if (!saveChanges())
+            return false;
+        if (shown > 0 && activeDocument && !activeDocument->boundFile().isEmpty())
+            showLog(activeDocument->boundFile(), shown - 1);
+        else if (!file.isEmpty() && shown > 0)
+            showLog(file, shown - 1);
+    } catch (const std::exception&) {
+        ui::messageBox(QStringLiteral("There was an error in the printall routine.  Please check your output for "
+                                      "errors.  (codetoprint=") +
+                       QString::number(code) + u')');
+        return false;
+    }
+    return true;
+}
+
+void frmMain::mnuBlankLogs_Click()
+{
+    const QString answer = ui::inputBox(QStringLiteral("Maximum Depth to Print"), QStringLiteral("Print Blank Logs"),
+                                        QStringLiteral("50"));
+    const double depth = text::val(answer.trimmed().toStdString());
+    if (!(depth > 0))
+        return;
+    const int code = askPrintOptions(true, kDefaultKeyTitle, QString()).value_or(0);
+    if (code != 0)
+        printLogs(code, depth);
+}
+
+void frmMain::mnuFilePageSetup_Click()
+{
+    QPrinter printer;
+    draw::applyToPrinter(printerChoice(), printer);
+    if (ui::printerDialog(printer, QStringLiteral("Page Setup"))) {
+        draw::PrinterSettings chosen = draw::settingsFromPrinter(printer);
+        chosen.pdfFileName = printerChoice().pdfFileName;
+        printerChoice() = chosen;
+    }
+}
+
+} // namespace stratik

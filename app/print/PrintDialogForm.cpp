@@ -1,0 +1,211 @@
+#include "print/PrintDialogForm.h"
+
+#include "core/FormUtils.h"
+#include "print/PrintJob.h"
+#include "print/PrintJobState.h"
+
+#include <draw/PrinterSettings.h>
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace stratik {
+
+namespace {
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+bool ticked(const QCheckBox* box) { return box->checkState() == Qt::Checked; }
+
+} // namespace
+
+PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("PrintDialogForm"));
+    setWindowTitle(QStringLiteral("Printing Options"));
+
+    CheckKey_ = named(new QCheckBox(QStringLiteral("Print Key")), "CheckKey");
+    CheckLog_ = named(new QCheckBox(QStringLiteral("Print Log of Borings")), "CheckLog");
+    CheckLog_->setChecked(true);
+    checkFitToPage_ = named(new QCheckBox(QStringLiteral("Fit Log to One Sheet")), "checkFitToPage");
+    Label2_ = named(new QLabel(QStringLiteral("Title")), "Label2");
+    txtKeyTitle_ = named(new QLineEdit(QStringLiteral("Key to Log of Boring")), "txtKeyTitle");
+    Label1_ = named(new QLabel(QStringLiteral("Key Fig. No.")), "Label1");
+    textKeyFigure_ = named(new QLineEdit, "textKeyFigure");
+    checkAutoSoil_ = named(new QCheckBox(QStringLiteral("Auto- Detect Soil Types")), "checkAutoSoil");
+    checkAutoSampler_ = named(new QCheckBox(QStringLiteral("Auto- Detect Sampler Types")), "checkAutoSampler");
+
+    Frame2_ = named(new QGroupBox(QStringLiteral("Copies")), "Frame2");
+    cmbNumCopies_ = named(new QComboBox, "cmbNumCopies");
+    (new QVBoxLayout(Frame2_))->addWidget(cmbNumCopies_);
+
+    Frame1_ = named(new QGroupBox(QStringLiteral("Printer")), "Frame1");
+    lblPrinter_ = named(new QLabel, "lblPrinter");
+    cmdPrinterSetup_ = named(new QPushButton(QStringLiteral("Setup/Change")), "cmdPrinterSetup");
+    ComboPrinters_ = named(new QComboBox, "ComboPrinters");
+    auto* printerLayout = new QHBoxLayout(Frame1_);
+    printerLayout->addWidget(lblPrinter_, 1);
+    printerLayout->addWidget(cmdPrinterSetup_);
+    printerLayout->addWidget(ComboPrinters_);
+
+    CmdPrint_ = named(new QPushButton(QStringLiteral("Print")), "CmdPrint");
+    cmdPreview_ = named(new QPushButton(QStringLiteral("Preview")), "cmdPreview");
+    CmdCancel_ = named(new QPushButton(QStringLiteral("Cancel")), "CmdCancel");
+    CmdPrint_->setDefault(true);
+
+    auto* keyFields = new QGridLayout;
+    keyFields->addWidget(Label2_, 0, 0);
+    keyFields->addWidget(txtKeyTitle_, 0, 1);
+    keyFields->addWidget(Label1_, 1, 0);
+    keyFields->addWidget(textKeyFigure_, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* button : {CmdPrint_, cmdPreview_, CmdCancel_})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(this);
+    for (QWidget* box : {static_cast<QWidget*>(CheckKey_), static_cast<QWidget*>(CheckLog_),
+                         static_cast<QWidget*>(checkFitToPage_)})
+        layout->addWidget(box);
+    layout->addLayout(keyFields);
+    layout->addWidget(checkAutoSoil_);
+    layout->addWidget(checkAutoSampler_);
+    layout->addWidget(Frame2_);
+    layout->addWidget(Frame1_);
+    layout->addLayout(buttons);
+
+    // The design state: the key fields and the detection boxes hidden, the printer
+    // list never shown (the setup dialog chooses printers).
+    for (QWidget* w : {static_cast<QWidget*>(Label1_), static_cast<QWidget*>(Label2_),
+                       static_cast<QWidget*>(txtKeyTitle_), static_cast<QWidget*>(textKeyFigure_),
+                       static_cast<QWidget*>(checkAutoSoil_), static_cast<QWidget*>(checkAutoSampler_),
+                       static_cast<QWidget*>(ComboPrinters_)})
+        w->hide();
+
+    connect(CheckKey_, &QCheckBox::clicked, this, &PrintDialogForm::CheckKey_Click);
+    connect(CheckLog_, &QCheckBox::clicked, this, &PrintDialogForm::CheckLog_Click);
+    connect(CmdCancel_, &QPushButton::clicked, this, &PrintDialogForm::cmdCancel_Click);
+    connect(CmdPrint_, &QPushButton::clicked, this, &PrintDialogForm::CmdPrint_Click);
+    connect(cmdPreview_, &QPushButton::clicked, this, &PrintDialogForm::cmdPreview_Click);
+    connect(cmdPrinterSetup_, &QPushButton::clicked, this, &PrintDialogForm::cmdPrinterSetup_Click);
+
+    // Loading: the printer's name, the last key figure, copies 1 to 10.
+    lblPrinter_->setText(printerChoice().deviceName);
+    if (text::val(printJob.keyFigure.toStdString()) > 0)
+        textKeyFigure_->setText(printJob.keyFigure);
+    cmbNumCopies_->clear();
+    for (int n = 1; n <= 10; ++n)
+        cmbNumCopies_->addItem(QString::number(n));
+    cmbNumCopies_->setCurrentIndex(0);
+    adjustSize();
+    CenterForm(this);
+}
+
+std::optional<int> PrintDialogForm::returnval(int modal, bool blanklogs, const QString& keyTitle,
+                                              const QString& keyFigure)
+{
+    cmdPreview_->setEnabled(!blanklogs);
+    txtKeyTitle_->setText(keyTitle);
+    textKeyFigure_->setText(keyFigure);
+    setModal(modal == 1);
+    printRequest_.reset();
+    ui::execDialog(*this);
+    return printRequest_;
+}
+
+void PrintDialogForm::CheckKey_Click()
+{
+    const bool show = ticked(CheckKey_);
+    for (QWidget* w : {static_cast<QWidget*>(Label1_), static_cast<QWidget*>(Label2_),
+                       static_cast<QWidget*>(txtKeyTitle_), static_cast<QWidget*>(textKeyFigure_)})
+        w->setVisible(show);
+    if (!show) {
+        checkAutoSampler_->hide();
+        checkAutoSoil_->hide();
+    }
+}
+
+void PrintDialogForm::CheckLog_Click() { checkFitToPage_->setVisible(ticked(CheckLog_)); }
+
+void PrintDialogForm::cmdCancel_Click()
+{
+    printRequest_ = 0;
+    accept();
+}
+
+void PrintDialogForm::CmdPrint_Click()
+{
+    printJob.printCopies = cmbNumCopies_->currentIndex() + 1;
+    finish(1);
+}
+
+void PrintDialogForm::cmdPreview_Click() { finish(-1); }
+
+void PrintDialogForm::finish(int sign)
+{
+    printRequest_ = 0;
+    if (ticked(CheckKey_))
+        autoDetectTypes();
+    int code = 0;
+    if (ticked(CheckKey_))
+        code += 1;
+    if (ticked(CheckLog_))
+        code += 2;
+    if (ticked(checkFitToPage_))
+        code += 10;
+    printRequest_ = sign * code;
+    printJob.keyFigure = textKeyFigure_->text();
+    printJob.keyTitle = txtKeyTitle_->text();
+    accept();
+}
+
+void PrintDialogForm::autoDetectTypes()
+{
+    const int mode = (ticked(checkAutoSoil_) ? 1 : 0) + (ticked(checkAutoSampler_) ? 2 : 0);
+    if (mode == 0)
+        return;
+}
+
+void PrintDialogForm::cmdPrinterSetup_Click()
+{
+    draw::PrinterSettings& current = printerChoice();
+    QPrinter printer;
+    draw::applyToPrinter(current, printer);
+    if (!ui::printerDialog(printer)) {
+        return;
+    }
+    const draw::PrinterSettings chosen = draw::settingsFromPrinter(printer);
+    // A name that matches no installed printer keeps the current one; the rest is copied.
+    const QString name = chosen.deviceName.toUpper();
+    if (name != current.deviceName.toUpper()) {
+        for (const QString& installed : draw::Printers())
+            if (installed.toUpper() == name) {
+                current.deviceName = installed;
+                current.pdfFileName = chosen.pdfFileName;
+            }
+    }
+    current.copies = chosen.copies;
+    current.orientation = chosen.orientation;
+    current.colorMode = chosen.colorMode;
+    current.duplex = chosen.duplex;
+    current.paperBin = chosen.paperBin;
+    current.paperSize = chosen.paperSize;
+    current.printQuality = chosen.printQuality;
+    lblPrinter_->setText(current.deviceName);
+}
+
+} // namespace stratik

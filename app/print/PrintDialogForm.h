@@ -1,0 +1,51 @@
+#pragma once
+// "Printing Options": what the print commands ask before a job runs (the key page, the
+// log, the log fitted to one sheet), the key page's title and figure number, the
+// copies, and the printer. Created per use and shown through the dialog service.
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace stratik {
+
+class PrintDialogForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit PrintDialogForm(QWidget* parent = nullptr);
+
+    // Shows the dialog (Preview disabled for blank logs) with the key title and figure
+    // filled in, and returns the print code: 1 for the key page, plus 2 for the log,
+    // plus 10 to fit it to one sheet; positive to print, negative to preview, 0 for
+    // Cancel; nothing when the dialog was closed from its title bar. Print sets the
+    // job's copies; Print and Preview store the key title and figure in printJob.
+    std::optional<int> returnval(int modal, bool blanklogs, const QString& keyTitle, const QString& keyFigure);
+
+    void CheckKey_Click();
+    void CheckLog_Click();
+    void cmdCancel_Click();
+    void CmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdPrinterSetup_Click();
+
+private:
+    // Adds (sign 1) or subtracts (sign -1) the ticked boxes' codes and closes.
+    void finish(int sign);
+    void autoDetectTypes();
+
+    std::optional<int> printRequest_;
+    QCheckBox *CheckKey_, *CheckLog_, *checkFitToPage_, *checkAutoSoil_, *checkAutoSampler_;
+    QLabel *Label1_, *Label2_, *lblPrinter_;
+    QLineEdit *txtKeyTitle_, *textKeyFigure_;
+    QGroupBox *Frame1_, *Frame2_;
+    QComboBox *cmbNumCopies_, *ComboPrinters_;
+    QPushButton *cmdPrinterSetup_, *CmdPrint_, *cmdPreview_, *CmdCancel_;
+};
+
+} // namespace stratik

@@ -1,0 +1,220 @@
+// The File menu's print commands on the sample document: which jobs run, with which
+// options, for which log; each printed job is written to its own PDF.
+#include "MainWindowFixture.h"
+
+#include "print/PrintJob.h"
+#include "print/PrintJobState.h"
+
+#include <draw/PrinterSettings.h>
+#include <preview/frmPrintPreview.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace stratik;
+
+namespace {
+
+int pdfPageCount(const QString& pdf)
+{
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished(60000);
+    return QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput())).captured(1).toInt();
+}
+
+QString pdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The dialog's choices: boxes to tick (others unticked), copies, then the button.
+std::function<void(QDialog&)> choose(bool key, bool log, bool fit, const char* button, int copies = 1,
+                                     QString* seenTitle = nullptr, QString* seenFigure = nullptr)
+{
+    return [=](QDialog& d) {
+        auto tick = [&](const char* name, bool on) {
+            auto* box = d.findChild<QCheckBox*>(name);
+            if (box->isChecked() != on)
+                box->click();
+        };
+        tick("CheckKey", key);
+        tick("checkFitToPage", fit);
+        tick("CheckLog", log);
+        d.findChild<QComboBox*>("cmbNumCopies")->setCurrentIndex(copies - 1);
+        if (seenTitle)
+            *seenTitle = d.findChild<QLineEdit*>("txtKeyTitle")->text();
+        if (seenFigure)
+            *seenFigure = d.findChild<QLineEdit*>("textKeyFigure")->text();
+        d.findChild<QPushButton*>(button)->click();
+    };
+}
+
+class PrintCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        printJob = PrintJobState();
+        printerChoice() = draw::PrinterSettings();  // "Print to PDF", a file asked per job
+        open(sample_);
+    }
+    // Scripts the PDF file of the next n jobs; returns their paths.
+    QStringList expectJobs(int n)
+    {
+        QStringList files;
+        for (int i = 0; i < n; ++i) {
+            files << home_.file(QStringLiteral("job%1-%2.pdf").arg(++jobs_).arg(i));
+            responder_.answerFile(files.back());
+        }
+        return files;
+    }
+    int jobs_ = 0;
+};
+
+TEST_F(PrintCommandsTest, PrintCurrentLogRunsOneJobPerCopy)
+{
+    responder_.answerDialog(choose(true, true, false, "CmdPrint", 3));
+    const QStringList pdfs = expectJobs(3);
+    main_->mnuFilePrint_Click();
+    const int pages = pdfPageCount(pdfs[0]);
+    EXPECT_GE(pages, 2);  // the key page and at least one log page
+    for (const QString& pdf : pdfs)
+        EXPECT_EQ(pdfPageCount(pdf), pages) << pdf.toStdString();
+    EXPECT_FALSE(doc()->changeddata());
+}
+
+TEST_F(PrintCommandsTest, PreviewFromTheDialogIsOneJobIntoThePreview)
+{
+    responder_.answerDialog(choose(true, true, true, "cmdPreview", 4));
+    main_->mnuFilePrint_Click();  // no file asked: nothing goes to the printer
+    frmPrintPreview* preview = frmPrintPreview::existing();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->storedPages(), 2);  // the key page and the one fitted log page
+}
+
+TEST_F(PrintCommandsTest, TheTemplatesKeyTitleOpensTheDialogAndStaysForTheNext)
+{
+    // A template with a key title of its own, and one with none.
+    auto writeKeyTitle = [&](const QString& name, const QString& labelType, const QString& label,
+                             const QString& number) {
+        XmlNode root = XmlNode::create();
+        ASSERT_TRUE(root.loadFile(home_.file("templates/Standard Boring Log.tpl")));
+        const XmlNode key = root.childWithTag("Key");
+        for (int i = 0; i < key.countWithTag("Text"); ++i) {
+            XmlNode text = key.nthChildWithTag("Text", i);
+            if (text.attr("LabelType") == "KeyTitle") {
+                text.updateAttribute("LabelType", labelType);
+                text.updateAttribute("Label", label);
+                text.updateAttribute("Number", number);
+            }
+        }
+        ASSERT_TRUE(root.save(home_.file("templates/" + name + ".tpl")));
+    };
+    writeKeyTitle("Titled", "KeyTitle", "Legend Sheet", "A-7");
+    writeKeyTitle("Plain", "Text", "", "");
+    main_->filltemplates();
+    const QStringList names = main_->tvTemplates()->nodeTexts();
+
+    QString title, figure;
+    main_->tvTemplates()->selectNode(names.indexOf("Titled") + 1);
+    main_->tvtemplates_Click();
+    responder_.answerDialog(choose(true, true, false, "CmdCancel", 1, &title, &figure));
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(title, "Legend Sheet");
+    EXPECT_EQ(figure, "A-7");
+
+    main_->tvTemplates()->selectNode(names.indexOf("Plain") + 1);
+    main_->tvtemplates_Click();
+    responder_.answerDialog(choose(true, true, false, "CmdCancel", 1, &title, &figure));
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(title, "Legend Sheet");  // not cleared between prints
+    EXPECT_EQ(figure, "");
+}
+
+TEST_F(PrintCommandsTest, NoTemplateMeansNothingPrinted)
+{
+    // The selected template's file is gone.
+    ASSERT_TRUE(QFile::remove(home_.file("templates/" + main_->currentTemplateName() + ".tpl")));
+    responder_.answerMessage(ui::Answer::Ok);
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(responder_.messageTexts(), QStringList{"Please choose a valid template."});
+}
+
+TEST_F(PrintCommandsTest, PrintAllPrintsEachLogOnceWithTheKeyOnlyFirst)
+{
+    ASSERT_EQ(main_->tvLogs()->nodeCount(), 3);
+    clickLog(2, 2);  // a right click: the menu's click does nothing
+    const QString shownBefore = input(1);
+    const int selectedBefore = main_->tvLogs()->selectedIndex();
+    responder_.answerDialog(choose(true, true, false, "CmdPrint"));
+    const QStringList pdfs = expectJobs(3);
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());
+    const QStringList labels = main_->tvLogs()->nodeTexts();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(QFileInfo::exists(pdfs[i])) << i;
+        EXPECT_TRUE(pdfText(pdfs[i]).contains(labels[i])) << labels[i].toStdString();
+    }
+    // Only the first job has a key page in front of its log pages.
+    EXPECT_TRUE(pdfText(pdfs[0]).contains("Key to"));
+    EXPECT_FALSE(pdfText(pdfs[1]).contains("Key to"));
+    EXPECT_FALSE(pdfText(pdfs[2]).contains("Key to"));
+    EXPECT_EQ(main_->tvLogs()->selectedIndex(), selectedBefore);
+    EXPECT_EQ(input(1), shownBefore);
+    EXPECT_FALSE(doc()->changeddata());
+}
+
+TEST_F(PrintCommandsTest, PrintAllOfTheKeyAloneGivesAKeyPageForEachLog)
+{
+    responder_.answerDialog(choose(true, false, false, "CmdPrint"));
+    const QStringList pdfs = expectJobs(3);
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());
+    for (const QString& pdf : pdfs)
+        EXPECT_EQ(pdfPageCount(pdf), 1) << pdf.toStdString();
+}
+
+TEST_F(PrintCommandsTest, PrintAllWithPreviewPrintsNothing)
+{
+    auto previewPages = [] { return frmPrintPreview::existing() ? frmPrintPreview::existing()->storedPages() : 0; };
+    const int before = previewPages();
+    responder_.answerDialog(choose(true, true, false, "cmdPreview"));
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());  // an unscripted PDF file prompt would fail the test
+    EXPECT_EQ(previewPages(), before);
+}
+
+TEST_F(PrintCommandsTest, BlankLogsNeedAPositiveDepth)
+{
+    for (const char* answer : {"abc", "-5", ""}) {
+        responder_.answerInput(answer);
+        main_->mnuBlankLogs_Click();
+    }
+    EXPECT_EQ(responder_.pending(), 0);
+
+    // Blank forms are printed from an empty window: its empty fields print as underscores.
+    main_->LoadNewDoc();
+    responder_.answerInput("50");
+    bool previewEnabled = true;
+    responder_.answerDialog([&](QDialog& d) {
+        previewEnabled = d.findChild<QPushButton*>("cmdPreview")->isEnabled();
+        choose(false, true, false, "CmdPrint")(d);
+    });
+    const QStringList pdfs = expectJobs(1);
+    main_->mnuBlankLogs_Click();
+    EXPECT_FALSE(previewEnabled);
+    const QString text = pdfText(pdfs[0]);
+    EXPECT_TRUE(text.contains("______")) << text.left(3000).toStdString();
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The print options dialog as the print commands use it: scripted through the dialog
+// service, controls found by name.
+#include "print/PrintDialogForm.h"
+#include "print/PrintJob.h"
+#include "print/PrintJobState.h"
+
+#include <ui/ScriptedResponder.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using stratik::PrintDialogForm;
+using stratik::printJob;
+
+namespace {
+
+template <class W>
+W* child(QDialog& d, const char* name)
+{
+    W* w = d.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void tick(QDialog& d, const char* name, bool on)
+{
+    QCheckBox* box = child<QCheckBox>(d, name);
+    if (box->isChecked() != on)
+        box->click();
+}
+
+void click(QDialog& d, const char* name) { child<QPushButton>(d, name)->click(); }
+
+class PrintDialogFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        printJob = stratik::PrintJobState();
+        savedPrinter = stratik::printerChoice();
+    }
+    void TearDown() override { stratik::printerChoice() = savedPrinter; }
+
+    std::optional<int> run(std::function<void(QDialog&)> script, bool blank = false,
+                           const QString& title = QStringLiteral("Key to Log of Boring"))
+    {
+        ui::ScriptedResponder responder;
+        responder.answerDialog(std::move(script));
+        PrintDialogForm form;
+        return form.returnval(1, blank, title, QStringLiteral("A-1"));
+    }
+
+    draw::PrinterSettings savedPrinter;
+};
+
+TEST_F(PrintDialogFormTest, CaptionsAndDesignState)
+{
+    run([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Printing Options");
+        const std::pair<const char*, const char*> captions[] = {
+            {"CheckKey", "Print Key"}, {"CheckLog", "Print Log of Borings"},
+            {"checkFitToPage", "Fit Log to One Sheet"}, {"checkAutoSoil", "Auto- Detect Soil Types"},
+            {"checkAutoSampler", "Auto- Detect Sampler Types"}};
+        for (auto [name, caption] : captions)
+            EXPECT_EQ(child<QCheckBox>(d, name)->text(), caption) << name;
+        EXPECT_FALSE(child<QCheckBox>(d, "CheckKey")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "CheckLog")->isChecked());
+        EXPECT_TRUE(child<QCheckBox>(d, "checkFitToPage")->isVisible());
+        for (const char* hidden : {"Label1", "Label2", "txtKeyTitle", "textKeyFigure", "checkAutoSoil",
+                                   "checkAutoSampler", "ComboPrinters"})
+            EXPECT_FALSE(d.findChild<QWidget*>(hidden)->isVisible()) << hidden;
+        EXPECT_EQ(child<QLabel>(d, "Label2")->text(), "Title");
+        EXPECT_EQ(child<QLabel>(d, "Label1")->text(), "Key Fig. No.");
+        EXPECT_EQ(child<QLineEdit>(d, "txtKeyTitle")->text(), "Key to Log of Boring");
+        EXPECT_EQ(child<QLineEdit>(d, "textKeyFigure")->text(), "A-1");
+        QComboBox* copies = child<QComboBox>(d, "cmbNumCopies");
+        EXPECT_EQ(copies->count(), 10);
+        EXPECT_EQ(copies->currentText(), "1");
+        EXPECT_EQ(copies->itemText(9), "10");
+        EXPECT_EQ(child<QComboBox>(d, "ComboPrinters")->count(), 0);
+        EXPECT_EQ(child<QLabel>(d, "lblPrinter")->text(), stratik::printerChoice().deviceName);
+        EXPECT_EQ(child<QPushButton>(d, "cmdPrinterSetup")->text(), "Setup/Change");
+        EXPECT_TRUE(child<QPushButton>(d, "cmdPreview")->isEnabled());
+        // Ticking the key shows its fields but never the detection boxes.
+        tick(d, "CheckKey", true);
+        EXPECT_TRUE(child<QLineEdit>(d, "txtKeyTitle")->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(d, "textKeyFigure")->isVisible());
+        EXPECT_FALSE(child<QCheckBox>(d, "checkAutoSoil")->isVisible());
+        click(d, "CmdCancel");
+    });
+}
+
+struct CodeCase {
+    bool key, log, fit;
+    const char* button;
+    int code;
+};
+
+TEST_F(PrintDialogFormTest, ButtonsReturnTheCodeOfTheTickedBoxes)
+{
+    const CodeCase cases[] = {
+        {false, true, false, "CmdPrint", 2},     {false, true, false, "cmdPreview", -2},
+        {true, true, true, "CmdPrint", 13},      {true, true, true, "cmdPreview", -13},
+        {true, false, false, "CmdPrint", 1},     {false, false, true, "CmdPrint", 10},
+        {true, true, false, "CmdCancel", 0},
+    };
+    for (const CodeCase& c : cases) {
+        printJob.printCopies = 7;
+        const std::optional<int> code = run([&](QDialog& d) {
+            tick(d, "CheckKey", c.key);
+            tick(d, "checkFitToPage", c.fit);
+            tick(d, "CheckLog", c.log);
+            // Unticking the log hides the fit box; its tick still counts.
+            EXPECT_EQ(child<QCheckBox>(d, "checkFitToPage")->isVisible(), c.log);
+            child<QComboBox>(d, "cmbNumCopies")->setCurrentIndex(2);
+            click(d, c.button);
+        });
+        ASSERT_TRUE(code.has_value()) << c.button;
+        EXPECT_EQ(*code, c.code) << c.button << " " << c.key << c.log << c.fit;
+        // Print takes the copies; Preview and Cancel leave them.
+        EXPECT_EQ(printJob.printCopies, std::string(c.button) == "CmdPrint" ? 3 : 7) << c.button;
+    }
+}
+
+TEST_F(PrintDialogFormTest, KeyTitleAndFigureAreStoredByPrintAndPreview)
+{
+    for (const char* button : {"CmdPrint", "cmdPreview"}) {
+        printJob.keyTitle.clear();
+        printJob.keyFigure.clear();
+        run([&](QDialog& d) {
+            tick(d, "CheckKey", true);
+            child<QLineEdit>(d, "txtKeyTitle")->setText(QStringLiteral("Legend"));
+            child<QLineEdit>(d, "textKeyFigure")->setText(QStringLiteral("7"));
+            click(d, button);
+        });
+        EXPECT_EQ(printJob.keyTitle, "Legend") << button;
+        EXPECT_EQ(printJob.keyFigure, "7") << button;
+    }
+}
+
+TEST_F(PrintDialogFormTest, BlankLogsCannotBePreviewedAndTheCloseBoxPrintsNothing)
+{
+    const std::optional<int> code = run(
+        [](QDialog& d) {
+            EXPECT_FALSE(child<QPushButton>(d, "cmdPreview")->isEnabled());
+            d.close();
+        },
+        true);
+    EXPECT_FALSE(code.has_value());
+}
+
+TEST_F(PrintDialogFormTest, PrinterSetupWithAnUnknownNameKeepsThePrinterAndCopiesTheRest)
+{
+    stratik::printerChoice() = draw::PrinterSettings();
+    const QString before = stratik::printerChoice().deviceName;
+    run([](QDialog& d) {
+        ui::ScriptedResponder inner;
+        inner.answerPrinter(true, [](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(QStringLiteral("No Such Printer"));
+            printer.setPageOrientation(QPageLayout::Landscape);
+            printer.setColorMode(QPrinter::GrayScale);
+            printer.setPageSize(QPageSize(QPageSize::Legal));
+            printer.setCopyCount(4);
+        });
+        click(d, "cmdPrinterSetup");
+        EXPECT_EQ(child<QLabel>(d, "lblPrinter")->text(), stratik::printerChoice().deviceName);
+        // A cancelled setup changes nothing.
+        inner.answerPrinter(false);
+        click(d, "cmdPrinterSetup");
+        click(d, "CmdCancel");
+    });
+    const draw::PrinterSettings& now = stratik::printerChoice();
+    EXPECT_EQ(now.deviceName, before);
+    EXPECT_EQ(now.orientation, draw::kLandscape);
+    EXPECT_EQ(now.colorMode, draw::kMonochrome);
+    EXPECT_EQ(now.paperSize, draw::kPaperLegal);
+    EXPECT_EQ(now.copies, 4);
+}
+
+} // namespace
