@@ -10,6 +10,7 @@
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
 #include "print/PrintJobState.h"
+#include "templates/TemplateEditor.h"
 
 #include <draw/PrinterSettings.h>
 #include <text/numbers.h>
@@ -63,6 +64,19 @@ void readKeyTitle(const QString& templateFile, QString& title, QString& figure)
 std::optional<int> askPrintOptions(bool blankLogs, const QString& title, const QString& figure)
 {
     PrintDialogForm form;
+    // A protected template is left as it is (the message says to copy it first) and
+    // the job prints with it.
+    form.detectTypes = [](int code) {
+        const QString name = mainForm ? mainForm->currentTemplateName() : QString();
+        if (name.isEmpty())
+            return QString();
+        const DetectionResult result = detectTemplateTypes(code, templatePath(name));
+        if (result.outcome == DetectionOutcome::Protected)
+            return QStringLiteral("Please copy this template (by right clicking the template) in order to detect "
+                                  "the soil and sampler types in use. The log is printed with the template as it "
+                                  "stands.");
+        return result.message;
+    };
     return form.returnval(1, blankLogs, title, figure);
 }
 

@@ -129,14 +129,13 @@ std::optional<int> PrintDialogForm::returnval(int modal, bool blanklogs, const Q
 
 void PrintDialogForm::CheckKey_Click()
 {
+    // The detection boxes are offered with the key fields, as the key page shows the
+    // legends they refresh.
     const bool show = ticked(CheckKey_);
     for (QWidget* w : {static_cast<QWidget*>(Label1_), static_cast<QWidget*>(Label2_),
-                       static_cast<QWidget*>(txtKeyTitle_), static_cast<QWidget*>(textKeyFigure_)})
+                       static_cast<QWidget*>(txtKeyTitle_), static_cast<QWidget*>(textKeyFigure_),
+                       static_cast<QWidget*>(checkAutoSoil_), static_cast<QWidget*>(checkAutoSampler_)})
         w->setVisible(show);
-    if (!show) {
-        checkAutoSampler_->hide();
-        checkAutoSoil_->hide();
-    }
 }
 
 void PrintDialogForm::CheckLog_Click() { checkFitToPage_->setVisible(ticked(CheckLog_)); }
@@ -176,8 +175,11 @@ void PrintDialogForm::finish(int sign)
 void PrintDialogForm::autoDetectTypes()
 {
     const int mode = (ticked(checkAutoSoil_) ? 1 : 0) + (ticked(checkAutoSampler_) ? 2 : 0);
-    if (mode == 0)
+    if (mode == 0 || !detectTypes)
         return;
+    const QString message = detectTypes(mode);
+    if (!message.isEmpty())
+        ui::messageBox(message);
 }
 
 void PrintDialogForm::cmdPrinterSetup_Click()

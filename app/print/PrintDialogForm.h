@@ -4,6 +4,7 @@
 // copies, and the printer. Created per use and shown through the dialog service.
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -33,6 +34,11 @@ public:
     void CmdPrint_Click();
     void cmdPreview_Click();
     void cmdPrinterSetup_Click();
+
+    // Detects the log's soil (code 1) and sampler (code 2) types into the current
+    // template before the key page prints; returns what to tell the user ("" when
+    // nothing). Set by the print commands; without it the boxes detect nothing.
+    std::function<QString(int code)> detectTypes;
 
 private:
     // Adds (sign 1) or subtracts (sign -1) the ticked boxes' codes and closes.

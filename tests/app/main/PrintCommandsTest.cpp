@@ -144,6 +144,25 @@ TEST_F(PrintCommandsTest, TheTemplatesKeyTitleOpensTheDialogAndStaysForTheNext)
     EXPECT_EQ(figure, "");
 }
 
+TEST_F(PrintCommandsTest, DetectionLeavesAProtectedTemplateAsItIsAndStillPrints)
+{
+    const QString file = home_.file("templates/" + main_->currentTemplateName() + ".tpl");
+    const QByteArray before = home_.read("templates/" + main_->currentTemplateName() + ".tpl");
+    ASSERT_TRUE(before.contains("Template=\"true\"")) << file.toStdString();
+    responder_.answerDialog([](QDialog& d) {
+        d.findChild<QCheckBox*>("CheckKey")->click();
+        d.findChild<QCheckBox*>("checkAutoSoil")->click();
+        d.findChild<QCheckBox*>("checkAutoSampler")->click();
+        d.findChild<QPushButton*>("CmdPrint")->click();
+    });
+    responder_.answerMessage(ui::Answer::Ok);
+    const QStringList pdfs = expectJobs(1);
+    main_->mnuFilePrint_Click();
+    EXPECT_TRUE(responder_.messageTexts().value(0).startsWith("Please copy this template"));
+    EXPECT_EQ(home_.read("templates/" + main_->currentTemplateName() + ".tpl"), before);
+    EXPECT_GE(pdfPageCount(pdfs[0]), 2);
+}
+
 TEST_F(PrintCommandsTest, NoTemplateMeansNothingPrinted)
 {
     // The selected template's file is gone.

@@ -88,10 +88,11 @@ TEST_F(PrintDialogFormTest, CaptionsAndDesignState)
         EXPECT_EQ(child<QLabel>(d, "lblPrinter")->text(), stratik::printerChoice().deviceName);
         EXPECT_EQ(child<QPushButton>(d, "cmdPrinterSetup")->text(), "Setup/Change");
         EXPECT_TRUE(child<QPushButton>(d, "cmdPreview")->isEnabled());
-        // Ticking the key shows its fields but never the detection boxes.
+        // Ticking the key shows its fields with the detection boxes; unticking hides them.
         tick(d, "CheckKey", true);
-        EXPECT_TRUE(child<QLineEdit>(d, "txtKeyTitle")->isVisible());
-        EXPECT_TRUE(child<QLineEdit>(d, "textKeyFigure")->isVisible());
+        for (const char* shown : {"txtKeyTitle", "textKeyFigure", "checkAutoSoil", "checkAutoSampler"})
+            EXPECT_TRUE(d.findChild<QWidget*>(shown)->isVisible()) << shown;
+        tick(d, "CheckKey", false);
         EXPECT_FALSE(child<QCheckBox>(d, "checkAutoSoil")->isVisible());
         click(d, "CmdCancel");
     });
