@@ -10,6 +10,8 @@
 #include <grid/QV_Grid.h>
 #include <text/numbers.h>
 
+#include <cmath>
+
 namespace stratik {
 namespace {
 
@@ -93,7 +95,7 @@ void readColumns(const XmlNode& print, TemplateFields& f, QV_Grid& grid)
         if (column.attr(QStringLiteral("Type")) != QLatin1String("lab"))
             continue;
         const double id = text::val(column.attr(QStringLiteral("id")).toStdString());
-        if (id < 1 || id > 7)
+        if (id < 1 || id > 7 || id != std::floor(id))
             continue;  // no box for it
         const int box = id <= 4 ? int(id) + 7 : int(id) + 21;
         f.value[size_t(box)] = column.attr(QStringLiteral("ScreenLabel")).trimmed();

@@ -52,6 +52,12 @@ const LoadCase kCases[] = {
          EXPECT_FALSE(f.valueVisible[8]);
          EXPECT_EQ(cell(grid, 5, kColMapsTo), "Lab #5");
      }},
+    {"a lab id without a box fills none",
+     {{R"(id="1" ID="1" ScreenLabel="WC %")", R"(id="3.5" ID="3.5" ScreenLabel="Odd")"}},
+     [](const TemplateFields& f, const QV_Grid&) {
+         EXPECT_EQ(f.value[10], "");
+         EXPECT_FALSE(f.valueVisible[10]);
+     }},
     {"columns with Index 3 and 9 grow the grid to 10 rows",
      {{R"(<Column Index="4")", R"(<Column Index="9")"}},
      [](const TemplateFields&, const QV_Grid& grid) {

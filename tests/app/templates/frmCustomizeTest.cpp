@@ -58,7 +58,7 @@ protected:
     std::unique_ptr<frmCustomize> editor_;
 };
 
-TEST_F(EditorWindow, PagesTabsAndHelpAreAsSpecified)
+TEST_F(EditorWindow, PagesTabsButtonsAndHelpTextAreThere)
 {
     frmCustomize& w = open(writeTemplate());
     EXPECT_EQ(w.windowTitle(), "Template Customization");
