@@ -23,6 +23,7 @@ namespace stratik {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr double kMaxPageRange = 100000;
 
 double number(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
@@ -194,6 +195,13 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
     }
     if (!(range.remaining > 0))
         range.remaining = range.first;
+    // A scale draws a tick per depth unit: a page of more units than any log has
+    // would hold the job for ever.
+    if (range.first > kMaxPageRange || range.remaining > kMaxPageRange) {
+        if (error)
+            *error = QStringLiteral("A page of it covers more than %1 depth units.").arg(kMaxPageRange);
+        return false;
+    }
 
     // The well offset counts only for an enabled "well" column.
     job.wellOffset = 0;
@@ -214,6 +222,11 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
         // One page from -offset down to the multiple of 5 below the log's foot.
         const double total = getTotalDepth(job.log, job.totalDepthColumn) * job.log.units.depthFactor;
         const double fitted = job.blankLog ? job.maxDepth : (std::floor(total / 5) + 1) * 5;
+        if (!(fitted + job.wellOffset <= kMaxPageRange)) {
+            if (error)
+                *error = QStringLiteral("The log is too deep to fit on one sheet.");
+            return false;
+        }
         job.pageCount = 1;
         job.firstPageRange = fitted;
         job.remainingPageRange = range.remaining - job.wellOffset;

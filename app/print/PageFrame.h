@@ -39,8 +39,9 @@ QString headerFieldValue(const PrintJobState& job, int index);
 
 // Cuts the log into pages (wellOffset, firstPageRange, remainingPageRange,
 // pageCount); with fit, one page down to the next multiple of 5 below the total depth
-// (or the blank log's maximum depth). False, with the reason in *error and the job
-// unchanged, when Global/Page is missing or its Range1 is not above 0.
+// (or the blank log's maximum depth). False, with the reason in *error, when
+// Global/Page is missing, its Range1 is not above 0, or a page would cover more than
+// 100000 depth units; the job must then print nothing.
 bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* error = nullptr);
 
 // X-Offset and Y-Offset of Global/Page, limited so the 7.2 by 9.45 inch frame and a

@@ -140,8 +140,8 @@ void printLogs(int what, std::optional<double> maxDepth, bool preview)
     readTemplateValues(job, root);
     QString rangeError;
     if (!splitPages(job, root, fit, &rangeError)) {
-        ui::messageBox(QStringLiteral("The template \"") + templatePath +
-                       QStringLiteral("\" does not say how deep a page is. Nothing was printed.\n") + rangeError);
+        ui::messageBox(QStringLiteral("The log cannot be printed with the template \"") + templatePath +
+                       QStringLiteral("\". Nothing was printed.\n") + rangeError);
         return;
     }
     // The fit only changes how the log pages print.

@@ -17,7 +17,7 @@ double logDepth(const LogReader& log, int totalDepthColumn);
 // Sheets for a depth (output units): 1 up to firstPageDepth, then one more for each
 // pageDepthSpan begun. A span of 0 or less counts every depth past the first sheet as one more sheet.
 // Never more than kMaxSheets.
-inline constexpr int kMaxSheets = 100000;
+inline constexpr int kMaxSheets = 10000;
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan);
 
 // The sheets of log against the job's firstPageRange and remainingPageRange, with

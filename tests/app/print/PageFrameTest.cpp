@@ -125,7 +125,8 @@ TEST_F(PageFrameTest, PagesAreCutByTheTemplatesDepthSpans)
 TEST_F(PageFrameTest, ATemplateWithoutAPositiveFirstRangeIsRefused)
 {
     for (const QString& body : {QStringLiteral("<Global/>"), QStringLiteral("<Global><Page Range1=\"0\"/></Global>"),
-                                QStringLiteral("<Global><Page Range1=\"-3\" Range2=\"30\"/></Global>")}) {
+                                QStringLiteral("<Global><Page Range1=\"-3\" Range2=\"30\"/></Global>"),
+                                QStringLiteral("<Global><Page Range1=\"20\" Range2=\"1e9\"/></Global>")}) {
         QString error;
         job.pageCount = 7;
         EXPECT_FALSE(splitPages(job, templateFrom(body), false, &error)) << body.toStdString();

@@ -116,6 +116,29 @@ TEST_F(PrintJobTest, ATemplateThatDoesNotLoadIsNamedAndNothingPrinted)
     EXPECT_TRUE(responder_.messageTexts()[0].contains("Broken.tpl"));
 }
 
+TEST_F(PrintJobTest, UnknownSamplerTypesAreListedOnceTheJobEnds)
+{
+    const QString path = file("sampler.stk");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-8\">"
+              "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" Value=\"10\"></Data></Header>"
+              "<Samples><Data Top=\"5\" Type=\"Auger Sleeve\" Number=\"1\" Length=\"18\"></Data></Samples>"
+              "</Dataset></Document>");
+    out.close();
+    loadLog(path);
+    responder_.answerMessage(ui::Answer::Ok);
+    printToPdf(2, file("sampler.pdf"));
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    const QString text = responder_.messageTexts()[0];
+    EXPECT_TRUE(text.startsWith("There were undefined sampler types:\r\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Auger Sleeve"));
+    EXPECT_TRUE(text.endsWith("\r\nPlease check and correct if necessary."));
+    // The next job starts without the report.
+    printToPdf(1, file("key.pdf"));
+    EXPECT_EQ(responder_.messageTexts().size(), 1);
+}
+
 TEST_F(PrintJobTest, PrintToPdfAsksForTheFileAndCancelDrawsNothing)
 {
     printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);

@@ -80,7 +80,7 @@ TEST(LogDepthTest, AnEmptyLogWithAutoTickedIsOneSheet)
 TEST(SheetCountTest, AHugeDepthOverATinySpanIsCountedAtOnceAndCapped)
 {
     EXPECT_EQ(sheetCount(1e12, 20, 0.001), kMaxSheets);
-    EXPECT_EQ(sheetCount(20 + 3e4, 20, 1), 30001);
+    EXPECT_EQ(sheetCount(20 + 3e3, 20, 1), 3001);
 }
 
 } // namespace
