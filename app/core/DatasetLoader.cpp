@@ -223,6 +223,7 @@ bool loadDatasetForDelete(const QString& file, int index)
     else if (!(dataset = document.dataset(index)))
         why = QStringLiteral("it has no log at that position");
     if (!dataset || !dataset.removeFromTree() || !document.save(&why)) {
+        document.discard();
         if (why.isEmpty())
             why = QStringLiteral("the log could not be taken out of the document");
         ui::messageBox(fileMessage(QStringLiteral("The log could not be deleted from"), file, why), ui::Buttons::Ok,

@@ -49,12 +49,49 @@ bool rootClosed(const QString& tail, const QString& tag, bool empty)
     return closing.match(text).hasMatch() || (empty && text.endsWith(QStringLiteral("/>")));
 }
 
+// The tree of the document last read or written, while that file is unchanged
+// on disk: a click on a log or a save then reads nothing again. Every change
+// of a tree ends in save(), which replaces this, or in discard(), which clears it.
+struct LastDocument {
+    QString path;
+    FileStamp stamp;
+    XmlNode root;
+};
+
+LastDocument& lastDocument()
+{
+    static LastDocument last;
+    return last;
+}
+
+void remember(const QString& path, const FileStamp& stamp, const XmlNode& root)
+{
+    LastDocument& last = lastDocument();
+    last.path = path;
+    last.stamp = stamp;
+    last.root = root;
+}
+
 } // namespace
+
+void DocumentFile::forgetLastDocument() { remember({}, {}, {}); }
+
+void DocumentFile::discard()
+{
+    root_ = XmlNode();
+    forgetLastDocument();
+}
 
 bool DocumentFile::open(const QString& path, QString* reason)
 {
     path_ = path;
     root_ = XmlNode();
+    const LastDocument& last = lastDocument();
+    if (last.root && last.path == path && last.stamp.exists && fileStamp(path) == last.stamp) {
+        stamp_ = last.stamp;
+        root_ = last.root;
+        return true;
+    }
     const QFileInfo info(path);
     if (!info.exists())
         return fail(reason, QStringLiteral("the file does not exist"));
@@ -81,6 +118,7 @@ bool DocumentFile::open(const QString& path, QString* reason)
     if (!rootElementClosed(path, tag, root.numChildren() == 0))
         return fail(reason, QStringLiteral("the document is cut short (its \"Document\" element is not closed)"));
     root_ = std::move(root);
+    remember(path_, stamp_, root_);
     return true;
 }
 
@@ -121,6 +159,8 @@ bool DocumentFile::save(QString* reason)
 {
     if (!root_)
         return fail(reason, QStringLiteral("there is nothing to write"));
+    // Until the tree is on disk it is not the file's.
+    forgetLastDocument();
     if (isReadOnlyFile(path_))
         return fail(reason, QStringLiteral("the file is read-only"));
     QString error;
@@ -132,6 +172,7 @@ bool DocumentFile::save(QString* reason)
                                            : QStringLiteral("its folder does not exist"));
     }
     stamp_ = fileStamp(path_);
+    remember(path_, stamp_, root_);
     return true;
 }
 

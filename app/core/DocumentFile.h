@@ -12,7 +12,8 @@ namespace stratik {
 
 class DocumentFile {
 public:
-    // Reads and parses path. False, with the reason in words in *reason (for
+    // Reads and parses path; the tree of the document last read or written is
+    // taken again while that file is unchanged on disk. False, with the reason in words in *reason (for
     // example "the file does not exist"), when the file is missing, a folder,
     // unreadable, not XML, not a Stratik document, or cut short (its root element
     // is not closed). What the XML component logged goes to Log.txt.
@@ -39,6 +40,10 @@ public:
     bool save(QString* reason = nullptr);
     // The same under another path, which the file then has.
     bool saveAs(const QString& path, QString* reason = nullptr);
+    // Drops a tree that was changed and will not be saved (a failed command).
+    void discard();
+    // Forgets the kept tree of the last document (tests, and any doubt).
+    static void forgetLastDocument();
 
 private:
     QString path_;

@@ -227,6 +227,7 @@ bool writeDocument(frmDocument& doc, DocumentFile& file, std::optional<int> inde
     XmlNode target = replace ? file.dataset(*index) : file.root().newChild(QStringLiteral("Dataset"));
     if (!target || !target.swapTree(dataset)) {
         logComponentError(QStringLiteral("Stratik.DocumentWriter.savexml"), file.root().errorText());
+        file.discard();
         return failed(QStringLiteral("the log could not be put into the document"));
     }
     if (!file.save(error))

@@ -1,6 +1,9 @@
 #include "document/DocumentLayout.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
 
 namespace stratik {
 namespace {
@@ -14,7 +17,76 @@ constexpr double kLabelHeight = 195;
 // Index of the header input in row r (0..4) of column k (0..2) of Frame3.
 int headerRow(int index) { return (index - 5) % 5; }
 
+double least(const LayoutRequest& request, const char* name)
+{
+    const auto it = request.least.find(QLatin1String(name));
+    return it == request.least.end() ? 0 : it->second;
+}
+
+double checkWidth(const LayoutRequest& request, const ControlRects& r, const char* box)
+{
+    return std::max(r.at(box).width, least(request, box));
+}
+
+// What each of the three header columns needs: its widest label with its
+// "Auto." box, and an input that shows a value.
+std::array<double, 3> headerNeeds(const LayoutRequest& request, const ControlRects& r)
+{
+    const double input = least(request, "headerInput");
+    std::array<double, 3> need{};
+    for (int i = 5; i <= 18; ++i) {
+        const int column = i <= 9 ? 0 : i <= 14 ? 1 : 2;
+        double w = r.at(QStringLiteral("inputlabel(%1)").arg(i)).width + 25 + input;
+        if (i == 13)
+            w += checkWidth(request, r, "checkSampling") + 25;
+        if (i == 16)
+            w += checkWidth(request, r, "checkDepth") + 25;
+        need[column] = std::max(need[column], w);
+    }
+    return need;
+}
+
+// The width the figure block needs beside Frame1 (0 when nothing is measured).
+double figureNeed(const LayoutRequest& request, const ControlRects& r, double labelX, double labelUnits)
+{
+    const double box = least(request, "figureValue");
+    if (box <= 0)
+        return 0;
+    const double combo = std::max(r.at("comboInput").width, least(request, "comboInput"));
+    return 50 + r.at("lblFigureDate").width + 50 + box + 50 + labelX + 50 + box + 50 + labelUnits + 50 + combo + 100;
+}
+
+double pipeFrameWidth(const LayoutRequest& request)
+{
+    return std::max(2055.0, least(request, "pipeGrid") + 240);
+}
+
 } // namespace
+
+double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& rects,
+                            const std::function<double(const QString&)>& labelWidth)
+{
+    constexpr double m = 10;
+    const std::array<double, 3> need = headerNeeds(request, rects);
+    const double header = need[0] + need[1] + need[2] + 200 + 10 * m + 2 * m;
+    // The top row: Frame1's longest label and an input, then the figure block
+    // with its long captions.
+    double frame1Label = 0;
+    for (int i = 1; i <= 3; ++i)
+        frame1Label = std::max(frame1Label, rects.at(QStringLiteral("inputlabel(%1)").arg(i)).width);
+    const double frame1 = std::max(rects.at("inputvalue(1)").left, 120 + frame1Label + 50) +
+                          std::max(least(request, "headerInput"), 0.0) + 50;
+    const double top = frame1 + 5 * m +
+                       figureNeed(request, rects, std::max(labelWidth("X-Coord"), labelWidth("Y-Coord")),
+                                  std::max(labelWidth("Input Units"), labelWidth("Output Units"))) +
+                       10 * m + 2 * m;
+    const double fontBox = std::max(rects.at("frmFontSize").width,
+                                    least(request, "lblFontDefault") + 100 + least(request, "cmbFontDefault"));
+    const double tabs = least(request, "tabs") > 0 ? m + least(request, "tabs") + 100 + fontBox + 2 * m : 0;
+    const double well = 2 * (pipeFrameWidth(request) + 15) + 3150 + 10 * m + 2 * m;
+    const double content = least(request, "headerInput") > 0 ? std::max({header, top, tabs, well}) : tabs;
+    return std::max<double>(kMinDocumentWidth, std::ceil(content));
+}
 
 ControlRects builtRects(const std::function<double(const QString&)>& labelWidth)
 {
@@ -115,10 +187,11 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
                     {"lblInputUnits", wide ? "Input Units" : "In:"},
                     {"lblOutputUnits", wide ? "Output Units" : "Out:"}};
 
-    if (request.width < kMinDocumentWidth) {
+    const double minWidth = minimumDocumentWidth(request, current, labelWidth);
+    if (request.width < minWidth) {
         out.kind = LayoutOutcome::Kind::Resize;
         out.restoreNormal = request.maximized;
-        out.width = kMinDocumentWidth;
+        out.width = minWidth;
         out.height = std::max<double>(request.height, kMinDocumentHeight);
         return out;
     }
@@ -145,8 +218,18 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
     at("Label2").width = W - 10 * m;
     TwipRect& frame1 = at("Frame1");
     frame1.width = (W - 10 * m) * 7365 / 11940;
+    // The figure block gets what its captions and values need, Frame1 the rest.
+    const double figure = figureNeed(request, r, std::max(at("lblXCoord").width, at("lblYCoord").width),
+                                     std::max(at("lblInputUnits").width, at("lblOutputUnits").width));
+    if (figure > 0)
+        frame1.width = std::min(frame1.width, (W - 10 * m) - 5 * m - figure);
+    double frame1Label = 0;
+    for (int i = 1; i <= 3; ++i)
+        frame1Label = std::max(frame1Label, at(indexed("inputlabel", i)).width);
     for (int i = 1; i <= 3; ++i) {
         TwipRect& input = at(indexed("inputvalue", i));
+        // An input never covers the end of its label.
+        input.left = std::max(input.left, at(indexed("inputlabel", i)).left + frame1Label + 50);
         input.width = frame1.width - input.left - 50;
     }
     TwipRect& frame2 = at("Frame2");
@@ -178,41 +261,73 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
     double s = frame2.width - lblFigure.width - (comboInput.left - lblInputUnits.left) - comboInput.width -
                (txtXCoord.left - lblXCoord.left) - 200;
     s = std::max(s, 5.0);
+    if (figure > 0) {
+        // The boxes take what the block leaves after its captions and the unit combo.
+        const double combo = std::max(comboInput.width, least(request, "comboInput"));
+        comboInput.width = comboOutput.width = combo;
+        const double captions = lblFigureDate.width + std::max(lblXCoord.width, lblYCoord.width) +
+                                std::max(lblInputUnits.width, lblOutputUnits.width) + combo;
+        s = std::max(2 * least(request, "figureValue"), frame2.width - 50 - captions - 6 * 50 - 100);
+    }
     textFigure.width = txtFigureDate.width = txtXCoord.width = txtYCoord.width = s / 2;
     lblXCoord.left = textFigure.left + textFigure.width + 50;
     lblYCoord.left = lblXCoord.left;
-    txtXCoord.left = lblXCoord.left + lblXCoord.width + 50;
+    txtXCoord.left = lblXCoord.left + std::max(lblXCoord.width, lblYCoord.width) + 50;
     txtYCoord.left = txtXCoord.left;
     lblInputUnits.left = txtXCoord.left + txtXCoord.width + 50;
     lblOutputUnits.left = lblInputUnits.left;
     comboInput.left = lblInputUnits.left + std::max(lblInputUnits.width, lblOutputUnits.width) + 50;
     comboOutput.left = comboInput.left;
 
-    at("frmFontSize").top = at("TabStrip1").top;
+    // The font box sits on the tab row, right of the tabs, never over one.
+    TwipRect& fontBox = at("frmFontSize");
+    fontBox.top = at("TabStrip1").top;
+    if (least(request, "tabs") > 0) {
+        TwipRect& fontLabel = at("lblFontDefault");
+        TwipRect& fontCombo = at("cmbFontDefault");
+        fontLabel.width = std::max(fontLabel.width, least(request, "lblFontDefault"));
+        fontCombo.left = std::max(fontCombo.left, fontLabel.left + fontLabel.width + 50);
+        fontCombo.width = std::max(fontCombo.width, least(request, "cmbFontDefault"));
+        fontBox.width = std::max(fontBox.width, fontCombo.left + fontCombo.width + 10);
+        fontBox.left = std::max({fontBox.left, m + least(request, "tabs") + 100});
+        fontBox.left = std::min(fontBox.left, std::max(m + least(request, "tabs") + 100, W - fontBox.width));
+    }
 
     // Header frame: three columns of label and input.
     TwipRect& frame3 = at("Frame3");
     frame3.left = m;
     frame3.width = W - 10 * m;
     const double c = (frame3.width - 200) / 3;
+    // Equal columns while every label fits with its input; otherwise each column
+    // gets what its labels need and the three share the rest.
+    std::array<double, 3> col{c, c, c};
+    const std::array<double, 3> need = headerNeeds(request, r);
+    if (least(request, "headerInput") > 0 && (need[0] > c || need[1] > c || need[2] > c)) {
+        const double rest = (frame3.width - 200 - need[0] - need[1] - need[2]) / 3;
+        for (int k = 0; k < 3; ++k)
+            col[k] = need[k] + rest;
+    }
+    const double colLeft[3] = {50, 50 + col[0] + 50, 50 + col[0] + 50 + col[1] + 50};
     for (int i = 5; i <= 18; ++i) {
         TwipRect& label = at(indexed("inputlabel", i));
         TwipRect& input = at(indexed("inputvalue", i));
-        input.width = c - label.width - 25;
-        label.left = i <= 9 ? 50 : i <= 14 ? c + 100 : 2 * c + 150;
+        const int k = i <= 9 ? 0 : i <= 14 ? 1 : 2;
+        input.width = col[k] - label.width - 25;
+        label.left = colLeft[k];
         input.left = label.left + label.width + 25;
     }
     TwipRect& picker = at("DTPicker1");
     picker.left = at("inputvalue(5)").left + at("inputvalue(5)").width - picker.width;
-    for (auto [box, index] : {std::pair{"checkSampling", 13}, std::pair{"checkDepth", 16}}) {
+    for (auto [box, index, k] : {std::tuple{"checkSampling", 13, 1}, std::tuple{"checkDepth", 16, 2}}) {
         TwipRect& check = at(box);
         TwipRect& label = at(indexed("inputlabel", index));
         TwipRect& input = at(indexed("inputvalue", index));
+        check.width = checkWidth(request, r, box);
         check.left = label.left + label.width + 25;
-        input.width = c - label.width - check.width - 50;
+        input.width = col[k] - label.width - check.width - 50;
         input.left = label.left + label.width + check.width + 50;
     }
-    at("inputvalue(14)").width = 2 * c + 25 - at("inputlabel(14)").width;
+    at("inputvalue(14)").width = col[1] + col[2] + 25 - at("inputlabel(14)").width;
 
     // Tab strip and the grids over it.
     TwipRect& tabs = at("TabStrip1");
@@ -232,6 +347,17 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
     well.width = W;
     TwipRect& backfill = at("backfillframe");
     TwipRect& labels = at("labelsframe");
+    if (least(request, "pipeGrid") > 0) {
+        // Pipe frames wide enough for their slotted-interval columns.
+        const double pipe = pipeFrameWidth(request);
+        for (int i = 0; i <= 1; ++i) {
+            at(indexed("framePipe", i)).width = pipe;
+            at(indexed("framePipe", i)).left = i * (pipe + 15);
+            at(indexed("frameSlottedIntervals", i)).width = pipe - 120;
+            at(indexed("qv_gridPipe", i)).width = pipe - 240;
+        }
+        backfill.left = labels.left = 2 * (pipe + 15);
+    }
     TwipRect& backfillGrid = at("QV_GridBackfill");
     TwipRect& labelsGrid = at("QV_GridLabels");
     backfill.width = W - backfill.left - 10 * m;

@@ -32,6 +32,13 @@ struct LayoutRequest {
     bool frameMinimized = false;    // the main window is minimised
     bool minimized = false;
     bool maximized = false;
+    // What the controls need with the font on screen (twips), by name: the
+    // check boxes "checkSampling" and "checkDepth", "comboInput", "lblFontDefault",
+    // "cmbFontDefault", "tabs" (the tab row), "figureValue" (a figure box),
+    // "headerInput" (a header input), "pipeGrid" (a slotted-interval grid).
+    // Controls that need more than the built layout gives them get it; a missing
+    // entry keeps the built size.
+    std::map<QString, double> least;
 };
 
 struct LayoutOutcome {
@@ -43,10 +50,16 @@ struct LayoutOutcome {
     ControlRects rects;             // Placed: every control's new position
 };
 
+// The smallest outer width at which every caption and value of the request
+// reads whole, never below kMinDocumentWidth; rects hold the current label widths.
+double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& rects,
+                            const std::function<double(const QString& caption)>& labelWidth);
+
 // The layout for the request, starting from current (the positions the last pass
 // left). labelWidth gives the width of a label showing a caption. Nothing when a
 // window is minimised; Resize when the window is below its minimum size (the
-// layout happens in the pass that the resize raises); Placed otherwise.
+// minimum width of minimumDocumentWidth; the layout happens in the pass that the
+// resize raises); Placed otherwise.
 LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& current,
                              const std::function<double(const QString& caption)>& labelWidth);
 

@@ -13,6 +13,7 @@
 #include <ui/Dialogs.h>
 
 #include <QApplication>
+#include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -75,6 +76,10 @@ const char* const kDefaultCaptions[19] = {
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmDocument"));
+    // The font the window's layout was drawn for; widths are measured with it.
+    QFont designFont(QStringLiteral("MS Sans Serif"));
+    designFont.setPointSizeF(8.25);
+    setFont(designFont);
     buildControls();
 
     // Unit and font lists.
@@ -111,8 +116,10 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     checkPipe_Click(0);
     checkPipe_Click(1);
     TabStrip1_Click();
-    setMinimumSize(int(kMinDocumentWidth / kTwipsPerPixel), int(kMinDocumentHeight / kTwipsPerPixel));
-    resize(int(kMinDocumentWidth / kTwipsPerPixel), int(kMinDocumentHeight / kTwipsPerPixel));
+    // Whole pixels that hold the minimum: rounded down it would be just below it.
+    const QSize least(int(std::ceil(kMinDocumentWidth / kTwipsPerPixel)), int(std::ceil(kMinDocumentHeight / kTwipsPerPixel)));
+    setMinimumSize(least);
+    resize(least);
 }
 
 frmDocument::~frmDocument()

@@ -209,6 +209,8 @@ private:
     // True when widget is (inside) a grid that takes no typed text.
     static bool inReadOnlyGrid(const QWidget* widget);
     void placeControls(const ControlRects& rects);
+    // What the controls need with the window's font (twips), for the layout.
+    std::map<QString, double> measuredNeeds() const;
     UnitWords ownUnits() const;
     void writeBackSpellCell();
     double labelWidthTwips(const QString& caption) const;

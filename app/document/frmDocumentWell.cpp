@@ -25,6 +25,8 @@ constexpr double kTwipsPerPixel = 15;
 QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+// Whole pixels that hold at least twips: a size rounded down would stay below a minimum.
+int pxAtLeast(double twips) { return int(std::ceil(twips / kTwipsPerPixel - 1e-9)); }
 
 } // namespace
 
@@ -154,18 +156,29 @@ void frmDocument::applyLayout()
         rects_ = builtRects([this](const QString& caption) { return labelWidthTwips(caption); });
     for (int i = 1; i <= 18; ++i)
         rects_[indexed("inputlabel", i)].width = labelWidthTwips(inputlabel_[i]->text());
+    rects_["lblFigureDate"].width = labelWidthTwips(QStringLiteral("Figure Date:"));
+    request.least = measuredNeeds();
+    const double least = minimumDocumentWidth(request, rects_, [this](const QString& c) { return labelWidthTwips(c); });
+    if (minimumWidth() != pxAtLeast(least))
+        setMinimumWidth(pxAtLeast(least));
 
     LayoutOutcome outcome =
         layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
-    for (const auto& [name, caption] : outcome.captions)
-        if (auto* l = findChild<QLabel*>(name))
-            l->setText(caption);
     if (outcome.kind == LayoutOutcome::Kind::Resize) {
         if (outcome.restoreNormal)
             showNormal();
-        resize(px(outcome.width), px(outcome.height));
-        return;
+        resize(pxAtLeast(outcome.width), pxAtLeast(outcome.height));
+        // The controls are placed for the new size now: the resize event may come
+        // later or not at all (a window being shown, a size it cannot take), and
+        // controls must never stay where they were built.
+        request.width = std::max(request.width, outcome.width);
+        request.height = std::max(request.height, outcome.height);
+        request.maximized = false;
+        outcome = layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
     }
+    for (const auto& [name, caption] : outcome.captions)
+        if (auto* l = findChild<QLabel*>(name))
+            l->setText(caption);
     if (outcome.kind != LayoutOutcome::Kind::Placed)
         return;
 
@@ -185,6 +198,32 @@ void frmDocument::applyLayout()
     for (int i = 1; i <= 18; ++i)
         inputvalue_[i]->lineEdit()->deselect();
     inResize_ = false;
+}
+
+std::map<QString, double> frmDocument::measuredNeeds() const
+{
+    const QFontMetrics metrics(font());
+    auto hint = [](const QWidget* w) { return w->sizeHint().width() * kTwipsPerPixel; };
+    std::map<QString, double> need;
+    need["checkSampling"] = hint(checkSampling_);
+    need["checkDepth"] = hint(checkDepth_);
+    need["comboInput"] = std::max(hint(comboInput_), hint(comboOutput_));
+    need["lblFontDefault"] = labelWidthTwips(QStringLiteral("Log Font Size"));
+    need["cmbFontDefault"] = hint(cmbFontDefault_);
+    const int lastTab = TabStrip1_->count() - 1;
+    need["tabs"] = (TabStrip1_->tabRect(lastTab).right() + 1) * kTwipsPerPixel;
+    // A figure box shows a date such as "September 2024"; a header input a short value.
+    need["figureValue"] = (metrics.horizontalAdvance(QStringLiteral("September 2024")) + 12) * kTwipsPerPixel;
+    need["headerInput"] = (metrics.horizontalAdvance(QStringLiteral("0000000")) + 24) * kTwipsPerPixel;
+    // The slotted-interval grid: its headings as the grid sizes them (1.25 times
+    // the text), the row numbers, the scroll bar and the border.
+    const QV_Grid* grid = qv_gridPipe_[0];
+    const QFontMetrics gridMetrics(grid->font());
+    double pipe = gridMetrics.horizontalAdvance(QStringLiteral("000")) + 8;
+    for (int col = 1; col < grid->Cols(); ++col)
+        pipe += gridMetrics.horizontalAdvance(grid->TextMatrix(0, col)) * 1.25 + 8;
+    need["pipeGrid"] = (pipe + 20) * kTwipsPerPixel;
+    return need;
 }
 
 void frmDocument::placeControls(const ControlRects& rects)

@@ -43,6 +43,9 @@ bool mergeDocuments(const QString& baseFile, const QString& otherFile, const QSt
     QString why;
     if (baseFile.isEmpty() ? !base.create(target, &why) : !base.open(baseFile, &why))
         return fail(error, fileMessage(QStringLiteral("Could not read"), baseFile, why));
+    // The other file is read on its own, never into the base's tree (a file
+    // merged into itself).
+    DocumentFile::forgetLastDocument();
     if (!other.open(otherFile, &why))
         return fail(error, fileMessage(QStringLiteral("Could not read"), otherFile, why));
     const int count = other.count();
@@ -50,6 +53,8 @@ bool mergeDocuments(const QString& baseFile, const QString& otherFile, const QSt
         // A new last dataset of the base takes over the other file's log in place.
         XmlNode slot = base.root().newChild(kDataset);
         if (!slot || !slot.swapTree(other.dataset(i))) {
+            base.discard();
+            other.discard();
             logComponentError(QStringLiteral("Stratik.frmMain.mnuFileMerge_Click"), base.root().errorText());
             return fail(error, fileMessage(QStringLiteral("The logs could not be merged from"), otherFile,
                                            QStringLiteral("a log could not be copied")));
@@ -84,6 +89,7 @@ bool moveDataset(const QString& file, int oldPosition, int newPosition, QString*
     for (int k = oldPosition; k != newPosition; k += step) {
         XmlNode here = document.dataset(k);
         if (!here.swapTree(document.dataset(k + step))) {
+            document.discard();
             logComponentError(QStringLiteral("Stratik.frmOrderLogs.ccrpDL_ItemMoved"), document.root().errorText());
             return fail(error, fileMessage(QStringLiteral("The log order could not be changed in"), file,
                                            QStringLiteral("two logs could not be exchanged")));

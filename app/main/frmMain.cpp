@@ -2,6 +2,7 @@
 // document windows, closing, and the view, window and help commands.
 #include "main/frmMain.h"
 
+#include "core/DocumentFile.h"
 #include "core/ErrorReport.h"
 #include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
@@ -102,6 +103,8 @@ frmMain::~frmMain()
         delete doc.data();
     if (mainForm == this)
         mainForm = nullptr;
+    // The kept document tree goes with the window, while the XML component is loaded.
+    DocumentFile::forgetLastDocument();
 }
 
 // ---- side pane ----

@@ -202,6 +202,18 @@ bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
         return true;
     show();
     raise();
+    // Activating the dialog can take the selection from a control in another
+    // window: show the word there again once the activation has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QLineEdit* control = checkedControl_;
+            if (loop_ && isVisible() && control && !control->hasSelectedText()) {
+                const WordSpan span = wordSpan();
+                control->setSelection(span.start, span.length);
+            }
+        },
+        Qt::QueuedConnection);
     QPointer<frmSpellCheck> self(this);
     QEventLoop loop;
     loop_ = &loop;

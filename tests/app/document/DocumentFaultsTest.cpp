@@ -3,11 +3,13 @@
 // mark the log changed.
 #include "DocumentFixture.h"
 
+#include "core/DocumentFile.h"
 #include "document/DefaultsFile.h"
 
 #include <grid/QV_Grid.h>
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -66,5 +68,56 @@ TEST_P(ReadOnlyGridTyping, DoesNotMarkTheLogModified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, ReadOnlyGridTyping, ::testing::Values(1, 2, 3));
+
+} // namespace
+
+namespace {
+
+QByteArray logs(const QStringList& labels)
+{
+    QByteArray text = "<Document Title=\"Stratik\" Version=\"2.9.0\">";
+    for (const QString& label : labels)
+        text += "<Dataset Label=\"" + label.toUtf8() + "\"></Dataset>\n";
+    return text + "</Document>\n";
+}
+
+// The tree kept between actions is the file's only while the file is unchanged
+// and only once a change to it has been written.
+TEST_F(DocumentTest, TheKeptDocumentTreeNeverHidesTheFile)
+{
+    write("kept.stk", logs({"A", "B"}));
+    DocumentFile first;
+    ASSERT_TRUE(first.open(file("kept.stk")));
+    EXPECT_EQ(first.labels(), QStringList({"A", "B"}));
+
+    // Another program rewrites the file.
+    write("kept.stk", logs({"A", "B", "C"}));
+    DocumentFile second;
+    ASSERT_TRUE(second.open(file("kept.stk")));
+    EXPECT_EQ(second.labels(), QStringList({"A", "B", "C"}));
+
+    // A change that could not be written is not what the next reader sees.
+    ASSERT_TRUE(second.dataset(0).removeFromTree());
+    ASSERT_TRUE(QFile::setPermissions(file("kept.stk"), QFile::ReadOwner));
+    QString why;
+    EXPECT_FALSE(second.save(&why));
+    EXPECT_EQ(why, "the file is read-only");
+    second.discard();
+    DocumentFile third;
+    ASSERT_TRUE(third.open(file("kept.stk")));
+    EXPECT_EQ(third.labels(), QStringList({"A", "B", "C"}));
+
+    // A change that was written is.
+    ASSERT_TRUE(QFile::setPermissions(file("kept.stk"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(third.dataset(1).removeFromTree());
+    ASSERT_TRUE(third.save(&why)) << why.toStdString();
+    DocumentFile fourth;
+    ASSERT_TRUE(fourth.open(file("kept.stk")));
+    EXPECT_EQ(fourth.labels(), QStringList({"A", "C"}));
+    DocumentFile::forgetLastDocument();
+    DocumentFile parsed;
+    ASSERT_TRUE(parsed.open(file("kept.stk")));
+    EXPECT_EQ(parsed.labels(), QStringList({"A", "C"}));
+}
 
 } // namespace

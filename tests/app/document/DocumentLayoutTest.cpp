@@ -125,3 +125,42 @@ TEST(DocumentLayout, FigureBoxesShareTheRestAndNeverGoNegative)
     EXPECT_EQ(squeezed.rects.at("textFigure").width, 2.5);
     EXPECT_EQ(squeezed.rects.at("txtXCoord").width, 2.5);
 }
+
+// With what the controls need on screen, nothing is squeezed below it: the
+// header columns follow their labels, the "Auto." boxes and the font box take
+// their width, and the window's minimum width holds all of it.
+TEST(DocumentLayout, MeasuredNeedsAreMetAtTheMinimumWidth)
+{
+    auto wide = [](const QString& caption) { return 95.0 * caption.size(); };
+    LayoutRequest request{8600, 8500};
+    request.least = {{"checkSampling", 810}, {"checkDepth", 810}, {"comboInput", 1185}, {"lblFontDefault", 1110},
+                     {"cmbFontDefault", 1185}, {"tabs", 7380}, {"figureValue", 1500}, {"headerInput", 900},
+                     {"pipeGrid", 2400}};
+    ControlRects built = builtRects(wide);
+    const double least = minimumDocumentWidth(request, built, wide);
+    EXPECT_GT(least, 8600);
+    const LayoutOutcome resize = layoutDocument(request, built, wide);
+    ASSERT_EQ(resize.kind, LayoutOutcome::Kind::Resize);
+    EXPECT_EQ(resize.width, least);
+
+    request.width = least;
+    const LayoutOutcome out = layoutDocument(request, built, wide);
+    ASSERT_EQ(out.kind, LayoutOutcome::Kind::Placed);
+    const ControlRects& r = out.rects;
+    for (int i = 5; i <= 18; ++i) {
+        const QString input = QStringLiteral("inputvalue(%1)").arg(i);
+        EXPECT_GE(r.at(input).width, 900 - 1e-6) << input.toStdString();
+        EXPECT_LE(r.at(input).left + r.at(input).width, r.at("Frame3").width + 1e-6) << input.toStdString();
+    }
+    EXPECT_EQ(r.at("checkSampling").width, 810);
+    EXPECT_LE(r.at("inputlabel(13)").left + r.at("inputlabel(13)").width, r.at("checkSampling").left);
+    EXPECT_LE(r.at("checkSampling").left + 810, r.at("inputvalue(13)").left);
+    EXPECT_GE(r.at("frmFontSize").left, 10 + 7380);
+    EXPECT_LE(r.at("frmFontSize").left + r.at("frmFontSize").width, least);
+    for (const char* box : {"textFigure", "txtFigureDate", "txtXCoord", "txtYCoord"})
+        EXPECT_GE(r.at(box).width, 1500) << box;
+    EXPECT_LE(r.at("comboInput").left + r.at("comboInput").width, r.at("Frame2").left + r.at("Frame2").width + 30);
+    EXPECT_GE(r.at("inputvalue(2)").left, r.at("inputlabel(2)").left + r.at("inputlabel(2)").width);
+    EXPECT_EQ(r.at("qv_gridPipe(1)").width, 2400);
+    EXPECT_EQ(r.at("backfillframe").left, 2 * (2640 + 15));
+}

@@ -455,18 +455,23 @@ TEST_F(DocumentTest, NewWindowTakesTheCurrentTemplatesCaptions)
 
 TEST_F(DocumentTest, ResizingPlacesTheControls)
 {
-    doc_->resize(800, 600);  // 12000 x 9000 twips
+    // 21000 x 10500 twips: wide enough for the figure block in its designed share.
+    doc_->resize(1400, 700);
     doc_->show();
     QApplication::processEvents();
-    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame1")->width(), 7328 / 15.0, 1);
-    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame3")->width(), 11880 / 15.0, 1);
-    EXPECT_NEAR(doc_->QV_Grid1()->height(), (9000 - 4200 - 400) / 15.0, 1);
+    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame1")->width(), 20880.0 * 7365 / 11940 / 15, 1);
+    EXPECT_NEAR(doc_->findChild<QWidget*>("Frame3")->width(), 20880 / 15.0, 1);
+    EXPECT_NEAR(doc_->QV_Grid1()->height(), (10500 - 4200 - 400) / 15.0, 1);
     EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), "X-Coord");
-    EXPECT_NEAR(doc_->layout().at("Frame1").width, 11880.0 * 7365 / 11940, 1e-6);
+    EXPECT_NEAR(doc_->layout().at("Frame1").width, 20880.0 * 7365 / 11940, 1e-6);
 
-    doc_->resize(620, 600);  // 9300 twips: short captions
+    // Below what its captions need the window keeps that width (with the font on
+    // screen it is above 10000 twips, so the long captions stay).
+    doc_->resize(620, 600);
     QApplication::processEvents();
-    EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), "X");
+    EXPECT_EQ(doc_->width(), doc_->minimumWidth());
+    EXPECT_GE(doc_->width() * 15, 8600);
+    EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), doc_->width() * 15 >= 10000 ? "X-Coord" : "X");
     doc_->resize(300, 300);  // kept at the minimum size
     QApplication::processEvents();
     EXPECT_GE(doc_->width() * 15, 8600 - 15);

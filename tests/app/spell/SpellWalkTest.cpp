@@ -124,7 +124,9 @@ TEST_F(SpellWalkTest, AHeaderCorrectionStaysAndMarksTheLog)
     doc_->inputvalue(2)->setEditText("Teh project");
     driver_.change("The");
     doc_->checkspelling();
-    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    ASSERT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_EQ(driver_.stops()[0].selStart, 0);  // the word is shown selected in the input
+    EXPECT_EQ(driver_.stops()[0].selLength, 3);
     EXPECT_EQ(doc_->inputvalue(2)->currentText(), "The project");
     EXPECT_TRUE(doc_->changeddata());
 }
