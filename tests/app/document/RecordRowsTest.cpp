@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -43,8 +44,13 @@ protected:
     // Releases button over row of grid as the user does, the dialog answering with script.
     void clickRow(QV_Grid* grid, int row, Qt::MouseButton button = Qt::LeftButton)
     {
+        // The grid is shown on its tab.
+        const int tab = grid == doc_->QV_Grid1() ? 0 : grid == doc_->QV_Grid2() ? 1 : 2;
+        doc_->TabStrip1()->setCurrentIndex(tab);
+        QApplication::processEvents();
         auto* view = grid->findChild<QAbstractItemView*>("MSFlexGrid1");
         ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
         const QModelIndex cell = view->model()->index(row, 1);
         view->scrollTo(cell);
         QTest::mouseClick(view->viewport(), button, {}, view->visualRect(cell).center());
