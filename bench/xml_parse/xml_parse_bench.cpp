@@ -3,7 +3,7 @@
 // on through the interface (LoadXml of a BSTR, LoadXmlFile onto an object that
 // holds a tree, GetXml, the release of a tree) against pugixml doing the same in
 // the same run. Prints the median of the rounds, MB/s and ours/peer time.
-// Run: bench_xml_parse [datasets] [rounds] [parse|save|load|getxml]
+// Run: bench_xml_parse [datasets] [rounds] [parse|save|load|getxml|loadfile FILE]
 // (the last repeats only that one path of ours, for a profiler).
 #include "BoringLogDocument.h"
 
@@ -126,13 +126,16 @@ void mustLoadFile(INorvaneXml* node, BSTR path)
 }
 
 // Repeats one path of ours alone, for a profiler.
-void profileInterface(const std::string& which, const std::string& doc, int rounds)
+void profileInterface(const std::string& which, const std::string& doc, const std::string& file, int rounds)
 {
     Text text(wideOf(doc));
     INorvaneXml* node = newNode();
     mustLoad(node, text.b);
+    Text path(wideOf(file));
     for (int i = 0; i < rounds; ++i) {
-        if (which == "load") {
+        if (which == "loadfile") {
+            mustLoadFile(node, path.b);
+        } else if (which == "load") {
             mustLoad(node, text.b);
         } else {
             BSTR xml = nullptr;
@@ -240,8 +243,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (argc > 3 && (std::string(argv[3]) == "load" || std::string(argv[3]) == "getxml")) {
-        profileInterface(argv[3], doc, rounds);
+    const std::string mode = argc > 3 ? argv[3] : "";
+    if (mode == "load" || mode == "getxml" || (mode == "loadfile" && argc > 4)) {
+        profileInterface(mode, doc, argc > 4 ? argv[4] : "", rounds);
         std::filesystem::remove(registryFile);
         return 0;
     }

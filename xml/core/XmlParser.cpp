@@ -6,6 +6,11 @@
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Byte classes of the scanner; the terminating NUL stops every scan.
@@ -60,6 +65,66 @@ std::string withoutBytes(const char* start, const char* end, const char* junk)
     for (const char* p = start; p < end; ++p)
         if (!std::strchr(junk, *p)) out += *p;
     return out;
+}
+
+#if defined(__SSE2__)
+// Scans from p 16 bytes at a time, copying each block to out whole (the caller
+// leaves 16 bytes of room past the text), to the first byte `stops` marks; a
+// byte `flags` marks ahead of it adds flag to *seen. Null when that byte is not
+// within the last full block before end: the caller then scans byte by byte.
+// The text holds no NUL before end, so the marks alone stop the scan.
+template <class Stops, class Flags>
+const char* scanBlocks(const char* p, const char* end, char* out, Stops stops, Flags flags, unsigned char flag,
+                       unsigned char* seen)
+{
+    for (; end - p >= 16; p += 16, out += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        unsigned stop = _mm_movemask_epi8(stops(v));
+        unsigned flagged = _mm_movemask_epi8(flags(v));
+        if (stop) {
+            if (flagged & ((stop & -stop) - 1)) *seen |= flag;
+            return p + __builtin_ctz(stop);
+        }
+        if (flagged) *seen |= flag;
+    }
+    return nullptr;
+}
+
+inline __m128i is(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+#endif
+
+// Where an attribute name ends (white space, '=', '/', '>'), copying it to out;
+// NameJunk added to *seen when it holds '"', '\'' or '<'. Null: scan byte by byte.
+const char* nameEnd(const char* p, const char* end, char* out, unsigned char* seen)
+{
+#if defined(__SSE2__)
+    return scanBlocks(
+        p, end, out,
+        [](__m128i v) {
+            return _mm_or_si128(_mm_or_si128(_mm_or_si128(is(v, ' '), is(v, '\n')), _mm_or_si128(is(v, '\r'), is(v, '\t'))),
+                                _mm_or_si128(_mm_or_si128(is(v, '='), is(v, '/')), is(v, '>')));
+        },
+        [](__m128i v) { return _mm_or_si128(_mm_or_si128(is(v, '"'), is(v, '\'')), is(v, '<')); }, NameJunk, seen);
+#else
+    (void)p, (void)end, (void)out, (void)seen;
+    return nullptr;
+#endif
+}
+
+// Where a value in quote marks q ends (its closing mark or a '>'), copying it to
+// out; Ampersand added to *seen when it holds a '&'. Null: scan byte by byte.
+const char* quotedValueEnd(const char* p, const char* end, char q, char* out, unsigned char* seen)
+{
+#if defined(__SSE2__)
+    if (q != '"' && q != '\'') return nullptr;
+    return scanBlocks(
+        p, end, out, [q](__m128i v) { return _mm_or_si128(is(v, q), is(v, '>')); },
+        [](__m128i v) { return is(v, '&'); }, Ampersand, seen);
+#else
+    (void)p, (void)end, (void)q, (void)out, (void)seen;
+    return nullptr;
+#endif
 }
 
 } // namespace
@@ -276,9 +341,14 @@ bool XmlParser::readStartTag()
     // piece; where the text ends inside the tag, it still gets what was read.
     e.skipChars();
     attributeLengths_.clear();
-    const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
-    size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
-    if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
+    if (e.byte() != '>') {
+        const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
+        size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
+        // Room for the names and values, and for the 16 bytes an attribute's scan
+        // may copy past its end.
+        bound += 32;
+        if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
+    }
     attributeUsed_ = 0;
     bool ended = false;
     while (e.byte() != '>') {
@@ -314,10 +384,12 @@ void XmlParser::readAttribute()
     // the usual short texts.
     char* name = attributeBytes_.data() + attributeUsed_;
     unsigned char seen = 0;
-    for (unsigned char c = classOf(*p); !(c & AttrNameStop); c = classOf(*++p)) {
-        seen |= c;
-        name[p - start] = *p;
-    }
+    p = nameEnd(start, e.end(), name, &seen);
+    if (!p)
+        for (p = start; !(classOf(*p) & AttrNameStop); ++p) {
+            seen |= classOf(*p);
+            name[p - start] = *p;
+        }
     int nameLength = static_cast<int>(p - start);
     if (seen & NameJunk) {
         nameLength = 0;
@@ -334,14 +406,15 @@ void XmlParser::readAttribute()
         char q = e.byte();
         if (q == '"' || q == '\'') e.step();
         unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
-        p = e.cursor();
-        const char* valueStart = p;
-        char* value = name + nameLength;
+        const char* valueStart = e.cursor();
         unsigned char valueSeen = 0;
-        for (unsigned char c = classOf(*p); !(c & stop); c = classOf(*++p)) {
-            valueSeen |= c;
-            *value++ = *p;
-        }
+        char* value = name + nameLength;
+        p = quotedValueEnd(valueStart, e.end(), q, value, &valueSeen);
+        if (!p)
+            for (p = valueStart; !(classOf(*p) & stop); ++p) {
+                valueSeen |= classOf(*p);
+                value[p - valueStart] = *p;
+            }
         e.moveTo(p);
         valueLength = static_cast<int>(p - valueStart);
         if (valueSeen & Ampersand) valueLength = decodeEntities(name + nameLength, valueLength);

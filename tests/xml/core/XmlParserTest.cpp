@@ -217,3 +217,33 @@ TEST(XmlParser, ParseTextLeavesItsBufferAlone)
     withNul.appendBytes("\0</r>", 5);
     EXPECT_EQ(TreeNode::parseText(withNul, nullptr), nullptr);
 }
+
+// Names and values are scanned in blocks of 16 bytes: every length around a block
+// edge, with the end of the name or value anywhere in a block and near the text's end.
+TEST(XmlParser, AttributesOfEveryLengthAroundBlockEdges)
+{
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        const std::string name = "n" + std::string(n, 'a');
+        const std::string plain(n, 'v');
+        const std::string coded = std::string(n / 2, 'v') + "&amp;" + std::string(n - n / 2, 'w');
+        const std::string decoded = std::string(n / 2, 'v') + "&" + std::string(n - n / 2, 'w');
+        Tree t = parse("<r " + name + "=\"" + plain + "\" " + name + "x='" + coded + "' j\"" + name + "<'k=\"1\">t</r>");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(attr(t.get(), name.c_str()), plain);
+        EXPECT_EQ(attr(t.get(), (name + "x").c_str()), decoded);
+        EXPECT_EQ(attr(t.get(), ("j" + name + "k").c_str()), "1");
+        EXPECT_STREQ(t->getContent(), "t");
+
+        // A '>' ends a quoted value; the text's end ends an unclosed one.
+        t = parse("<r a=\"" + plain + ">b\"/>");
+        ASSERT_TRUE(t);
+        EXPECT_EQ(attr(t.get(), "a"), plain);
+        t = parse("<r a=\"" + coded);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(attr(t.get(), "a"), decoded);
+        t = parse("<r " + name);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(attr(t.get(), name.c_str()), "");
+    }
+}
