@@ -80,8 +80,10 @@ bool iscapitalized(const QString& character)
 WordCheck checkWord(const clsWordTree& tree, const QString& word)
 {
     WordCheck result;
-    if (text::isNumeric(word.toStdString()))
+    if (text::isNumeric(word.toStdString())) {
+        result.word = word;  // numbers are left as they are
         return result;
+    }
     const QString first = word.left(1);
     result.word = word.trimmed().toLower();
     if (result.word.isEmpty())

@@ -37,7 +37,7 @@ struct WordCheck {
         Suggestions     // misspelled, the bucket's words are offered
     };
     Outcome outcome = NotChecked;
-    QString word;             // the word trimmed of spaces and lower-cased
+    QString word;             // the word trimmed of spaces and lower-cased (a number as given)
     QStringList suggestions;  // the bucket in order, capitalised like the word
     int selected = -1;        // 0-based: the first with the longest common prefix, -1 when none shares a letter
 

@@ -115,7 +115,9 @@ TEST(HeadlessStart, AFolderOnTheCommandLineIsReportedOnStandardError)
     const bool told = QTest::qWaitFor(
         [&] {
             err += program.readAllStandardError();
-            return err.contains(folder.toUtf8()) || program.state() == QProcess::NotRunning;
+            // The message goes to standard error and to Log.txt: wait for both.
+            return (err.contains(folder.toUtf8()) && home.read("Log.txt").contains(folder.toUtf8())) ||
+                   program.state() == QProcess::NotRunning;
         },
         60000);
     err += program.readAllStandardError();

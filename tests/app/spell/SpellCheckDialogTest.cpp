@@ -102,6 +102,20 @@ TEST_F(SpellCheckDialogTest, NumbersAndCleanTextsNeverStop)
     EXPECT_FALSE(d->isVisible());
 }
 
+TEST_F(SpellCheckDialogTest, CheckingAWordGivesItsCheckedForm)
+{
+    auto d = dialogWith({"quick"});
+    const std::pair<const char*, const char*> cases[] = {{" Quick", "quick"}, {"-3.5", "-3.5"}, {"1e5", "1e5"}};
+    for (const auto& [word, checked] : cases) {
+        QString w = QString::fromLatin1(word);
+        EXPECT_FALSE(d->SpellCheckWord(w)) << word;
+        EXPECT_EQ(w, checked) << word;
+    }
+    QString unknown = "Teh";
+    EXPECT_TRUE(d->SpellCheckWord(unknown));
+    EXPECT_EQ(unknown, "teh");
+}
+
 TEST_F(SpellCheckDialogTest, TheWalkBeginsAtTheCaret)
 {
     auto d = dialogWith({"fox"});
