@@ -126,6 +126,10 @@ frmDocument::~frmDocument()
 {
     endSpellCheck();
     qApp->removeEventFilter(this);
+    // Children still lose their focus while they are destroyed after this body: their
+    // handlers must not run on a window that is no longer whole.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->blockSignals(true);
     if (activeDocument == this)
         activeDocument = nullptr;
     if (documentForm == this)
@@ -270,6 +274,9 @@ void frmDocument::connectHandlers()
     });
     connect(txtOffsetDepth_, &QLineEdit::textEdited, this, [this](const QString& t) { txtOffsetDepth_Edited(t); });
     connect(inputvalue_[17]->lineEdit(), &QLineEdit::editingFinished, this, [this] { inputvalue_LostFocus(17); });
+
+    connectRecordHandlers();
+    connectHeaderHandlers();
 
     // Mouse-only changes of the log mark it modified as typing does.
     for (int i = 1; i <= 18; ++i)

@@ -25,7 +25,9 @@ class QV_PageView;
 
 namespace stratik {
 
+class RecordDialog;
 class frmSpellCheck;
+enum class RecordKind : int;
 
 class frmDocument : public QWidget {
     Q_OBJECT
@@ -142,6 +144,38 @@ public:
     void inputvalue_LostFocus(int index);
     void txtCasing_LostFocus(int index);
 
+    // ---- rows edited in the record dialogs (frmDocumentRows.cpp) ----
+    // Copy one grid row into the open record dialog: its recordnumber and its
+    // controls. The row is moved onto a data row (layers and images: back onto the
+    // row after the last filled one).
+    void layeredit(int row);
+    void sampleedit(int row);
+    void imageEdit(int row);
+    // Write the open record dialog's row into grid row; rows outside the data rows
+    // are never written.
+    void putlayer(int row);
+    void putsample(int row);
+    void putImage(int row);
+    void editRecord(RecordKind kind, int row);
+    void putRecord(RecordKind kind, int row);
+    QV_Grid* recordGrid(RecordKind kind) const;
+    // Deletes a data row; the grid keeps one blank data row.
+    void deleteRecordRow(RecordKind kind, int row);
+    // A mouse button released over a grid (2 is the right button, the grid's own menu).
+    void QV_Grid1_MouseUp(int button);
+    void QV_Grid2_MouseUp(int button);
+    void QV_Grid3_MouseUp(int button);
+    void QV_Grid1_RowColChange();
+    void QV_GridBackfill_LeaveCell();
+
+    // ---- header labels and inputs (frmDocumentHeader.cpp) ----
+    // Renames header label index in the current template ("Modify Header Text").
+    void inputlabel_DblClick(int index);
+    // A header pick-list entry chosen: "Add/Edit List" opens the list editor; marks modified.
+    void inputvalue_Click(int index);
+    // Focus entering header input index (8, 11, 17, 18 open their dialog).
+    void inputvalue_GotFocus(int index);
+
     // The layout of the last resize (twips), by control name.
     const ControlRects& layout() const { return rects_; }
 
@@ -154,6 +188,9 @@ private:
     void buildControls();
     void buildWellFrame();
     void connectHandlers();
+    void connectRecordHandlers();
+    void connectHeaderHandlers();
+    void openRecordDialog(RecordKind kind, int row);
     void formatlayergrid();
     void formatsamplegrid();
     void formatimagegrid();
@@ -188,6 +225,9 @@ private:
     const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
     QString lastOffsetText_;
     ControlRects rects_;
+    QPointer<RecordDialog> recordDialog_;
+    QObject* headerKeys_ = nullptr;
+    bool inCompositeDialog_ = false;
 
     std::array<QComboBox*, 19> inputvalue_{};
     std::array<QLabel*, 19> inputlabel_{};

@@ -59,6 +59,7 @@ TEST_P(SheetCountWindowTest, CountsTheDeepestDepthOfTheWindowsLog)
     QV_Grid* layers = doc()->QV_Grid1();
     layers->Row(layers->FixedRows());
     layers->Col(2);
+    doc()->modified(false);  // moving the current cell of the layer grid marks the log modified
 
     EXPECT_EQ(getDepthRange(), log.sheets);
     EXPECT_EQ(getDepthRange(-1), log.sheets);

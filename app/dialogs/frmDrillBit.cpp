@@ -1,0 +1,113 @@
+#include "dialogs/frmDrillBit.h"
+
+#include "core/FormUtils.h"
+#include "core/ProgramState.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/HeaderTexts.h"
+#include "dialogs/PickListEdit.h"
+#include "document/DefaultsFile.h"
+
+#include <ui/Dialogs.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace stratik {
+
+using dialogs::indexed;
+using dialogs::make;
+
+frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDrillBit"));
+    setWindowTitle(QStringLiteral("Drill Bit Data"));
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optData_[i] = make<QRadioButton>(this, indexed("optData", i));
+        group->addButton(optData_[i], i);
+    }
+    txtBitDescription_ = make<QLineEdit>(this, QStringLiteral("txtBitDescription"));
+    txtBitSize_ = make<QLineEdit>(this, QStringLiteral("txtBitSize"));
+    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnit"), units.inputSmallUnit);
+    cmbBitType_ = make<QComboBox>(this, QStringLiteral("cmbBitType"));
+    cmbBitType_->setEditable(true);
+    cmbBitType_->setInsertPolicy(QComboBox::NoInsert);
+    cmbBitType_->addItems(bitTypeList);
+    cmbBitType_->addItem(kAddEditList);
+    cmbBitType_->setEditText(QString());
+    auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    ok->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(optData_[0], 0, 0);
+    grid->addWidget(txtBitSize_, 0, 1);
+    grid->addWidget(unitLabel, 0, 2);
+    grid->addWidget(cmbBitType_, 0, 3);
+    grid->addWidget(optData_[1], 1, 0);
+    grid->addWidget(txtBitDescription_, 1, 1, 1, 3);
+    grid->addWidget(ok, 2, 3);
+    setTabOrder(optData_[0], optData_[1]);
+    setTabOrder(optData_[1], txtBitDescription_);
+    setTabOrder(txtBitDescription_, txtBitSize_);
+    setTabOrder(txtBitSize_, cmbBitType_);
+    setTabOrder(cmbBitType_, ok);
+
+    connect(group, &QButtonGroup::idClicked, this, [this] { optData_Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmbBitType_, &QComboBox::activated, this, [this] { cmbBitType_Click(); });
+    optData_[0]->setChecked(true);
+    optData_Click();
+    resize(5500 / 15, 1800 / 15);
+    CenterForm(this, 1);
+}
+
+QString frmDrillBit::returnDrillBitString(const QString& text, QWidget* parent)
+{
+    frmDrillBit dialog(parent);
+    dialog.fill(text);
+    ui::execDialog(dialog);
+    return dialog.resultText();
+}
+
+void frmDrillBit::fill(const QString& text)
+{
+    result_ = text;
+    const DrillBitFields f = drillBitFieldsFor(text, units.inputSmallUnit, units.inputSmallUnitShort);
+    txtBitSize_->setText(f.size);
+    cmbBitType_->setEditText(f.type);
+    txtBitDescription_->setText(f.freeText);
+    optData_[f.structured ? 0 : 1]->setChecked(true);
+    optData_Click();
+}
+
+void frmDrillBit::optData_Click()
+{
+    const bool structured = optData_[0]->isChecked();
+    txtBitDescription_->setEnabled(!structured);
+    txtBitSize_->setEnabled(structured);
+    cmbBitType_->setEnabled(structured);
+}
+
+void frmDrillBit::cmdOK_Click()
+{
+    DrillBitFields f;
+    f.structured = optData_[0]->isChecked();
+    f.size = txtBitSize_->text();
+    f.type = cmbBitType_->currentText();
+    f.freeText = txtBitDescription_->text();
+    result_ = buildDrillBitString(f, units.inputSmallUnit);
+    accept();
+}
+
+void frmDrillBit::cmbBitType_Click()
+{
+    if (wantsListEditor(cmbBitType_))
+        editPickList(cmbBitType_, this);
+    bitTypeList = pickListEntries(cmbBitType_);
+}
+
+} // namespace stratik

@@ -1,0 +1,86 @@
+#include "dialogs/frmElevation.h"
+
+#include "core/FormUtils.h"
+#include "core/ProgramState.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/HeaderTexts.h"
+#include "dialogs/PickListEdit.h"
+#include "document/DefaultsFile.h"
+
+#include <ui/Dialogs.h>
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace stratik {
+
+using dialogs::make;
+
+frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmElevation"));
+    setWindowTitle(QStringLiteral("Surface Elevation"));
+    auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    auto* cancel = make<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    txtElevation_ = make<QLineEdit>(this, QStringLiteral("txtElevation"));
+    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnits"), units.inputDepthUnit);
+    comboElevType_ = make<QComboBox>(this, QStringLiteral("comboElevType"));
+    comboElevType_->setEditable(true);
+    comboElevType_->setInsertPolicy(QComboBox::NoInsert);
+    comboElevType_->addItems(elevationTypeList);
+    comboElevType_->addItem(kAddEditList);
+    comboElevType_->setEditText(QString());
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(txtElevation_, 0, 0);
+    grid->addWidget(unitLabel, 0, 1);
+    grid->addWidget(comboElevType_, 0, 2);
+    grid->addWidget(ok, 1, 1);
+    grid->addWidget(cancel, 1, 2);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, txtElevation_);
+    setTabOrder(txtElevation_, comboElevType_);
+
+    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(comboElevType_, &QComboBox::activated, this, [this] { comboElevType_Click(); });
+    resize(4800 / 15, 1500 / 15);
+    CenterForm(this, 1);
+}
+
+QString frmElevation::returnElevationString(const QString& text, QWidget* parent)
+{
+    frmElevation dialog(parent);
+    dialog.fill(text);
+    ui::execDialog(dialog);
+    return dialog.resultText();
+}
+
+void frmElevation::fill(const QString& text)
+{
+    result_ = text;
+    const ElevationFields f = elevationFieldsFor(text, units.inputDepthUnit);
+    txtElevation_->setText(f.elevation);
+    comboElevType_->setEditText(f.type);
+}
+
+void frmElevation::cmdOK_Click()
+{
+    result_ = buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units.inputDepthUnit);
+    accept();
+}
+
+void frmElevation::cmdCancel_Click() { reject(); }
+
+void frmElevation::comboElevType_Click()
+{
+    if (wantsListEditor(comboElevType_))
+        editPickList(comboElevType_, this);
+    elevationTypeList = pickListEntries(comboElevType_);
+}
+
+} // namespace stratik

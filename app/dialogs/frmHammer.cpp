@@ -1,0 +1,120 @@
+#include "dialogs/frmHammer.h"
+
+#include "core/FormUtils.h"
+#include "core/ProgramState.h"
+#include "dialogs/DialogWidgets.h"
+#include "dialogs/HeaderTexts.h"
+#include "dialogs/PickListEdit.h"
+#include "document/DefaultsFile.h"
+
+#include <ui/Dialogs.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace stratik {
+
+using dialogs::indexed;
+using dialogs::make;
+
+frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmHammer"));
+    setWindowTitle(QStringLiteral("Hammer Data"));
+    txtWeight_ = make<QLineEdit>(this, QStringLiteral("txtWeight"));
+    auto* weightLabel = make<QLabel>(this, QStringLiteral("lblWeight"), units.inputWeightUnitShort);
+    txtDrop_ = make<QLineEdit>(this, QStringLiteral("txtDrop"));
+    auto* dropLabel = make<QLabel>(this, QStringLiteral("lblDrop"), units.inputSmallUnitShort + QStringLiteral(" drop"));
+    cmbHammerData_ = make<QComboBox>(this, QStringLiteral("cmbHammerData"));
+    cmbHammerData_->setEditable(true);
+    cmbHammerData_->setInsertPolicy(QComboBox::NoInsert);
+    cmbHammerData_->addItems(hammerTypeList);
+    cmbHammerData_->addItem(kAddEditList);
+    cmbHammerData_->setEditText(QString());
+    txtHammer_ = make<QLineEdit>(this, QStringLiteral("txtHammer"));
+    txtHammer_->setEnabled(false);
+    auto* group = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        optHammerEntry_[i] = make<QRadioButton>(this, indexed("optHammerEntry", i));
+        group->addButton(optHammerEntry_[i], i);
+    }
+    optHammerEntry_[0]->setChecked(true);
+    auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
+    ok->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(optHammerEntry_[0], 0, 0);
+    grid->addWidget(txtWeight_, 0, 1);
+    grid->addWidget(weightLabel, 0, 2);
+    grid->addWidget(txtDrop_, 0, 3);
+    grid->addWidget(dropLabel, 0, 4);
+    grid->addWidget(cmbHammerData_, 0, 5);
+    grid->addWidget(optHammerEntry_[1], 1, 0);
+    grid->addWidget(txtHammer_, 1, 1, 1, 5);
+    grid->addWidget(ok, 2, 5);
+    setTabOrder(txtWeight_, txtDrop_);
+    setTabOrder(txtDrop_, cmbHammerData_);
+    setTabOrder(cmbHammerData_, optHammerEntry_[0]);
+    setTabOrder(optHammerEntry_[0], optHammerEntry_[1]);
+    setTabOrder(optHammerEntry_[1], txtHammer_);
+    setTabOrder(txtHammer_, ok);
+
+    connect(group, &QButtonGroup::idClicked, this, [this] { optHammerEntry_Click(); });
+    connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmbHammerData_, &QComboBox::activated, this, [this] { cmbHammerData_Click(); });
+    resize(6000 / 15, 1800 / 15);
+    CenterForm(this, 1);
+}
+
+QString frmHammer::returnHammerString(const QString& text, QWidget* parent)
+{
+    frmHammer dialog(parent);
+    dialog.fill(text);
+    ui::execDialog(dialog);
+    return dialog.resultText();
+}
+
+void frmHammer::fill(const QString& text)
+{
+    result_ = text;
+    const HammerFields f = hammerFieldsFor(text, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    txtWeight_->setText(f.weight);
+    txtDrop_->setText(f.drop);
+    cmbHammerData_->setEditText(f.type);
+    txtHammer_->setText(f.freeText);
+    optHammerEntry_[f.structured ? 0 : 1]->setChecked(true);
+    optHammerEntry_Click();
+}
+
+void frmHammer::optHammerEntry_Click()
+{
+    const bool free = optHammerEntry_[1]->isChecked();
+    txtHammer_->setEnabled(free);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtWeight_, txtDrop_, cmbHammerData_})
+        w->setEnabled(!free);
+}
+
+void frmHammer::cmdOK_Click()
+{
+    HammerFields f;
+    f.structured = !optHammerEntry_[1]->isChecked();
+    f.weight = txtWeight_->text();
+    f.drop = txtDrop_->text();
+    f.type = cmbHammerData_->currentText();
+    f.freeText = txtHammer_->text();
+    result_ = buildHammerString(f, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    accept();
+}
+
+void frmHammer::cmbHammerData_Click()
+{
+    if (wantsListEditor(cmbHammerData_))
+        editPickList(cmbHammerData_, this);
+    hammerTypeList = pickListEntries(cmbHammerData_);
+}
+
+} // namespace stratik

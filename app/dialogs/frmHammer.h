@@ -1,0 +1,37 @@
+#pragma once
+// "Hammer Data": weight, drop and hammer type ("140 lb, 30 in drop, rope & cathead"),
+// or a free text. OK or the title bar's Close end it.
+#include <QDialog>
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace stratik {
+
+class frmHammer : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the dialog on text; the text built by OK, or text when closed otherwise.
+    static QString returnHammerString(const QString& text, QWidget* parent = nullptr);
+
+    explicit frmHammer(QWidget* parent = nullptr);
+    void fill(const QString& text);
+    QString resultText() const { return result_; }
+
+    void optHammerEntry_Click();
+    void cmdOK_Click();
+    void cmbHammerData_Click();
+
+private:
+    QString result_;
+    QLineEdit* txtWeight_;
+    QLineEdit* txtDrop_;
+    QComboBox* cmbHammerData_;
+    QLineEdit* txtHammer_;
+    std::array<QRadioButton*, 2> optHammerEntry_{};
+};
+
+} // namespace stratik

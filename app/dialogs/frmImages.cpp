@@ -1,0 +1,168 @@
+#include "dialogs/frmImages.h"
+
+#include "core/FormUtils.h"
+#include "core/Startup.h"
+#include "dialogs/DialogWidgets.h"
+
+#include <ui/Dialogs.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace stratik {
+
+using dialogs::indexed;
+using dialogs::make;
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+}
+
+frmImages::frmImages(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Images, document, parent)
+{
+    setObjectName(QStringLiteral("frmImages"));
+    setWindowTitle(QStringLiteral("Sample and Laboratory Data Input"));
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Top of picture (feet depth, on log)"), this), 0, 0);
+    txtTop_ = make<QLineEdit>(this, QStringLiteral("txtTop"));
+    fields->addWidget(txtTop_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Column"), this), 1, 0);
+    // Only the list sets the column: typed characters are discarded.
+    comboHorizontal_ = make<QComboBox>(this, QStringLiteral("comboHorizontal"));
+    comboHorizontal_->setEditable(true);
+    comboHorizontal_->lineEdit()->setReadOnly(true);
+    comboHorizontal_->setInsertPolicy(QComboBox::NoInsert);
+    fields->addWidget(comboHorizontal_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Scaled Length (feet, on log)"), this), 2, 0);
+    txtImageHeight_ = make<QLineEdit>(this, QStringLiteral("txtImageHeight"));
+    fields->addWidget(txtImageHeight_, 2, 1);
+
+    auto* location = new QGroupBox(QStringLiteral("Image Location"), this);
+    auto* locationRow = new QHBoxLayout(location);
+    optJustify_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        auto* option = make<QRadioButton>(location, indexed("optJustify", i), justifyText(i));
+        optJustify_->addButton(option, i);
+        locationRow->addWidget(option);
+    }
+
+    auto* fileFrame = new QGroupBox(QStringLiteral("Image Filename"), this);
+    auto* fileRow = new QHBoxLayout(fileFrame);
+    txtImageFilename_ = make<QLineEdit>(fileFrame, QStringLiteral("txtImageFilename"));
+    auto* pick = make<QPushButton>(fileFrame, QStringLiteral("cmdPickImage"), QStringLiteral("Pick File"));
+    pick->setAutoDefault(false);
+    fileRow->addWidget(txtImageFilename_, 1);
+    fileRow->addWidget(pick);
+
+    framePreview_ = make<QGroupBox>(this, QStringLiteral("framePreview"));
+    framePreview_->setTitle(QStringLiteral("Preview (click to refresh)"));
+    framePreview_->setFixedSize(4200 / kTwipsPerPixel, 4200 / kTwipsPerPixel);
+    Image1_ = make<QLabel>(framePreview_, QStringLiteral("Image1"));
+    Image1_->setScaledContents(true);
+    Image1_->installEventFilter(this);
+
+    auto* buttons = new QVBoxLayout;
+    addButtons(buttons, QStringLiteral("Sample"));
+    buttons->addStretch();
+    // These four do nothing for images; they are kept out of sight.
+    for (const char* name : {"cmdInsert", "cmdDelete", "cmdRevert", "cmdReset"})
+        findChild<QPushButton*>(QLatin1String(name))->hide();
+
+    auto* left = new QVBoxLayout;
+    left->addLayout(fields);
+    left->addWidget(location);
+    left->addWidget(fileFrame);
+    left->addStretch();
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 1);
+    main->addWidget(framePreview_);
+    main->addLayout(buttons);
+
+    connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });
+    clearform();
+    updatePreview();
+    resize(9500 / kTwipsPerPixel, 5000 / kTwipsPerPixel);
+    CenterForm(this, 1);
+}
+
+void frmImages::clearform()
+{
+    txtTop_->clear();
+    txtImageFilename_->clear();
+    txtImageHeight_->clear();
+    comboHorizontal_->clear();
+    comboHorizontal_->addItems(imageColumns());
+    optJustify_->button(0)->setChecked(true);
+    if (isVisible())
+        txtTop_->setFocus();
+}
+
+void frmImages::setproperties(const RecordRow& row)
+{
+    clearform();
+    txtTop_->setText(row.value(0));
+    txtImageFilename_->setText(row.value(4));
+    txtImageHeight_->setText(row.value(3));
+    comboHorizontal_->setEditText(row.value(1));
+    optJustify_->button(justifyIndex(row.value(2)))->setChecked(true);
+}
+
+RecordRow frmImages::getproperties() const
+{
+    return {txtTop_->text().trimmed(), comboHorizontal_->currentText(), justifyText(optJustify_->checkedId()),
+            txtImageHeight_->text().trimmed(), txtImageFilename_->text().trimmed()};
+}
+
+bool frmImages::storable() const { return !txtTop_->text().isEmpty(); }
+
+void frmImages::updatePreview()
+{
+    const QSize frame = framePreview_->size() * kTwipsPerPixel;
+    const QRect box = previewRect(frame, QSize());
+    Image1_->setGeometry(box.left() / kTwipsPerPixel, box.top() / kTwipsPerPixel, box.width() / kTwipsPerPixel,
+                         box.height() / kTwipsPerPixel);
+    const QString file = txtImageFilename_->text().trimmed();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return;
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return;
+    const QRect fitted = previewRect(frame, picture.size());
+    Image1_->setGeometry(fitted.left() / kTwipsPerPixel, fitted.top() / kTwipsPerPixel,
+                         fitted.width() / kTwipsPerPixel, fitted.height() / kTwipsPerPixel);
+    Image1_->setPixmap(QPixmap::fromImage(picture));
+}
+
+void frmImages::cmdPickImage_Click()
+{
+    ui::FileRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = QStringLiteral("All Images (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|Bitmap Images (*.bmp)|*.bmp|"
+                                    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif");
+    request.initialDir = lastPath;
+    const ui::FileResult picked = ui::openFileDialog(request);
+    if (picked.accepted && !picked.path.isEmpty())
+        txtImageFilename_->setText(picked.path);
+    updatePreview();
+}
+
+bool frmImages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image1_ && event->type() == QEvent::MouseButtonRelease)
+        updatePreview();
+    return RecordDialog::eventFilter(watched, event);
+}
+
+} // namespace stratik

@@ -1,0 +1,309 @@
+#include "dialogs/frmLayers.h"
+
+#include "core/FormUtils.h"
+#include "core/ProgramState.h"
+#include "dialogs/DialogWidgets.h"
+#include "print/PrintValues.h"
+
+#include <text/numbers.h>
+#include <ui/Dialogs.h>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace stratik {
+
+using dialogs::indexed;
+using dialogs::make;
+
+namespace {
+
+const char* const kMaterialCaptions[49] = {
+    "Asphalt", "None",  "Concrete", "Other 1", "Other 2", "Other 3", "GW",    "GP",    "GW-GM", "GW-GC",
+    "GP-GM",   "GP-GC", "GM",       "GC",      "SW",      "SP",      "SW-SM", "SW-SC", "SP-SM", "SP-SC",
+    "SM",      "SC",    "ML",       "CL",      "MH",      "CH",      "OL",    "OH",    "ML-MH", "CL-CH",
+    "OL-OH",   "CL-ML", "CL-OL",    "CH-MH",   "CH-OH",   "GM-ML",   "GM-MH", "GC-CL", "GC-CH", "SM-ML",
+    "SM-MH",   "SC-CL", "SC-CH",    "CL/ML",   "GC/GM",   "SC/SM",   "Other", "Unused", "Unused"};
+
+QGroupBox* groupBox(QWidget* parent, const QString& title)
+{
+    auto* box = new QGroupBox(title, parent);
+    return box;
+}
+
+// The material legend with at least the 49 entries the options use.
+void enlargeLegend()
+{
+    while (legendSymbols.size() < 49)
+        legendSymbols << QString();
+    while (legendDescriptions.size() < 49)
+        legendDescriptions << QString();
+    while (legendIsSoil.size() < 49)
+        legendIsSoil << false;
+}
+
+} // namespace
+
+frmLayers::frmLayers(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Layers, document, parent)
+{
+    setObjectName(QStringLiteral("frmLayers"));
+    setWindowTitle(QStringLiteral("Soil Layer Input"));
+
+    auto* top = new QWidget(this);
+    auto* topGrid = new QGridLayout(top);
+    Label1_ = make<QLabel>(top, QStringLiteral("Label1"));
+    txtTop_ = make<QLineEdit>(top, QStringLiteral("txtTop"));
+    lblBottom_ = make<QLabel>(top, QStringLiteral("lblBottom"));
+    txtBottom_ = make<QLineEdit>(top, QStringLiteral("txtBottom"));
+    topGrid->addWidget(Label1_, 0, 0);
+    topGrid->addWidget(txtTop_, 0, 1);
+    topGrid->addWidget(lblBottom_, 1, 0);
+    topGrid->addWidget(txtBottom_, 1, 1);
+
+    auto* boundaryFrame = groupBox(this, QStringLiteral("Boundary Type"));
+    auto* boundaryColumn = new QVBoxLayout(boundaryFrame);
+    optBoundary_ = new QButtonGroup(this);
+    for (int i = 0; i < kBoundaryOptions; ++i) {
+        auto* option = make<QRadioButton>(boundaryFrame, indexed("optBoundary", i), boundaryCaption(i));
+        optBoundary_->addButton(option, i);
+        boundaryColumn->addWidget(option);
+    }
+
+    auto* materialFrame = groupBox(this, QStringLiteral("Material Type"));
+    auto* materialGrid = new QGridLayout(materialFrame);
+    materialGrid->addWidget(new QLabel(QStringLiteral("Type symbol(s),"), materialFrame), 0, 0);
+    comboUSCS_ = make<QComboBox>(materialFrame, QStringLiteral("comboUSCS"));
+    comboUSCS_->setEditable(true);
+    comboUSCS_->setInsertPolicy(QComboBox::NoInsert);
+    comboUSCS_->setCompleter(nullptr);
+    materialGrid->addWidget(comboUSCS_, 0, 1);
+    materialGrid->addWidget(new QLabel(QStringLiteral("or choose one below:"), materialFrame), 0, 2);
+    // One group keeps the options exclusive across their three frames.
+    optMaterial_ = new QButtonGroup(this);
+    const std::pair<const char*, std::pair<int, int>> frames[] = {
+        {"Special", {0, 2}}, {"Other", {3, 5}}, {"Material Symbols", {6, 48}}};
+    int frameColumn = 0;
+    for (const auto& [title, range] : frames) {
+        auto* sub = groupBox(materialFrame, QLatin1String(title));
+        auto* subGrid = new QGridLayout(sub);
+        for (int i = range.first; i <= range.second; ++i) {
+            materials_[i] = make<QRadioButton>(sub, indexed("optMaterial", i), QLatin1String(kMaterialCaptions[i]));
+            optMaterial_->addButton(materials_[i], i);
+            const int k = i - range.first;
+            subGrid->addWidget(materials_[i], k % 11, k / 11);
+        }
+        materialGrid->addWidget(sub, 1, frameColumn++);
+    }
+
+    auto* consistencyFrame = groupBox(this, QStringLiteral("Consistency"));
+    auto* consistencyColumn = new QVBoxLayout(consistencyFrame);
+    txtConsistency_ = make<QLineEdit>(consistencyFrame, QStringLiteral("txtConsistency"));
+    consistencyColumn->addWidget(txtConsistency_);
+    auto* note = new QLabel(QStringLiteral("Note: this consistency description will print in the \"Consistency\" "
+                                           "column (if selected for printing) at the top of each layer."),
+                            consistencyFrame);
+    note->setWordWrap(true);
+    consistencyColumn->addWidget(note);
+
+    auto* descriptionFrame = groupBox(this, QStringLiteral("Material Description"));
+    auto* descriptionColumn = new QVBoxLayout(descriptionFrame);
+    txtDescription_ = make<QTextEdit>(descriptionFrame, QStringLiteral("txtDescription"));
+    txtDescription_->setAcceptRichText(false);
+    txtDescription_->setTabChangesFocus(true);
+    descriptionColumn->addWidget(txtDescription_);
+
+    auto* fontRow = new QHBoxLayout;
+    fontRow->addWidget(new QLabel(QStringLiteral("Font Size Override"), this));
+    comboFontSize_ = make<QComboBox>(this, QStringLiteral("comboFontSize"));
+    comboFontSize_->setEditable(true);
+    comboFontSize_->setInsertPolicy(QComboBox::NoInsert);
+    fontRow->addWidget(comboFontSize_);
+    fontRow->addStretch();
+
+    auto* buttons = new QVBoxLayout;
+    addButtons(buttons, QStringLiteral("Layer"));
+    buttons->addStretch();
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(top);
+    left->addWidget(boundaryFrame);
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(materialFrame);
+    middle->addWidget(consistencyFrame);
+    middle->addWidget(descriptionFrame);
+    middle->addLayout(fontRow);
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left);
+    main->addLayout(middle, 1);
+    main->addLayout(buttons);
+
+    // Set-up: user materials, the material legend, the font sizes and the unit.
+    for (int i = 3; i <= 5; ++i)
+        materials_[i]->setText(soilClasses[i + 18]);
+    comboUSCS_->addItem(QString());
+    for (int i = 1; i <= 48 && i < legendSymbols.size(); ++i) {
+        comboUSCS_->addItem(legendSymbols[i]);
+        if (i == 1)
+            materials_[i]->setText(QStringLiteral("None"));
+        else if (i == 2)
+            materials_[i]->setText(legendSymbols[2].trimmed().isEmpty() ? QStringLiteral("Other") : legendSymbols[2]);
+        else
+            materials_[i]->setText(legendSymbols[i]);
+    }
+    comboFontSize_->addItems(recordFontSizes());
+    Label1_->setText("Top of Layer (" + units.inputDepthUnitShort + ")");
+    lblBottom_->setText("Bracket Bottom (" + units.inputDepthUnitShort + ")");
+
+    connect(optBoundary_, &QButtonGroup::idClicked, this, [this](int id) { optBoundary_Click(id); });
+    connect(optMaterial_, &QButtonGroup::idClicked, this, [this](int id) { optMaterial_Click(id); });
+    connect(txtTop_, &QLineEdit::textChanged, this, [this] { txtTop_Change(); });
+    comboUSCS_->installEventFilter(this);
+    comboUSCS_->lineEdit()->installEventFilter(this);
+
+    selectBoundary(0);
+    selectMaterial(1);
+    resize(10500 / 15, 7800 / 15);
+    CenterForm(this, 1);
+}
+
+void frmLayers::selectBoundary(int index)
+{
+    optBoundary_->button(index)->setChecked(true);
+    optBoundary_Click(index);
+}
+
+void frmLayers::selectMaterial(int index)
+{
+    materials_[index]->setChecked(true);
+    optMaterial_Click(index);
+}
+
+int frmLayers::selectedBoundary() const { return optBoundary_->checkedId(); }
+
+void frmLayers::clearform()
+{
+    selectBoundary(0);
+    selectMaterial(1);
+    txtTop_->clear();
+    txtBottom_->clear();
+    txtDescription_->clear();
+    if (isVisible())
+        txtTop_->setFocus();
+}
+
+void frmLayers::setproperties(const RecordRow& row)
+{
+    clearform();
+    const QString materialType = row.value(3);
+    txtTop_->setText(row.value(0).trimmed());
+    txtBottom_->setText(row.value(2).trimmed());
+    const int boundary = boundaryIndex(row.value(1));
+    selectBoundary(boundary < 0 ? 0 : boundary);
+    enlargeLegend();
+    selectMaterial(materialIndex(legendSymbols, materialType));
+    const QString lower = materialType.toLower();
+    const QStringList named{QStringLiteral("user 1"), QStringLiteral("user 2"), QStringLiteral("user 3"),
+                            QStringLiteral("unused")};
+    if (const int k = int(named.indexOf(lower)); k >= 0) {
+        const int option = k < 3 ? 3 + k : 48;
+        selectMaterial(option);
+    } else {
+        comboUSCS_->setEditText(materialType);
+    }
+    txtDescription_->setPlainText(row.value(5).trimmed());
+    comboFontSize_->setEditText(row.value(6));
+    txtConsistency_->setText(row.value(4));
+}
+
+RecordRow frmLayers::getproperties() const
+{
+    const QString top = txtTop_->text().trimmed();
+    return {top,
+            boundaryText(selectedBoundary()),
+            thinLayerBottom(top, txtBottom_->text().trimmed(), selectedBoundary() == kThinLayerBoundary),
+            comboUSCS_->currentText(),
+            txtConsistency_->text(),
+            txtDescription_->toPlainText(),
+            fontSizeOrDefault(comboFontSize_->currentText())};
+}
+
+bool frmLayers::storable() const { return !txtTop_->text().isEmpty(); }
+
+void frmLayers::optBoundary_Click(int index)
+{
+    const bool thin = index == kThinLayerBoundary;
+    txtBottom_->setEnabled(thin);
+    lblBottom_->setEnabled(thin);
+    if (index == kBottomOfBoringBoundary) {
+        selectMaterial(1);
+        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
+    }
+}
+
+void frmLayers::optMaterial_Click(int index)
+{
+    if (index >= 0 && index < int(materials_.size()))
+        comboUSCS_->setEditText(materials_[index]->text());
+}
+
+void frmLayers::txtTop_Change()
+{
+    if (selectedBoundary() == kBottomOfBoringBoundary)
+        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
+    if (text::val(txtTop_->text().trimmed().toStdString()) > 0 && recordnumber == 1) {
+        txtTop_->setText(QStringLiteral("0"));
+        ui::messageBox(QStringLiteral("The first record must start at a depth of 0 feet."));
+    }
+}
+
+void frmLayers::comboUSCS_KeyUp(int key)
+{
+    const QString typed = comboUSCS_->currentText();
+    // Completing after a deletion would put back what the user just removed.
+    if (typed.isEmpty() || key == Qt::Key_0 || key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return;
+    QLineEdit* edit = comboUSCS_->lineEdit();
+    const int caret = edit->cursorPosition();
+    for (int i = 0; i < comboUSCS_->count(); ++i) {
+        const QString item = comboUSCS_->itemText(i);
+        if (item.startsWith(typed, Qt::CaseInsensitive)) {
+            comboUSCS_->setCurrentIndex(i);
+            comboUSCS_->setEditText(item);
+            edit->setSelection(item.size(), caret - int(item.size()));
+            return;
+        }
+    }
+}
+
+bool frmLayers::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == comboUSCS_ || watched == comboUSCS_->lineEdit()) {
+        switch (event->type()) {
+        case QEvent::KeyRelease:
+            if (watched == comboUSCS_->lineEdit() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                comboUSCS_KeyUp(static_cast<QKeyEvent*>(event)->key());
+            break;
+        case QEvent::FocusIn:
+            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                comboUSCS_->showPopup();
+            break;
+        case QEvent::FocusOut:
+            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+                comboUSCS_->hidePopup();
+            break;
+        default:
+            break;
+        }
+    }
+    return RecordDialog::eventFilter(watched, event);
+}
+
+} // namespace stratik

@@ -1,0 +1,54 @@
+#pragma once
+// "Soil Layer Input": one row of the layers grid (top, boundary type, bracket
+// bottom, soil or material type, consistency, description, font size).
+#include "dialogs/RecordDialog.h"
+
+#include <array>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTextEdit;
+
+namespace stratik {
+
+class frmLayers : public RecordDialog {
+    Q_OBJECT
+public:
+    explicit frmLayers(frmDocument* document, QWidget* parent = nullptr);
+
+    void setproperties(const RecordRow& row) override;
+    RecordRow getproperties() const override;
+    void clearform() override;
+
+    void optBoundary_Click(int index);
+    void optMaterial_Click(int index);
+    void txtTop_Change();
+    // Type-ahead in the soil type: completes the text to the first entry that begins with it.
+    void comboUSCS_KeyUp(int key);
+
+protected:
+    bool storable() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void selectBoundary(int index);
+    void selectMaterial(int index);
+    int selectedBoundary() const;
+
+    QLineEdit* txtTop_;
+    QLineEdit* txtBottom_;
+    QLabel* Label1_;
+    QLabel* lblBottom_;
+    QComboBox* comboUSCS_;
+    QLineEdit* txtConsistency_;
+    QTextEdit* txtDescription_;
+    QComboBox* comboFontSize_;
+    QButtonGroup* optBoundary_;
+    QButtonGroup* optMaterial_;
+    std::array<QRadioButton*, 49> materials_{};
+};
+
+} // namespace stratik

@@ -1,0 +1,52 @@
+#pragma once
+// "Groundwater Levels": edits the groundwater header text in one of five ways
+// (a formatted reading, not encountered, not measured, free text, on a date).
+#include "dialogs/HeaderTexts.h"
+#include "dialogs/LockedDialog.h"
+
+#include <array>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace stratik {
+
+class frmWater : public LockedDialog {
+    Q_OBJECT
+public:
+    // Shows the dialog on text and returns the text built by OK, or text itself
+    // when the dialog was cancelled.
+    static QString returnWaterString(const QString& text, QWidget* parent = nullptr);
+
+    explicit frmWater(QWidget* parent = nullptr);
+
+    // Fills the controls from text (the result stays text until OK).
+    void fill(const QString& text);
+    QString resultText() const { return result_; }
+
+    void optMeasured_Click(int index);
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+private:
+    void select(WaterMode mode);
+    void formattedBox_Change(const QString& text);
+    WaterMode mode() const;
+
+    QString result_;
+    QLineEdit* txtATD_;
+    QLineEdit* txtWait_;
+    QLineEdit* txtTime_;
+    QLineEdit* txtOther_;
+    QLineEdit* txtDateLevel_;
+    QLineEdit* txtDate_;
+    QLabel* Label4_;
+    QLabel* Label5_;
+    QLabel* lblDate_;
+    QButtonGroup* optMeasured_;
+    std::array<QRadioButton*, 5> options_{};
+};
+
+} // namespace stratik

@@ -1,0 +1,204 @@
+// The header labels and inputs: renaming a label in the current template, editing
+// a header pick list, and the dialogs of the four composite header fields.
+#include "document/frmDocument.h"
+
+#include "core/Startup.h"
+#include "dialogs/PickListEdit.h"
+#include "dialogs/frmCustomHeader.h"
+#include "dialogs/frmDrillBit.h"
+#include "dialogs/frmElevation.h"
+#include "dialogs/frmHammer.h"
+#include "dialogs/frmWater.h"
+#include "document/DefaultsFile.h"
+#include "main/TemplateCatalog.h"
+#include "render/TemplateHeaderLabels.h"
+
+#include <ui/Dialogs.h>
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace stratik {
+namespace {
+
+struct HeaderDefaults {
+    const char* screen;
+    const char* printed;
+    const char* width;
+};
+
+const HeaderDefaults kHeaderDefaults[19] = {
+    {"", "", ""},
+    {"Project:", "Project:", "Project:"},
+    {"Project Location:", "Project Location:", "Project Location:"},
+    {"Project Number:", "Project Number:", "Project Number:"},
+    {"Log of Boring", "Log of Boring", "Log of Boring"},
+    {"Date(s) Drilled", "Date(s) Drilled", "Date(s)"},
+    {"Drilling Method", "Drilling Method", "Method"},
+    {"Drill Rig Type", "Drill Rig Type", "Drill Rig"},
+    {"Groundwater Level and Date Measured", "Groundwater Level and Date Measured", "and Date Measured"},
+    {"Borehole Backfill", "Borehole Backfill", "Borehole"},
+    {"Logged By", "Logged By", "Logged By"},
+    {"Drill Bit Size/Type", "Drill Bit Size/Type", "Size/Type"},
+    {"Drilling Contractor", "Drilling Contractor", "Contractor"},
+    {"Sampling Methods", "Sampling Method(s)", "Sampling"},
+    {"Location", "Location", "Location"},
+    {"Checked By", "Checked By", "Checked By"},
+    {"Total Depth of Borehole", "Total Depth of Borehole", "Total Depth"},
+    {"Approximate Surface Elevation", "Approximate Surface Elevation", "Surface Elevation"},
+    {"Hammer Data", "Hammer Data", "Hammer"},
+};
+
+bool isComposite(int index) { return index == 8 || index == 11 || index == 17 || index == 18; }
+
+// Double clicks on the header labels, arrow keys and focus in the header inputs.
+class HeaderEvents : public QObject {
+public:
+    HeaderEvents(frmDocument* document) : QObject(document), document_(document) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const int index = watched->property("headerIndex").toInt();
+        if (index < 1 || index > 18)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            if (qobject_cast<QLabel*>(watched)) {
+                document_->inputlabel_DblClick(index);
+                return true;
+            }
+            break;
+        case QEvent::KeyPress: {
+            // The arrow keys do not step through the pick list.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                return true;
+            break;
+        }
+        case QEvent::FocusIn: {
+            // Only the user entering the field opens its dialog: not the window's
+            // activation, a popup closing or the program putting the focus back.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (isComposite(index) && qobject_cast<QComboBox*>(watched) &&
+                (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                 reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
+                QMetaObject::invokeMethod(document_, [d = document_, index] { d->inputvalue_GotFocus(index); },
+                                          Qt::QueuedConnection);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    frmDocument* document_;
+};
+
+} // namespace
+
+void frmDocument::connectHeaderHandlers()
+{
+    auto* events = new HeaderEvents(this);
+    headerKeys_ = events;
+    for (int i = 1; i <= 18; ++i) {
+        for (QObject* o : std::initializer_list<QObject*>{inputlabel_[i], inputvalue_[i], inputvalue_[i]->lineEdit()}) {
+            o->setProperty("headerIndex", i);
+            o->installEventFilter(events);
+        }
+        connect(inputvalue_[i], &QComboBox::activated, this, [this, i] { inputvalue_Click(i); });
+    }
+}
+
+void frmDocument::inputlabel_DblClick(int index)
+{
+    if (index < 1 || index > 18)
+        return;
+    const QString name = mainForm ? mainForm->currentTemplateName() : QString();
+    const QString file = name.isEmpty() ? QString() : templatePath(name);
+    if (!file.isEmpty() && isProtectedTemplate(file) && !templateEditing) {
+        ui::messageBox(QStringLiteral(
+            "Please copy this template (by right clicking the template) in order to customize the headers."));
+        return;
+    }
+
+    const HeaderDefaults& defaults = kHeaderDefaults[index];
+    frmCustomHeader dialog(this);
+    dialog.txtScreenDefault()->setText(QLatin1String(defaults.screen));
+    dialog.txtScreen()->setText(inputlabel_[index]->text());
+    dialog.txtPrintedDefault()->setText(QLatin1String(defaults.printed));
+    dialog.txtLabelWidthDefault()->setText(QLatin1String(defaults.width));
+    QString width;
+    if (!file.isEmpty()) {
+        dialog.txtPrinted()->setText(getHeaderLabel(index, file));
+        width = getHeaderLabelWidth(index, file);
+    }
+    dialog.txtLabelWidth()->setText(width.trimmed().isEmpty() ? QLatin1String(defaults.width) : width);
+    dialog.showLabelWidth(index > 4);
+
+    QPointer<frmDocument> self(this);
+    // Closed from its title bar the dialog changes nothing.
+    if (ui::execDialog(dialog) != QDialog::Accepted || !self)
+        return;
+    const auto spaceIfEmpty = [](const QString& text) { return text.isEmpty() ? QStringLiteral(" ") : text; };
+    const QString screen = spaceIfEmpty(dialog.txtScreen()->text());
+    const QString printed = spaceIfEmpty(dialog.txtPrinted()->text());
+    const QString labelWidth = index > 4 ? spaceIfEmpty(dialog.txtLabelWidth()->text()) : QString();
+    inputlabel_[index]->setText(screen);
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!stratik::setHeaderCaption(index, screen, printed, labelWidth, file, &error))
+        ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
+void frmDocument::inputvalue_Click(int index)
+{
+    if (index < 1 || index > 18)
+        return;
+    QComboBox* combo = inputvalue_[index];
+    if (wantsListEditor(combo)) {
+        QPointer<frmDocument> self(this);
+        const QStringList entries = editPickList(combo, this);
+        if (!self)
+            return;
+        headerPickLists[index] = entries;
+        savedefaults();
+    }
+    modified(true);
+}
+
+void frmDocument::inputvalue_GotFocus(int index)
+{
+    if (!isComposite(index) || inCompositeDialog_)
+        return;
+    inCompositeDialog_ = true;
+    // Moving on is not leaving the field for the elevation check: that runs once, after the dialog.
+    QSignalBlocker block(inputvalue_[17]->lineEdit());
+    inputvalue_[9]->setFocus(Qt::OtherFocusReason);
+    QPointer<frmDocument> self(this);
+    const QString text = inputvalue_[index]->currentText();
+    QString result;
+    switch (index) {
+    case 8: result = frmWater::returnWaterString(text, this); break;
+    case 11: result = frmDrillBit::returnDrillBitString(text, this); break;
+    case 17: result = frmElevation::returnElevationString(text, this); break;
+    default: result = frmHammer::returnHammerString(text, this); break;
+    }
+    if (!self)
+        return;
+    inCompositeDialog_ = false;
+    inputvalue_[index]->setEditText(result);
+    modified(true);
+    inputvalue_[9]->setFocus(Qt::OtherFocusReason);
+    block.unblock();
+    if (index == 17)
+        inputvalue_LostFocus(17);
+}
+
+} // namespace stratik

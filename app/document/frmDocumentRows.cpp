@@ -1,0 +1,181 @@
+// The document window's side of the record dialogs: which row a click opens, the
+// copying of a grid row into the open dialog and back, and the small handlers of
+// the layer and backfill grids.
+#include "document/frmDocument.h"
+
+#include "dialogs/frmImages.h"
+#include "dialogs/frmLayers.h"
+#include "dialogs/frmSamples.h"
+
+#include <grid/QV_Grid.h>
+#include <ui/Dialogs.h>
+
+#include <algorithm>
+
+namespace stratik {
+namespace {
+
+constexpr int kColumns[] = {7, 17, 5};  // grid columns of a layer, sample and image row
+
+// Grid column of row element i (a sample's elements 16 and 17 have none: 0).
+int columnOf(RecordKind kind, int i)
+{
+    if (kind != RecordKind::Samples)
+        return i + 1;
+    return i <= 15 ? i + 1 : i == 18 ? 17 : 0;
+}
+
+QStringList columnOne(const QV_Grid* grid)
+{
+    QStringList cells;
+    for (int r = 0; r < grid->Rows(); ++r)
+        cells << grid->TextMatrix(r, 1);
+    return cells;
+}
+
+} // namespace
+
+void frmDocument::connectRecordHandlers()
+{
+    connect(QV_Grid1_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid1_MouseUp(button); });
+    connect(QV_Grid2_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid2_MouseUp(button); });
+    connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
+    connect(QV_Grid1_, &QV_Grid::RowColChange, this, [this] { QV_Grid1_RowColChange(); });
+    connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
+}
+
+QV_Grid* frmDocument::recordGrid(RecordKind kind) const
+{
+    switch (kind) {
+    case RecordKind::Layers: return QV_Grid1_;
+    case RecordKind::Samples: return QV_Grid2_;
+    case RecordKind::Images: return QV_Grid3_;
+    }
+    return QV_Grid1_;
+}
+
+void frmDocument::editRecord(RecordKind kind, int row)
+{
+    QV_Grid* grid = recordGrid(kind);
+    const int fixed = grid->FixedRows();
+    if (grid->Rows() <= fixed)
+        grid->Rows(fixed + 1);
+    if (kind != RecordKind::Samples && row > fixed && row - 1 < grid->Rows() &&
+        grid->TextMatrix(row - 1, 1).isEmpty())
+        --row;
+    // Neither the titles nor a row past the end are ever loaded.
+    row = std::clamp(row, fixed, grid->Rows() - 1);
+
+    RecordRow cells;
+    for (int i = 0; i < (kind == RecordKind::Samples ? 19 : kColumns[int(kind)]); ++i) {
+        const int col = columnOf(kind, i);
+        cells << (col == 0 ? QString() : grid->TextMatrix(row, col));
+    }
+    if (!recordDialog_)
+        return;
+    // The layer dialog's first-row rule reads recordnumber while the row is filled in.
+    if (kind == RecordKind::Layers) {
+        recordDialog_->recordnumber = row;
+        recordDialog_->setproperties(cells);
+    } else {
+        recordDialog_->setproperties(cells);
+        recordDialog_->recordnumber = row;
+    }
+}
+
+void frmDocument::putRecord(RecordKind kind, int row)
+{
+    QV_Grid* grid = recordGrid(kind);
+    if (!recordDialog_ || row < grid->FixedRows() || row >= grid->Rows())
+        return;
+    const RecordRow cells = recordDialog_->getproperties();
+    for (int i = 0; i < cells.size(); ++i)
+        if (const int col = columnOf(kind, i); col > 0 && col < grid->Cols())
+            grid->TextMatrix(row, col, cells[i]);
+}
+
+void frmDocument::deleteRecordRow(RecordKind kind, int row)
+{
+    QV_Grid* grid = recordGrid(kind);
+    if (row < grid->FixedRows() || row >= grid->Rows())
+        return;
+    grid->DeleteRow(row);
+    // As the grid's own Delete Row: one blank data row stays to type into.
+    if (grid->Rows() <= grid->FixedRows())
+        grid->Rows(grid->FixedRows() + 1);
+}
+
+void frmDocument::layeredit(int row) { editRecord(RecordKind::Layers, row); }
+void frmDocument::sampleedit(int row) { editRecord(RecordKind::Samples, row); }
+void frmDocument::imageEdit(int row) { editRecord(RecordKind::Images, row); }
+void frmDocument::putlayer(int row) { putRecord(RecordKind::Layers, row); }
+void frmDocument::putsample(int row) { putRecord(RecordKind::Samples, row); }
+void frmDocument::putImage(int row) { putRecord(RecordKind::Images, row); }
+
+void frmDocument::openRecordDialog(RecordKind kind, int row)
+{
+    if (recordDialog_)
+        return;
+    QPointer<frmDocument> self(this);
+    RecordDialog* dialog = nullptr;
+    switch (kind) {
+    case RecordKind::Layers: dialog = new frmLayers(this, this); break;
+    case RecordKind::Samples: dialog = new frmSamples(this, this); break;
+    case RecordKind::Images: dialog = new frmImages(this, this); break;
+    }
+    QPointer<RecordDialog> guard(dialog);
+    recordDialog_ = dialog;
+    editRecord(kind, row);
+    ui::execDialog(*dialog);
+    // The window (and the dialog with it) may have gone while the dialog was open.
+    if (!self)
+        return;
+    delete guard.data();
+    // Every record dialog may have changed the grid: closing it marks the log modified.
+    modified(true);
+}
+
+void frmDocument::QV_Grid1_MouseUp(int button)
+{
+    const int row = QV_Grid1_->MouseRow();
+    if (button == 2 || row < QV_Grid1_->FixedRows())
+        return;
+    openRecordDialog(RecordKind::Layers, rowToOpen(columnOne(QV_Grid1_), QV_Grid1_->FixedRows(), row));
+}
+
+void frmDocument::QV_Grid2_MouseUp(int button)
+{
+    const int row = QV_Grid2_->MouseRow();
+    if (button == 2 || row < QV_Grid2_->FixedRows())
+        return;
+    openRecordDialog(RecordKind::Samples, rowToOpen(columnOne(QV_Grid2_), QV_Grid2_->FixedRows(), row));
+}
+
+void frmDocument::QV_Grid3_MouseUp(int button)
+{
+    const int row = QV_Grid3_->MouseRow();
+    if (button == 2 || row < QV_Grid3_->FixedRows())
+        return;
+    openRecordDialog(RecordKind::Images, row);
+}
+
+void frmDocument::QV_Grid1_RowColChange()
+{
+    // The title row is made current only by the window's own re-titling.
+    if (QV_Grid1_->Row() >= QV_Grid1_->FixedRows())
+        modified(true);
+}
+
+void frmDocument::QV_GridBackfill_LeaveCell()
+{
+    QV_Grid* grid = QV_GridBackfill_;
+    const int row = grid->Row(), col = grid->Col();
+    if (row < grid->FixedRows() || row >= grid->Rows())
+        return;
+    if (col == 2 && row + 1 < grid->Rows())
+        grid->TextMatrix(row + 1, 1, grid->TextMatrix(row, 2));
+    else if (col == 1 && row > grid->FixedRows())
+        grid->TextMatrix(row - 1, 2, grid->TextMatrix(row, 1));
+}
+
+} // namespace stratik

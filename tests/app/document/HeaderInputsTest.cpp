@@ -1,0 +1,316 @@
+// The header of the document window: renaming a label in the current template,
+// the pick lists' "Add/Edit List", the composite fields' dialogs and the keys.
+#include "DocumentFixture.h"
+
+#include "core/Startup.h"
+#include "core/XmlNode.h"
+#include "document/DefaultsFile.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using namespace stratik;
+
+namespace {
+
+class HeaderInputsTest : public DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        templateEditing = false;
+        doc_->show();
+        activate();
+    }
+    void activate()
+    {
+        doc_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    }
+    void TearDown() override
+    {
+        templateEditing = false;
+        DocumentTest::TearDown();
+    }
+
+    // Puts the fixture template into the program folder as name and selects it.
+    QString useTemplate(const QString& name, bool locked)
+    {
+        QDir(home_.path()).mkpath("templates");
+        const QString path = file("templates/" + name + ".tpl");
+        QFile in(QStringLiteral(STRATIK_FIXTURES "/app/render/header_labels.tpl"));
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray content = in.readAll();
+        if (locked)
+            content.replace("Template=\"false\"", "Template=\"True\"");
+        write("templates/" + name + ".tpl", content);
+        main_.templateName = name;
+        return path;
+    }
+    static QStringList attrs(const QString& path, const QString& section, const QString& tag, const QString& name)
+    {
+        XmlNode root = XmlNode::create();
+        EXPECT_TRUE(root.loadFile(path));
+        XmlNode parent = root.childWithTag(section);
+        QStringList values;
+        for (int i = 0; i < parent.countWithTag(tag); ++i)
+            values << parent.nthChildWithTag(tag, i).attr(name);
+        return values;
+    }
+    template <class T>
+    static T* child(QDialog& d, const char* name)
+    {
+        T* w = d.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void doubleClickLabel(int index)
+    {
+        QTest::mouseDClick(doc_->inputlabel(index), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // The user entering a header input from the keyboard.
+    void tabInto(int index)
+    {
+        activate();
+        doc_->inputvalue(index)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    QWidget* focused() const
+    {
+        QWidget* w = doc_->focusWidget();
+        return w && qobject_cast<QLineEdit*>(w) && w->parentWidget() ? w->parentWidget() : w;
+    }
+
+    ui::ScriptedResponder responder_;
+};
+
+TEST_F(HeaderInputsTest, AProtectedTemplateIsNotCustomisedUnlessTemplateEditingIsOn)
+{
+    const QString path = useTemplate("Standard", true);
+    const QByteArray before = read("templates/Standard.tpl");
+    responder_.answerMessage(ui::Answer::Ok);
+    doubleClickLabel(5);
+    EXPECT_EQ(responder_.messageTexts(),
+              QStringList{"Please copy this template (by right clicking the template) in order to customize the headers."});
+    EXPECT_EQ(read("templates/Standard.tpl"), before);
+    EXPECT_EQ(doc_->inputlabel(5)->text(), "Date(s) Drilled");
+
+    templateEditing = true;
+    responder_.answerDialog([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Modify Header Text");
+        EXPECT_EQ(child<QLineEdit>(d, "txtScreenDefault")->text(), "Date(s) Drilled");
+        EXPECT_EQ(child<QLineEdit>(d, "txtScreen")->text(), "Date(s) Drilled");
+        EXPECT_EQ(child<QLineEdit>(d, "txtPrinted")->text(), "Later dates");
+        EXPECT_EQ(child<QLineEdit>(d, "txtLabelWidthDefault")->text(), "Date(s)");
+        EXPECT_EQ(child<QLineEdit>(d, "txtLabelWidth")->text(), "Later");
+        EXPECT_TRUE(child<QWidget>(d, "Frame3")->isVisibleTo(&d));
+        child<QLineEdit>(d, "txtScreen")->clear();
+        child<QLineEdit>(d, "txtPrinted")->setText("Drilled");
+        child<QLineEdit>(d, "txtLabelWidth")->setText("Drill");
+        child<QPushButton>(d, "cmdOK")->click();
+    });
+    doc_->modified(false);
+    doubleClickLabel(5);
+    EXPECT_EQ(doc_->inputlabel(5)->text(), " ");
+    EXPECT_FALSE(doc_->changeddata());
+    // Every matching element holds the new texts, one attribute of each name.
+    EXPECT_EQ(attrs(path, "Screen", "ScreenCaption", "Caption"), (QStringList{"Project:", " ", "Borehole Backfill"}));
+    EXPECT_EQ(attrs(path, "Key", "Header", "Label"), QStringList{"Drilled"});
+    EXPECT_EQ(attrs(path, "RemainingPages", "Header", "LabelWidth"), (QStringList{"Drill", "Project Location:"}));
+    const QByteArray saved = read("templates/Standard.tpl");
+    for (const QByteArray& line : saved.split('\n')) {
+        if (line.contains("Drilled")) {
+            EXPECT_EQ(line.count(" Label="), 1) << line.toStdString();
+        }
+    }
+}
+
+TEST_F(HeaderInputsTest, TheFirstFourLabelsHaveNoLabelWidth)
+{
+    const QString path = useTemplate("Mine", false);
+    responder_.answerDialog([](QDialog& d) {
+        EXPECT_FALSE(child<QWidget>(d, "Frame3")->isVisibleTo(&d));
+        EXPECT_FALSE(child<QWidget>(d, "Label8")->isVisibleTo(&d));
+        child<QLineEdit>(d, "txtScreen")->setText("Job:");
+        child<QPushButton>(d, "cmdOK")->click();
+    });
+    doubleClickLabel(1);
+    EXPECT_EQ(doc_->inputlabel(1)->text(), "Job:");
+    EXPECT_EQ(attrs(path, "FirstPage", "Header", "LabelWidth").value(0), "");
+    EXPECT_EQ(attrs(path, "RemainingPages", "Header", "LabelWidth").value(1), "");
+    EXPECT_EQ(attrs(path, "Screen", "ScreenCaption", "Caption").value(0), "Job:");
+}
+
+TEST_F(HeaderInputsTest, ClosingTheLabelDialogOrHavingNoTemplateWritesNoTemplate)
+{
+    const QString path = useTemplate("Mine", false);
+    const QByteArray before = read("templates/Mine.tpl");
+    responder_.answerDialog([](QDialog& d) { child<QLineEdit>(d, "txtScreen")->clear(); });
+    doubleClickLabel(9);
+    EXPECT_EQ(doc_->inputlabel(9)->text(), "Borehole Backfill");
+    EXPECT_EQ(read("templates/Mine.tpl"), before);
+
+    main_.templateName.clear();
+    responder_.answerDialog([](QDialog& d) {
+        EXPECT_EQ(child<QLineEdit>(d, "txtLabelWidth")->text(), "Borehole");
+        child<QLineEdit>(d, "txtScreen")->setText("Backfill");
+        child<QPushButton>(d, "cmdOK")->click();
+    });
+    doubleClickLabel(9);
+    EXPECT_EQ(doc_->inputlabel(9)->text(), "Backfill");
+    EXPECT_EQ(read("templates/Mine.tpl"), before);
+    EXPECT_FALSE(QFile::exists(file("templates/.tpl")));
+}
+
+TEST_F(HeaderInputsTest, ATemplateThatDoesNotLoadIsReportedAndKept)
+{
+    useTemplate("Broken", false);
+    write("templates/Broken.tpl", "This is not a template <<<");
+    responder_.answerDialog([](QDialog& d) { child<QPushButton>(d, "cmdOK")->click(); });
+    responder_.answerMessage(ui::Answer::Ok);
+    doubleClickLabel(6);
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].contains("Broken.tpl"));
+    EXPECT_EQ(read("templates/Broken.tpl"), "This is not a template <<<");
+}
+
+TEST_F(HeaderInputsTest, AddEditListOpensTheEditorAndNeverBecomesTheText)
+{
+    QComboBox* combo = doc_->inputvalue(10);
+    ASSERT_EQ(combo->count(), 1);
+    responder_.answerDialog([](QDialog& d) {
+        EXPECT_EQ(child<QListWidget>(d, "DragList")->count(), 0);
+        child<QLineEdit>(d, "txtItem")->setText("J. Smith");
+        child<QPushButton>(d, "cmdDone")->click();
+    });
+    doc_->modified(false);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(combo->currentText(), "J. Smith");
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), kAddEditList);
+    EXPECT_EQ(headerPickLists[10], QStringList{"J. Smith"});
+    EXPECT_TRUE(read("defaults.ini").contains("J. Smith"));
+    EXPECT_TRUE(doc_->changeddata());
+
+    // Leaving the editor without a choice leaves the field empty, not "Add/Edit List".
+    responder_.answerDialog([](QDialog& d) { child<QPushButton>(d, "cmdDone")->click(); });
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(combo->currentText(), "");
+    EXPECT_EQ(combo->count(), 2);
+
+    // An ordinary entry marks the log modified and opens nothing.
+    doc_->modified(false);
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(combo->currentText(), "J. Smith");
+    EXPECT_TRUE(doc_->changeddata());
+}
+
+TEST_F(HeaderInputsTest, EnteringACompositeFieldOpensItsDialogOnce)
+{
+    struct Case { int index; const char* form; };
+    const Case cases[] = {{8, "frmWater"}, {11, "frmDrillBit"}, {17, "frmElevation"}, {18, "frmHammer"}};
+    for (const Case& c : cases) {
+        doc_->inputvalue(7)->setFocus();
+        QApplication::processEvents();
+        doc_->modified(false);
+        responder_.answerDialog([](QDialog& d) {
+            if (auto* cancel = d.findChild<QPushButton*>("cmdCancel"))
+                cancel->click();
+        });
+        const size_t before = responder_.prompts().size();
+        tabInto(c.index);
+        ASSERT_EQ(responder_.prompts().size(), before + 1) << c.form;
+        EXPECT_EQ(responder_.prompts().back().text, c.form);
+        EXPECT_TRUE(doc_->changeddata()) << c.form;  // even when cancelled
+        EXPECT_EQ(focused(), doc_->inputvalue(9)) << c.form;
+    }
+    // The window's own focus moves open nothing.
+    doc_->inputvalue(8)->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
+TEST_F(HeaderInputsTest, GroundwaterOkWritesTheTextAndCancelKeepsIt)
+{
+    doc_->inputvalue(8)->setEditText("5 feet ATD");
+    responder_.answerDialog([](QDialog& d) {
+        child<QLineEdit>(d, "txtWait")->setText("7");
+        child<QLineEdit>(d, "txtTime")->setText("24 hours");
+        child<QPushButton>(d, "cmdOK")->click();
+    });
+    tabInto(8);
+    EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet ATD, 7 feet after 24 hours");
+
+    doc_->inputvalue(7)->setFocus();
+    responder_.answerDialog([](QDialog& d) {
+        child<QLineEdit>(d, "txtATD")->setText("1");
+        child<QPushButton>(d, "cmdCancel")->click();
+    });
+    tabInto(8);
+    EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet ATD, 7 feet after 24 hours");
+}
+
+// Counts the prompts: the message may come again whenever the field loses the
+// focus (window switches included); what matters is that it never reopens the dialog.
+class CountingResponder : public ui::DialogResponder {
+public:
+    CountingResponder() : previous_(ui::setDialogResponder(this)) {}
+    ~CountingResponder() override { ui::setDialogResponder(previous_); }
+    ui::Answer message(const ui::MessageRequest& request) override
+    {
+        order << "message: " + request.text;
+        return ui::Answer::Ok;
+    }
+    QString input(const ui::InputRequest&) override { return {}; }
+    ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
+    bool printer(QPrinter&, const QString&) override { return false; }
+    int dialog(QDialog& d) override
+    {
+        order << "dialog: " + d.objectName();
+        return QDialog::Rejected;
+    }
+    QStringList order;
+
+private:
+    ui::DialogResponder* previous_;
+};
+
+TEST_F(HeaderInputsTest, AMissingElevationIsAskedForAfterTheDialogWithoutReopeningIt)
+{
+    doc_->txtCasing(0)->setText("102.5");
+    CountingResponder counting;
+    tabInto(17);
+    QApplication::processEvents();
+    ASSERT_GE(counting.order.size(), 2);
+    EXPECT_EQ(counting.order[0], "dialog: frmElevation");
+    EXPECT_EQ(counting.order[1], "message: Please make sure to input the surface elevation.");
+    EXPECT_EQ(counting.order.filter("dialog:").size(), 1);
+    EXPECT_EQ(focused(), doc_->inputvalue(17));
+}
+
+TEST_F(HeaderInputsTest, ArrowKeysDoNotStepThroughThePickList)
+{
+    headerPickLists[3] = {"P-1", "P-2"};
+    doc_->readdefaults();
+    QComboBox* combo = doc_->inputvalue(3);
+    combo->setEditText("P-1");
+    combo->setFocus();
+    QApplication::processEvents();
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(combo->currentText(), "P-1");
+    }
+}
+
+} // namespace
