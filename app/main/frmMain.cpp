@@ -485,6 +485,10 @@ frmDocument* frmMain::LoadNewDoc()
     doc->setTag(QStringLiteral("1"));
     tvtemplates_Click();
     doc->modified(false);
+    // The log's captions set how wide the window must be: the frame opens at least
+    // that wide, so nothing starts cut off at its right edge.
+    if (!window->isMaximized())
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
     return doc;
 }
 

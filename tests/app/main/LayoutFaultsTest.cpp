@@ -124,4 +124,16 @@ TEST_F(MainWindowTest, ARestoredWindowIsLaidOutForItsRestoredSize)
     EXPECT_LE(doc()->findChild<QWidget*>("Frame3")->geometry().right(), doc()->width());
 }
 
+TEST_F(MainWindowTest, ANewWindowsFrameShowsTheWholeLog)
+{
+    // The frame opens wide enough for the width the log's captions need, so no control
+    // starts beyond its right edge.
+    open(sample_);
+    QApplication::processEvents();
+    auto* frame = qobject_cast<QMdiSubWindow*>(doc()->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_GE(frame->contentsRect().width(), doc()->minimumWidth());
+    EXPECT_LE(doc()->findChild<QWidget*>("Frame3")->geometry().right(), frame->contentsRect().width());
+}
+
 } // namespace
