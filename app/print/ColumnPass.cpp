@@ -20,15 +20,8 @@
 namespace stratik {
 namespace {
 
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        reportRenderError(QStringLiteral("Stratik.printroutines.printLogs"), e);
-    }
-}
+const QString kPassSource = QStringLiteral("Stratik.printroutines.printLogs");
+
 
 } // namespace
 
@@ -70,7 +63,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
         c.columnLength = job.columnLength;
         c.widthFactor = job.widthFactor;
         if (c.type == QLatin1String("lab")) {
-            guarded([&] {
+            reportingFailures(kPassSource, [&] {
                 setLabColumn(job.columnLayout, static_cast<int>(templateNumber(column, "ID")), c.left, c.top, c.width);
             });
         } else {
@@ -86,7 +79,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
         printusingtemplate_column(surface, job, c, page);
 
         if (page == 0) {
-            guarded([&] {
+            reportingFailures(kPassSource, [&] {
                 const double boxWidth = 1.1 * surface.TextWidth(QStringLiteral("10"));
                 double x1 = c.left + c.width / 2 - boxWidth / 2;
                 if (c.type == QLatin1String("depth"))
@@ -116,13 +109,13 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
 
     if (job.blankLog || page <= 0)
         return;
-    guarded([&] {
+    reportingFailures(kPassSource, [&] {
         printusingtemplate_descriptions(surface, job, job.log, page, boundaryStyle, job.widthFactor,
                                         job.shrinkConsistency, job.shrinkUscs);
     });
-    guarded([&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog, job.shrinkBlowCount); });
+    reportingFailures(kPassSource, [&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog, job.shrinkBlowCount); });
     if (job.columnLayout.column(QStringLiteral("well")).present)
-        guarded([&] { printusingtemplate_well(surface, job, job.log, page); });
+        reportingFailures(kPassSource, [&] { printusingtemplate_well(surface, job, job.log, page); });
 }
 
 } // namespace stratik

@@ -30,15 +30,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
 
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        reportRenderError(kSource, e);
-    }
-}
 
 // A fresh job state that keeps what the print options chose.
 void resetJob(PrintJobState& job)
@@ -182,16 +173,16 @@ void printLogs(int what, std::optional<double> maxDepth, bool preview)
 
     for (int page = first; page <= last; ++page) {
         printfooter(surface, job, root);
-        guarded([&] { printfigure(surface, job, root, page); });
+        reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
         printsheet(surface, job, root, page);
         printlogo(surface, job, root);
-        guarded([&] { printPageBoxes(surface, job, root, page); });
+        reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
         const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
                                                                             : QStringLiteral("RemainingPages");
         const XmlNode pageNode = root.childWithTag(kind);
-        guarded([&] { printKeyBlocks(surface, job, root, pageNode, page); });
-        guarded([&] { printPageLegends(surface, job, root, pageNode, page); });
-        guarded([&] { printColumns(surface, job, root, pageNode, page); });
+        reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
+        reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
+        reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
         if (target.preview)
             target.preview->nextpage();
         else

@@ -16,15 +16,8 @@
 namespace stratik {
 namespace {
 
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        reportRenderError(QStringLiteral("Stratik.general.printusingtemplate_column"), e);
-    }
-}
+const QString kHeadingSource = QStringLiteral("Stratik.general.printusingtemplate_column");
+
 
 } // namespace
 
@@ -59,7 +52,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     const double depthLeft = job.columnLayout.column(QStringLiteral("depth")).left;
     const double elevationLeft = job.columnLayout.column(QStringLiteral("elevation")).left;
     auto scaleHeading = [&] {
-        guarded([&] {
+        reportingFailures(kHeadingSource, [&] {
             const double k = leftTicks ? -0.75 : 1.25;
             const double x = c.left + k * surface.TextHeight(QStringLiteral(" "));
             printRotatedText(surface, job, x, c.top - textOffset, c.caption, c.rotation, c.titleFontSize,
@@ -69,7 +62,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
 
     if (c.type == QLatin1String("depth")) {
         if (drawScale)
-            guarded([&] {
+            reportingFailures(kHeadingSource, [&] {
                 drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
                                labelsOn, c.widthFactor, depthLeft - elevationLeft - job.pageOffsetX - 0.1);
             });
@@ -79,7 +72,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
 
     if (c.type == QLatin1String("elevation")) {
         double start = bottomDepth, end = topDepth;
-        guarded([&] {
+        reportingFailures(kHeadingSource, [&] {
             const double n = parseNumbers(job.log.inputvalue(job.elevationColumn).trimmed());
             if (n == -1) {
                 labelsOn = false;
@@ -90,7 +83,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
             end = start - bottomDepth + topDepth;
         });
         if (drawScale)
-            guarded([&] {
+            reportingFailures(kHeadingSource, [&] {
                 drawScaleTicks(surface, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
                                c.widthFactor, elevationLeft - job.pageOffsetX - 0.1);
             });
@@ -99,8 +92,8 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     }
 
     if (drawScale)
-        guarded([&] { drawScaleLine(surface, c.left, c.top, c.width, c.widthFactor); });
-    guarded([&] {
+        reportingFailures(kHeadingSource, [&] { drawScaleLine(surface, c.left, c.top, c.width, c.widthFactor); });
+    reportingFailures(kHeadingSource, [&] {
         const double middle = c.left + c.width / 2;
         if (c.rotation == 90) {
             printRotatedText(surface, job, middle, c.top - textOffset, c.caption, c.rotation, c.titleFontSize,
@@ -117,7 +110,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
         }
     });
     if (ticksOn && drawScale) {
-        guarded([&] {
+        reportingFailures(kHeadingSource, [&] {
             if (leftTicks)
                 drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, false, labelsOn,
                                c.widthFactor, 0);

@@ -29,7 +29,6 @@ namespace {
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_descriptions");
 constexpr double kDash = 0.075, kGap = 0.0325;
 
-double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
 bool holds(const QString& type, std::initializer_list<const char*> words)
 {

@@ -1,5 +1,7 @@
 #include "render/ImagesColumn.h"
 
+#include "render/TextRoutines.h"
+
 #include "core/ProgramState.h"
 #include "print/FontSize.h"
 #include "print/PrintJobState.h"
@@ -18,7 +20,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_images");
 
-double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
 struct Target {
     ColumnPlace place;

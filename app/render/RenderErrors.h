@@ -16,4 +16,16 @@ QString errorAttachments();
 void reportRenderError(const QString& source, const std::exception& error);
 void reportRenderError(const QString& source, const QString& description);
 
+// Runs step; a failure inside it is reported with source, and the caller goes on
+// with its next step, so one bad value costs only its own element.
+template <typename Step>
+void reportingFailures(const QString& source, Step step)
+{
+    try {
+        step();
+    } catch (const std::exception& e) {
+        reportRenderError(source, e);
+    }
+}
+
 } // namespace stratik

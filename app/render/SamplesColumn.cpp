@@ -23,7 +23,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_samples");
 
-double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
 QString numberText(double x) { return QString::fromStdString(text::numberText(x)); }
 
 int findSampler(const QString& type)

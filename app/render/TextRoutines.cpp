@@ -80,4 +80,6 @@ std::array<QVariant, 4> waterLevelText(const QString& text, const QString& depth
     return {count, slot[0], slot[1], slot[2]};
 }
 
+double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
+
 } // namespace stratik

@@ -1,5 +1,7 @@
 #include "render/WellColumn.h"
 
+#include "render/TextRoutines.h"
+
 #include "document/WellLabels.h"
 #include "print/FontSize.h"
 #include "print/PrintJobState.h"
@@ -26,7 +28,6 @@ namespace {
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_well");
 
-double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
 bool numeric(const QString& text) { return text::isNumeric(text.trimmed().toStdString()); }
 
 // Runs one step of the column; a failure is reported and the next step goes on.

@@ -28,15 +28,6 @@ QString joined(const QString& word, const QString& rest) { return rest.isEmpty()
 
 void lowerFont(draw::DrawingSurface& surface, double by) { surface.setFontSize(surface.FontSize() - by); }
 
-template <typename Step>
-void guarded(const char* source, Step step)
-{
-    try {
-        step();
-    } catch (const std::exception& e) {
-        reportRenderError(QString::fromLatin1(source), e);
-    }
-}
 
 } // namespace
 
@@ -67,9 +58,9 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
     const std::optional<double> width = options.width;
     int lines = 1;
     const double s0 = surface.FontSize();
-    guarded(source, [&] { lines = findWordBreak(surface, text, width); });
+    reportingFailures(QString::fromLatin1(source), [&] { lines = findWordBreak(surface, text, width); });
 
-    guarded(source, [&] {
+    reportingFailures(QString::fromLatin1(source), [&] {
         if (options.maxLines <= 0)
             return;
         int steps = 0;
@@ -101,7 +92,7 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
             surface.setCurrentY(surface.CurrentY() - surface.TextHeight(kA) / 3.5);
     };
 
-    guarded(source, [&] {
+    reportingFailures(QString::fromLatin1(source), [&] {
         if (!width || surface.TextWidth(text) <= *width) {
             if (options.centre)
                 surface.setCurrentX(x0 - surface.TextWidth(text) / 2);
@@ -142,7 +133,7 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
     const double a = surface.TextHeight(kA);
     const double width = options.width.value_or(surface.Width());
 
-    guarded(source, [&] {
+    reportingFailures(QString::fromLatin1(source), [&] {
         if (options.height >= 1.9 * a && options.splitAtHyphens && surface.TextWidth(text) > width) {
             const QStringList parts = text.split(u'-');
             if (parts.size() > 1)
@@ -151,7 +142,7 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
     });
 
     const double s0 = surface.FontSize();
-    guarded(source, [&] {
+    reportingFailures(QString::fromLatin1(source), [&] {
         double shrink = 0;
         for (int steps = 0;
              options.height > 0 && surface.TextHeight(text) > options.height && steps <= 75 && s0 + shrink > 0.05;
@@ -164,7 +155,7 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
     WrapOptions paragraph = options;
     paragraph.width = width;
     for (const QString& part : text.split(kCrLf)) {
-        guarded(source, [&] {
+        reportingFailures(QString::fromLatin1(source), [&] {
             surface.setCurrentX(x0);
             printwrapm(surface, part, paragraph);
         });
