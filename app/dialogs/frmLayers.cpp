@@ -115,17 +115,10 @@ frmLayers::frmLayers(frmDocument* document, QWidget* parent) : RecordDialog(Reco
 
     auto* descriptionFrame = groupBox(this, QStringLiteral("Material Description"));
     auto* descriptionColumn = new QVBoxLayout(descriptionFrame);
-    txtDescription_ = make<QTextEdit>(descriptionFrame, QStringLiteral("txtDescription"));
-    txtDescription_->setAcceptRichText(false);
-    txtDescription_->setTabChangesFocus(true);
+    txtDescription_ = dialogs::plainTextBox(descriptionFrame, QStringLiteral("txtDescription"));
     descriptionColumn->addWidget(txtDescription_);
 
-    auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(new QLabel(QStringLiteral("Font Size Override"), this));
-    comboFontSize_ = make<QComboBox>(this, QStringLiteral("comboFontSize"));
-    comboFontSize_->setEditable(true);
-    comboFontSize_->setInsertPolicy(QComboBox::NoInsert);
-    fontRow->addWidget(comboFontSize_);
+    QHBoxLayout* fontRow = dialogs::fontSizeRow(this, comboFontSize_);
     fontRow->addStretch();
 
     auto* buttons = new QVBoxLayout;

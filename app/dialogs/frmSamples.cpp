@@ -81,17 +81,10 @@ frmSamples::frmSamples(frmDocument* document, QWidget* parent) : RecordDialog(Re
 
     auto* remarksFrame = new QGroupBox(QStringLiteral("Remarks and Other Tests"), this);
     auto* remarksColumn = new QVBoxLayout(remarksFrame);
-    txtRemarks_ = make<QTextEdit>(remarksFrame, QStringLiteral("txtRemarks"));
-    txtRemarks_->setAcceptRichText(false);
-    txtRemarks_->setTabChangesFocus(true);
+    txtRemarks_ = dialogs::plainTextBox(remarksFrame, QStringLiteral("txtRemarks"));
     remarksColumn->addWidget(txtRemarks_);
 
-    auto* fontRow = new QHBoxLayout;
-    fontRow->addWidget(new QLabel(QStringLiteral("Font Size Override"), this));
-    comboFontSize_ = make<QComboBox>(this, QStringLiteral("comboFontSize"));
-    comboFontSize_->setEditable(true);
-    comboFontSize_->setInsertPolicy(QComboBox::NoInsert);
-    fontRow->addWidget(comboFontSize_);
+    QHBoxLayout* fontRow = dialogs::fontSizeRow(this, comboFontSize_);
 
     auto* positionFrame = new QGroupBox(QStringLiteral("Advanced Sample Positioning"), this);
     auto* positionGrid = new QGridLayout(positionFrame);
