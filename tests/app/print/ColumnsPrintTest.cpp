@@ -39,27 +39,6 @@ protected:
         PrintFixture::TearDown();
     }
 
-    // templates/<name>.tpl from the shipped template of that name with the
-    // replacements made, and the template's legends built as applying it does.
-    void useTemplate(const QString& shipped, const QString& name,
-                     const QList<std::pair<QString, QString>>& replacements = {})
-    {
-        QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/") + shipped + ".tpl");
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(in.readAll());
-        for (const auto& [from, to] : replacements) {
-            ASSERT_TRUE(text.contains(from)) << from.toStdString();
-            text.replace(from, to);
-        }
-        QFile out(file("templates/" + name + ".tpl"));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.toUtf8());
-        out.close();
-        link_.templateName = name;
-        buildSamplerLegend(out.fileName());
-        buildMaterialLegend(out.fileName());
-    }
-
     // The text of a PDF, by pdftotext.
     static QString pdfText(const QString& pdf)
     {
@@ -153,7 +132,7 @@ QString columnsLog(const QString& folder)
 
 TEST_F(ColumnsPrintTest, ASmallLogOfEveryKindOfRowPrintsToPdf)
 {
-    useTemplate("Standard Well Log", "Columns", {{"Range1=\"25\" Range2=\"34\"", "Range1=\"20\" Range2=\"30\""}});
+    writeTemplate("Columns", {{"Range1=\"25\" Range2=\"34\"", "Range1=\"20\" Range2=\"30\""}}, "Standard Well Log");
     const QString stk = file("columns.stk");
     QFile out(stk);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -192,7 +171,7 @@ TEST_F(ColumnsPrintTest, EverySampleLogPrintsWithEveryShippedTemplate)
     ShippedTemplates tree;
     mainForm = &tree;
     for (const char* shipped : {"Standard Boring Log", "Standard Well Log"}) {
-        useTemplate(QLatin1String(shipped), QLatin1String(shipped));
+        writeTemplate(QLatin1String(shipped), {}, QLatin1String(shipped));
         tree.templateName = link_.templateName;
         for (int index = 0; index < 3; ++index) {
             loadLog(stk, index);
@@ -208,7 +187,7 @@ TEST_F(ColumnsPrintTest, EverySampleLogPrintsWithEveryShippedTemplate)
 
 TEST_F(ColumnsPrintTest, UnknownSamplerTypesAreListedWhenTheJobEnds)
 {
-    useTemplate("Standard Boring Log", "Plain");
+    writeTemplate("Plain", {}, "Standard Boring Log");
     const QString stk = file("xyz.stk");
     QFile out(stk);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
