@@ -1,6 +1,7 @@
 #include "PrintFixture.h"
 
 #include "core/DatasetLoader.h"
+#include "core/ProgramFolder.h"
 #include "print/PrintJob.h"
 #include "print/PrintValues.h"
 #include "print/MaterialLegend.h"
@@ -16,6 +17,7 @@ void PrintFixture::SetUp()
 {
     oldHome_ = qgetenv("STRATIK_HOME");
     qputenv("STRATIK_HOME", home_.path().toUtf8());
+    stratik::forgetProgramFolder();
     QDir(home_.path()).mkpath("templates");
     stratik::resetProgramState();
     stratik::resetPrintValues();
@@ -37,6 +39,7 @@ void PrintFixture::TearDown()
         qunsetenv("STRATIK_HOME");
     else
         qputenv("STRATIK_HOME", oldHome_);
+    stratik::forgetProgramFolder();
 }
 
 void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements,
