@@ -2,7 +2,7 @@
 #include "document/frmDocument.h"
 
 #include "core/FormUtils.h"
-#include "document/WellLabels.h"
+#include "render/WellLabels.h"
 
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>

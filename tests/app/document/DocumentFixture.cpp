@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
-#include "core/DatasetLoader.h"
 #include "core/ProgramFolder.h"
+#include "document/DatasetLoader.h"
 
 #include <NorvaneXml.h>
 #include <com/server.h>
