@@ -1,7 +1,7 @@
 // Entry point of the program: registers the XML component beside the program when
 // it is not registered yet, then hands control to the start routine.
 #include "core/HeadlessResponder.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "main/frmMain.h"
 
 #include <NorvaneXml.h>

@@ -1,7 +1,7 @@
 #include "dialogs/PickListEdit.h"
 
 #include "dialogs/frmEditList.h"
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include <QComboBox>
 

@@ -5,7 +5,7 @@
 #include "dialogs/DialogWidgets.h"
 #include "dialogs/HeaderTexts.h"
 #include "dialogs/PickListEdit.h"
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include <ui/Dialogs.h>
 

@@ -1,7 +1,7 @@
 #include "dialogs/frmImages.h"
 
 #include "core/FormUtils.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "dialogs/DialogWidgets.h"
 
 #include <ui/Dialogs.h>

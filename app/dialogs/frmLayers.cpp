@@ -3,7 +3,7 @@
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
 #include "dialogs/DialogWidgets.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 
 #include <text/numbers.h>
 #include <ui/Dialogs.h>

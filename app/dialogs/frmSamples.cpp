@@ -2,10 +2,10 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "dialogs/DialogWidgets.h"
 #include "document/frmDocument.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>

@@ -3,9 +3,9 @@
 #include "core/DocumentFile.h"
 #include "core/ProgramFolder.h"
 #include "core/modErrorHandler.h"
-#include "document/DefaultsFile.h"
-#include "document/Units.h"
-#include "document/WellLabels.h"
+#include "core/DefaultsFile.h"
+#include "core/Units.h"
+#include "render/WellLabels.h"
 #include "print/SamplerLegend.h"
 
 #include <grid/QV_Grid.h>

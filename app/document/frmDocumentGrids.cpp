@@ -1,7 +1,7 @@
 // The document window's grids: their set-up, titles, clearing and re-titling.
 #include "document/frmDocument.h"
 
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include <grid/QV_Grid.h>
 

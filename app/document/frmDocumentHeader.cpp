@@ -2,15 +2,15 @@
 // a header pick list, and the dialogs of the four composite header fields.
 #include "document/frmDocument.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "dialogs/PickListEdit.h"
 #include "dialogs/frmCustomHeader.h"
 #include "dialogs/frmDrillBit.h"
 #include "dialogs/frmElevation.h"
 #include "dialogs/frmHammer.h"
 #include "dialogs/frmWater.h"
-#include "document/DefaultsFile.h"
-#include "main/TemplateCatalog.h"
+#include "core/DefaultsFile.h"
+#include "templates/TemplateCatalog.h"
 #include "render/TemplateHeaderLabels.h"
 
 #include <ui/Dialogs.h>

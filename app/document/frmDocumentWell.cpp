@@ -1,7 +1,7 @@
 // The document window's tabs, well construction inputs and layout.
 #include "document/frmDocument.h"
 
-#include "document/WellLabels.h"
+#include "render/WellLabels.h"
 
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>

@@ -6,7 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/modErrorHandler.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"

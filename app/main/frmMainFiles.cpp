@@ -1,12 +1,12 @@
 // The main window's file commands, the logs tree and the commands of "Log Utilities".
 #include "main/frmMain.h"
 
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 #include "core/DocumentFile.h"
-#include "core/DocumentWriter.h"
+#include "document/DocumentWriter.h"
 #include "core/FormUtils.h"
 #include "core/InputOutput.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/DragList.h"

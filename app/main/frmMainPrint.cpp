@@ -6,10 +6,10 @@
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "templates/TemplateEditor.h"
 
 #include <draw/PrinterSettings.h>

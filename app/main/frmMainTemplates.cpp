@@ -1,10 +1,10 @@
 // The template tree of the main window and the commands of "Template Utilities".
 #include "main/frmMain.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
 

@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
 #include "print/PageFrame.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/ColumnHeadings.h"
 #include "render/DescriptionColumn.h"

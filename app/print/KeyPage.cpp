@@ -2,7 +2,7 @@
 
 #include "core/XmlNode.h"
 #include "print/KeyBlock.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/RenderErrors.h"
 
 #include <text/numbers.h>

@@ -1,8 +1,8 @@
 #include "print/LegendTables.h"
 
 #include "core/XmlNode.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/DashedLines.h"
 #include "render/LogMarks.h"

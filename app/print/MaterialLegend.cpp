@@ -2,7 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "print/SoilTypeNames.h"
 
 #include <text/numbers.h>

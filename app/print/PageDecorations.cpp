@@ -1,8 +1,8 @@
 #include "print/PageDecorations.h"
 
 #include "core/XmlNode.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/PictureFile.h"
 #include "render/Primitives.h"

@@ -2,7 +2,7 @@
 
 #include "core/FormUtils.h"
 #include "print/PrintJob.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <text/numbers.h>

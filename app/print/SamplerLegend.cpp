@@ -3,7 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 
 #include <text/numbers.h>
 

@@ -1,7 +1,7 @@
 #include "render/ColumnHeadings.h"
 
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "render/LogMarks.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"

@@ -1,6 +1,6 @@
 #include "render/DepthNote.h"
 
-#include "document/Units.h"
+#include "core/Units.h"
 
 #include <QStringList>
 #include <text/numbers.h>

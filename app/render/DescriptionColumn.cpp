@@ -2,9 +2,9 @@
 
 #include "core/ProgramState.h"
 #include "core/Strings.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "render/DashedLines.h"
 #include "render/DepthNote.h"
 #include "render/ImagesColumn.h"

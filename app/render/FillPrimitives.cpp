@@ -1,6 +1,6 @@
 #include "render/FillPrimitives.h"
 
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/SamplerSymbols.h"
 
 #include <draw/DrawingSurface.h>

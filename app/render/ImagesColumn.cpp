@@ -3,8 +3,8 @@
 #include "render/TextRoutines.h"
 
 #include "core/ProgramState.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "render/LogReader.h"
 #include "render/PictureFile.h"
 #include "render/RenderErrors.h"

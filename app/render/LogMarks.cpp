@@ -1,7 +1,7 @@
 #include "render/LogMarks.h"
 
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "render/LogColumns.h"
 #include "render/SamplerSymbols.h"
 

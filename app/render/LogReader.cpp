@@ -1,7 +1,7 @@
 #include "render/LogReader.h"
 
 #include "core/XmlNode.h"
-#include "document/Units.h"
+#include "core/Units.h"
 #include "document/frmDocument.h"
 
 #include <grid/QV_Grid.h>

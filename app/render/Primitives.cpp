@@ -1,8 +1,8 @@
 #include "render/Primitives.h"
 
 #include "core/Strings.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "render/WordWrap.h"
 
 #include <draw/DrawingSurface.h>

@@ -1,6 +1,6 @@
 #include "render/SamplerSymbols.h"
 
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/FillPrimitives.h"
 #include "render/LogColumns.h"
 

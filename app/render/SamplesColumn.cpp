@@ -1,9 +1,9 @@
 #include "render/SamplesColumn.h"
 
 #include "core/ProgramState.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "render/LogMarks.h"
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"

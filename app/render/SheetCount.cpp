@@ -1,7 +1,7 @@
 #include "render/SheetCount.h"
 
 #include "core/ProgramState.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/LogReader.h"
 
 #include <text/numbers.h>

@@ -2,9 +2,9 @@
 
 #include "render/TextRoutines.h"
 
-#include "document/WellLabels.h"
-#include "print/FontSize.h"
-#include "print/PrintJobState.h"
+#include "render/WellLabels.h"
+#include "render/FontSize.h"
+#include "render/PrintJobState.h"
 #include "render/DepthNote.h"
 #include "render/LabelRecord.h"
 #include "render/LogMarks.h"

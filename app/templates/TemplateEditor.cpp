@@ -1,10 +1,10 @@
 #include "templates/TemplateEditor.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"
 #include "templates/TemplateSave.h"

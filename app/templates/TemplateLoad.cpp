@@ -2,8 +2,8 @@
 
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateXml.h"
 

@@ -1,9 +1,9 @@
 #include "templates/TemplateSave.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/XmlNode.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateXml.h"
 #include "version.h"

@@ -1,6 +1,6 @@
 #include "templates/TypeDetection.h"
 
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 
 #include <grid/QV_Grid.h>

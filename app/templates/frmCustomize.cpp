@@ -2,9 +2,9 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "document/frmDocument.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "render/MaterialFill.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"

@@ -4,10 +4,10 @@
 // a click on a log in "Logs in File" and File > Save of one changed log (replaced
 // in place, the file at its full size) are timed as medians of repeated runs,
 // beside a pugixml parse of the same file as the floor.
-#include "core/DocumentWriter.h"
+#include "document/DocumentWriter.h"
 #include "core/HeadlessResponder.h"
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/frmMain.h"

@@ -5,13 +5,13 @@
 // once into the preview control, each in a process of its own so that its peak
 // memory is its own. Targets: at least 10 pages per second to PDF, the preview at
 // least as fast.
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 #include "core/ProgramState.h"
 #include "document/frmDocument.h"
 #include "print/MaterialLegend.h"
 #include "print/PrintJob.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "print/SamplerLegend.h"
 #include "render/HatchPattern.h"
 

@@ -3,8 +3,8 @@
 // inch columns of it, as a median of repeated pages, per fill; then a page of 120 boxes
 // cycling through every material, beside the same page of 120 solid boxes (the peer:
 // what any fill costs at least). Aims: mean per fill under 2 ms, worst under 5 ms.
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "render/HatchPattern.h"
 #include "render/MaterialFill.h"
 

@@ -7,8 +7,8 @@
 #include "dialogs/frmElevation.h"
 #include "dialogs/frmHammer.h"
 #include "dialogs/frmWater.h"
-#include "document/DefaultsFile.h"
-#include "document/Units.h"
+#include "core/DefaultsFile.h"
+#include "core/Units.h"
 
 #include <ui/ScriptedResponder.h>
 

@@ -1,6 +1,6 @@
 #include "DocumentFixture.h"
 
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "DocumentFixture.h"
 
 #include "core/DocumentFile.h"
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include <grid/QV_Grid.h>
 

@@ -2,7 +2,7 @@
 // A document window with a stand-in main window, a temporary program folder and
 // the XML component registered in the test program's registry.
 #include "core/ProgramState.h"
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 #include "document/frmDocument.h"
 
 #include <grid/QV_Grid.h>

@@ -1,7 +1,7 @@
 #include "DocumentFixture.h"
 
-#include "core/DatasetLoader.h"
-#include "core/DocumentWriter.h"
+#include "document/DatasetLoader.h"
+#include "document/DocumentWriter.h"
 
 #include <QCheckBox>
 #include <QDir>

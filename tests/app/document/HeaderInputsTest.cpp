@@ -2,9 +2,9 @@
 // the pick lists' "Add/Edit List", the composite fields' dialogs and the keys.
 #include "DocumentFixture.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/XmlNode.h"
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include <QApplication>
 #include <QDialog>

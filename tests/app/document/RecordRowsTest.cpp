@@ -4,8 +4,8 @@
 #include "DocumentFixture.h"
 
 #include "dialogs/RecordDialog.h"
-#include "document/Units.h"
-#include "print/PrintValues.h"
+#include "core/Units.h"
+#include "render/PrintValues.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/ErrorReport.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "core/modErrorHandler.h"
 #include "main/frmOrderLogs.h"
 

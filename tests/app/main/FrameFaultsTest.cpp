@@ -4,7 +4,7 @@
 // what is wrong on standard error instead of aborting.
 #include "MainWindowFixture.h"
 
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "main/ToolbarIcons.h"
 
 #include <QAction>

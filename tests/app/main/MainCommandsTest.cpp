@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "main/DragList.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "main/frmOrderLogs.h"
 
 #include <grid/QV_Grid.h>

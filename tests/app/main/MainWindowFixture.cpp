@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 
 #include <registry/settings.h>
 #include <ui/Dialogs.h>

@@ -2,11 +2,11 @@
 // recent files, closing with unsaved data, and the template tree.
 #include "MainWindowFixture.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "render/SheetCount.h"
-#include "main/TemplateCatalog.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "templates/TemplateCatalog.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 

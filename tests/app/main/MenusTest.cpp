@@ -4,9 +4,9 @@
 
 #include "../spell/SpellDriver.h"
 
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "main/MainLayout.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 #include "main/frmAbout.h"
 #include "templates/frmCustomize.h"
 

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "print/PrintJob.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <preview/frmPrintPreview.h>

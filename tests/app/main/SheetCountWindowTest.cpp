@@ -3,8 +3,8 @@
 #include "MainWindowFixture.h"
 
 #include "render/SheetCount.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 

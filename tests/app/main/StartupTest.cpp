@@ -2,9 +2,9 @@
 #include "MainTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "main/Startup.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "render/HatchPattern.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"

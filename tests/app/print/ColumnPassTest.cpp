@@ -2,7 +2,7 @@
 #include "PrintFixture.h"
 
 #include "core/XmlNode.h"
-#include "document/Units.h"
+#include "core/Units.h"
 #include "print/ColumnPass.h"
 #include "render/ColumnHeadings.h"
 

@@ -1,7 +1,7 @@
 // The legends a template gives the program when it becomes current.
 #include "core/ProgramState.h"
 #include "print/MaterialLegend.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "print/SamplerLegend.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "PrintFixture.h"
 
 #include "core/XmlNode.h"
-#include "document/Units.h"
+#include "core/Units.h"
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
 

@@ -2,7 +2,7 @@
 // service, controls found by name.
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 #include <ui/ScriptedResponder.h>
 

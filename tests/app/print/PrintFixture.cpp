@@ -1,8 +1,8 @@
 #include "PrintFixture.h"
 
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 #include "print/PrintJob.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
 

@@ -4,7 +4,7 @@
 // document window holding the log, and scripted dialog answers.
 #include "core/ProgramState.h"
 #include "document/frmDocument.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 #include <ui/ScriptedResponder.h>
 

@@ -5,7 +5,7 @@
 #include "RenderTest.h"
 
 #include "core/ProgramState.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/LogReader.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Text and shape primitives, on an inch surface. Golden recordings hold the edge
 // cases whose numbers were checked by hand.
 #include "RenderTest.h"
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 #include "render/Primitives.h"
 
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #pragma once
 // A recording surface in device pixels, a temporary program folder for the trace
 // log, and the print values and dot sequence put back before every test.
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "render/FillPrimitives.h"
 #include "render/LogColumns.h"
 

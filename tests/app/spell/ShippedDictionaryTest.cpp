@@ -2,7 +2,7 @@
 // sample document's texts checked against it.
 #include "../document/DocumentFixture.h"
 
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 #include "spell/SpellWords.h"
 #include "spell/clsWordTree.h"
 

@@ -1,9 +1,9 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "print/MaterialLegend.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "print/SamplerLegend.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"

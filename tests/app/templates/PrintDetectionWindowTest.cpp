@@ -3,9 +3,9 @@
 #include "EditorTestSupport.h"
 #include "MainWindowFixture.h"
 
-#include "core/Startup.h"
-#include "main/TemplateCatalog.h"
-#include "print/PrintValues.h"
+#include "main/Startup.h"
+#include "templates/TemplateCatalog.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateEditor.h"
 #include "templates/TemplateXml.h"

@@ -2,8 +2,8 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 
 #include <functional>

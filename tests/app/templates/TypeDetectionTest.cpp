@@ -2,10 +2,10 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
+#include "main/Startup.h"
 #include "main/frmMain.h"
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "templates/TemplateEditor.h"
 #include "templates/TemplateLoad.h"
 #include "templates/TemplateXml.h"

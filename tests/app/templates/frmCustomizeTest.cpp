@@ -2,8 +2,8 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
-#include "core/Startup.h"
-#include "print/PrintValues.h"
+#include "main/Startup.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateEditor.h"
 #include "templates/frmCustomize.h"

@@ -1,4 +1,4 @@
-#include "document/WellLabels.h"
+#include "render/WellLabels.h"
 
 #include <text/numbers.h>
 

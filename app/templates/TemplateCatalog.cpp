@@ -1,4 +1,4 @@
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 
 #include "core/ProgramFolder.h"
 #include "core/XmlNode.h"

@@ -1,4 +1,4 @@
-#include "document/DefaultsFile.h"
+#include "core/DefaultsFile.h"
 
 #include "core/DocumentFile.h"
 #include "core/ProgramFolder.h"

@@ -1,4 +1,4 @@
-#include "core/DatasetLoader.h"
+#include "document/DatasetLoader.h"
 
 #include "core/DocumentFile.h"
 #include "core/ProgramState.h"

@@ -1,4 +1,4 @@
-#include "print/FontSize.h"
+#include "render/FontSize.h"
 
 #include "render/LogReader.h"
 

@@ -1,4 +1,4 @@
-#include "document/Units.h"
+#include "core/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "core/Startup.h"
+#include "main/Startup.h"
 
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/globals.h"
 #include "main/frmMain.h"
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 #include "render/HatchPattern.h"
 
 #include <registry/settings.h>

@@ -1,6 +1,6 @@
-#include "print/PrintValues.h"
+#include "render/PrintValues.h"
 
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 namespace stratik {
 

@@ -1,4 +1,4 @@
-#include "core/DocumentWriter.h"
+#include "document/DocumentWriter.h"
 
 #include "core/DocumentFile.h"
 #include "core/ProgramState.h"

@@ -1,6 +1,6 @@
 // The material legend and the reset of the print job state.
-#include "print/PrintJobState.h"
-#include "print/PrintValues.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 
 #include <draw/RecordingSurface.h>
 #include <gtest/gtest.h>

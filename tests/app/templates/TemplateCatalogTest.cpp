@@ -3,7 +3,7 @@
 #include "MainTestSupport.h"
 
 #include "core/XmlNode.h"
-#include "main/TemplateCatalog.h"
+#include "templates/TemplateCatalog.h"
 
 #include <QFile>
 #include <QFileInfo>

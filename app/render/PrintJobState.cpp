@@ -1,4 +1,4 @@
-#include "print/PrintJobState.h"
+#include "render/PrintJobState.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Font sizes as the surface renders them, and the total depth of a log.
-#include "print/FontSize.h"
+#include "render/FontSize.h"
 #include "render/LogReader.h"
 
 #include <draw/RecordingSurface.h>
