@@ -331,9 +331,11 @@ bool TreeNode::hasAttrMatching(const char* name, const char* pattern) const
 
 bool TreeNode::appendChild(TreeNode* child)
 {
-    if (!child || child == this) return false;
+    // Refused before anything moves: detaching an ancestor first would cut it (and
+    // this node) out of its tree and could delete what was left. Only a node of this
+    // tree can be an ancestor, so a parser's fresh node costs no walk.
+    if (!child || (child->root_ == root_ && isAncestorOf(child, this))) return false;
     if (child->parent_) child->detach();
-    if (root_ == child) return false; // the child is an ancestor of this node: a cycle
     if (!children_) children_ = new ExtPtrArray(15, 15);
     TreeNode* last = lastChild();
     if (last) last->nextSibling_ = child;
@@ -381,9 +383,8 @@ void TreeNode::detach()
     previousSibling_ = nextSibling_ = nullptr;
     treeRefs_ = refs;
     setRootOfSubtree(this, this);
-    oldRoot->treeRefs_ -= refs;
     // The old tree goes when this subtree carried its last references.
-    if (refs > 0 && oldRoot->treeRefs_ == 0) delete oldRoot;
+    if (refs > 0) dropTreeRefs(oldRoot, refs);
 }
 
 int TreeNode::numChildren() const
@@ -441,17 +442,18 @@ void TreeNode::addRef()
 void TreeNode::release()
 {
     --ownRefs_;
-    --root_->treeRefs_;
+    dropTreeRefs(root_, 1);
+}
+
+void TreeNode::dropTreeRefs(TreeNode* root, int n)
+{
+    root->treeRefs_ -= n;
+    if (root->treeRefs_ == 0) delete root;
 }
 
 int TreeNode::treeRefCount() const
 {
     return root_->treeRefs_;
-}
-
-void TreeNode::deleteTree()
-{
-    delete root_;
 }
 
 int TreeNode::treeId() const

@@ -1,7 +1,7 @@
 #pragma once
 // TreeNode: one element of an in-memory XML tree: a tag, a text content, packed
 // attributes and ordered children. A root may also carry the XML declaration and
-// the prolog. Node objects share a tree through reference counts kept on its root.
+// the prolog. Node objects share a tree through NodeRefs, counted on its root.
 #include "core/NorvaneObject.h"
 
 #include <com/com.h>
@@ -55,8 +55,13 @@ public:
     AttributeSet& attributeSet();                            // created empty when absent
 
     // ---- children and tree links ----
-    bool appendChild(TreeNode* child);             // child must be a detached root; returns true
-    void detach();                                 // makes this node the root of its own tree
+    // Moves child (detached first when it has a parent) to the end of this node's
+    // children; true. False, with both trees untouched, for a null child or one that
+    // is this node or one of its ancestors (the tree would hold a cycle).
+    bool appendChild(TreeNode* child);
+    // Makes this node the root of its own tree, with the references held inside it;
+    // the old tree is deleted when those were its last ones.
+    void detach();
     int numChildren() const;
     TreeNode* getChild(int i) const;               // null when out of range
     TreeNode* lastChild() const;
@@ -68,12 +73,9 @@ public:
     TreeNode* getNextSibling() const { return nextSibling_; }
     TreeNode* getPreviousSibling() const { return previousSibling_; }
 
-    // ---- sharing ----
-    void addRef();                                 // ownRefs + 1, the root's treeRefs + 1
-    void release();                                // ownRefs - 1, the root's treeRefs - 1
-    int treeRefCount() const;                      // the root's treeRefs
-    int ownRefCount() const { return ownRefs_; }
-    void deleteTree();                             // destroys the root and so the whole tree
+    // ---- sharing (references are taken through NodeRef) ----
+    int treeRefCount() const;                      // the NodeRefs on the whole tree
+    int ownRefCount() const { return ownRefs_; }   // the NodeRefs on this node
     int treeId() const;                            // the root's id
     int getId() const { return id_; }
 
@@ -103,8 +105,14 @@ public:
     bool convertToEncoding(const char* charset, TextConverter& converter, LogBase* log);
 
 private:
+    friend class NodeRef;
     friend class XmlParser;
     friend class XmlWriter;
+
+    void addRef();                                 // ownRefs + 1, the root's treeRefs + 1
+    void release();                                // ownRefs - 1, then dropTreeRefs(root, 1)
+    // root's tree loses n > 0 references; it is deleted when they were its last.
+    static void dropTreeRefs(TreeNode* root, int n);
 
     // A parsed element with its tag and packed attributes, laid out in one bulk
     // block where it fits; and its first text.

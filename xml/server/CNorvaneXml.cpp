@@ -18,22 +18,23 @@ namespace {
 constexpr char kLogName[] = "NorvaneXml2_8_0";
 constexpr char kErrorSource[] = "NorvaneXml.NorvaneXml";
 
-} // namespace
+// Asked of an INorvaneXml to learn whether this component implements it: only the
+// node object answers it (with its own INorvaneXml), so a foreign implementation
+// says E_NOINTERFACE. Private to the component, never published.
+constexpr IID IID_NorvaneXmlNodeObject = {0x1E5F629E, 0xA7DF, 0x411D, {0xA9, 0x5A, 0xB3, 0x61, 0xD3, 0xBC, 0x58, 0xB8}};
 
-const void* CNorvaneXml::s_vtable = nullptr;
+} // namespace
 
 // ---------------------------------------------------------------- life
 
 CNorvaneXml::CNorvaneXml(IUnknown* outer) : identity_(this, outer)
 {
-    if (!s_vtable)
-        s_vtable = *reinterpret_cast<const void* const*>(static_cast<INorvaneXml*>(this));
     ServerModule::objectCreated();
 }
 
 CNorvaneXml::~CNorvaneXml()
 {
-    releaseNode();
+    node_.reset(); // the tree may go with it, before the module counts this object gone
     ServerModule::objectDestroyed();
 }
 
@@ -68,11 +69,16 @@ CNorvaneXml* CNorvaneXml::createNodeObject()
     return object;
 }
 
-CNorvaneXml* CNorvaneXml::fromInterface(INorvaneXml* p)
+// The question goes to an object that may be written in any language, with no C++
+// type information beside its vtable: the sanitizer's vptr check would misread it.
+__attribute__((no_sanitize("vptr"))) CNorvaneXml* CNorvaneXml::fromInterface(INorvaneXml* p)
 {
-    if (!p || !s_vtable || *reinterpret_cast<const void* const*>(p) != s_vtable)
+    void* own = nullptr;
+    if (!p || p->QueryInterface(IID_NorvaneXmlNodeObject, &own) != S_OK || !own)
         return nullptr;
-    return static_cast<CNorvaneXml*>(p);
+    auto* node = static_cast<INorvaneXml*>(own);
+    node->Release(); // the caller's reference keeps the object alive
+    return static_cast<CNorvaneXml*>(node);
 }
 
 INorvaneXml* CNorvaneXml::wrapNode(TreeNode* node)
@@ -80,8 +86,7 @@ INorvaneXml* CNorvaneXml::wrapNode(TreeNode* node)
     CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
     if (!object)
         return nullptr;
-    object->node_ = node; // no fresh tree: it would be deleted at once
-    node->addRef();
+    object->node_.reset(node);
     return static_cast<INorvaneXml*>(object); // the creation's reference is the caller's
 }
 
@@ -96,37 +101,19 @@ INorvaneXml* CNorvaneXml::newChildObject(const char* tag, const char* content)
         return nullptr;
     }
     node_->appendChild(child);
-    object->node_ = child;
-    child->addRef();
+    object->node_.reset(child);
     return static_cast<INorvaneXml*>(object);
 }
 
 void CNorvaneXml::startNewTree()
 {
-    TreeNode* root = new TreeNode("unnamed", nullptr);
-    root->addRef();
-    node_ = root;
+    node_.reset(new TreeNode("unnamed", nullptr));
 }
 
 void CNorvaneXml::setNode(TreeNode* node)
 {
-    if (!node)
-        return;
-    // The new reference first: the old node may be the last hold on the new one's tree.
-    node->addRef();
-    releaseNode();
-    node_ = node;
-}
-
-void CNorvaneXml::releaseNode()
-{
-    if (!node_)
-        return;
-    TreeNode* node = node_;
-    node_ = nullptr;
-    node->release();
-    if (node->treeRefCount() == 0)
-        node->getRoot()->deleteTree();
+    if (node)
+        node_.reset(node);
 }
 
 // ---------------------------------------------------------------- IUnknown
@@ -144,6 +131,13 @@ void* CNorvaneXml::ownInterface(REFIID riid)
 
 HRESULT CNorvaneXml::QueryInterface(REFIID riid, void** ppv)
 {
+    // Answered here, not by the controlling unknown: an aggregating object need not
+    // know the private IID, and its inner node objects must still be recognised.
+    if (ppv && riid == IID_NorvaneXmlNodeObject) {
+        *ppv = static_cast<INorvaneXml*>(this);
+        AddRef();
+        return S_OK;
+    }
     return identity_.controlling()->QueryInterface(riid, ppv);
 }
 ULONG CNorvaneXml::AddRef() { return identity_.controlling()->AddRef(); }
@@ -274,6 +268,14 @@ HRESULT CNorvaneXml::fail(const char* context, const char* message, std::initial
     enterContext(context);
     logError(message);
     logItems(items);
+    return leaveContext(true);
+}
+
+HRESULT CNorvaneXml::failInOpenContext(const char* message, const StringBuffer* progress)
+{
+    if (progress)
+        log().logData("tracking", progress->getString());
+    logError(message);
     return leaveContext(true);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 // The node object: a cursor on one node of a shared XML tree, reached through the
 // dual interface INorvaneXml. The tree lives while any node object points into it
-// (reference counts in the tree nodes); every node an operation hands back is a new
-// node object on the same tree.
+// (each holds a NodeRef); every node an operation hands back is a new node object on
+// the same tree.
 #include <NorvaneXml.h>
 
 #include "ComIdentity.h"
 
 #include "core/FireComEvent.h"
+#include "core/NodeRef.h"
 
 #include <initializer_list>
 #include <memory>
@@ -15,7 +16,6 @@
 class ConnectionPoint;
 class Logger;
 class StringBuffer;
-class TreeNode;
 
 class CNorvaneXml final : public INorvaneXml,
                           public ISupportErrorInfo,
@@ -25,7 +25,7 @@ public:
     // Class factory entry: a new object (aggregated when outer is given) answering riid.
     static HRESULT createInstance(IUnknown* outer, REFIID riid, void** ppv);
     // The implementation behind an INorvaneXml pointer of this component; null for any
-    // other implementation. Touches no reference count.
+    // other implementation. Leaves the reference count as it was.
     static CNorvaneXml* fromInterface(INorvaneXml* p);
 
     // ---- IUnknown (delegates to the controlling unknown) ----
@@ -143,7 +143,7 @@ public:
     HRESULT GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR password, VARIANT* content) override;
 
     // The current node (never null while the object lives).
-    TreeNode* node() const { return node_; }
+    TreeNode* node() const { return node_.get(); }
 
 private:
     // A data entry of a failure: a name with a text or a number.
@@ -171,14 +171,11 @@ private:
     static INorvaneXml* wrapNode(TreeNode* node);
     // Appends a new child (tag, content) to the current node; its object, or null.
     INorvaneXml* newChildObject(const char* tag, const char* content);
-    // Points this object at node (a reference is taken first); null changes nothing.
+    // Points this object at node (the old tree goes when nobody else holds it); null
+    // changes nothing.
     void setNode(TreeNode* node);
-    // Drops the reference on the current node, deleting the tree when it was the last.
-    void releaseNode();
-    // A fresh "unnamed" root with one reference becomes the current node.
+    // A fresh "unnamed" root becomes the current node.
     void startNewTree();
-    // A loaded tree replaces the current one (which goes when nobody else holds it).
-    void replaceTree(TreeNode* root);
 
     // ---- the log and the failure sequence ----
     Logger& log();
@@ -193,16 +190,27 @@ private:
     // Installs COM error info with the log's last-error summary as description.
     void setErrorInfoFromLog();
 
-    // Runs body, turning an escaped exception into the failure sequence with fault.
+    // Where guarded logs an escaped exception: in a new context named after the
+    // operation, or in the eager context the operation opened itself before the call.
+    enum class FaultIn { NewContext, OpenContext };
+
+    // Runs body, turning an escaped exception into the failure sequence with fault:
+    // error info and E_FAIL. With a progress text, that is logged as "tracking" data
+    // before the fault, to show how far body got.
     template <class Body>
-    HRESULT guarded(const char* op, Body&& body, const char* fault = "Unexpected error.")
+    HRESULT guarded(const char* op, Body&& body, const char* fault = "Unexpected error.",
+                    FaultIn where = FaultIn::NewContext, const StringBuffer* progress = nullptr)
     {
         try {
             return body();
         } catch (...) {
-            return fail(op, fault);
+            if (where == FaultIn::NewContext)
+                return fail(op, fault);
+            return failInOpenContext(fault, progress);
         }
     }
+    // Ends the open context as failed with message (after progress, when given): E_FAIL.
+    HRESULT failInOpenContext(const char* message, const StringBuffer* progress);
 
     // ---- helpers shared by the operation groups ----
     HRESULT returnNode(TreeNode* node, INorvaneXml** result);   // wrap; null node: S_OK, null
@@ -211,15 +219,22 @@ private:
     HRESULT returnText(const char* context, const char* bytes, long long n, BSTR* result);
     HRESULT childAt(const char* context, LONG index, TreeNode** child);
     HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
+    // A node next to another (a child, a sibling, the parent, the root), or null.
+    using Neighbour = TreeNode* (*)(const TreeNode*);
+    // The operations that hand back a neighbour of the current node as a new object,
+    // and those that point a caller's object at it.
+    HRESULT neighbourObject(const char* op, Neighbour neighbour, INorvaneXml** result, const char* fault);
+    HRESULT pointAtNeighbour(const char* op, Neighbour neighbour, INorvaneXml* target, LONG* found);
+    // The searches: search(start after, or null) runs in the eager context op.
+    template <class Search>
+    HRESULT searchObject(const char* op, INorvaneXml* after, INorvaneXml** found, Search search);
     void parseProgress(int percent);
-
-    static const void* s_vtable;   // vtable of CNorvaneXml's INorvaneXml part
 
     ComIdentity<CNorvaneXml> identity_;
     std::unique_ptr<Logger> log_;  // made on first use: most node objects never log
     bool validatingParser_ = false;
     bool autoFix_ = false;
-    TreeNode* node_ = nullptr;
+    NodeRef node_;
     std::unique_ptr<StringBuffer> httpParamName_; // null means the default "xml"
     std::unique_ptr<ConnectionPoint> events_;     // made on first use
     std::unique_ptr<ConnectionPoint> propertyNotify_;

@@ -27,6 +27,7 @@ constexpr char kDecodeFailed[] = "Failed to decode base64 data";
 constexpr char kUnzipFailed[] = "Failed to unzip data";
 constexpr char kDecryptFailed[] = "Failed to decrypt data";
 constexpr char kTooLarge[] = "The decompressed data is larger than a node's content can hold";
+constexpr char kUnexpected[] = "Unexpected error.";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
 
@@ -112,10 +113,8 @@ const char* inflateContent(TreeNode* node, DataBuffer& plain)
 void removeAllChildren(TreeNode* node)
 {
     while (node->numChildren() > 0) {
-        TreeNode* child = node->getChild(node->numChildren() - 1);
+        NodeRef child(node->getChild(node->numChildren() - 1));
         child->detach();
-        if (child->treeRefCount() == 0)
-            delete child;
     }
 }
 
@@ -154,7 +153,7 @@ HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
     VariantInit(content);
     return guarded("DecodeContent", [&] {
         DataBuffer bytes;
-        if (!contentEmpty(node_)) {
+        if (!contentEmpty(node_.get())) {
             const StringBuffer& text = node_->contentBuffer();
             if (text.contains("?Q?"))
                 ContentCoding().decodeQWords(text, bytes);
@@ -173,7 +172,7 @@ HRESULT CNorvaneXml::DecodeContent(VARIANT* content)
 HRESULT CNorvaneXml::SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR password, VARIANT content)
 {
     log().enterContext("SetBinaryContent", true);
-    try {
+    return guarded("SetBinaryContent", [&] {
         DataBuffer data;
         data.appendVariant(content);
         if (zipFlag) {
@@ -194,12 +193,9 @@ HRESULT CNorvaneXml::SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR passw
             }
             data.takeFrom(enciphered);
         }
-        setBase64Content(node_, data);
+        setBase64Content(node_.get(), data);
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR password, VARIANT* content)
@@ -207,13 +203,13 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
     if (content)
         VariantInit(content);
     log().enterContext("GetBinaryContent", true);
-    try {
+    return guarded("GetBinaryContent", [&] {
         if (!content) {
             logError("Parameter is NULL");
             return leaveContext(true);
         }
         DataBuffer data;
-        if (!decodeContent(node_, data)) {
+        if (!decodeContent(node_.get(), data)) {
             logError(kDecodeFailed);
             return leaveContext(true);
         }
@@ -243,10 +239,7 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
         }
         data.toVariant(content);
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 // ---------------------------------------------------------------- compression
@@ -254,31 +247,28 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
 HRESULT CNorvaneXml::CompressNode()
 {
     enterContext("CompressNode");
-    try {
-        if (contentEmpty(node_))
+    return guarded("CompressNode", [&] {
+        if (contentEmpty(node_.get()))
             return leaveContext(false);
         DataBuffer content, compressed;
-        borrowContent(node_, content);
+        borrowContent(node_.get(), content);
         if (compressBytes("x", content, true, compressed) != Compressed::Ok) {
             logError("Failed to get Zip entry");
             return leaveContext(true);
         }
         if (compressed.getSize() > 0)
-            setBase64Content(node_, compressed);
+            setBase64Content(node_.get(), compressed);
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 HRESULT CNorvaneXml::CompressSubtree()
 {
     enterContext("CompressSubtree");
     StringBuffer tracking;
-    try {
+    return guarded("CompressSubtree", [&] {
         StringBuffer xml;
-        TreeNode::serialize(node_, xml);
+        TreeNode::serialize(node_.get(), xml);
         tracking.appendChar('a');
         DataBuffer text, compressed;
         text.borrowData(xml.data(), unsigned(xml.getSize()));
@@ -290,73 +280,61 @@ HRESULT CNorvaneXml::CompressSubtree()
         }
         tracking.appendChar('d');
         if (compressed.getSize() > 0) {
-            setBase64Content(node_, compressed);
+            setBase64Content(node_.get(), compressed);
             node_->cdata = true;
             tracking.appendChar('e');
-            removeAllChildren(node_);
+            removeAllChildren(node_.get());
             tracking.appendChar('f');
         }
         tracking.appendChar('g');
         return leaveContext(false);
-    } catch (...) {
-        log().logData("tracking", tracking.getString());
-        logError("Unexpected exception in CompressSubtree");
-        return leaveContext(true);
-    }
+    }, "Unexpected exception in CompressSubtree", FaultIn::OpenContext, &tracking);
 }
 
 HRESULT CNorvaneXml::DecompressNode()
 {
     enterContext("DecompressNode");
-    try {
-        if (contentEmpty(node_))
+    return guarded("DecompressNode", [&] {
+        if (contentEmpty(node_.get()))
             return leaveContext(false);
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_, plain)) {
+        if (const char* failure = inflateContent(node_.get(), plain)) {
             logError(failure);
             return leaveContext(true);
         }
         if (plain.getSize() > 0)
             node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 HRESULT CNorvaneXml::DecompressSubtree()
 {
     enterContext("DecompressSubtree");
-    try {
-        if (contentEmpty(node_))
+    return guarded("DecompressSubtree", [&] {
+        if (contentEmpty(node_.get()))
             return leaveContext(false);
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_, plain)) {
+        if (const char* failure = inflateContent(node_.get(), plain)) {
             logError(failure);
             return leaveContext(true);
         }
         if (plain.getSize() == 0)
             return leaveContext(false);
-        TreeNode* parsed =
-            TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr);
+        // The parsed root takes the old data and children in the swap; it goes with
+        // this reference unless a node object still refers into it.
+        NodeRef parsed(
+            TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr));
         if (!parsed) {
             logError("Failed to parse the decompressed XML");
             return leaveContext(true);
         }
         // The flag travels as the CDATA section of the serialised content.
         const bool cdata = parsed->cdata;
-        node_->swapWith(parsed);
+        node_->swapWith(parsed.get());
         node_->cdata = cdata;
-        // The parsed root now holds the old data and children; it goes unless a node
-        // object still refers into it (that object's release then deletes it).
-        if (parsed->treeRefCount() == 0)
-            delete parsed;
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 // ---------------------------------------------------------------- encryption
@@ -364,41 +342,38 @@ HRESULT CNorvaneXml::DecompressSubtree()
 HRESULT CNorvaneXml::EncryptNode(BSTR password)
 {
     enterContext("EncryptNode");
-    try {
+    return guarded("EncryptNode", [&] {
         if (!password) {
             logError("Parameter is NULL");
             return leaveContext(true);
         }
-        if (contentEmpty(node_))
+        if (contentEmpty(node_.get()))
             return leaveContext(false);
         ClsAesInterop aes;
         aes.setPassword(textOf(password).getString());
         DataBuffer content, enciphered;
-        borrowContent(node_, content);
+        borrowContent(node_.get(), content);
         if (!aes.encrypt(content, enciphered)) {
             logError("Failed to encrypt data");
             return leaveContext(true);
         }
-        setBase64Content(node_, enciphered);
+        setBase64Content(node_.get(), enciphered);
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 HRESULT CNorvaneXml::DecryptNode(BSTR password)
 {
     enterContext("DecryptNode");
-    try {
+    return guarded("DecryptNode", [&] {
         if (!password) {
             logError("Parameter is NULL");
             return leaveContext(true);
         }
-        if (contentEmpty(node_))
+        if (contentEmpty(node_.get()))
             return leaveContext(false);
         DataBuffer enciphered, plain;
-        if (!decodeContent(node_, enciphered)) {
+        if (!decodeContent(node_.get(), enciphered)) {
             logError(kDecodeFailed);
             return leaveContext(true);
         }
@@ -410,10 +385,7 @@ HRESULT CNorvaneXml::DecryptNode(BSTR password)
         }
         node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }
 
 // ---------------------------------------------------------------- HTTP
@@ -423,7 +395,7 @@ HRESULT CNorvaneXml::HttpPost(BSTR url, INorvaneXml** response)
     if (response)
         *response = nullptr;
     enterContext("HttpPost");
-    try {
+    return guarded("HttpPost", [&] {
         if (!url || !response) {
             logError("URL or response parameter is null");
             return leaveContext(true);
@@ -434,7 +406,7 @@ HRESULT CNorvaneXml::HttpPost(BSTR url, INorvaneXml** response)
             return leaveContext(true);
         }
         StringBuffer xml;
-        TreeNode::serialize(node_, xml);
+        TreeNode::serialize(node_.get(), xml);
         HttpRequestData data;
         data.addParam(httpParamName_ ? httpParamName_->getString() : "xml", xml.getString());
         std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
@@ -455,12 +427,9 @@ HRESULT CNorvaneXml::HttpPost(BSTR url, INorvaneXml** response)
             return leaveContext(false);
         }
         if (FAILED(returnNode(root, response))) {
-            logError("Unexpected error.");
+            logError(kUnexpected);
             return leaveContext(true);
         }
         return leaveContext(false);
-    } catch (...) {
-        logError("Unexpected error.");
-        return leaveContext(true);
-    }
+    }, kUnexpected, FaultIn::OpenContext);
 }

@@ -57,13 +57,6 @@ HRESULT CNorvaneXml::put_AutoFix(LONG flag)
     return S_OK;
 }
 
-void CNorvaneXml::replaceTree(TreeNode* root)
-{
-    releaseNode();
-    node_ = root;
-    root->addRef();
-}
-
 HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
 {
     if (success)
@@ -91,7 +84,7 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
                 logError("Norvane parser failed to parse the XML text"); // the error info's description
         }
         if (root) {
-            replaceTree(root);
+            setNode(root); // the old tree goes unless another object holds it
             *success = 1;
         } else {
             failed = true;
@@ -134,7 +127,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
                 logError("Norvane parser failed to parse file");
         }
         if (root) {
-            replaceTree(root);
+            setNode(root); // the old tree goes unless another object holds it
             log().logInfo("Loaded XML File");
             *success = 1;
         }
@@ -158,7 +151,7 @@ HRESULT CNorvaneXml::SaveXml(BSTR fileName)
     try {
         TrimmedText path(fileName);
         StringBuffer xml;
-        TreeNode::serialize(node_, xml);
+        TreeNode::serialize(node_.get(), xml);
         StringBuffer errorText;
         FileSys files; // writes beside the target and renames: a failed save leaves the old file whole
         if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText)) {
@@ -182,7 +175,7 @@ HRESULT CNorvaneXml::GetXml(BSTR* xmlData)
         if (!xmlData)
             return fail("GetXml", "Parameter is NULL");
         StringBuffer xml;
-        TreeNode::serialize(node_, xml);
+        TreeNode::serialize(node_.get(), xml);
         return returnText("GetXml", xml.getString(), xml.getSize(), xmlData);
     });
 }

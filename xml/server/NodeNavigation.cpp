@@ -13,6 +13,7 @@
 namespace {
 
 constexpr char kCreateFailed[] = "Failed to create NorvaneXml COM object";
+constexpr char kUnexpected[] = "Unexpected error.";
 
 // True when ancestor is node itself or lies on node's path to its root.
 bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
@@ -23,6 +24,14 @@ bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
     return false;
 }
 
+// The neighbours the lookups and the 2-family hand back.
+TreeNode* firstChildOf(const TreeNode* n) { return n->numChildren() > 0 ? n->getChild(0) : nullptr; }
+TreeNode* lastChildOf(const TreeNode* n) { return n->lastChild(); }
+TreeNode* nextSiblingOf(const TreeNode* n) { return n->getNextSibling(); }
+TreeNode* previousSiblingOf(const TreeNode* n) { return n->getPreviousSibling(); }
+TreeNode* parentOf(const TreeNode* n) { return n->getParent(); }
+TreeNode* rootOf(const TreeNode* n) { return n->getRoot(); }
+
 } // namespace
 
 HRESULT CNorvaneXml::returnNode(TreeNode* node, INorvaneXml** result)
@@ -30,13 +39,11 @@ HRESULT CNorvaneXml::returnNode(TreeNode* node, INorvaneXml** result)
     *result = nullptr;
     if (!node)
         return S_OK;
+    // Held while its object is made: a fresh or detached tree that nobody else holds
+    // goes with this reference when there is no memory for the object.
+    NodeRef held(node);
     *result = wrapNode(node);
-    if (*result)
-        return S_OK;
-    // Out of memory: a freshly detached subtree that nobody holds would be lost.
-    if (node->treeRefCount() == 0 && !node->getParent())
-        node->deleteTree();
-    return E_OUTOFMEMORY;
+    return *result ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT CNorvaneXml::childAt(const char* context, LONG index, TreeNode** child)
@@ -197,7 +204,7 @@ HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
     return guarded("FirstChild", [&] {
         if (!child)
             return fail("FirstChild", "Parameter is NULL");
-        TreeNode* first = node_->numChildren() > 0 ? node_->getChild(0) : nullptr;
+        TreeNode* first = firstChildOf(node_.get());
         if (!first)
             return fail("FirstChild", "This node has no children");
         if (FAILED(returnNode(first, child)))
@@ -206,31 +213,46 @@ HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
     });
 }
 
-// LastChild, NextSibling, PreviousSibling, GetParent and GetRoot share one shape:
-// a neighbour of the current node, or no object when there is none.
-#define NEIGHBOUR_LOOKUP(Operation, expression, fault)                                     \
-    HRESULT CNorvaneXml::Operation(INorvaneXml** result)                                   \
-    {                                                                                      \
-        if (result)                                                                        \
-            *result = nullptr;                                                             \
-        return guarded(                                                                    \
-            #Operation,                                                                    \
-            [&] {                                                                          \
-                if (!result)                                                               \
-                    return fail(#Operation, "Parameter is NULL");                          \
-                if (FAILED(returnNode(expression, result)))                                \
-                    return fail(#Operation, kCreateFailed);                                \
-                return S_OK;                                                               \
-            },                                                                             \
-            fault);                                                                        \
-    }
+HRESULT CNorvaneXml::neighbourObject(const char* op, Neighbour neighbour, INorvaneXml** result, const char* fault)
+{
+    if (result)
+        *result = nullptr;
+    return guarded(
+        op,
+        [&] {
+            if (!result)
+                return fail(op, "Parameter is NULL");
+            if (FAILED(returnNode(neighbour(node_.get()), result)))
+                return fail(op, kCreateFailed);
+            return S_OK;
+        },
+        fault);
+}
 
-NEIGHBOUR_LOOKUP(LastChild, node_->lastChild(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(NextSibling, node_->getNextSibling(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(PreviousSibling, node_->getPreviousSibling(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(GetParent, node_->getParent(), "Unexpected error.")
-NEIGHBOUR_LOOKUP(GetRoot, node_->getRoot(), "Unexpected Error.")
-#undef NEIGHBOUR_LOOKUP
+HRESULT CNorvaneXml::LastChild(INorvaneXml** child)
+{
+    return neighbourObject("LastChild", lastChildOf, child, kUnexpected);
+}
+
+HRESULT CNorvaneXml::NextSibling(INorvaneXml** sibling)
+{
+    return neighbourObject("NextSibling", nextSiblingOf, sibling, kUnexpected);
+}
+
+HRESULT CNorvaneXml::PreviousSibling(INorvaneXml** sibling)
+{
+    return neighbourObject("PreviousSibling", previousSiblingOf, sibling, kUnexpected);
+}
+
+HRESULT CNorvaneXml::GetParent(INorvaneXml** parent)
+{
+    return neighbourObject("GetParent", parentOf, parent, kUnexpected);
+}
+
+HRESULT CNorvaneXml::GetRoot(INorvaneXml** root)
+{
+    return neighbourObject("GetRoot", rootOf, root, "Unexpected Error.");
+}
 
 // ---------------------------------------------------------------- creating children
 
@@ -295,44 +317,60 @@ TreeNode* afterNode(INorvaneXml* after)
 } // namespace
 
 // The four searches share one shape: an eager context, a breadth-first search of the
-// current node's subtree, and the node found (or none) as a new object.
-#define TREE_SEARCH(Operation, Signature, search)                                          \
-    HRESULT CNorvaneXml::Operation Signature                                               \
-    {                                                                                      \
-        if (found)                                                                         \
-            *found = nullptr;                                                              \
-        enterContext(#Operation);                                                          \
-        bool failed = false;                                                               \
-        try {                                                                              \
-            if (!found) {                                                                  \
-                logError("Parameter is NULL");                                             \
-                return leaveContext(true);                                                 \
-            }                                                                              \
-            TreeNode* start = afterNode(after);                                            \
-            if (FAILED(returnNode(search, found))) {                                       \
-                logError(kCreateFailed);                                                   \
-                failed = true;                                                             \
-            }                                                                              \
-        } catch (...) {                                                                    \
-            logError("Unexpected error.");                                                 \
-            failed = true;                                                                 \
-        }                                                                                  \
-        return leaveContext(failed);                                                       \
-    }
+// current node's subtree (search gets the node to start after, or null), and the node
+// found (or none) as a new object.
+template <class Search>
+HRESULT CNorvaneXml::searchObject(const char* op, INorvaneXml* after, INorvaneXml** found, Search search)
+{
+    if (found)
+        *found = nullptr;
+    enterContext(op);
+    return guarded(
+        op,
+        [&] {
+            if (!found) {
+                logError("Parameter is NULL");
+                return leaveContext(true);
+            }
+            TreeNode* start = afterNode(after);
+            if (FAILED(returnNode(search(start), found))) {
+                logError(kCreateFailed);
+                return leaveContext(true);
+            }
+            return leaveContext(false);
+        },
+        kUnexpected, FaultIn::OpenContext);
+}
 
-TREE_SEARCH(SearchForTag, (INorvaneXml * after, BSTR tag, INorvaneXml** found),
-            node_->searchTag(start, TrimmedText(tag).getString()))
-TREE_SEARCH(SearchForContent,
-            (INorvaneXml * after, BSTR tag, BSTR contentPattern, INorvaneXml** found),
-            node_->searchTagAndContent(start, TrimmedText(tag).getString(),
-                                       textOf(contentPattern).getString()))
-TREE_SEARCH(SearchAllForContent, (INorvaneXml * after, BSTR contentPattern, INorvaneXml** found),
-            node_->searchContent(start, textOf(contentPattern).getString()))
-TREE_SEARCH(SearchForAttribute,
-            (INorvaneXml * after, BSTR tag, BSTR attr, BSTR valuePattern, INorvaneXml** found),
-            node_->searchTagAndAttribute(start, TrimmedText(tag).getString(), TrimmedText(attr).getString(),
-                                         textOf(valuePattern).getString()))
-#undef TREE_SEARCH
+HRESULT CNorvaneXml::SearchForTag(INorvaneXml* after, BSTR tag, INorvaneXml** found)
+{
+    return searchObject("SearchForTag", after, found, [&](TreeNode* start) {
+        return node_->searchTag(start, TrimmedText(tag).getString());
+    });
+}
+
+HRESULT CNorvaneXml::SearchForContent(INorvaneXml* after, BSTR tag, BSTR contentPattern, INorvaneXml** found)
+{
+    return searchObject("SearchForContent", after, found, [&](TreeNode* start) {
+        return node_->searchTagAndContent(start, TrimmedText(tag).getString(), textOf(contentPattern).getString());
+    });
+}
+
+HRESULT CNorvaneXml::SearchAllForContent(INorvaneXml* after, BSTR contentPattern, INorvaneXml** found)
+{
+    return searchObject("SearchAllForContent", after, found, [&](TreeNode* start) {
+        return node_->searchContent(start, textOf(contentPattern).getString());
+    });
+}
+
+HRESULT CNorvaneXml::SearchForAttribute(INorvaneXml* after, BSTR tag, BSTR attr, BSTR valuePattern,
+                                        INorvaneXml** found)
+{
+    return searchObject("SearchForAttribute", after, found, [&](TreeNode* start) {
+        return node_->searchTagAndAttribute(start, TrimmedText(tag).getString(), TrimmedText(attr).getString(),
+                                            textOf(valuePattern).getString());
+    });
+}
 
 // ---------------------------------------------------------------- moving subtrees
 
@@ -344,7 +382,7 @@ HRESULT CNorvaneXml::SwapNode(INorvaneXml* node)
         CNorvaneXml* other = fromInterface(node);
         if (!other)
             return fail("SwapNode", "Unexpected error.");
-        node_->swapNodeData(other->node_);
+        node_->swapNodeData(other->node());
         return S_OK;
     });
 }
@@ -357,8 +395,8 @@ HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
         CNorvaneXml* other = fromInterface(tree);
         if (!other)
             return fail("SwapTree", "Unexpected error.");
-        TreeNode* mine = node_;
-        TreeNode* theirs = other->node_;
+        TreeNode* mine = node_.get();
+        TreeNode* theirs = other->node();
         if (mine == theirs)
             return S_OK;
         // Exchanging children with an ancestor would hang a node below itself.
@@ -377,12 +415,9 @@ HRESULT CNorvaneXml::AddChildTree(INorvaneXml* tree)
         CNorvaneXml* other = fromInterface(tree);
         if (!other)
             return fail("AddChildTree", "Unexpected error.");
-        TreeNode* subtree = other->node_;
         // A node cannot become a child of itself or of one of its descendants.
-        if (isSelfOrAncestor(subtree, node_))
+        if (!node_->appendChild(other->node()))
             return fail("AddChildTree", "Cannot add a node below itself");
-        subtree->detach();
-        node_->appendChild(subtree);
         return S_OK;
     });
 }
@@ -396,10 +431,7 @@ HRESULT CNorvaneXml::RemoveFromTree()
 HRESULT CNorvaneXml::Clear()
 {
     return guarded("Clear", [&] {
-        TreeNode* root = new TreeNode("unnamed", nullptr);
-        root->addRef();
-        releaseNode();
-        node_ = root;
+        startNewTree();
         return S_OK;
     });
 }
@@ -432,27 +464,41 @@ HRESULT CNorvaneXml::GetChildWithTag2(BSTR tag, INorvaneXml* child)
     });
 }
 
-#define POINT_AT(Operation, expression, fault)                                             \
-    HRESULT CNorvaneXml::Operation(INorvaneXml* target, LONG* found)                       \
-    {                                                                                      \
-        if (found)                                                                         \
-            *found = 0;                                                                    \
-        return guarded(                                                                    \
-            #Operation,                                                                    \
-            [&] {                                                                          \
-                if (!target || !found)                                                     \
-                    return fail(#Operation, "Parameter is NULL");                          \
-                return pointAt(target, expression, found);                                 \
-            },                                                                             \
-            fault);                                                                        \
-    }
+HRESULT CNorvaneXml::pointAtNeighbour(const char* op, Neighbour neighbour, INorvaneXml* target, LONG* found)
+{
+    if (found)
+        *found = 0;
+    return guarded(op, [&] {
+        if (!target || !found)
+            return fail(op, "Parameter is NULL");
+        return pointAt(target, neighbour(node_.get()), found);
+    });
+}
 
-POINT_AT(GetParent2, node_->getParent(), "Unexpected error.")
-POINT_AT(FirstChild2, node_->numChildren() > 0 ? node_->getChild(0) : nullptr, "Unexpected error.")
-POINT_AT(LastChild2, node_->lastChild(), "Unexpected error.")
-POINT_AT(NextSibling2, node_->getNextSibling(), "Unexpected error.")
-POINT_AT(PreviousSibling2, node_->getPreviousSibling(), "Unexpected error.")
-#undef POINT_AT
+HRESULT CNorvaneXml::GetParent2(INorvaneXml* parent, LONG* found)
+{
+    return pointAtNeighbour("GetParent2", parentOf, parent, found);
+}
+
+HRESULT CNorvaneXml::FirstChild2(INorvaneXml* child, LONG* found)
+{
+    return pointAtNeighbour("FirstChild2", firstChildOf, child, found);
+}
+
+HRESULT CNorvaneXml::LastChild2(INorvaneXml* child, LONG* found)
+{
+    return pointAtNeighbour("LastChild2", lastChildOf, child, found);
+}
+
+HRESULT CNorvaneXml::NextSibling2(INorvaneXml* sibling, LONG* found)
+{
+    return pointAtNeighbour("NextSibling2", nextSiblingOf, sibling, found);
+}
+
+HRESULT CNorvaneXml::PreviousSibling2(INorvaneXml* sibling, LONG* found)
+{
+    return pointAtNeighbour("PreviousSibling2", previousSiblingOf, sibling, found);
+}
 
 HRESULT CNorvaneXml::GetRoot2(INorvaneXml* root)
 {
@@ -461,7 +507,7 @@ HRESULT CNorvaneXml::GetRoot2(INorvaneXml* root)
         [&] {
             if (!root)
                 return fail("GetRoot2", "Parameter is NULL");
-            return pointAt(root, node_->getRoot(), nullptr);
+            return pointAt(root, rootOf(node_.get()), nullptr);
         },
         "Unexpected Error.");
 }

@@ -1,10 +1,12 @@
 #include "core/AttributeSet.h"
+#include "core/NodeRef.h"
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -165,12 +167,12 @@ TEST(TreeNode, ChildrenByTag)
 TEST(TreeNode, AppendMergesReferences)
 {
     auto* root = new TreeNode("r", nullptr);
-    root->addRef();
+    NodeRef rootRef(root);
     auto* sub = new TreeNode("s", nullptr);
     auto* leaf = new TreeNode("l", nullptr);
     sub->appendChild(leaf);
-    leaf->addRef();
-    leaf->addRef();
+    NodeRef leafRef1(leaf);
+    NodeRef leafRef2(leaf);
     EXPECT_EQ(sub->treeRefCount(), 2);
     root->appendChild(sub);
     EXPECT_EQ(root->treeRefCount(), 3);
@@ -179,11 +181,44 @@ TEST(TreeNode, AppendMergesReferences)
     // Appending the tree's own root under a node of it would make a cycle.
     EXPECT_FALSE(leaf->appendChild(root));
     expectConsistent(root);
-    root->release();
-    leaf->release();
-    leaf->release();
-    EXPECT_EQ(root->treeRefCount(), 0);
-    root->deleteTree();
+    rootRef.reset();
+    leafRef1.reset();
+    EXPECT_EQ(root->treeRefCount(), 1);
+    expectConsistent(root);
+    // The last reference deletes the tree (AddressSanitizer checks).
+}
+
+// A node appended below itself or one of its own descendants would make a cycle: it
+// is refused before anything moves, so both that node's tree and a held part of it
+// stay as they were.
+TEST(TreeNode, AppendRefusesACycleAndMovesNothing)
+{
+    auto* root = new TreeNode("r", nullptr);
+    NodeRef held(root);
+    auto* a = new TreeNode("a", nullptr);
+    auto* b = new TreeNode("b", nullptr);
+    auto* c = new TreeNode("c", nullptr);
+    root->appendChild(a);
+    a->appendChild(b);
+    b->appendChild(c);
+    root->appendChild(new TreeNode("z", nullptr));
+    NodeRef heldLeaf(c);
+    StringBuffer before;
+    TreeNode::serialize(root, before);
+    const std::pair<TreeNode*, TreeNode*> cycles[] = {{c, a}, {b, a}, {c, b}, {a, a}, {c, c}, {c, root}};
+    for (auto [parent, child] : cycles) {
+        SCOPED_TRACE(std::string(parent->getTag()) + " <- " + child->getTag());
+        EXPECT_FALSE(parent->appendChild(child));
+        StringBuffer after;
+        TreeNode::serialize(root, after);
+        EXPECT_STREQ(after.getString(), before.getString());
+        expectConsistent(root);
+        EXPECT_EQ(root->treeRefCount(), 2);
+    }
+    // A descendant still moves up.
+    EXPECT_TRUE(a->appendChild(c));
+    EXPECT_EQ(c->getParent(), a);
+    expectConsistent(root);
 }
 
 TEST(TreeNode, DetachingTheOnlyReferencedNodeDestroysTheOldTree)
@@ -196,27 +231,25 @@ TEST(TreeNode, DetachingTheOnlyReferencedNodeDestroysTheOldTree)
     root->appendChild(b);
     root->appendChild(c);
     b->appendChild(new TreeNode("b1", nullptr));
-    b->addRef();
+    NodeRef held(b);
     b->detach(); // the old tree had only b's reference: it is gone (AddressSanitizer checks)
     EXPECT_EQ(b->getParent(), nullptr);
     EXPECT_EQ(b->treeRefCount(), 1);
     EXPECT_EQ(b->numChildren(), 1);
     expectConsistent(b);
-    b->release();
-    b->deleteTree();
 }
 
 TEST(TreeNode, DetachKeepsAReferencedOldTree)
 {
     auto* root = new TreeNode("r", nullptr);
-    root->addRef();
+    NodeRef rootRef(root);
     auto* a = new TreeNode("a", nullptr);
     auto* b = new TreeNode("b", nullptr);
     auto* c = new TreeNode("c", nullptr);
     root->appendChild(a);
     root->appendChild(b);
     root->appendChild(c);
-    b->addRef();
+    NodeRef bRef(b);
     EXPECT_EQ(root->treeRefCount(), 2);
     b->detach();
     EXPECT_EQ(root->treeRefCount(), 1);
@@ -226,10 +259,7 @@ TEST(TreeNode, DetachKeepsAReferencedOldTree)
     expectConsistent(root);
     expectConsistent(b);
     b->detach(); // a root: nothing
-    b->release();
-    b->deleteTree();
-    root->release();
-    root->deleteTree();
+    expectConsistent(b);
 }
 
 TEST(TreeNode, SwapNodeDataKeepsCdataAndChildren)
@@ -259,8 +289,8 @@ TEST(TreeNode, SwapWithMovesChildListsAndReferences)
     t1->appendChild(n1);
     auto* k1 = new TreeNode("k1", nullptr);
     n1->appendChild(k1);
-    k1->addRef();
-    n1->addRef();
+    NodeRef k1Ref(k1);
+    NodeRef n1Ref(n1);
 
     auto* t2 = new TreeNode("t2", nullptr);
     auto* n2 = new TreeNode("n2", nullptr);
@@ -270,7 +300,7 @@ TEST(TreeNode, SwapWithMovesChildListsAndReferences)
     n2->appendChild(k2a);
     n2->appendChild(k2b);
     k2b->appendChild(new TreeNode("deep", nullptr));
-    n2->addRef();
+    NodeRef n2Ref(n2);
 
     n1->swapWith(n2);
     EXPECT_STREQ(n1->getTag(), "n2");
@@ -287,8 +317,7 @@ TEST(TreeNode, SwapWithMovesChildListsAndReferences)
     // A node and one of its own descendants are not swapped.
     n1->swapWith(k2b);
     EXPECT_EQ(n1->getChild(1), k2b);
-    delete t1;
-    delete t2;
+    // The references delete both trees as they go (AddressSanitizer checks).
 }
 
 TEST(TreeNode, DeepTreesNeedNoRecursion)

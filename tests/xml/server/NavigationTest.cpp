@@ -319,6 +319,10 @@ TEST(Moving, NoNodeGoesBelowItself)
     Node layer = child(a.get(), 0);
     EXPECT_EQ(layer->AddChildTree(doc.get()), E_FAIL);
     EXPECT_EQ(a->AddChildTree(a.get()), E_FAIL);
+    // An ancestor that is not the root: refused with the tree whole, a held part of it too.
+    EXPECT_EQ(layer->AddChildTree(a.get()), E_FAIL);
+    EXPECT_EQ(takeError().description, "(AddChildTree)\nCannot add a node below itself");
+    EXPECT_EQ(treeId(a.get()), treeId(doc.get()));
     EXPECT_EQ(doc->SwapTree(layer.get()), E_FAIL);
     EXPECT_EQ(xmlOf(doc.get()), xmlOf(loadNode(kDoc).get()));
 }
