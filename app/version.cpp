@@ -1,4 +1,12 @@
 #include "version.h"
+
+#include <string>
+
 namespace stratik {
-const char* versionText() { return "2.9.70"; }
+const char* versionText()
+{
+    static const std::string text = std::to_string(kVersionMajor) + '.' + std::to_string(kVersionMinor) + '.' +
+                                    std::to_string(kVersionRevision);
+    return text.c_str();
+}
 } // namespace stratik

@@ -51,14 +51,8 @@ QString encodeList(const QStringList& entries)
 QStringList decodeHeaderList(const QString& content)
 {
     QStringList entries = lines(content);
-    for (QString& entry : entries) {
-        qsizetype start = 0, end = entry.size();
-        while (start < end && (entry[start] == u' ' || entry[start] == u'\t'))
-            ++start;
-        while (end > start && (entry[end - 1] == u' ' || entry[end - 1] == u'\t'))
-            --end;
-        entry = entry.mid(start, end - start);
-    }
+    for (QString& entry : entries)
+        entry = TrimWhitespace(entry);
     return entries;
 }
 

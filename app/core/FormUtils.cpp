@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <registry/settings.h>
 
+#include <cmath>
+
 namespace stratik {
 namespace {
 
@@ -28,6 +30,15 @@ void showEntry(QAction* entry, const QString& caption)
 int entryCount(const QList<QAction*>& menu, int count) { return std::max(0, std::min<int>(count, menu.size())); }
 
 } // namespace
+
+int nearestPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+int pixelsAtLeast(double twips) { return int(std::ceil(twips / kTwipsPerPixel - 1e-9)); }
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
 
 std::optional<QPoint> centeredPosition(QSize screen, QSize form, int mode)
 {

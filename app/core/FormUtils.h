@@ -1,5 +1,6 @@
 #pragma once
-// Placing forms on the screen and the recent-files list of the File menu.
+// Naming and placing the controls of forms, placing forms on the screen and the
+// recent-files list of the File menu.
 #include <QList>
 #include <QPoint>
 #include <QSize>
@@ -10,6 +11,19 @@ class QAction;
 class QWidget;
 
 namespace stratik {
+
+// Form positions and sizes are given in twips, 15 to a screen pixel.
+inline constexpr int kTwipsPerPixel = 15;
+// twips in whole pixels, the fraction dropped.
+inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// The nearest whole number of pixels to twips.
+int nearestPixels(double twips);
+// The fewest whole pixels that hold twips: a size rounded down would fall below a minimum.
+int pixelsAtLeast(double twips);
+
+// The objectName of element index of the control array name: "name(index)".
+QString indexed(const char* name, int index);
 
 // Top-left corner for a form of size form on a screen of size screen: centred
 // across; down, centred (mode 1), a quarter screen higher (mode 0) or lower

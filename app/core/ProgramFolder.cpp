@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <mutex>
+#include <optional>
+
 namespace stratik {
 namespace {
 
@@ -37,6 +40,12 @@ void copyMissing(const QString& from, const QString& to)
     }
 }
 
+// The folder of this run once worked out, and the per-user copies already
+// prepared (the shipped files are copied once a run).
+std::mutex folderMutex;
+std::optional<QString> knownFolder;
+QSet<QString> preparedFolders;
+
 QString withoutTrailingSlash(QString path)
 {
     while (path.size() > 1 && path.endsWith(u'/'))
@@ -66,19 +75,28 @@ QString resolveProgramFolder(const ProgramFolderSources& sources)
 
 QString programFolder()
 {
-    ProgramFolderSources sources;
-    sources.home = qEnvironmentVariable("STRATIK_HOME");
-    sources.executableDir = executableFolder();
-    sources.executableDirWritable = QFileInfo(sources.executableDir).isWritable();
-    sources.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    sources.userHome = QDir::homePath();
-    const QString folder = resolveProgramFolder(sources);
-    static QSet<QString> prepared; // copy once per run
-    if (sources.home.isEmpty() && !sources.executableDirWritable && !prepared.contains(folder)) {
-        prepared.insert(folder);
-        copyShippedFiles(sources.executableDir, folder);
+    const std::lock_guard<std::mutex> lock(folderMutex);
+    if (!knownFolder) {
+        ProgramFolderSources sources;
+        sources.home = qEnvironmentVariable("STRATIK_HOME");
+        sources.executableDir = executableFolder();
+        sources.executableDirWritable = QFileInfo(sources.executableDir).isWritable();
+        sources.dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+        sources.userHome = QDir::homePath();
+        const QString folder = resolveProgramFolder(sources);
+        if (sources.home.isEmpty() && !sources.executableDirWritable && !preparedFolders.contains(folder)) {
+            preparedFolders.insert(folder);
+            copyShippedFiles(sources.executableDir, folder);
+        }
+        knownFolder = folder;
     }
-    return folder;
+    return *knownFolder;
+}
+
+void forgetProgramFolder()
+{
+    const std::lock_guard<std::mutex> lock(folderMutex);
+    knownFolder.reset();
 }
 
 } // namespace stratik

@@ -21,9 +21,14 @@ QString resolveProgramFolder(const ProgramFolderSources& sources);
 // files already in userFolder are kept as they are.
 void copyShippedFiles(const QString& installFolder, const QString& userFolder);
 
-// The program folder of this run, without a trailing "/". When the executable's
-// folder is not writable, its shipped files are first copied (the missing ones
-// only) into the per-user folder, which is created as needed.
+// The program folder of this run, without a trailing "/", worked out on the first
+// call and kept for the rest of the run. When the executable's folder is not
+// writable, its shipped files are first copied (the missing ones only) into the
+// per-user folder, which is created as needed.
 QString programFolder();
+
+// For tests that point STRATIK_HOME elsewhere within one process: the next call of
+// programFolder works the folder out again.
+void forgetProgramFolder();
 
 } // namespace stratik

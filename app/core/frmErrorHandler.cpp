@@ -1,5 +1,6 @@
 #include "core/frmErrorHandler.h"
 
+#include "core/FormUtils.h"
 #include "core/MailSender.h"
 #include "core/globals.h"
 #include "core/modErrorHandler.h"
@@ -25,8 +26,6 @@ template <class Widget, class... Args> Widget* named(const QString& name, Args&&
     widget->setObjectName(name);
     return widget;
 }
-
-QString indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 QLabel* wrappedLabel(const QString& name, const QString& text)
 {

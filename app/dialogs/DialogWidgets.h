@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers the dialogs build their controls with: every control carries its
 // name as objectName, an element of a control array "name(i)".
+#include "core/FormUtils.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -10,8 +12,6 @@
 #include <QWidget>
 
 namespace stratik::dialogs {
-
-inline QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 template <class T>
 T* make(QWidget* parent, const QString& name)

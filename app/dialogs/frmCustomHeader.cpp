@@ -60,7 +60,7 @@ frmCustomHeader::frmCustomHeader(QWidget* parent) : QDialog(parent)
     auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     column->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    resize(5000 / 15, 5500 / 15);
+    resize(twipsToPixels(5000), twipsToPixels(5500));
 }
 
 void frmCustomHeader::showLabelWidth(bool visible)

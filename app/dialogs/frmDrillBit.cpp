@@ -18,7 +18,6 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
 
 frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
@@ -61,7 +60,7 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     connect(cmbBitType_, &QComboBox::activated, this, [this] { cmbBitType_Click(); });
     optData_[0]->setChecked(true);
     optData_Click();
-    resize(5500 / 15, 1800 / 15);
+    resize(twipsToPixels(5500), twipsToPixels(1800));
     CenterForm(this, 1);
 }
 

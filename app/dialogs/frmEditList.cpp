@@ -38,7 +38,7 @@ frmEditList::frmEditList(QWidget* parent) : LockedDialog(parent)
     setTabOrder(txtItem_, cmdAdd_);
     setTabOrder(cmdAdd_, cmdDone_);
     setTabOrder(cmdDone_, Command1_);
-    resize(4000 / 15, 4000 / 15);
+    resize(twipsToPixels(4000), twipsToPixels(4000));
 
     connect(DragList_, &QListWidget::itemClicked, this, [this] { DragList_Click(); });
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });

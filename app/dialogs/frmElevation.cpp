@@ -48,7 +48,7 @@ frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(comboElevType_, &QComboBox::activated, this, [this] { comboElevType_Click(); });
-    resize(4800 / 15, 1500 / 15);
+    resize(twipsToPixels(4800), twipsToPixels(1500));
     CenterForm(this, 1);
 }
 

@@ -18,7 +18,6 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
 
 frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
@@ -66,7 +65,7 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     connect(group, &QButtonGroup::idClicked, this, [this] { optHammerEntry_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmbHammerData_, &QComboBox::activated, this, [this] { cmbHammerData_Click(); });
-    resize(6000 / 15, 1800 / 15);
+    resize(twipsToPixels(6000), twipsToPixels(1800));
     CenterForm(this, 1);
 }
 

@@ -20,12 +20,7 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
-
-namespace {
-constexpr int kTwipsPerPixel = 15;
-}
 
 frmImages::frmImages(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Images, document, parent)
 {
@@ -66,7 +61,7 @@ frmImages::frmImages(frmDocument* document, QWidget* parent) : RecordDialog(Reco
 
     framePreview_ = make<QGroupBox>(this, QStringLiteral("framePreview"));
     framePreview_->setTitle(QStringLiteral("Preview (click to refresh)"));
-    framePreview_->setFixedSize(4200 / kTwipsPerPixel, 4200 / kTwipsPerPixel);
+    framePreview_->setFixedSize(twipsToPixels(4200), twipsToPixels(4200));
     Image1_ = make<QLabel>(framePreview_, QStringLiteral("Image1"));
     Image1_->setScaledContents(true);
     Image1_->installEventFilter(this);
@@ -91,7 +86,7 @@ frmImages::frmImages(frmDocument* document, QWidget* parent) : RecordDialog(Reco
     connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });
     clearform();
     updatePreview();
-    resize(9500 / kTwipsPerPixel, 5000 / kTwipsPerPixel);
+    resize(twipsToPixels(9500), twipsToPixels(5000));
     CenterForm(this, 1);
 }
 
@@ -129,8 +124,8 @@ void frmImages::updatePreview()
 {
     const QSize frame = framePreview_->size() * kTwipsPerPixel;
     const QRect box = previewRect(frame, QSize());
-    Image1_->setGeometry(box.left() / kTwipsPerPixel, box.top() / kTwipsPerPixel, box.width() / kTwipsPerPixel,
-                         box.height() / kTwipsPerPixel);
+    Image1_->setGeometry(twipsToPixels(box.left()), twipsToPixels(box.top()), twipsToPixels(box.width()),
+                         twipsToPixels(box.height()));
     const QString file = txtImageFilename_->text().trimmed();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
@@ -140,8 +135,8 @@ void frmImages::updatePreview()
     if (picture.isNull())
         return;
     const QRect fitted = previewRect(frame, picture.size());
-    Image1_->setGeometry(fitted.left() / kTwipsPerPixel, fitted.top() / kTwipsPerPixel,
-                         fitted.width() / kTwipsPerPixel, fitted.height() / kTwipsPerPixel);
+    Image1_->setGeometry(twipsToPixels(fitted.left()), twipsToPixels(fitted.top()), twipsToPixels(fitted.width()),
+                         twipsToPixels(fitted.height()));
     Image1_->setPixmap(QPixmap::fromImage(picture));
 }
 

@@ -21,7 +21,6 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
 
 namespace {
@@ -163,7 +162,7 @@ frmLayers::frmLayers(frmDocument* document, QWidget* parent) : RecordDialog(Reco
 
     selectBoundary(0);
     selectMaterial(1);
-    resize(10500 / 15, 7800 / 15);
+    resize(twipsToPixels(10500), twipsToPixels(7800));
     CenterForm(this, 1);
 }
 

@@ -22,7 +22,6 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
 
 const QString frmSamples::kTypesChanged = QStringLiteral(
@@ -148,7 +147,7 @@ frmSamples::frmSamples(frmDocument* document, QWidget* parent) : RecordDialog(Re
     connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });
     sampleTypes_[9]->setChecked(true);
     optPosition_->button(0)->setChecked(true);
-    resize(11000 / 15, 7000 / 15);
+    resize(twipsToPixels(11000), twipsToPixels(7000));
     CenterForm(this, 1);
 }
 

@@ -16,7 +16,6 @@
 
 namespace stratik {
 
-using dialogs::indexed;
 using dialogs::make;
 
 frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
@@ -88,7 +87,7 @@ frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { formattedBox_Change(t); });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    resize(7500 / 15, 2200 / 15);
+    resize(twipsToPixels(7500), twipsToPixels(2200));
     CenterForm(this, 1);
 }
 

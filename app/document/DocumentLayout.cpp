@@ -1,5 +1,6 @@
 #include "document/DocumentLayout.h"
 
+#include "core/FormUtils.h"
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -7,8 +8,6 @@
 
 namespace stratik {
 namespace {
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 constexpr double kHeaderTops[5] = {210, 600, 990, 1380, 1770};
 constexpr double kInputHeight = 315;

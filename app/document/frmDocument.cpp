@@ -1,6 +1,7 @@
 #include "document/frmDocument.h"
 
 #include "core/DocumentFile.h"
+#include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
 #include "core/modErrorHandler.h"
 #include "core/DefaultsFile.h"
@@ -12,7 +13,6 @@
 #include <preview/QV_PageView.h>
 #include <ui/Dialogs.h>
 
-#include <QApplication>
 #include <cmath>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,10 +31,6 @@
 
 namespace stratik {
 namespace {
-
-constexpr double kTwipsPerPixel = 15;
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 template <class T>
 T* make(QWidget* parent, const QString& name)
@@ -117,7 +113,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     checkPipe_Click(1);
     TabStrip1_Click();
     // Whole pixels that hold the minimum: rounded down it would be just below it.
-    const QSize least(int(std::ceil(kMinDocumentWidth / kTwipsPerPixel)), int(std::ceil(kMinDocumentHeight / kTwipsPerPixel)));
+    const QSize least(pixelsAtLeast(kMinDocumentWidth), pixelsAtLeast(kMinDocumentHeight));
     setMinimumSize(least);
     resize(least);
 }
@@ -125,11 +121,13 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 frmDocument::~frmDocument()
 {
     endSpellCheck();
-    qApp->removeEventFilter(this);
+    removeEventFilter(this);
     // Children still lose their focus while they are destroyed after this body: their
     // handlers must not run on a window that is no longer whole.
-    for (QWidget* child : findChildren<QWidget*>())
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->removeEventFilter(this);
         child->blockSignals(true);
+    }
     if (activeDocument == this)
         activeDocument = nullptr;
     if (documentForm == this)
@@ -254,7 +252,7 @@ void frmDocument::buildWellFrame()
 void frmDocument::connectHandlers()
 {
     // Key preview: every character typed anywhere in the window marks the log modified.
-    qApp->installEventFilter(this);
+    watchKeys(this);
 
     connect(comboInput_, &QComboBox::activated, this, [this] { comboInput_Click(); });
     connect(comboOutput_, &QComboBox::activated, this, [this] { comboOutput_Change(); });
@@ -399,8 +397,21 @@ void frmDocument::closeEvent(QCloseEvent* event)
         event->ignore();
 }
 
+void frmDocument::watchKeys(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)
 {
+    // Controls made later (a grid's cell editor, a popup) are watched as well.
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watchKeys(static_cast<QWidget*>(child));
+    }
     if (event->type() == QEvent::KeyRelease)
         discardedKey_ = nullptr;
     if (event->type() == QEvent::KeyPress) {

@@ -188,15 +188,18 @@ private:
     void buildControls();
     void buildWellFrame();
     void connectHandlers();
+    // Filters the key events of widget and of every control in it, now and later.
+    void watchKeys(QWidget* widget);
     void connectRecordHandlers();
     void connectHeaderHandlers();
     void openRecordDialog(RecordKind kind, int row);
     void formatlayergrid();
     void formatsamplegrid();
     void formatimagegrid();
+    // The title rows; the padded titles widen their column when it is fitted to them.
+    void writeLayerTitles(bool descriptionPadded);
     void writeSampleTitles(bool positionPadded);
     void writeImageTitles();
-    void writeLayerTitles();
     void fillSoilTypes();
     void applyTemplateCaptions();
     void checkDepth_Click();

@@ -58,11 +58,11 @@ void clearCells(QV_Grid* grid)
 
 } // namespace
 
-void frmDocument::writeLayerTitles()
+void frmDocument::writeLayerTitles(bool descriptionPadded)
 {
     writeTitles(QV_Grid1_, {kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
                             "Bottom (bracket only)", "Soil Type", "Consistency",
-                            "Material Description" + QString(75, u' '), "Font Size"});
+                            "Material Description" + QString(descriptionPadded ? 75 : 0, u' '), "Font Size"});
 }
 
 void frmDocument::writeSampleTitles(bool positionPadded)
@@ -88,7 +88,7 @@ void frmDocument::formatlayergrid()
 {
     QV_Grid1_->LoadRecord(true);
     setUpRecordGrid(QV_Grid1_, 8, 50);
-    writeLayerTitles();
+    writeLayerTitles(true);
     QV_Grid1_->AutoColWidth();
     QV_Grid1_->ColWidthAuto(6);
     QV_Grid1_->ColType(2, eCombobox);
@@ -237,10 +237,7 @@ void frmDocument::cleardata(bool keepheaders)
     QV_Grid3_->Clear();
 
     QV_Grid1_->Rows(50);
-    QStringList layerTitles{kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
-                            "Bottom (bracket only)", "Soil Type", "Consistency", "Material Description",
-                            "Font Size"};
-    writeTitles(QV_Grid1_, layerTitles);
+    writeLayerTitles(false);
     QV_Grid1_->TextMatrix(1, 1, QStringLiteral("0"));
 
     QV_Grid2_->Rows(50);

@@ -2,6 +2,7 @@
 // spell-check dialog, with the overlay combo cmbSpell over grid cells.
 #include "document/frmDocument.h"
 
+#include "core/FormUtils.h"
 #include "spell/frmSpellCheck.h"
 
 #include <grid/QV_Grid.h>
@@ -29,11 +30,10 @@ QRect cellRectOn(const QWidget* window, QV_Grid* grid, int row, int col)
         const QRect cell = view->visualRect(index);
         return QRect(view->viewport()->mapTo(window, cell.topLeft()), cell.size());
     }
-    constexpr int kTwipsPerPixel = 15;
     const QPoint origin = grid->mapTo(window, QPoint(0, 0));
-    return QRect(origin.x() + grid->cell_left(col).toInt() / kTwipsPerPixel,
-                 origin.y() + grid->cell_top(row).toInt() / kTwipsPerPixel,
-                 grid->cell_width(col).toInt() / kTwipsPerPixel, grid->cell_height(row).toInt() / kTwipsPerPixel);
+    return QRect(origin.x() + twipsToPixels(grid->cell_left(col).toInt()),
+                 origin.y() + twipsToPixels(grid->cell_top(row).toInt()),
+                 twipsToPixels(grid->cell_width(col).toInt()), twipsToPixels(grid->cell_height(row).toInt()));
 }
 
 } // namespace

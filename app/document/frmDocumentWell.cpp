@@ -1,6 +1,7 @@
 // The document window's tabs, well construction inputs and layout.
 #include "document/frmDocument.h"
 
+#include "core/FormUtils.h"
 #include "render/WellLabels.h"
 
 #include <grid/QV_Grid.h>
@@ -18,17 +19,6 @@
 #include <cmath>
 
 namespace stratik {
-namespace {
-
-constexpr double kTwipsPerPixel = 15;
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
-int px(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
-// Whole pixels that hold at least twips: a size rounded down would stay below a minimum.
-int pxAtLeast(double twips) { return int(std::ceil(twips / kTwipsPerPixel - 1e-9)); }
-
-} // namespace
 
 void frmDocument::TabStrip1_Click()
 {
@@ -159,15 +149,15 @@ void frmDocument::applyLayout()
     rects_["lblFigureDate"].width = labelWidthTwips(QStringLiteral("Figure Date:"));
     request.least = measuredNeeds();
     const double least = minimumDocumentWidth(request, rects_, [this](const QString& c) { return labelWidthTwips(c); });
-    if (minimumWidth() != pxAtLeast(least))
-        setMinimumWidth(pxAtLeast(least));
+    if (minimumWidth() != pixelsAtLeast(least))
+        setMinimumWidth(pixelsAtLeast(least));
 
     LayoutOutcome outcome =
         layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
     if (outcome.kind == LayoutOutcome::Kind::Resize) {
         if (outcome.restoreNormal)
             showNormal();
-        resize(pxAtLeast(outcome.width), pxAtLeast(outcome.height));
+        resize(pixelsAtLeast(outcome.width), pixelsAtLeast(outcome.height));
         // The controls are placed for the new size now: the resize event may come
         // later or not at all (a window being shown, a size it cannot take), and
         // controls must never stay where they were built.
@@ -232,7 +222,8 @@ void frmDocument::placeControls(const ControlRects& rects)
         QWidget* control = findChild<QWidget*>(name);
         if (!control)
             continue;
-        control->setGeometry(px(r.left), px(r.top), std::max(1, px(r.width)), std::max(1, px(r.height)));
+        control->setGeometry(nearestPixels(r.left), nearestPixels(r.top), std::max(1, nearestPixels(r.width)),
+                             std::max(1, nearestPixels(r.height)));
     }
 }
 

@@ -1,21 +1,19 @@
 #pragma once
 // The main window's geometry in twips (15 twips a pixel): its minimum size, the side
 // pane with its two trees and splitters, and the tiling of document windows.
+#include "core/FormUtils.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
 
 namespace stratik {
 
-inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kMinFrameWidth = 10500;
 inline constexpr int kMinFrameHeight = 5500;
 inline constexpr int kMinPaneFrameHeight = 7000;  // the side pane needs this much height
 inline constexpr int kPaneMinWidth = 2400;
 inline constexpr int kFrameRoomBesidePane = 8000;
-
-inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
 
 struct PaneRect {
     int left = 0, top = 0, width = 0, height = 0;

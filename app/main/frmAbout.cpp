@@ -12,26 +12,23 @@
 namespace stratik {
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
 QRect twips(int left, int top, int width, int height)
 {
-    return QRect(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel), int(width / kTwipsPerPixel),
-                 int(height / kTwipsPerPixel));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 } // namespace
 
 QString frmAbout::versionCaption()
 {
-    return QStringLiteral("Version %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+    return QStringLiteral("Version ") + QLatin1String(versionText());
 }
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Stratik"));
-    setFixedSize(int(5700 / kTwipsPerPixel), int(3450 / kTwipsPerPixel));
+    setFixedSize(twipsToPixels(5700), twipsToPixels(3450));
 
     lblTitle_ = new QLabel(ui::applicationTitle(), this);
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));

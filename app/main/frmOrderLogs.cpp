@@ -1,5 +1,6 @@
 #include "main/frmOrderLogs.h"
 
+#include "core/FormUtils.h"
 #include "main/DragList.h"
 #include "main/LogFile.h"
 
@@ -11,12 +12,9 @@
 namespace stratik {
 namespace {
 
-constexpr double kTwipsPerPixel = 15;
-
 QRect twips(int left, int top, int width, int height)
 {
-    return QRect(int(left / kTwipsPerPixel), int(top / kTwipsPerPixel), int(width / kTwipsPerPixel),
-                 int(height / kTwipsPerPixel));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 } // namespace
@@ -25,7 +23,7 @@ frmOrderLogs::frmOrderLogs(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOrderLogs"));
     setWindowTitle(QStringLiteral("Log Order"));
-    setFixedSize(int(4605 / kTwipsPerPixel), int(4500 / kTwipsPerPixel));
+    setFixedSize(twipsToPixels(4605), twipsToPixels(4500));
     ccrpDL_ = new DragList(this);
     ccrpDL_->setObjectName(QStringLiteral("ccrpDL"));
     ccrpDL_->setGeometry(twips(120, 120, 3135, 3855));

@@ -33,10 +33,6 @@
 namespace stratik {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 template <class W>
 W* named(W* widget, const QString& name)
 {
@@ -85,7 +81,7 @@ frmCustomize::frmCustomize(QWidget* parent) : QDialog(parent)
     buildPages();
 
     // Form_Load.
-    resize(8940 / kTwipsPerPixel, 5430 / kTwipsPerPixel);
+    resize(twipsToPixels(8940), twipsToPixels(5430));
     lblWidthRemain_->clear();
     txtLengthUnits_->setPlainText(QStringLiteral("To enter length units:\n"
                                                  "[LENGTH1] will print as either 'feet' or 'meters'\n"

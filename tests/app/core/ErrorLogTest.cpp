@@ -163,6 +163,7 @@ TEST_F(ErrorLog, ContactFormOpensDirectlyWithoutAnEntryEvenAfterIgnoring)
 TEST_F(ErrorLog, FormStillShowsWhenTheLogCannotBeWritten)
 {
     qputenv("STRATIK_HOME", home.file("no/such/folder").toUtf8());
+    stratik::forgetProgramFolder();
     expectForm("cmdDontSendError", false);
     stratik::reportError("stratik", 75, "Path/File access error", "Stratik.logroutines.savexml", 4, "");
     EXPECT_EQ(shownHeaders.size(), 1);

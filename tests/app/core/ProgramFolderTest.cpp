@@ -31,6 +31,17 @@ TEST(ProgramFolder, FollowsStratikHome)
     EXPECT_EQ(stratik::programFolder(), home.path());
 }
 
+TEST(ProgramFolder, IsWorkedOutOnceARun)
+{
+    TestHome home;
+    const QString folder = stratik::programFolder();
+    QTemporaryDir elsewhere;
+    qputenv("STRATIK_HOME", elsewhere.path().toUtf8());
+    EXPECT_EQ(stratik::programFolder(), folder) << "the environment is read on the first call only";
+    stratik::forgetProgramFolder();
+    EXPECT_EQ(stratik::programFolder(), elsewhere.path());
+}
+
 TEST(ProgramFolder, PerUserCopyTakesMissingShippedFilesAndKeepsTheUsersOwn)
 {
     TestHome install;

@@ -1,6 +1,8 @@
 #pragma once
 // A temporary program folder and registry for one test; both environment
 // variables are restored when it ends.
+#include "core/ProgramFolder.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,11 +14,13 @@ public:
     {
         qputenv("STRATIK_HOME", dir_.path().toUtf8());
         qputenv("STRATIK_REGISTRY", (dir_.path() + "/registry").toUtf8());
+        stratik::forgetProgramFolder();
     }
     ~TestHome()
     {
         restore("STRATIK_HOME", oldHome_);
         restore("STRATIK_REGISTRY", oldRegistry_);
+        stratik::forgetProgramFolder();
     }
     TestHome(const TestHome&) = delete;
     TestHome& operator=(const TestHome&) = delete;

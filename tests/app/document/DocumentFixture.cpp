@@ -1,5 +1,6 @@
 #include "DocumentFixture.h"
 
+#include "core/ProgramFolder.h"
 #include "document/DatasetLoader.h"
 
 #include <NorvaneXml.h>
@@ -44,6 +45,7 @@ void DocumentTest::SetUp()
 {
     oldHome_ = qgetenv("STRATIK_HOME");
     qputenv("STRATIK_HOME", home_.path().toUtf8());
+    stratik::forgetProgramFolder();
     stratik::resetProgramState();
     stratik::headerPickLists = {};
     stratik::defaultsRead = false;
@@ -60,6 +62,7 @@ void DocumentTest::TearDown()
         qunsetenv("STRATIK_HOME");
     else
         qputenv("STRATIK_HOME", oldHome_);
+    stratik::forgetProgramFolder();
 }
 
 std::unique_ptr<stratik::frmDocument> DocumentTest::newWindow()

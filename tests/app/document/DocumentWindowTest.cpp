@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QtTest/QTest>
+
+#include <functional>
 
 using namespace stratik;
 
@@ -280,6 +283,62 @@ TEST_F(DocumentTest, TypingAndMouseChangesMarkTheLogModified)
     doc_->DTPicker1()->setDate(QDate(2007, 3, 5));
     EXPECT_EQ(doc_->inputvalue(5)->currentText(), "March 5, 2007");
     EXPECT_TRUE(doc_->changeddata());
+}
+
+// What the user types reaches the log from the window's own controls only: a
+// character in a box or in a grid's open cell editor marks it modified; a key
+// without text, or a character typed into another window, does not.
+TEST_F(DocumentTest, OnlyCharactersTypedIntoTheWindowMarkItsLogModified)
+{
+    auto other = newWindow();
+    other->setCaption("Document 2");
+    activeDocument = doc_.get();
+    for (QWidget* window : {static_cast<QWidget*>(doc_.get()), static_cast<QWidget*>(other.get())}) {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+
+    // Opens the editor of the first data cell of a grid as a click does.
+    auto cellEditor = [](QV_Grid* grid) -> QWidget* {
+        auto* view = grid->findChild<QAbstractItemView*>();
+        const QPoint cell = view->visualRect(view->model()->index(1, 1)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+        QApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> target;
+        std::function<void(QWidget*)> keys;
+        bool docModified;
+    };
+    const auto type = [](const char* text) { return [text](QWidget* w) { QTest::keyClicks(w, text); }; };
+    const auto press = [](Qt::Key key) { return [key](QWidget* w) { QTest::keyClick(w, key); }; };
+    const Case cases[] = {
+        {"a character in a well box", [&] { return doc_->txtXCoord(); }, type("7"), true},
+        {"a character in a header box", [&] { return doc_->inputvalue(3)->lineEdit(); }, type("x"), true},
+        {"a character in a grid's cell editor", [&] { return cellEditor(doc_->QV_GridBackfill()); }, type("3"),
+         true},
+        {"keys without text in a box", [&] { return doc_->txtXCoord(); }, press(Qt::Key_Left), false},
+        {"a function key in a header box", [&] { return doc_->inputvalue(3)->lineEdit(); }, press(Qt::Key_F5),
+         false},
+        {"a character in another window", [&] { return other->inputvalue(3)->lineEdit(); }, type("x"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc_->modified(false);
+        QWidget* target = c.target();
+        ASSERT_NE(target, nullptr);
+        target->activateWindow();
+        target->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        c.keys(target);
+        QApplication::processEvents();
+        EXPECT_EQ(doc_->changeddata(), c.docModified);
+    }
+    EXPECT_TRUE(other->changeddata());
 }
 
 TEST_F(DocumentTest, FontOverridesResetOnlyWhenThereAreAnyAndTheUserAgrees)

@@ -1,5 +1,6 @@
 #include "MainTestSupport.h"
 
+#include "core/ProgramFolder.h"
 #include "main/LogFile.h"
 
 #include <com/server.h>
@@ -26,6 +27,7 @@ TestProgramFolder::TestProgramFolder()
     qputenv("STRATIK_HOME", dir_.path().toUtf8());
     qputenv("STRATIK_REGISTRY", (dir_.path() + "/registry").toUtf8());
     qputenv("XDG_CACHE_HOME", (dir_.path() + "/cache").toUtf8());
+    stratik::forgetProgramFolder();
     std::string error;
     EXPECT_EQ(com::registerServer(std::string(STRATIK_BIN_DIR) + "/libNorvaneXml.so", false, &error), S_OK) << error;
     QDir(dir_.path()).mkpath("templates");
@@ -39,6 +41,7 @@ TestProgramFolder::~TestProgramFolder()
     restore("STRATIK_HOME", oldHome_);
     restore("STRATIK_REGISTRY", oldRegistry_);
     restore("XDG_CACHE_HOME", oldCache_);
+    stratik::forgetProgramFolder();
 }
 
 QString TestProgramFolder::write(const QString& name, const QByteArray& content) const

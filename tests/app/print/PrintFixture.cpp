@@ -1,5 +1,6 @@
 #include "PrintFixture.h"
 
+#include "core/ProgramFolder.h"
 #include "document/DatasetLoader.h"
 #include "print/PrintJob.h"
 #include "render/PrintValues.h"
@@ -16,6 +17,7 @@ void PrintFixture::SetUp()
 {
     oldHome_ = qgetenv("STRATIK_HOME");
     qputenv("STRATIK_HOME", home_.path().toUtf8());
+    stratik::forgetProgramFolder();
     QDir(home_.path()).mkpath("templates");
     stratik::resetProgramState();
     stratik::resetPrintValues();
@@ -37,6 +39,7 @@ void PrintFixture::TearDown()
         qunsetenv("STRATIK_HOME");
     else
         qputenv("STRATIK_HOME", oldHome_);
+    stratik::forgetProgramFolder();
 }
 
 void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements,

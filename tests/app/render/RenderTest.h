@@ -1,6 +1,7 @@
 #pragma once
 // A recording surface in device pixels, a temporary program folder for the trace
 // log, and the print values and dot sequence put back before every test.
+#include "core/ProgramFolder.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/FillPrimitives.h"
@@ -30,6 +31,7 @@ protected:
     {
         oldHome_ = qgetenv("STRATIK_HOME");
         qputenv("STRATIK_HOME", home_.path().toUtf8());
+        stratik::forgetProgramFolder();
         stratik::resetPrintValues();
         stratik::resetScatterSequence();
         stratik::printJob.columnLayout = {};
@@ -41,6 +43,7 @@ protected:
             qunsetenv("STRATIK_HOME");
         else
             qputenv("STRATIK_HOME", oldHome_);
+        stratik::forgetProgramFolder();
     }
 
     // The recorded calls of a surface, without their device-pixel half (kept where
