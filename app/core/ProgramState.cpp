@@ -3,8 +3,6 @@
 namespace stratik {
 
 MainWindowLink* mainForm = nullptr;
-frmDocument* activeDocument = nullptr;
-frmDocument* documentForm = nullptr;
 UnitWords units;
 std::array<QString, 24> soilClasses = defaultSoilClasses();
 std::array<QString, 24> previousSoilClasses;
@@ -27,8 +25,6 @@ std::array<QString, 24> defaultSoilClasses()
 void resetProgramState()
 {
     mainForm = nullptr;
-    activeDocument = nullptr;
-    documentForm = nullptr;
     units = UnitWords();
     soilClasses = defaultSoilClasses();
     previousSoilClasses = {};

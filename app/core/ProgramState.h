@@ -1,14 +1,13 @@
 #pragma once
 // Program-wide state shared by the windows, the document file routines and the
-// printers: the window references, the unit words, the soil classes, the
-// laboratory captions and the pick-list type words.
+// printers: the main window's link, the unit words, the soil classes, the
+// laboratory captions and the pick-list type words. The document window references
+// live beside the window (document/frmDocument.h), out of reach of the rooms below it.
 #include <QString>
 #include <QStringList>
 #include <array>
 
 namespace stratik {
-
-class frmDocument;
 
 // What the document window and the document file routines need of the main window.
 // The main window implements it; tests give a stand-in.
@@ -17,8 +16,8 @@ public:
     virtual ~MainWindowLink() = default;
     // Name of the selected template ("" when none).
     virtual QString currentTemplateName() const = 0;
-    // Caption of the document window the commands act on (activeDocument, else
-    // documentForm); "" when there is none. Error reports attach it.
+    // Caption of the document window the commands act on; "" when there is none.
+    // Error reports attach it.
     virtual QString activeDocumentCaption() const = 0;
     // Texts of the template tree's nodes in index order (node 1 first).
     virtual QStringList templateNodeTexts() const = 0;
@@ -39,17 +38,15 @@ public:
     virtual void showModifiedIcon(bool unsaved) = 0;
     // True while the frame is minimised (the document layout then does nothing).
     virtual bool isMinimized() const = 0;
-    // The Save command on activeDocument; true when the log was saved.
+    // The Save command on the active document window; true when the log was saved.
     virtual bool saveActiveDocument() = 0;
-    // Applies the selected template to activeDocument (a click in the template tree).
+    // Applies the selected template to the active document window (a click in the
+    // template tree).
     virtual void applySelectedTemplate() = 0;
 };
 
 // The one main window (nullptr until it exists).
 extern MainWindowLink* mainForm;
-// The document window the commands act on, and the one last loaded or activated.
-extern frmDocument* activeDocument;
-extern frmDocument* documentForm;
 
 // Unit words and conversion factors; the document window activated last sets them.
 struct UnitWords {

@@ -31,6 +31,10 @@
 #include <QTabBar>
 
 namespace stratik {
+
+frmDocument* activeDocument = nullptr;
+frmDocument* documentForm = nullptr;
+
 namespace {
 
 template <class T>

@@ -279,4 +279,9 @@ private:
     bool spellEnded_ = false;
 };
 
+// The document window the commands act on, and the one last loaded or activated;
+// null when there is none (a window clears them as it goes).
+extern frmDocument* activeDocument;
+extern frmDocument* documentForm;
+
 } // namespace stratik

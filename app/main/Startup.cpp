@@ -3,6 +3,7 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/globals.h"
+#include "document/frmDocument.h"
 #include "main/frmMain.h"
 #include "render/PrintValues.h"
 #include "render/HatchPattern.h"
@@ -106,6 +107,8 @@ void prepareProgram(const QStringList& arguments)
     // window references start afresh.
     hatchFile = folder + QStringLiteral("/hatch.ini");
     resetProgramState();
+    activeDocument = nullptr;
+    documentForm = nullptr;
     resetPrintValues();
     errorReported = false;
     templateEditing = false;

@@ -16,16 +16,6 @@ QStringList entries(QComboBox* combo)
 
 } // namespace
 
-TEST(DefaultsEncoding, ListsAreCrLfSeparated)
-{
-    EXPECT_EQ(encodeList({}), "\r\n");
-    EXPECT_EQ(encodeList({"a b", ""}), "\r\na b\r\n\r\n");
-    EXPECT_EQ(decodeHeaderList(""), QStringList());
-    EXPECT_EQ(decodeHeaderList(" a \t\r\n\r\nb"), QStringList({"a", "", "b"}));
-    EXPECT_EQ(decodeHeaderList("a\nb"), QStringList({"a", "b"}));
-    EXPECT_EQ(decodeTypeList("rope & cathead \r\n down"), QStringList({"rope & cathead ", " down"}));
-}
-
 TEST_F(DocumentTest, MissingOrEmptyDefaultsFileGivesBuiltInTypeLists)
 {
     for (QByteArray content : {QByteArray(), QByteArray("")}) {

@@ -1,0 +1,37 @@
+# The layering check on a small tree of rooms: it must name each upward include,
+# each include between peers and each room outside the order, and nothing else.
+#   cmake -DCHECK=<Layering.cmake> -DWORK_DIR=<empty folder> -P LayeringTest.cmake
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(WRITE "${WORK_DIR}/app/main.cpp" "#include \"main/frmMain.h\"\n")
+file(WRITE "${WORK_DIR}/app/core/Strings.h" "#include <QString>\n#include \"version.h\"\n")
+file(WRITE "${WORK_DIR}/app/render/Column.cpp"
+  "#include \"render/Column.h\"\n#include \"core/Strings.h\"\n#include <grid/QV_Grid.h>\n"
+  "// #include \"main/frmMain.h\" in a comment is no include\n"
+  "  #  include \"document/frmDocument.h\"\n")
+file(WRITE "${WORK_DIR}/app/render/Column.h" "#include <print/PrintJob.h>\n")
+file(WRITE "${WORK_DIR}/app/dialogs/frmWater.h" "#include \"spell/SpellWords.h\"\n#include \"templates/TemplateLoad.h\"\n")
+file(WRITE "${WORK_DIR}/app/files/Loader.cpp" "#include \"core/Strings.h\"\n")
+file(WRITE "${WORK_DIR}/app/main/frmMain.cpp" "#include \"document/frmDocument.h\"\n#include \"spell/SpellWords.h\"\n")
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -DAPP_DIR=${WORK_DIR}/app -P "${CHECK}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(report "${out}${err}")
+if(result EQUAL 0)
+  message(FATAL_ERROR "The check passed a tree with upward includes:\n${report}")
+endif()
+foreach(expected
+    "render/Column.cpp: #include \"document/frmDocument.h\": render may not include document"
+    "render/Column.h: #include \"print/PrintJob.h\": render may not include print"
+    "dialogs/frmWater.h: #include \"spell/SpellWords.h\": dialogs may not include spell"
+    "files/Loader.cpp: the room files has no place in the order")
+  string(FIND "${report}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "Missing from the report: ${expected}\n${report}")
+  endif()
+endforeach()
+foreach(allowed "main.cpp" "main/frmMain.h\"" "core/Strings.h\":" "templates/TemplateLoad.h" "main/frmMain.cpp")
+  string(FIND "${report}" "${allowed}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "Reported though allowed: ${allowed}\n${report}")
+  endif()
+endforeach()
