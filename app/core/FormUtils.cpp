@@ -31,6 +31,11 @@ int entryCount(const QList<QAction*>& menu, int count) { return std::max(0, std:
 
 } // namespace
 
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
 int nearestPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 
 int pixelsAtLeast(double twips) { return int(std::ceil(twips / kTwipsPerPixel - 1e-9)); }

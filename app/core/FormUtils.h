@@ -3,6 +3,7 @@
 // recent-files list of the File menu.
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -17,6 +18,8 @@ inline constexpr int kTwipsPerPixel = 15;
 // twips in whole pixels, the fraction dropped.
 inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// A rectangle given in twips, in pixels (each edge and size as twipsToPixels).
+QRect twipsRect(int left, int top, int width, int height);
 // The nearest whole number of pixels to twips.
 int nearestPixels(double twips);
 // The fewest whole pixels that hold twips: a size rounded down would fall below a minimum.
