@@ -13,6 +13,10 @@ double logTextSize = 0;
 QStringList elevationTypeList;
 QStringList hammerTypeList;
 QStringList bitTypeList;
+QString updaterPath;
+QString startupFile;
+QString lastPath;
+bool templateEditing = false;
 
 std::array<QString, 24> defaultSoilClasses()
 {

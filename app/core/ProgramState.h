@@ -17,6 +17,9 @@ public:
     virtual ~MainWindowLink() = default;
     // Name of the selected template ("" when none).
     virtual QString currentTemplateName() const = 0;
+    // Caption of the document window the commands act on (activeDocument, else
+    // documentForm); "" when there is none. Error reports attach it.
+    virtual QString activeDocumentCaption() const = 0;
     // Texts of the template tree's nodes in index order (node 1 first).
     virtual QStringList templateNodeTexts() const = 0;
     // Selects template node index (1-based); an index outside the tree selects nothing.
@@ -79,5 +82,11 @@ extern QStringList bitTypeList;
 
 // Restores every value above to its start-up state (start-up and tests).
 void resetProgramState();
+
+// Program-wide values that the start routine sets and the windows read and change.
+extern QString updaterPath;   // the outside updater program in the program folder
+extern QString startupFile;   // the document named on the command line; the first Open consumes it
+extern QString lastPath;      // the folder in which the file dialogs start
+extern bool templateEditing;  // while true, protected templates may be changed
 
 } // namespace stratik

@@ -1,7 +1,6 @@
 #include "dialogs/RecordDialog.h"
 
 #include "dialogs/DialogWidgets.h"
-#include "document/frmDocument.h"
 
 #include <grid/QV_Grid.h>
 
@@ -14,8 +13,8 @@ namespace stratik {
 
 using dialogs::make;
 
-RecordDialog::RecordDialog(RecordKind kind, frmDocument* document, QWidget* parent)
-    : LockedDialog(parent), document_(document), kind_(kind)
+RecordDialog::RecordDialog(RecordKind kind, RecordRows* rows, QWidget* parent)
+    : LockedDialog(parent), rows_(rows), rowsOwner_(dynamic_cast<QObject*>(rows)), kind_(kind)
 {
 }
 
@@ -44,14 +43,14 @@ void RecordDialog::addButtons(QBoxLayout* layout, const QString& noun)
 
 void RecordDialog::store()
 {
-    if (document_ && storable())
-        document_->putRecord(kind_, recordnumber);
+    if (recordRows() && storable())
+        recordRows()->putRecord(kind_, recordnumber);
 }
 
 void RecordDialog::reload()
 {
-    if (document_)
-        document_->editRecord(kind_, recordnumber);
+    if (recordRows())
+        recordRows()->editRecord(kind_, recordnumber);
 }
 
 void RecordDialog::cmdDone_Click()
@@ -62,11 +61,11 @@ void RecordDialog::cmdDone_Click()
 
 void RecordDialog::cmdNext_Click()
 {
-    if (!document_)
+    if (!recordRows())
         return;
     store();
     recordnumber = std::min(recordnumber + 1, 32767);
-    QV_Grid* grid = document_->recordGrid(kind_);
+    QV_Grid* grid = recordRows()->recordGrid(kind_);
     if (recordnumber > grid->Rows() - 1)
         grid->InsertRow(grid->Rows());
     reload();
@@ -74,27 +73,27 @@ void RecordDialog::cmdNext_Click()
 
 void RecordDialog::cmdPrevious_Click()
 {
-    if (!document_)
+    if (!recordRows())
         return;
     store();
-    recordnumber = std::max(recordnumber - 1, document_->recordGrid(kind_)->FixedRows());
+    recordnumber = std::max(recordnumber - 1, recordRows()->recordGrid(kind_)->FixedRows());
     reload();
 }
 
 void RecordDialog::cmdInsert_Click()
 {
-    if (!document_)
+    if (!recordRows())
         return;
-    QV_Grid* grid = document_->recordGrid(kind_);
+    QV_Grid* grid = recordRows()->recordGrid(kind_);
     grid->InsertRow(std::clamp(recordnumber, grid->FixedRows(), grid->Rows()));
     clearform();
 }
 
 void RecordDialog::cmdDelete_Click()
 {
-    if (!document_)
+    if (!recordRows())
         return;
-    document_->deleteRecordRow(kind_, recordnumber);
+    recordRows()->deleteRecordRow(kind_, recordnumber);
     reload();
 }
 

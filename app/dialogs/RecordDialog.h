@@ -5,6 +5,7 @@
 // way out.
 #include "dialogs/LockedDialog.h"
 #include "dialogs/RecordConversions.h"
+#include "dialogs/RecordRows.h"
 
 #include <QPointer>
 
@@ -12,10 +13,6 @@ class QBoxLayout;
 class QPushButton;
 
 namespace stratik {
-
-class frmDocument;
-
-enum class RecordKind : int { Layers, Samples, Images };
 
 class RecordDialog : public LockedDialog {
     Q_OBJECT
@@ -41,18 +38,23 @@ public:
     void cmdReset_Click();
 
 protected:
-    RecordDialog(RecordKind kind, frmDocument* document, QWidget* parent);
+    // rows belongs to a QObject (the document window); once that is destroyed the
+    // dialog leaves the rows alone. Null rows: the dialog edits nothing.
+    RecordDialog(RecordKind kind, RecordRows* rows, QWidget* parent);
     // Adds the seven buttons ("Layer" or "Sample" in their captions) to layout.
     void addButtons(QBoxLayout* layout, const QString& noun);
     // True when the row may be written back: the top box is not empty (samples always).
     virtual bool storable() const = 0;
 
-    QPointer<frmDocument> document_;
+    // The rows, or null once their window is gone.
+    RecordRows* recordRows() const { return rowsOwner_ ? rows_ : nullptr; }
 
 private:
     void store();
     void reload();
 
+    RecordRows* rows_ = nullptr;
+    QPointer<QObject> rowsOwner_;
     RecordKind kind_;
 };
 

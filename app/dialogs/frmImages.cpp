@@ -1,7 +1,7 @@
 #include "dialogs/frmImages.h"
 
 #include "core/FormUtils.h"
-#include "main/Startup.h"
+#include "core/ProgramState.h"
 #include "dialogs/DialogWidgets.h"
 
 #include <ui/Dialogs.h>
@@ -22,7 +22,7 @@ namespace stratik {
 
 using dialogs::make;
 
-frmImages::frmImages(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Images, document, parent)
+frmImages::frmImages(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Images, rows, parent)
 {
     setObjectName(QStringLiteral("frmImages"));
     setWindowTitle(QStringLiteral("Sample and Laboratory Data Input"));

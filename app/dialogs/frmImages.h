@@ -14,7 +14,7 @@ namespace stratik {
 class frmImages : public RecordDialog {
     Q_OBJECT
 public:
-    explicit frmImages(frmDocument* document, QWidget* parent = nullptr);
+    explicit frmImages(RecordRows* rows, QWidget* parent = nullptr);
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;

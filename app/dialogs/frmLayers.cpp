@@ -51,7 +51,7 @@ void enlargeLegend()
 
 } // namespace
 
-frmLayers::frmLayers(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Layers, document, parent)
+frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Layers, rows, parent)
 {
     setObjectName(QStringLiteral("frmLayers"));
     setWindowTitle(QStringLiteral("Soil Layer Input"));

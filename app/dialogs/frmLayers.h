@@ -17,7 +17,7 @@ namespace stratik {
 class frmLayers : public RecordDialog {
     Q_OBJECT
 public:
-    explicit frmLayers(frmDocument* document, QWidget* parent = nullptr);
+    explicit frmLayers(RecordRows* rows, QWidget* parent = nullptr);
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;

@@ -2,9 +2,7 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
-#include "main/Startup.h"
 #include "dialogs/DialogWidgets.h"
-#include "document/frmDocument.h"
 #include "render/PrintValues.h"
 
 #include <grid/QV_Grid.h>
@@ -42,7 +40,7 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, const QStrin
 
 } // namespace
 
-frmSamples::frmSamples(frmDocument* document, QWidget* parent) : RecordDialog(RecordKind::Samples, document, parent)
+frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Samples, rows, parent)
 {
     setObjectName(QStringLiteral("frmSamples"));
     setWindowTitle(QStringLiteral("Sample and Laboratory Data Input"));
@@ -133,8 +131,8 @@ frmSamples::frmSamples(frmDocument* document, QWidget* parent) : RecordDialog(Re
     main->addLayout(buttons);
 
     // Set-up: laboratory captions from the grid's headings, font sizes, sampler names.
-    if (document_) {
-        QV_Grid* grid = document_->QV_Grid2();
+    if (recordRows()) {
+        QV_Grid* grid = recordRows()->recordGrid(RecordKind::Samples);
         for (int i = 0; i < 7; ++i)
             if (i + 7 < grid->Cols())
                 lblLab_[i]->setText(grid->TextMatrix(0, i + 7));

@@ -19,8 +19,8 @@ namespace stratik {
 class frmSamples : public RecordDialog {
     Q_OBJECT
 public:
-    // Set-up reads the laboratory captions from document's samples grid.
-    explicit frmSamples(frmDocument* document, QWidget* parent = nullptr);
+    // Set-up reads the laboratory captions from the samples grid of rows.
+    explicit frmSamples(RecordRows* rows, QWidget* parent = nullptr);
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;

@@ -7,6 +7,7 @@
 #include "core/DefaultsFile.h"
 #include "core/Units.h"
 #include "render/WellLabels.h"
+#include "document/WindowLog.h"
 #include "print/SamplerLegend.h"
 
 #include <grid/QV_Grid.h>
@@ -298,7 +299,8 @@ void frmDocument::applyTemplateCaptions()
     if (!name.isEmpty()) {
         frmDocument* previous = activeDocument;
         activeDocument = this;
-        buildSamplerLegend(programFolder() + QStringLiteral("/templates/") + name + QStringLiteral(".tpl"));
+        buildSamplerLegend(programFolder() + QStringLiteral("/templates/") + name + QStringLiteral(".tpl"),
+                           activeHeaderCaptions());
         activeDocument = previous ? previous : this;
     } else {
         mainForm->selectTemplateNode(4);

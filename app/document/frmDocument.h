@@ -1,10 +1,12 @@
 #pragma once
 // The log document window: one boring log in its controls (header inputs, the
 // layer, sample and image grids, the well construction, units and fonts). The
-// document file routines, the record dialogs and the printers read and write the
-// log through these controls; every control carries its name as objectName.
+// document file routines read and write the log through these controls; the record
+// dialogs get its rows (RecordRows) and the printers a copy of it (WindowLog.h).
+// Every control carries its name as objectName.
 #include "core/FileStamp.h"
 #include "core/ProgramState.h"
+#include "dialogs/RecordRows.h"
 #include "document/DocumentLayout.h"
 
 #include <QPointer>
@@ -27,9 +29,8 @@ namespace stratik {
 
 class RecordDialog;
 class frmSpellCheck;
-enum class RecordKind : int;
 
-class frmDocument : public QWidget {
+class frmDocument : public QWidget, public RecordRows {
     Q_OBJECT
 public:
     // Builds the window and its grids, reads the pick lists and applies the
@@ -156,11 +157,11 @@ public:
     void putlayer(int row);
     void putsample(int row);
     void putImage(int row);
-    void editRecord(RecordKind kind, int row);
-    void putRecord(RecordKind kind, int row);
-    QV_Grid* recordGrid(RecordKind kind) const;
-    // Deletes a data row; the grid keeps one blank data row.
-    void deleteRecordRow(RecordKind kind, int row);
+    // The rows the record dialogs edit (RecordRows).
+    void editRecord(RecordKind kind, int row) override;
+    void putRecord(RecordKind kind, int row) override;
+    QV_Grid* recordGrid(RecordKind kind) const override;
+    void deleteRecordRow(RecordKind kind, int row) override;
     // A mouse button released over a grid (2 is the right button, the grid's own menu).
     void QV_Grid1_MouseUp(int button);
     void QV_Grid2_MouseUp(int button);

@@ -2,7 +2,7 @@
 // a header pick list, and the dialogs of the four composite header fields.
 #include "document/frmDocument.h"
 
-#include "main/Startup.h"
+#include "core/ProgramState.h"
 #include "dialogs/PickListEdit.h"
 #include "dialogs/frmCustomHeader.h"
 #include "dialogs/frmDrillBit.h"

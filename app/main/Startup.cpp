@@ -19,11 +19,6 @@
 
 namespace stratik {
 
-QString updaterPath;
-QString startupFile;
-QString lastPath;
-bool templateEditing = false;
-
 namespace {
 
 constexpr std::string_view kAutoCheck = "AutoCheckForUpdates";

@@ -9,12 +9,6 @@ namespace stratik {
 
 class frmMain;
 
-// Program-wide values that the start routine sets and the windows read and change.
-extern QString updaterPath;   // the outside updater program in the program folder
-extern QString startupFile;   // the document named on the command line; the first Open consumes it
-extern QString lastPath;      // the folder in which the file dialogs start
-extern bool templateEditing;  // while true, protected templates may be changed
-
 // The setting AutoCheckForUpdates (default true; "True"/"False" or a number).
 bool autoCheckForUpdates();
 void setAutoCheckForUpdates(bool on);

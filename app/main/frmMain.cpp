@@ -8,6 +8,7 @@
 #include "core/ProgramFolder.h"
 #include "main/Startup.h"
 #include "core/modErrorHandler.h"
+#include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "templates/TemplateEditor.h"
@@ -44,7 +45,9 @@
 namespace stratik {
 
 std::function<bool(const QUrl&)> frmMain::urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-std::function<void(const QString&)> frmMain::templateEditor = customizeTemplate;
+std::function<void(const QString&)> frmMain::templateEditor = [](const QString& templateFile) {
+    customizeTemplate(templateFile, documentFormGrids());
+};
 
 namespace {
 

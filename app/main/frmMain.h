@@ -37,6 +37,7 @@ public:
 
     // ---- what the document window and the document files ask (MainWindowLink) ----
     QString currentTemplateName() const override;
+    QString activeDocumentCaption() const override;
     QStringList templateNodeTexts() const override;
     void selectTemplateNode(int index) override;
     void fillrecords(const QString& file) override;

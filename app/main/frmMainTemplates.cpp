@@ -2,6 +2,7 @@
 #include "main/frmMain.h"
 
 #include "main/Startup.h"
+#include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "templates/TemplateCatalog.h"
@@ -23,7 +24,7 @@ constexpr int kFirstTemplateNode = 4;  // after the three roots
 void applyTemplate(const QString& name)
 {
     const QString file = templatePath(name);
-    buildSamplerLegend(file);
+    buildSamplerLegend(file, activeHeaderCaptions());
     buildMaterialLegend(file);
     if (activeDocument)
         activeDocument->updatetemplate();
@@ -43,6 +44,8 @@ void frmMain::filltemplates()
         tvTemplates_->expandNode(root);
     tvTemplates_->selectNode(kFirstTemplateNode);
 }
+
+QString frmMain::activeDocumentCaption() const { return commandDocumentCaption(); }
 
 QString frmMain::currentTemplateName() const
 {

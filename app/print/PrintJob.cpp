@@ -3,12 +3,12 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
-#include "document/frmDocument.h"
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
 #include "print/KeyPage.h"
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
+#include "render/LogReader.h"
 #include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
@@ -96,7 +96,7 @@ draw::PrinterSettings& printerChoice()
     return choice;
 }
 
-void printLogs(int what, std::optional<double> maxDepth, bool preview)
+void printLog(const PrintSource& source, int what, std::optional<double> maxDepth, bool preview)
 {
     PrintJobState& job = printJob;
     resetJob(job);
@@ -113,10 +113,9 @@ void printLogs(int what, std::optional<double> maxDepth, bool preview)
     job.blankLog = maxDepth.has_value();
     job.maxDepth = maxDepth.value_or(-1);
 
-    frmDocument* doc = activeDocument ? activeDocument : documentForm;
     job.templateName = mainForm ? mainForm->currentTemplateName() : QString();
     const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
-    if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !doc) {
+    if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !source.log) {
         ui::messageBox(QStringLiteral("Please choose a valid template."));
         return;
     }
@@ -127,7 +126,7 @@ void printLogs(int what, std::optional<double> maxDepth, bool preview)
                        (root ? QStringLiteral("\n") + root.errorText() : QString()));
         return;
     }
-    job.log = readLog(*doc);
+    job.log = *source.log;
     readTemplateValues(job, root);
     QString rangeError;
     if (!splitPages(job, root, fit, &rangeError)) {
@@ -143,7 +142,7 @@ void printLogs(int what, std::optional<double> maxDepth, bool preview)
     Target target;
     if (preview) {
         job.previewMode = true;
-        target.preview = doc->QV_PageView1();
+        target.preview = source.previewPage;
         target.surface = target.preview ? target.preview->initialize() : nullptr;
         if (!target.surface)
             return;

@@ -1,22 +1,35 @@
 #pragma once
-// The print job: prints the active log through the current template on the printer
-// (a CUPS printer or a PDF file) or into the document window's preview, page by page:
-// the key page (page 0) first, then the log pages 1 to n.
+// The print job: prints a log through the current template on the printer (a CUPS
+// printer or a PDF file) or into the document window's preview, page by page: the
+// key page (page 0) first, then the log pages 1 to n. The window hands in its log
+// (document/WindowLog.h), so nothing here reads or changes the window.
 #include <draw/PrinterSettings.h>
 
 #include <optional>
 
+class QV_PageView;
+
 namespace stratik {
+
+struct LogReader;
 
 // The printer the print commands print on; the system's default printer (or "Print
 // to PDF") at first. With "Print to PDF" and no pdfFileName, each job asks for its file.
 draw::PrinterSettings& printerChoice();
 
-// Prints the active log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,
+// What a job prints from, as the document window hands it in: a copy of its log (null
+// when there is no document window) and its preview control. Neither is kept.
+struct PrintSource {
+    const LogReader* log = nullptr;
+    QV_PageView* previewPage = nullptr;
+};
+
+// Prints source's log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,
 // negative, less) fits the log to one sheet. maxDepth prints a blank log down to that
-// depth. preview draws into the active window's preview control instead of printing.
-// No template, a template that does not load or covers no depth, or a PDF file
-// dialog cancelled: a message (none for the cancel) and nothing drawn.
-void printLogs(int what, std::optional<double> maxDepth = std::nullopt, bool preview = false);
+// depth. preview draws into source's preview control instead of printing.
+// No template, no log, a template that does not load or covers no depth, or a PDF
+// file dialog cancelled: a message (none for the cancel) and nothing drawn.
+void printLog(const PrintSource& source, int what, std::optional<double> maxDepth = std::nullopt,
+              bool preview = false);
 
 } // namespace stratik

@@ -2,7 +2,6 @@
 
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
-#include "document/frmDocument.h"
 #include "render/PrintValues.h"
 
 #include <text/numbers.h>
@@ -46,7 +45,7 @@ bool readSamplerLegend(const XmlNode& key)
 
 } // namespace
 
-bool buildSamplerLegend(const QString& templatePath)
+bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption)
 {
     XmlNode root = XmlNode::create();
     if (!root || !root.loadFile(templatePath))
@@ -61,14 +60,14 @@ bool buildSamplerLegend(const QString& templatePath)
     XmlNode screen = root.childWithTag(QStringLiteral("Screen"));
     if (!screen)
         return false;
-    if (activeDocument) {
+    if (setHeaderCaption) {
         const int count = screen.countWithTag(QStringLiteral("ScreenCaption"));
         for (int k = 0; k < count; ++k) {
             XmlNode caption = screen.nthChildWithTag(QStringLiteral("ScreenCaption"), k);
             const int index = wholeNumber(caption.attr(QStringLiteral("Index")));
             if (index < 1 || index > 18)
                 return false;
-            activeDocument->setHeaderCaption(index, caption.attr(QStringLiteral("Caption")));
+            setHeaderCaption(index, caption.attr(QStringLiteral("Caption")));
         }
     }
 

@@ -3,10 +3,17 @@
 // size, the header captions, the laboratory column captions and the sampler legend.
 #include <QString>
 
+#include <functional>
+
 namespace stratik {
 
-// Reads the template at templatePath: sets logTextSize, the captions of the header
-// labels of activeDocument named by the template's screen captions, labCaptions (1 to
+// Sets the caption of header label index (1 to 18) of the document window the
+// template is applied to; the window hands it in (document/WindowLog.h).
+using HeaderCaptionSetter = std::function<void(int index, const QString& caption)>;
+
+// Reads the template at templatePath: sets logTextSize, the header captions named by
+// the template's screen captions through setHeaderCaption (skipped, and their
+// indexes not checked, when it is empty: no document window), labCaptions (1 to
 // 7, "n/a  " where the template has no lab column enabled as "Yes"), and
 // samplerSymbols / samplerDescriptions (1 to 9) from the legend titled "TYPICAL
 // SAMPLER GRAPHIC SYMBOLS", the ninth "Other2" when the legend leaves it empty.
@@ -14,6 +21,6 @@ namespace stratik {
 // "Screen" or "Key", names a header index other than 1 to 18 or a lab "ID" other
 // than 1 to 7, or its sampler legend has more than 9 items; what was filled before
 // the fault is kept.
-bool buildSamplerLegend(const QString& templatePath);
+bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption);
 
 } // namespace stratik

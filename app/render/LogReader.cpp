@@ -2,14 +2,8 @@
 
 #include "core/XmlNode.h"
 #include "core/Units.h"
-#include "document/frmDocument.h"
 
-#include <grid/QV_Grid.h>
 #include <text/numbers.h>
-
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace stratik {
 
@@ -41,20 +35,6 @@ QString LogReader::inputvalue(int index) const
 
 namespace {
 
-LogTable copyGrid(const QV_Grid* grid)
-{
-    LogTable table;
-    table.setRows(grid->Rows());
-    table.setFixedRows(grid->FixedRows());
-    table.setCurrentCell(grid->Row(), grid->Col());
-    for (int row = 0; row < grid->Rows(); ++row)
-        for (int col = 0; col < grid->Cols(); ++col)
-            table.setCell(row, col, grid->TextMatrix(row, col));
-    return table;
-}
-
-bool ticked(const QCheckBox* box) { return frmDocument::checkValue(box) == 1; }
-
 // A stored check value: the leading integer of the text is 1.
 bool storedTick(const QString& text) { return text::val(text.trimmed().toStdString()) == 1; }
 
@@ -73,38 +53,6 @@ LogTable readRows(const XmlNode& section, const QString& tag, const QStringList&
 }
 
 } // namespace
-
-LogReader readLog(const frmDocument& doc)
-{
-    LogReader log;
-    log.caption = doc.Caption();
-    for (int i = 1; i <= 18; ++i)
-        log.header[static_cast<size_t>(i)] = doc.inputvalue(i)->currentText();
-    log.autoDepth = ticked(doc.checkDepth());
-    log.autoSampling = ticked(doc.checkSampling());
-    log.figureNumber = doc.textFigure()->text();
-    log.figureDate = doc.txtFigureDate()->text();
-    log.logFontSize = doc.cmbFontDefault()->currentText();
-    log.layers = copyGrid(doc.QV_Grid1());
-    log.samples = copyGrid(doc.QV_Grid2());
-    log.images = copyGrid(doc.QV_Grid3());
-    for (int p = 0; p < 2; ++p) {
-        log.pipeInstalled[p] = ticked(doc.checkPipe(p));
-        log.pipeDepth[p] = doc.txtDepth(p)->text();
-        log.casingElevation[p] = doc.txtCasing(p)->text();
-        log.stickup[p] = doc.txtStickup(p)->text();
-        log.endCap[p] = ticked(doc.checkEndCap(p));
-        log.slotted[p] = copyGrid(doc.qv_gridPipe(p));
-    }
-    log.doubleCasing = ticked(doc.chkDoubleCasing());
-    log.wellBox = ticked(doc.checkWellBox());
-    log.protectorHeight = doc.txtStickupProtector()->text();
-    log.offsetDepth = doc.txtOffsetDepth()->text();
-    log.backfill = copyGrid(doc.QV_GridBackfill());
-    log.wellLabels = copyGrid(doc.QV_GridLabels());
-    log.units = units;
-    return log;
-}
 
 bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
 {

@@ -2,8 +2,8 @@
 // A read-only copy of one log as printing reads it: the header inputs, the "Auto."
 // boxes, the figure fields, the log font size, every table cell and the well inputs,
 // with the unit words and factors of the log. Taken from the document window when a
-// job starts, or read from a document file (tests, tools), so nothing that prints can
-// change the window.
+// job starts (document/WindowLog.h), or read from a document file (tests, tools), so
+// nothing that prints can change the window.
 #include "core/ProgramState.h"
 
 #include <QString>
@@ -12,8 +12,6 @@
 #include <vector>
 
 namespace stratik {
-
-class frmDocument;
 
 // The cells of one grid, rows counted as the grid counts them (row 0 the headings,
 // data from FixedRows() on), columns from 0.
@@ -86,10 +84,6 @@ struct LogReader {
     // Header input index's text; "" outside 1 to 18.
     QString inputvalue(int index) const;
 };
-
-// The log shown in doc, with the program's current unit words (those of the window
-// activated last).
-LogReader readLog(const frmDocument& doc);
 
 // Dataset index (0-based) of a document file; false with the reason in *error when
 // the file cannot be read as XML or has no such dataset. The caption is the file's path.

@@ -4,7 +4,6 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/modErrorHandler.h"
-#include "document/frmDocument.h"
 #include "core/Strings.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"

@@ -3,14 +3,12 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/modErrorHandler.h"
-#include "document/frmDocument.h"
 
 namespace stratik {
 
 QString errorAttachments()
 {
-    const frmDocument* doc = activeDocument ? activeDocument : documentForm;
-    const QString caption = doc ? doc->Caption() : QString();
+    const QString caption = mainForm ? mainForm->activeDocumentCaption() : QString();
     const QString templateName = mainForm ? mainForm->currentTemplateName() : QString();
     return caption + u';' + programFolder() + QStringLiteral("/templates/") + templateName + QStringLiteral(".tpl");
 }

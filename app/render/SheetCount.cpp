@@ -47,11 +47,4 @@ int getDepthRange(const LogReader& log, const PrintJobState& job, double depth)
                       job.remainingPageRange);
 }
 
-int getDepthRange(double depth)
-{
-    if (!documentForm)
-        return 1;
-    return getDepthRange(readLog(*documentForm), printJob, depth);
-}
-
 } // namespace stratik

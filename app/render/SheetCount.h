@@ -25,8 +25,4 @@ int sheetCount(double depth, double firstPageDepth, double pageDepthSpan);
 // own depth (output units, not converted).
 int getDepthRange(const LogReader& log, const PrintJobState& job, double depth = -1);
 
-// The same for the log of documentForm (read without moving a grid's current cell)
-// and printJob; 1 when there is no document window.
-int getDepthRange(double depth = -1);
-
 } // namespace stratik

@@ -1,9 +1,7 @@
 #include "templates/TemplateEditor.h"
 
 #include "core/ProgramState.h"
-#include "main/Startup.h"
 #include "core/XmlNode.h"
-#include "document/frmDocument.h"
 #include "templates/TemplateCatalog.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"
@@ -16,9 +14,10 @@
 
 namespace stratik {
 
-void customizeTemplate(const QString& templateFile)
+void customizeTemplate(const QString& templateFile, const LogGrids& logGrids)
 {
     frmCustomize editor;
+    editor.setLogGrids(logGrids);
     QString error;
     if (!templateFile.isEmpty() && !editor.fillfields(templateFile, &error)) {
         ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation, editor.windowTitle());
@@ -27,7 +26,7 @@ void customizeTemplate(const QString& templateFile)
     ui::execDialog(editor);
 }
 
-DetectionResult detectTemplateTypes(int code, const QString& templateFile)
+DetectionResult detectTemplateTypes(int code, const QString& templateFile, const LogGrids& logGrids)
 {
     if (code <= 0 || code > 3)
         return {};
@@ -43,9 +42,9 @@ DetectionResult detectTemplateTypes(int code, const QString& templateFile)
     if (!loadTemplate(templateFile, fields, grid, tree, &error))
         return {DetectionOutcome::Failed, error};
     if (code & 1)
-        autosoiltypes2(fields, documentForm ? documentForm->QV_Grid1() : nullptr);
+        autosoiltypes2(fields, logGrids.layers);
     if (code & 2)
-        autosamplers(fields, documentForm ? documentForm->QV_Grid2() : nullptr);
+        autosamplers(fields, logGrids.samples);
     if (!saveTemplate(tree, templateFile, fields, grid, &error))
         return {DetectionOutcome::Failed, error};
     return {DetectionOutcome::Saved, {}};

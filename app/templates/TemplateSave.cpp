@@ -1,7 +1,6 @@
 #include "templates/TemplateSave.h"
 
 #include "core/ProgramState.h"
-#include "main/Startup.h"
 #include "core/XmlNode.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"

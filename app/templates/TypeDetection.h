@@ -2,9 +2,18 @@
 // Ticking the editor's legend boxes from the soil and sampler types that a log uses.
 #include "templates/TemplateFields.h"
 
+#include <QPointer>
+
 class QV_Grid;
 
 namespace stratik {
+
+// The grids of the log whose types are detected, handed in by the document window
+// (document/WindowLog.h); null when there is no window or once a grid is gone.
+struct LogGrids {
+    QPointer<QV_Grid> layers;
+    QPointer<QV_Grid> samples;
+};
 
 // Each unticks its boxes, then ticks those of the types found in the data rows of
 // the grid (a null grid ticks nothing and changes nothing):

@@ -2,8 +2,6 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
-#include "main/Startup.h"
-#include "document/frmDocument.h"
 #include "render/PrintValues.h"
 #include "render/MaterialFill.h"
 #include "templates/ColumnsGrid.h"
@@ -483,7 +481,7 @@ bool frmCustomize::savetemplate(QString* error)
 void frmCustomize::autosoiltypes2()
 {
     TemplateFields f = collectFields();
-    stratik::autosoiltypes2(f, documentForm ? documentForm->QV_Grid1() : nullptr);
+    stratik::autosoiltypes2(f, logGrids_.layers);
     for (size_t i = 0; i < f.soilTypeTicked.size(); ++i)
         checkSoilType_[i]->setChecked(f.soilTypeTicked[i]);
 }
@@ -491,7 +489,7 @@ void frmCustomize::autosoiltypes2()
 void frmCustomize::autosoiltypes()
 {
     TemplateFields f = collectFields();
-    stratik::autosoiltypes(f, documentForm ? documentForm->QV_Grid1() : nullptr);
+    stratik::autosoiltypes(f, logGrids_.layers);
     for (size_t i = 0; i < f.symbolTicked.size(); ++i)
         checkSymbol_[i]->setChecked(f.symbolTicked[i]);
 }
@@ -499,7 +497,7 @@ void frmCustomize::autosoiltypes()
 void frmCustomize::autosamplers()
 {
     TemplateFields f = collectFields();
-    stratik::autosamplers(f, documentForm ? documentForm->QV_Grid2() : nullptr);
+    stratik::autosamplers(f, logGrids_.samples);
     for (size_t i = 0; i < f.samplerTicked.size(); ++i)
         checkSampler_[i]->setChecked(f.samplerTicked[i]);
 }

@@ -4,6 +4,7 @@
 // TemplateSave and TypeDetection; this window shows the values and edits them.
 #include "core/XmlNode.h"
 #include "templates/TemplateFields.h"
+#include "templates/TypeDetection.h"
 
 #include <QDialog>
 #include <array>
@@ -32,7 +33,10 @@ public:
     // Writes the controls into the template read by fillfields and saves it in place;
     // false, with the message in *error, when it could not (the file is unchanged).
     bool savetemplate(QString* error = nullptr);
-    // Tick the legend boxes from the active log (TypeDetection).
+    // The grids the three below read: the log of the document window that opened
+    // the editor (none by default).
+    void setLogGrids(const LogGrids& grids) { logGrids_ = grids; }
+    // Tick the legend boxes from that log (TypeDetection).
     void autosoiltypes2();
     void autosoiltypes();
     void autosamplers();
@@ -63,6 +67,7 @@ private:
     void renameSampler(int i);
     void renameSoilType(int i, bool symbolBox);
 
+    LogGrids logGrids_;
     QTabBar* TabStrip1_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::array<QWidget*, 9> frameTabs_{};

@@ -7,6 +7,7 @@
 // least as fast.
 #include "document/DatasetLoader.h"
 #include "core/ProgramState.h"
+#include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "print/MaterialLegend.h"
 #include "print/PrintJob.h"
@@ -42,6 +43,7 @@ constexpr int kPages = 18;
 class BenchLink : public stratik::MainWindowLink {
 public:
     QString currentTemplateName() const override { return QStringLiteral("Bench"); }
+    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
     QStringList templateNodeTexts() const override { return {QStringLiteral("Bench")}; }
     void selectTemplateNode(int) override {}
     void fillrecords(const QString&) override {}
@@ -197,7 +199,7 @@ int runOne(const QString& mode)
         return 1;
     }
     window.setCaption(document);
-    stratik::buildSamplerLegend(templ);
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
 
     const QString pdf = home.path() + "/bench.pdf";

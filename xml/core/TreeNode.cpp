@@ -45,13 +45,6 @@ void forEachInSubtree(TreeNode* top, Visit visit)
     }
 }
 
-bool isAncestorOf(const TreeNode* ancestor, const TreeNode* node)
-{
-    for (const TreeNode* n = node; n; n = n->getParent())
-        if (n == ancestor) return true;
-    return false;
-}
-
 } // namespace
 
 TreeNode::TreeNode(const char* tag, const char* content)
@@ -334,7 +327,7 @@ bool TreeNode::appendChild(TreeNode* child)
     // Refused before anything moves: detaching an ancestor first would cut it (and
     // this node) out of its tree and could delete what was left. Only a node of this
     // tree can be an ancestor, so a parser's fresh node costs no walk.
-    if (!child || (child->root_ == root_ && isAncestorOf(child, this))) return false;
+    if (!child || (child->root_ == root_ && child->contains(this))) return false;
     if (child->parent_) child->detach();
     if (!children_) children_ = new ExtPtrArray(15, 15);
     TreeNode* last = lastChild();
@@ -385,6 +378,13 @@ void TreeNode::detach()
     setRootOfSubtree(this, this);
     // The old tree goes when this subtree carried its last references.
     if (refs > 0) dropTreeRefs(oldRoot, refs);
+}
+
+bool TreeNode::contains(const TreeNode* node) const
+{
+    for (const TreeNode* n = node; n; n = n->parent_)
+        if (n == this) return true;
+    return false;
 }
 
 int TreeNode::numChildren() const
@@ -485,7 +485,7 @@ void TreeNode::swapWith(TreeNode* other)
 {
     if (!other || other == this) return;
     // Swapping with a node of one's own subtree would make a cycle: refused.
-    if (isAncestorOf(this, other) || isAncestorOf(other, this)) return;
+    if (contains(other) || other->contains(this)) return;
     swapNodeData(other);
 
     ExtPtrArray* mine = children_;

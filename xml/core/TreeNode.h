@@ -72,6 +72,7 @@ public:
     TreeNode* getRoot() const { return root_; }
     TreeNode* getNextSibling() const { return nextSibling_; }
     TreeNode* getPreviousSibling() const { return previousSibling_; }
+    bool contains(const TreeNode* node) const;     // node is this node or lies below it
 
     // ---- sharing (references are taken through NodeRef) ----
     int treeRefCount() const;                      // the NodeRefs on the whole tree

@@ -120,7 +120,7 @@ void CNorvaneXml::setNode(TreeNode* node)
 
 void* CNorvaneXml::ownInterface(REFIID riid)
 {
-    if (riid == IID_INorvaneXml || riid == IID_IDispatch)
+    if (riid == IID_INorvaneXml || riid == IID_IDispatch || riid == IID_NorvaneXmlNodeObject)
         return static_cast<INorvaneXml*>(this);
     if (riid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(this);
@@ -131,8 +131,8 @@ void* CNorvaneXml::ownInterface(REFIID riid)
 
 HRESULT CNorvaneXml::QueryInterface(REFIID riid, void** ppv)
 {
-    // Answered here, not by the controlling unknown: an aggregating object need not
-    // know the private IID, and its inner node objects must still be recognised.
+    // Answered here as well as by the identity: an aggregating object need not pass
+    // the private IID on, and its inner node object must still be recognised.
     if (ppv && riid == IID_NorvaneXmlNodeObject) {
         *ppv = static_cast<INorvaneXml*>(this);
         AddRef();

@@ -15,15 +15,6 @@ namespace {
 constexpr char kCreateFailed[] = "Failed to create NorvaneXml COM object";
 constexpr char kUnexpected[] = "Unexpected error.";
 
-// True when ancestor is node itself or lies on node's path to its root.
-bool isSelfOrAncestor(const TreeNode* ancestor, const TreeNode* node)
-{
-    for (; node; node = node->getParent())
-        if (node == ancestor)
-            return true;
-    return false;
-}
-
 // The neighbours the lookups and the 2-family hand back.
 TreeNode* firstChildOf(const TreeNode* n) { return n->numChildren() > 0 ? n->getChild(0) : nullptr; }
 TreeNode* lastChildOf(const TreeNode* n) { return n->lastChild(); }
@@ -400,7 +391,7 @@ HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
         if (mine == theirs)
             return S_OK;
         // Exchanging children with an ancestor would hang a node below itself.
-        if (isSelfOrAncestor(mine, theirs) || isSelfOrAncestor(theirs, mine))
+        if (mine->contains(theirs) || theirs->contains(mine))
             return fail("SwapTree", "Cannot swap a node with its own ancestor or descendant");
         mine->swapWith(theirs);
         return S_OK;

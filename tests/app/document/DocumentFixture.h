@@ -3,6 +3,7 @@
 // the XML component registered in the test program's registry.
 #include "core/ProgramState.h"
 #include "core/DefaultsFile.h"
+#include "document/WindowLog.h"
 #include "document/frmDocument.h"
 
 #include <grid/QV_Grid.h>
@@ -29,6 +30,7 @@ public:
     std::vector<bool> icons;
 
     QString currentTemplateName() const override { return templateName; }
+    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
     QStringList templateNodeTexts() const override { return templates; }
     void selectTemplateNode(int index) override
     {

@@ -2,6 +2,7 @@
 // recent files, closing with unsaved data, and the template tree.
 #include "MainWindowFixture.h"
 
+#include "document/WindowLog.h"
 #include "main/Startup.h"
 #include "render/SheetCount.h"
 #include "templates/TemplateCatalog.h"

@@ -2,6 +2,7 @@
 // window's controls and units, and that counting leaves the window as it was.
 #include "MainWindowFixture.h"
 
+#include "document/WindowLog.h"
 #include "render/SheetCount.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"

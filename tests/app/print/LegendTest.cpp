@@ -173,7 +173,7 @@ TEST_F(LegendTest, SamplerLegendTakesNamesOrSymbolsAndANinthDefault)
         item("Name=\"  \" Symbol=\"SPT\" Description=\"Standard Penetration Test\""),
         item("Symbol=\" Bul \" Description=\"Bulk\""),
     };
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items))));
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}));
     EXPECT_EQ(samplerSymbols[1], "ModCal");
     EXPECT_EQ(samplerSymbols[2], "SPT");
     EXPECT_EQ(samplerSymbols[3], " Bul ");  // kept as stored
@@ -190,13 +190,13 @@ TEST_F(LegendTest, SamplerLegendOfNineKeepsItsOwnNinthAndTenFail)
     QStringList items;
     for (int i = 1; i <= 10; ++i)
         items << item(QStringLiteral("Symbol=\"S%1\" Description=\"D%1\"").arg(i));
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 8)))));
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 8))), {}));
     EXPECT_EQ(samplerSymbols[8], "S8");
     EXPECT_EQ(samplerSymbols[9], "Other2");
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 9)))));
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 9))), {}));
     EXPECT_EQ(samplerSymbols[9], "S9");
     EXPECT_EQ(samplerDescriptions[9], "D9");
-    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items))));
+    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}));
     EXPECT_EQ(samplerSymbols[9], "S9");
 }
 
@@ -208,7 +208,7 @@ TEST_F(LegendTest, LabCaptionsNeedEnabledExactlyYes)
                           "<Column Type=\"Lab\" ID=\"3\" Enabled=\"Yes\" ScreenLabel=\"LL\"/>"
                           "<Column Type=\"lab\" ID=\" 4 \" Enabled=\"Yes\" ScreenLabel=\" PI \"/>";
     labCaptions[2] = "old";
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {}), print)));
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {}), print), {}));
     EXPECT_EQ(labCaptions[1], "WC %");
     EXPECT_EQ(labCaptions[2], "n/a  ");
     EXPECT_EQ(labCaptions[3], "n/a  ");
@@ -221,12 +221,12 @@ TEST_F(LegendTest, SamplerBuildFailuresKeepWhatCameBefore)
 {
     // A lab "ID" outside 1 to 7 stops the build after the text size, before the legend.
     const QString badLab = "<LogFont TextSize=\"9\"/><Column Type=\"lab\" ID=\"8\" Enabled=\"Yes\" ScreenLabel=\"X\"/>";
-    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {item("Symbol=\"SPT\"")}), badLab)));
+    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {item("Symbol=\"SPT\"")}), badLab), {}));
     EXPECT_EQ(logTextSize, 9);
     EXPECT_EQ(samplerSymbols[1], "");
 
     // A file that does not load changes nothing.
-    EXPECT_FALSE(buildSamplerLegend(dir_.filePath("missing.tpl")));
+    EXPECT_FALSE(buildSamplerLegend(dir_.filePath("missing.tpl"), {}));
     EXPECT_EQ(logTextSize, 9);
 }
 

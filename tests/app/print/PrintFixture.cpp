@@ -59,7 +59,7 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
     link_.templateName = name;
     link_.installed << name;
     // As when the template becomes current in the main window.
-    stratik::buildSamplerLegend(out.fileName());
+    stratik::buildSamplerLegend(out.fileName(), stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(out.fileName());
 }
 

@@ -3,6 +3,7 @@
 // the shipped templates, a stand-in main window naming the current template, one
 // document window holding the log, and scripted dialog answers.
 #include "core/ProgramState.h"
+#include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "render/PrintJobState.h"
 
@@ -19,6 +20,7 @@ public:
     QString templateName;
     QStringList installed;   // every template written; a log naming one keeps the current
     QString currentTemplateName() const override { return templateName; }
+    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
     QStringList templateNodeTexts() const override { return installed; }
     void selectTemplateNode(int) override {}
     void fillrecords(const QString&) override {}

@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 
+#include "document/WindowLog.h"
 #include "core/ProgramState.h"
 #include "main/Startup.h"
 #include "print/MaterialLegend.h"
@@ -18,7 +19,7 @@ using namespace stratik;
 void applyLegends(const QString& file)
 {
     // A broken template (as some tests write) keeps what the builders filled so far.
-    buildSamplerLegend(file);
+    buildSamplerLegend(file, activeHeaderCaptions());
     buildMaterialLegend(file);
 }
 

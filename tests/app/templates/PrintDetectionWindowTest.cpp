@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 #include "MainWindowFixture.h"
 
+#include "document/WindowLog.h"
 #include "main/Startup.h"
 #include "templates/TemplateCatalog.h"
 #include "render/PrintValues.h"
@@ -54,14 +55,14 @@ TEST_F(DetectionOnALog, SoilAndSamplerCodesMarkExactlyTheTypesOfTheLog)
     ASSERT_FALSE(samples.isEmpty());
 
     const QSet<QString> samplersBefore = marked(file, kSamplerLegendTitle, "Sampler");
-    ASSERT_EQ(detectTemplateTypes(1, file).outcome, DetectionOutcome::Saved);
+    ASSERT_EQ(detectTemplateTypes(1, file, documentFormGrids()).outcome, DetectionOutcome::Saved);
     QSet<QString> legendSoils;
     for (const QString& symbol : legendSymbols)
         legendSoils << symbol.trimmed();
     EXPECT_EQ(marked(file, kMaterialLegendTitle, "Soil"), soils & legendSoils);
     EXPECT_EQ(marked(file, kSamplerLegendTitle, "Sampler"), samplersBefore);
 
-    ASSERT_EQ(detectTemplateTypes(2, file).outcome, DetectionOutcome::Saved);
+    ASSERT_EQ(detectTemplateTypes(2, file, documentFormGrids()).outcome, DetectionOutcome::Saved);
     QSet<QString> codes;
     for (size_t i = 1; i <= 9; ++i)
         codes << samplerSymbols[i];

@@ -1,6 +1,7 @@
 // Ticking the legend boxes from the soil and sampler types of a log.
 #include "EditorTestSupport.h"
 
+#include "document/WindowLog.h"
 #include "core/ProgramState.h"
 #include "main/Startup.h"
 #include "main/frmMain.h"
@@ -103,13 +104,13 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
 {
     const QString file = writeTemplate();
     const QByteArray original = bytes(file);
-    EXPECT_EQ(detectTemplateTypes(0, file).outcome, DetectionOutcome::NotRun);
+    EXPECT_EQ(detectTemplateTypes(0, file, documentFormGrids()).outcome, DetectionOutcome::NotRun);
     EXPECT_EQ(bytes(file), original);
 
     const QString locked = writeTemplate({{R"(Template="false")", R"(Template="True")"}}, "Locked");
     const QByteArray lockedBytes = bytes(locked);
     printJob.keyTitle = "Before";
-    const DetectionResult result = detectTemplateTypes(3, locked);
+    const DetectionResult result = detectTemplateTypes(3, locked, documentFormGrids());
     EXPECT_EQ(result.outcome, DetectionOutcome::Protected);
     EXPECT_TRUE(result.message.contains(locked));
     EXPECT_EQ(bytes(locked), lockedBytes);
@@ -118,7 +119,7 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
     const QString broken = writeTemplate({{"<RemainingPages>", "<Remaining>"}, {"</RemainingPages>", "</Remaining>"}},
                                          "Broken");
     const QByteArray brokenBytes = bytes(broken);
-    EXPECT_EQ(detectTemplateTypes(1, broken).outcome, DetectionOutcome::Failed);
+    EXPECT_EQ(detectTemplateTypes(1, broken, documentFormGrids()).outcome, DetectionOutcome::Failed);
     EXPECT_EQ(bytes(broken), brokenBytes);
 }
 

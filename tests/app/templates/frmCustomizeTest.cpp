@@ -1,6 +1,7 @@
 // The editor window, driven as the user does, on copies of small templates.
 #include "EditorTestSupport.h"
 
+#include "document/WindowLog.h"
 #include "core/ProgramState.h"
 #include "main/Startup.h"
 #include "render/PrintValues.h"
@@ -305,7 +306,7 @@ TEST_F(EditorWindow, ATemplateWithoutFooterOpensNoEditor)
         writeTemplate({{R"(<Footer XCoord="0.05" YCoord="9.55" Rotation="0" FontSize="6"></Footer>)", ""}});
     const QByteArray original = bytes(file);
     responder_.answerMessage(ui::Answer::Ok);
-    customizeTemplate(file);  // a dialog shown would fail the test: none is scripted
+    customizeTemplate(file, documentFormGrids());  // a dialog shown would fail the test: none is scripted
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_TRUE(responder_.messageTexts()[0].endsWith("lacks the element Global/Footer."));
     EXPECT_EQ(bytes(file), original);
@@ -320,7 +321,7 @@ TEST_F(EditorWindow, TheCustomizeCallShowsTheEditorModallyAndSavesOnOk)
         dialog.findChild<QLineEdit*>("txtKeyTitle")->setText("Legend");
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
-    customizeTemplate(file);
+    customizeTemplate(file, documentFormGrids());
     EXPECT_EQ(root(file).childWithTag("Key").childWithTag("Text").attr("Label"), "Legend");
 }
 

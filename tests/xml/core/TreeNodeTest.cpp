@@ -51,6 +51,13 @@ void expectConsistent(TreeNode* root)
     EXPECT_EQ(root->treeRefCount(), refs);
 }
 
+TreeNode* appendNew(TreeNode* parent, const char* tag)
+{
+    auto* child = new TreeNode(tag, nullptr);
+    parent->appendChild(child);
+    return child;
+}
+
 } // namespace
 
 TEST(TreeNode, DuplicateAttributeNames)
@@ -195,13 +202,10 @@ TEST(TreeNode, AppendRefusesACycleAndMovesNothing)
 {
     auto* root = new TreeNode("r", nullptr);
     NodeRef held(root);
-    auto* a = new TreeNode("a", nullptr);
-    auto* b = new TreeNode("b", nullptr);
-    auto* c = new TreeNode("c", nullptr);
-    root->appendChild(a);
-    a->appendChild(b);
-    b->appendChild(c);
-    root->appendChild(new TreeNode("z", nullptr));
+    TreeNode* a = appendNew(root, "a");
+    TreeNode* b = appendNew(a, "b");
+    TreeNode* c = appendNew(b, "c");
+    appendNew(root, "z");
     NodeRef heldLeaf(c);
     StringBuffer before;
     TreeNode::serialize(root, before);

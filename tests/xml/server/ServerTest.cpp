@@ -225,7 +225,8 @@ TEST(ClassObjects, AnswerOnlyTheirClasses)
 
 namespace {
 
-// An aggregating object that hands INorvaneXml out from its inner object.
+// An aggregating object that hands INorvaneXml out from its inner object. A selective
+// one passes on only the questions for the interfaces it hands out.
 struct Outer final : IUnknown {
     HRESULT QueryInterface(REFIID riid, void** ppv) override
     {
@@ -234,12 +235,17 @@ struct Outer final : IUnknown {
             AddRef();
             return S_OK;
         }
+        if (selective && riid != IID_INorvaneXml && riid != IID_IDispatch) {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
         return inner->QueryInterface(riid, ppv);
     }
     ULONG AddRef() override { return ++refs; }
     ULONG Release() override { return --refs; }
     IUnknown* inner = nullptr;
     ULONG refs = 1;
+    bool selective = false;
 };
 
 } // namespace
@@ -263,6 +269,28 @@ TEST(ClassObjects, NodeObjectsCanBeAggregated)
     EXPECT_EQ(node->put_Tag(Bstr(u"inside")), S_OK);
     EXPECT_EQ(tagOf(node), "inside");
     node->Release();
+    EXPECT_EQ(outer.refs, 1u);
+    EXPECT_EQ(outer.inner->Release(), 0u);
+}
+
+TEST(ClassObjects, AnAggregatedNodeObjectIsStillOneOfTheComponents)
+{
+    Outer outer;
+    outer.selective = true;
+    ASSERT_EQ(CoCreateInstance(CLSID_NorvaneXml, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&outer.inner)),
+              S_OK);
+    INorvaneXml* cursor = nullptr;
+    ASSERT_EQ(outer.QueryInterface(IID_INorvaneXml, reinterpret_cast<void**>(&cursor)), S_OK);
+    {
+        Node doc = loadNode("<a><b/></a>");
+        LONG found = 0;
+        EXPECT_EQ(doc->FirstChild2(cursor, &found), S_OK) << "the node object behind the outer one is recognised";
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(tagOf(cursor), "b");
+    }
+    EXPECT_EQ(tagOf(cursor), "b") << "the cursor holds the tree";
+    cursor->Release();
     EXPECT_EQ(outer.refs, 1u);
     EXPECT_EQ(outer.inner->Release(), 0u);
 }

@@ -1,0 +1,45 @@
+#pragma once
+// What the document window hands the rooms below it, which never see the window
+// itself: a read-only copy of its log, its sheet count, the print job's input, its
+// header captions for a template and its grids for the template editor.
+#include "print/PrintJob.h"
+#include "print/SamplerLegend.h"
+#include "render/LogReader.h"
+#include "templates/TypeDetection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace stratik {
+
+class frmDocument;
+
+// The log shown in doc, with the program's current unit words (those of the window
+// activated last).
+LogReader readLog(const frmDocument& doc);
+
+// The document window the commands act on: activeDocument, else documentForm;
+// null when there is none.
+frmDocument* commandDocument();
+
+// commandDocument()'s caption; "" when there is none (what the main window answers
+// as its activeDocumentCaption).
+QString commandDocumentCaption();
+
+// The sheets of documentForm's log (read without moving a grid's current cell) with
+// printJob; 1 when there is no document window. depth >= 0 replaces the log's own
+// depth (output units, not converted).
+int getDepthRange(double depth = -1);
+
+// Prints the log of commandDocument() as printLog does, into that window's preview
+// control when preview is set.
+void printLogs(int what, std::optional<double> maxDepth = std::nullopt, bool preview = false);
+
+// Sets the header captions of activeDocument as it is now; empty when there is none.
+HeaderCaptionSetter activeHeaderCaptions();
+
+// The layer and sample grids of documentForm; none when there is no document window.
+LogGrids documentFormGrids();
+
+} // namespace stratik
