@@ -9,6 +9,7 @@
 #include <optional>
 
 class QAction;
+class QLineEdit;
 class QWidget;
 
 namespace stratik {
@@ -27,6 +28,10 @@ int pixelsAtLeast(double twips);
 
 // The objectName of element index of the control array name: "name(index)".
 QString indexed(const char* name, int index);
+
+// Asks for a picture file ("Open", starting in lastPath, filter as the file
+// dialog takes it) and puts the chosen path into box; a cancel leaves box alone.
+void pickPictureFile(QLineEdit* box, const QString& filter);
 
 // Top-left corner for a form of size form on a screen of size screen: centred
 // across; down, centred (mode 1), a quarter screen higher (mode 0) or lower
