@@ -1,10 +1,14 @@
 #include "core/FormUtils.h"
 
+#include "core/ProgramState.h"
+
 #include <QAction>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWidget>
 #include <registry/settings.h>
+#include <ui/Dialogs.h>
 
 #include <cmath>
 
@@ -30,6 +34,22 @@ void showEntry(QAction* entry, const QString& caption)
 int entryCount(const QList<QAction*>& menu, int count) { return std::max(0, std::min<int>(count, menu.size())); }
 
 } // namespace
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+void pickPictureFile(QLineEdit* box, const QString& filter)
+{
+    ui::FileRequest request;
+    request.title = QStringLiteral("Open");
+    request.filter = filter;
+    request.initialDir = lastPath;
+    const ui::FileResult picked = ui::openFileDialog(request);
+    if (picked.accepted && !picked.path.isEmpty())
+        box->setText(picked.path);
+}
 
 int nearestPixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
 

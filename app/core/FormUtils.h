@@ -3,11 +3,13 @@
 // recent-files list of the File menu.
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <optional>
 
 class QAction;
+class QLineEdit;
 class QWidget;
 
 namespace stratik {
@@ -17,6 +19,8 @@ inline constexpr int kTwipsPerPixel = 15;
 // twips in whole pixels, the fraction dropped.
 inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
 inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+// A rectangle given in twips, in pixels (each edge and size as twipsToPixels).
+QRect twipsRect(int left, int top, int width, int height);
 // The nearest whole number of pixels to twips.
 int nearestPixels(double twips);
 // The fewest whole pixels that hold twips: a size rounded down would fall below a minimum.
@@ -24,6 +28,10 @@ int pixelsAtLeast(double twips);
 
 // The objectName of element index of the control array name: "name(index)".
 QString indexed(const char* name, int index);
+
+// Asks for a picture file ("Open", starting in lastPath, filter as the file
+// dialog takes it) and puts the chosen path into box; a cancel leaves box alone.
+void pickPictureFile(QLineEdit* box, const QString& filter);
 
 // Top-left corner for a form of size form on a screen of size screen: centred
 // across; down, centred (mode 1), a quarter screen higher (mode 0) or lower

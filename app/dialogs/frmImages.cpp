@@ -1,10 +1,7 @@
 #include "dialogs/frmImages.h"
 
 #include "core/FormUtils.h"
-#include "core/ProgramState.h"
 #include "dialogs/DialogWidgets.h"
-
-#include <ui/Dialogs.h>
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -142,14 +139,9 @@ void frmImages::updatePreview()
 
 void frmImages::cmdPickImage_Click()
 {
-    ui::FileRequest request;
-    request.title = QStringLiteral("Open");
-    request.filter = QStringLiteral("All Images (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|Bitmap Images (*.bmp)|*.bmp|"
-                                    "JPEG Images (*.jpg)|*.jpg|GIF Images (*.gif)|*.gif");
-    request.initialDir = lastPath;
-    const ui::FileResult picked = ui::openFileDialog(request);
-    if (picked.accepted && !picked.path.isEmpty())
-        txtImageFilename_->setText(picked.path);
+    pickPictureFile(txtImageFilename_, QStringLiteral("All Images (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|"
+                                                      "Bitmap Images (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpg|"
+                                                      "GIF Images (*.gif)|*.gif"));
     updatePreview();
 }
 

@@ -210,13 +210,7 @@ RecordRow frmSamples::getproperties() const
 
 void frmSamples::cmdPickImage_Click()
 {
-    ui::FileRequest request;
-    request.title = QStringLiteral("Open");
-    request.filter = QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp");
-    request.initialDir = lastPath;
-    const ui::FileResult picked = ui::openFileDialog(request);
-    if (picked.accepted && !picked.path.isEmpty())
-        txtImageFilename_->setText(picked.path);
+    pickPictureFile(txtImageFilename_, QStringLiteral("Bitmap Image Files (*.bmp)|*.bmp"));
 }
 
 } // namespace stratik

@@ -405,9 +405,12 @@ void frmDocument::closeEvent(QCloseEvent* event)
 
 void frmDocument::watchKeys(QWidget* widget)
 {
+    if (widget != this && widget->isWindow())
+        return;  // a dialog or popup: what is typed there is not typed into the log
     widget->installEventFilter(this);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(this);
+    for (QObject* child : widget->children())
+        if (child->isWidgetType())
+            watchKeys(static_cast<QWidget*>(child));
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)

@@ -189,7 +189,8 @@ private:
     void buildControls();
     void buildWellFrame();
     void connectHandlers();
-    // Filters the key events of widget and of every control in it, now and later.
+    // Filters the key events of widget and of every control in it, now and later
+    // (not those of the dialogs and popups it owns).
     void watchKeys(QWidget* widget);
     void connectRecordHandlers();
     void connectHeaderHandlers();

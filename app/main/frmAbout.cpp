@@ -10,14 +10,6 @@
 #include <QPushButton>
 
 namespace stratik {
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-} // namespace
 
 QString frmAbout::versionCaption()
 {
@@ -36,21 +28,21 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     title.setPointSizeF(13.5);
     title.setBold(true);
     lblTitle_->setFont(title);
-    lblTitle_->setGeometry(twips(90, 30, 2745, 390));
+    lblTitle_->setGeometry(twipsRect(90, 30, 2745, 390));
 
     lblVersion_ = new QLabel(versionCaption(), this);
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion_->setGeometry(twips(90, 420, 2745, 225));
+    lblVersion_->setGeometry(twipsRect(90, 420, 2745, 225));
 
     auto* image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twips(90, 1830, 2640, 405));
+    image->setGeometry(twipsRect(90, 1830, 2640, 405));
 
     auto* divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("Line1"));
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
-    divider->setGeometry(twips(75, 2295, 5432, 45));
+    divider->setGeometry(twipsRect(75, 2295, 5432, 45));
 
     lblDisclaimer_ = new QLabel(
         QStringLiteral("No warranty, either expressed or implied, is provided for this product or the output from this "
@@ -62,12 +54,12 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
     QFont disclaimer = lblDisclaimer_->font();
     disclaimer.setPointSizeF(7);
     lblDisclaimer_->setFont(disclaimer);
-    lblDisclaimer_->setGeometry(twips(75, 2400, 3960, 1000));
+    lblDisclaimer_->setGeometry(twipsRect(75, 2400, 3960, 1000));
     lblDisclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(twips(4110, 2880, 1410, 405));
+    cmdOK_->setGeometry(twipsRect(4110, 2880, 1410, 405));
     cmdOK_->setDefault(true);
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
 

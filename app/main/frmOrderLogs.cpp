@@ -10,14 +10,6 @@
 #include <QPushButton>
 
 namespace stratik {
-namespace {
-
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
-}
-
-} // namespace
 
 frmOrderLogs::frmOrderLogs(QWidget* parent) : QDialog(parent)
 {
@@ -26,10 +18,10 @@ frmOrderLogs::frmOrderLogs(QWidget* parent) : QDialog(parent)
     setFixedSize(twipsToPixels(4605), twipsToPixels(4500));
     ccrpDL_ = new DragList(this);
     ccrpDL_->setObjectName(QStringLiteral("ccrpDL"));
-    ccrpDL_->setGeometry(twips(120, 120, 3135, 3855));
+    ccrpDL_->setGeometry(twipsRect(120, 120, 3135, 3855));
     Command1_ = new QPushButton(QStringLiteral("Set Order"), this);
     Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setGeometry(twips(3360, 3600, 1095, 435));
+    Command1_->setGeometry(twipsRect(3360, 3600, 1095, 435));
     connect(ccrpDL_, &DragList::ItemMoved, this, &frmOrderLogs::ccrpDL_ItemMoved);
     connect(Command1_, &QPushButton::clicked, this, &frmOrderLogs::Command1_Click);
 }

@@ -556,13 +556,7 @@ void frmCustomize::cmdCancel_Click() { reject(); }
 
 void frmCustomize::cmdFilePick_Click()
 {
-    ui::FileRequest request;
-    request.title = QStringLiteral("Open");
-    request.filter = QStringLiteral("Image Files (*.bmp)|*.bmp");
-    request.initialDir = lastPath;
-    const ui::FileResult chosen = ui::openFileDialog(request);
-    if (chosen.accepted && !chosen.path.isEmpty())
-        txtValue_[4]->setText(chosen.path);
+    pickPictureFile(txtValue_[4], QStringLiteral("Image Files (*.bmp)|*.bmp"));
 }
 
 bool frmCustomize::eventFilter(QObject* watched, QEvent* event)

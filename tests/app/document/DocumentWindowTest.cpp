@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -325,6 +326,14 @@ TEST_F(DocumentTest, OnlyCharactersTypedIntoTheWindowMarkItsLogModified)
         {"a function key in a header box", [&] { return doc_->inputvalue(3)->lineEdit(); }, press(Qt::Key_F5),
          false},
         {"a character in another window", [&] { return other->inputvalue(3)->lineEdit(); }, type("x"), false},
+        {"a character in a dialog the window owns",
+         [&] {
+             auto* dialog = new QDialog(doc_.get());
+             auto* box = new QLineEdit(dialog);
+             dialog->show();
+             return box;
+         },
+         type("x"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
