@@ -28,6 +28,8 @@ LogTable copyGrid(const QV_Grid* grid)
 
 bool ticked(const QCheckBox* box) { return frmDocument::checkValue(box) == 1; }
 
+frmDocument* commandDocument() { return activeDocument ? activeDocument : documentForm; }
+
 } // namespace
 
 LogReader readLog(const frmDocument& doc)
@@ -61,8 +63,6 @@ LogReader readLog(const frmDocument& doc)
     log.units = units;
     return log;
 }
-
-frmDocument* commandDocument() { return activeDocument ? activeDocument : documentForm; }
 
 QString commandDocumentCaption()
 {

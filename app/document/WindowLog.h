@@ -19,12 +19,9 @@ class frmDocument;
 // activated last).
 LogReader readLog(const frmDocument& doc);
 
-// The document window the commands act on: activeDocument, else documentForm;
-// null when there is none.
-frmDocument* commandDocument();
-
-// commandDocument()'s caption; "" when there is none (what the main window answers
-// as its activeDocumentCaption).
+// The caption of the document window the commands act on (activeDocument, else
+// documentForm); "" when there is none. The main window answers it as its
+// activeDocumentCaption.
 QString commandDocumentCaption();
 
 // The sheets of documentForm's log (read without moving a grid's current cell) with
@@ -32,8 +29,8 @@ QString commandDocumentCaption();
 // depth (output units, not converted).
 int getDepthRange(double depth = -1);
 
-// Prints the log of commandDocument() as printLog does, into that window's preview
-// control when preview is set.
+// Prints the log of the document window the commands act on as printLog does, into
+// that window's preview control when preview is set.
 void printLogs(int what, std::optional<double> maxDepth = std::nullopt, bool preview = false);
 
 // Sets the header captions of activeDocument as it is now; empty when there is none.
