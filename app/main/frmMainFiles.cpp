@@ -10,7 +10,7 @@
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "main/DragList.h"
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
 
 #include <ui/Dialogs.h>

@@ -2,7 +2,7 @@
 
 #include "core/FormUtils.h"
 #include "main/DragList.h"
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 
 #include <ui/Dialogs.h>
 

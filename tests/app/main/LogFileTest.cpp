@@ -2,7 +2,7 @@
 #include "MainTestSupport.h"
 
 #include "core/XmlNode.h"
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "MainTestSupport.h"
 
 #include "core/ProgramFolder.h"
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 
 #include <com/server.h>
 

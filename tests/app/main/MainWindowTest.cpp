@@ -405,6 +405,7 @@ TEST_F(MainWindowTest, ShiftCtrlAltRightClickTogglesTemplateEditing)
 TEST_F(MainWindowTest, CustomizingAProtectedTemplateOffersACopyFirst)
 {
     QString edited;
+    const auto realEditor = frmMain::templateEditor;
     frmMain::templateEditor = [&edited](const QString& file) { edited = file; };
     responder_.answerMessage(Answer::No);
     main_->mnuBasicTemplate_Click();
@@ -424,7 +425,7 @@ TEST_F(MainWindowTest, CustomizingAProtectedTemplateOffersACopyFirst)
     templateEditing = true;
     main_->mnuBasicTemplate_Click();
     EXPECT_EQ(edited, templatePath("Standard Boring Log"));
-    frmMain::templateEditor = nullptr;
+    frmMain::templateEditor = realEditor;
 }
 
 TEST_F(MainWindowTest, SheetCountReadsTheWindowWithoutTouchingIt)

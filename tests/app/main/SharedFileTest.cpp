@@ -4,7 +4,7 @@
 #include "MainWindowFixture.h"
 
 #include "main/DragList.h"
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
 
 #include <QDialog>
@@ -190,8 +190,9 @@ TEST_P(ChangedOnDisk, SaveAsksBeforeWritingOverAnotherProgramsChange)
     EXPECT_EQ(asked.buttons, ui::Buttons::YesNoCancel);
     EXPECT_EQ(labelsOf(file_), c.fileAfter);
     EXPECT_EQ(QFile::exists(elsewhere), c.savedElsewhere);
-    if (c.savedElsewhere)
+    if (c.savedElsewhere) {
         EXPECT_EQ(labelsOf(elsewhere), QStringList{"L2-edited"});
+    }
     EXPECT_EQ(b_->changeddata(), c.stillModified);
 }
 

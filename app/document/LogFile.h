@@ -1,6 +1,6 @@
 #pragma once
-// Whole-file work on document files (*.stk) for the main window: the labels of
-// their logs, merging two files, moving a log to another position.
+// Whole-file work on document files (*.stk): the labels of their logs, merging
+// two files, moving a log to another position.
 #include <QString>
 #include <QStringList>
 #include <optional>

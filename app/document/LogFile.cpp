@@ -1,4 +1,4 @@
-#include "main/LogFile.h"
+#include "document/LogFile.h"
 
 #include "core/DocumentFile.h"
 #include "core/modErrorHandler.h"
