@@ -167,7 +167,7 @@ private:
 
     // A new node object (aggregated when outer is given) on a fresh "unnamed" tree,
     // holding the creation's reference; null when out of memory.
-    static CNorvaneXml* createNodeObject(IUnknown* outer = nullptr);
+    static CNorvaneXml* createNodeObject(IUnknown* outer);
     // A new node object on node (one reference, the caller's); null when out of memory.
     static INorvaneXml* wrapNode(TreeNode* node);
     // Appends a new child (tag, content) to the current node; its object, or null.

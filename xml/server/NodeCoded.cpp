@@ -26,6 +26,8 @@ namespace {
 constexpr char kDecodeFailed[] = "Failed to decode base64 data";
 constexpr char kUnzipFailed[] = "Failed to unzip data";
 constexpr char kDecryptFailed[] = "Failed to decrypt data";
+constexpr char kEncryptFailed[] = "Failed to encrypt data";
+constexpr char kNoZipEntry[] = "Failed to get Zip entry";
 constexpr char kTooLarge[] = "The decompressed data is larger than a node's content can hold";
 constexpr char kUnexpected[] = "Unexpected error.";
 
@@ -192,7 +194,7 @@ HRESULT CNorvaneXml::SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR passw
             aes.setPassword(textOf(password).getString());
             DataBuffer enciphered;
             if (!aes.encrypt(data, enciphered)) {
-                logError("Failed to encrypt data");
+                logError(kEncryptFailed);
                 return leaveContext(true);
             }
             data.takeFrom(enciphered);
@@ -271,7 +273,7 @@ HRESULT CNorvaneXml::CompressNode()
         DataBuffer content, compressed;
         borrowContent(node_.get(), content);
         if (compressBytes("x", content, true, compressed) != Compressed::Ok)
-            return "Failed to get Zip entry";
+            return kNoZipEntry;
         if (compressed.getSize() > 0)
             setBase64Content(node_.get(), compressed);
         return nullptr;
@@ -291,7 +293,7 @@ HRESULT CNorvaneXml::CompressSubtree()
         const Compressed result = compressBytes("x", text, true, compressed);
         tracking.append("bc");
         if (result != Compressed::Ok) {
-            logError("Failed to get Zip entry");
+            logError(kNoZipEntry);
             return leaveContext(true);
         }
         tracking.appendChar('d');
@@ -351,7 +353,7 @@ HRESULT CNorvaneXml::EncryptNode(BSTR password)
         DataBuffer content, enciphered;
         borrowContent(node_.get(), content);
         if (!aes.encrypt(content, enciphered))
-            return "Failed to encrypt data";
+            return kEncryptFailed;
         setBase64Content(node_.get(), enciphered);
         return nullptr;
     });
