@@ -21,8 +21,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 namespace {
 
 const char* const kMaterialCaptions[49] = {

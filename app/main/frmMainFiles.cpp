@@ -403,24 +403,25 @@ void frmMain::mnuRecordNew_Click()
     doc->modified(false);
 }
 
-bool frmMain::savedBeforeCopy()
+frmDocument* frmMain::documentToCopy()
 {
+    frmDocument* doc = activeDocument;
+    if (!doc)
+        return nullptr;
     const SaveAnswer answer = offerSave(QString(), false);
     if (answer == SaveAnswer::Stop)
-        return false;
+        return nullptr;
     if (answer == SaveAnswer::Discard) {
         ui::messageBox(QStringLiteral("You must save the data before copying the log."));
-        return false;
+        return nullptr;
     }
-    return true;
+    return doc;
 }
 
 void frmMain::mnuRecordUseExist_Click()
 {
-    frmDocument* doc = activeDocument;
+    frmDocument* doc = documentToCopy();
     if (!doc)
-        return;
-    if (!savedBeforeCopy())
         return;
     selectingLog_ = true;
     doc->cleardata(true);
@@ -432,10 +433,8 @@ void frmMain::mnuRecordUseExist_Click()
 
 void frmMain::mnuRecordUseExistAll_Click()
 {
-    frmDocument* doc = activeDocument;
+    frmDocument* doc = documentToCopy();
     if (!doc)
-        return;
-    if (!savedBeforeCopy())
         return;
     selectingLog_ = true;
     doc->inputvalue(4)->setEditText(QStringLiteral("New"));

@@ -1,5 +1,6 @@
 #include "print/LegendTables.h"
 
+#include "core/Units.h"
 #include "core/XmlNode.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
@@ -69,16 +70,6 @@ void readFont(const XmlNode& block, const QString& tag, TableFont& font, bool em
         number("LineSpacing", *lineSpacing);
 }
 
-// The placeholders of an item's label and description, by the log's unit words.
-QString withUnits(QString text, const UnitWords& u)
-{
-    return text.replace(QLatin1String("[LENGTH1]"), u.outputDepthUnit)
-        .replace(QLatin1String("[L1]"), u.outputDepthUnitShort)
-        .replace(QLatin1String("[LENGTH2]"), u.outputSmallUnit)
-        .replace(QLatin1String("[L2]"), u.outputSmallUnitShort)
-        .replace(QLatin1String("[BLOWS]"), u.outputFootWord);
-}
-
 // a / b, failing for b = 0; the result is then nullopt.
 std::optional<double> divide(double a, double b, const TableStyle& style)
 {
@@ -117,8 +108,8 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
             bw = surface.TextWidth(boxed);
         }
     }
-    QString label = withUnits(item.attr(QStringLiteral("Label")), job.log.units);
-    const QString description = withUnits(item.attr(QStringLiteral("Description")), job.log.units);
+    QString label = replaceUnitPlaceholders(item.attr(QStringLiteral("Label")), job.log.units);
+    const QString description = replaceUnitPlaceholders(item.attr(QStringLiteral("Description")), job.log.units);
     // The label line is centred on the box.
     if (bh > 0)
         y = y - bh / 2 + surface.TextHeight(numberText) / 2;
