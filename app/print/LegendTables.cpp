@@ -1,5 +1,6 @@
 #include "print/LegendTables.h"
 
+#include "core/Strings.h"
 #include "core/Units.h"
 #include "core/XmlNode.h"
 #include "render/FontSize.h"
@@ -92,7 +93,7 @@ double printTitle(draw::DrawingSurface& surface, const PrintJobState& job, const
 double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& item, double number,
                     double x, double y, double w, const TextTableFonts& fonts, const TableStyle& style)
 {
-    const QString numberText = QString::fromStdString(text::numberText(number));
+    const QString itemNumber = numberText(number);
     double bw = 0, bh = 0;
     const QString boxed = item.attr(QStringLiteral("BoxedText"));
     if (!boxed.isEmpty()) {
@@ -100,7 +101,7 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
         if (!sizeText.isEmpty()) {
             bw = surface.TextWidth(sizeText) * 1.1;
             bh = surface.TextHeight(sizeText);
-            printCenteredText(surface, numberText, x, y, x + bw, y + bh);
+            printCenteredText(surface, itemNumber, x, y, x + bw, y + bh);
         } else {
             surface.setCurrentX(x);
             surface.setCurrentY(y);
@@ -112,7 +113,7 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
     const QString description = replaceUnitPlaceholders(item.attr(QStringLiteral("Description")), job.log.units);
     // The label line is centred on the box.
     if (bh > 0)
-        y = y - bh / 2 + surface.TextHeight(numberText) / 2;
+        y = y - bh / 2 + surface.TextHeight(itemNumber) / 2;
     surface.setCurrentX(x + 1.5 * bw);
     surface.setCurrentY(y);
     setFont(surface, job, fonts.label, style);
