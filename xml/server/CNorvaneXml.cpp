@@ -2,7 +2,7 @@
 #include "CNorvaneXml.h"
 
 #include "ConnectionPoint.h"
-#include "EnumConnectionPoints.h"
+#include "ComEnumerator.h"
 #include "NorvaneXmlDispatch.h"
 #include "ServerModule.h"
 
@@ -41,23 +41,17 @@ CNorvaneXml::~CNorvaneXml()
 HRESULT CNorvaneXml::createInstance(IUnknown* outer, REFIID riid, void** ppv)
 {
     *ppv = nullptr;
-    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(outer);
+    CNorvaneXml* object = createNodeObject(outer);
     if (!object)
         return E_OUTOFMEMORY;
-    try {
-        object->startNewTree();
-    } catch (...) {
-        delete object;
-        return E_OUTOFMEMORY;
-    }
     HRESULT hr = object->identity_.QueryInterface(riid, ppv);
     object->identity_.Release(); // the creation's own reference
     return hr;
 }
 
-CNorvaneXml* CNorvaneXml::createNodeObject()
+CNorvaneXml* CNorvaneXml::createNodeObject(IUnknown* outer)
 {
-    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
+    CNorvaneXml* object = new (std::nothrow) CNorvaneXml(outer);
     if (!object)
         return nullptr;
     try {
@@ -145,20 +139,9 @@ ULONG CNorvaneXml::Release() { return identity_.controlling()->Release(); }
 
 // ---------------------------------------------------------------- IDispatch
 
-HRESULT CNorvaneXml::GetTypeInfoCount(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
+HRESULT CNorvaneXml::GetTypeInfoCount(UINT* count) { return dispatchTypeInfoCount(count); }
 
-HRESULT CNorvaneXml::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
+HRESULT CNorvaneXml::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return dispatchNoTypeInfo(info); }
 
 HRESULT CNorvaneXml::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
@@ -271,12 +254,14 @@ HRESULT CNorvaneXml::fail(const char* context, const char* message, std::initial
     return leaveContext(true);
 }
 
-HRESULT CNorvaneXml::failInOpenContext(const char* message, const StringBuffer* progress)
+HRESULT CNorvaneXml::faultInOpenContext(const char* message, const StringBuffer* progress,
+                                        std::initializer_list<LogItem> details, bool failed)
 {
     if (progress)
         log().logData("tracking", progress->getString());
     logError(message);
-    return leaveContext(true);
+    logItems(details);
+    return leaveContext(failed);
 }
 
 void CNorvaneXml::setErrorInfoFromLog()

@@ -165,8 +165,9 @@ private:
     CNorvaneXml(const CNorvaneXml&) = delete;
     CNorvaneXml& operator=(const CNorvaneXml&) = delete;
 
-    // A new, unaggregated node object on a fresh "unnamed" tree; null when out of memory.
-    static CNorvaneXml* createNodeObject();
+    // A new node object (aggregated when outer is given) on a fresh "unnamed" tree,
+    // holding the creation's reference; null when out of memory.
+    static CNorvaneXml* createNodeObject(IUnknown* outer = nullptr);
     // A new node object on node (one reference, the caller's); null when out of memory.
     static INorvaneXml* wrapNode(TreeNode* node);
     // Appends a new child (tag, content) to the current node; its object, or null.
@@ -192,33 +193,63 @@ private:
 
     // Where guarded logs an escaped exception: in a new context named after the
     // operation, or in the eager context the operation opened itself before the call.
-    enum class FaultIn { NewContext, OpenContext };
+    // OpenContextLogOnly closes that context as succeeded (S_OK): for the operations
+    // whose callers learn of a fault only from the log.
+    enum class FaultIn { NewContext, OpenContext, OpenContextLogOnly };
 
     // Runs body, turning an escaped exception into the failure sequence with fault:
     // error info and E_FAIL. With a progress text, that is logged as "tracking" data
-    // before the fault, to show how far body got.
+    // before the fault, to show how far body got; details are logged after it.
     template <class Body>
     HRESULT guarded(const char* op, Body&& body, const char* fault = "Unexpected error.",
-                    FaultIn where = FaultIn::NewContext, const StringBuffer* progress = nullptr)
+                    FaultIn where = FaultIn::NewContext, const StringBuffer* progress = nullptr,
+                    std::initializer_list<LogItem> details = {})
     {
         try {
             return body();
         } catch (...) {
             if (where == FaultIn::NewContext)
-                return fail(op, fault);
-            return failInOpenContext(fault, progress);
+                return fail(op, fault, details);
+            return faultInOpenContext(fault, progress, details, where == FaultIn::OpenContext);
         }
     }
-    // Ends the open context as failed with message (after progress, when given): E_FAIL.
-    HRESULT failInOpenContext(const char* message, const StringBuffer* progress);
+    // An operation in an eager context of its own, opened here: a missing argument
+    // fails with "Parameter is NULL", otherwise body runs under guarded (fault, where)
+    // and closes the context itself.
+    template <class Body>
+    HRESULT inEagerContext(const char* op, bool argumentMissing, Body&& body, const char* fault = "Unexpected error.",
+                           FaultIn where = FaultIn::OpenContext)
+    {
+        enterContext(op);
+        return guarded(
+            op,
+            [&] {
+                if (argumentMissing) {
+                    logError("Parameter is NULL");
+                    return leaveContext(true);
+                }
+                return body();
+            },
+            fault, where);
+    }
+    // Logs message in the open context (after progress, when given, before details)
+    // and closes it; failed: error info and E_FAIL, otherwise S_OK.
+    HRESULT faultInOpenContext(const char* message, const StringBuffer* progress,
+                               std::initializer_list<LogItem> details, bool failed);
 
     // ---- helpers shared by the operation groups ----
     HRESULT returnNode(TreeNode* node, INorvaneXml** result);   // wrap; null node: S_OK, null
+    // returnNode, then closes the eager context (as failed when no object could be made).
+    HRESULT returnNodeInContext(TreeNode* node, INorvaneXml** result);
     // *result = a new BSTR of n bytes (-1: up to the NUL); S_OK. A text a BSTR cannot
     // hold (or no memory): the failure sequence in context, *result null, E_FAIL.
     HRESULT returnText(const char* context, const char* bytes, long long n, BSTR* result);
     HRESULT childAt(const char* context, LONG index, TreeNode** child);
     HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
+    // The operations that hand back one node as a new object: find(node) picks it, or
+    // fails itself with the failure sequence.
+    template <class Find>
+    HRESULT nodeObject(const char* op, INorvaneXml** result, Find find, const char* fault = "Unexpected error.");
     // A node next to another (a child, a sibling, the parent, the root), or null.
     using Neighbour = TreeNode* (*)(const TreeNode*);
     // The operations that hand back a neighbour of the current node as a new object,
@@ -228,6 +259,13 @@ private:
     // The searches: search(start after, or null) runs in the eager context op.
     template <class Search>
     HRESULT searchObject(const char* op, INorvaneXml* after, INorvaneXml** found, Search search);
+    // SwapNode, SwapTree, AddChildTree: step runs on the node of the caller's other object.
+    template <class Step>
+    HRESULT withOtherNode(const char* op, INorvaneXml* other, Step step);
+    // Compressing, decompressing and ciphering the content: step runs on a content that
+    // is not empty and answers the log text of its failure, or null.
+    template <class Step>
+    HRESULT rewriteContent(const char* op, bool argumentMissing, Step step);
     void parseProgress(int percent);
 
     ComIdentity<CNorvaneXml> identity_;

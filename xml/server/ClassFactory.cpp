@@ -1,17 +1,11 @@
 #include "ClassFactory.h"
 
+#include "OwnInterface.h"
 #include "ServerModule.h"
 
 HRESULT ClassFactory::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IClassFactory)
-        return E_NOINTERFACE;
-    *ppv = static_cast<IClassFactory*>(this);
-    AddRef();
-    return S_OK;
+    return queryOwnInterface<IClassFactory>(this, IID_IClassFactory, riid, ppv);
 }
 
 ULONG ClassFactory::AddRef() { return ++refs_; }

@@ -1,6 +1,7 @@
 #include "ConnectionPoint.h"
 
-#include "EnumConnections.h"
+#include "ComEnumerator.h"
+#include "OwnInterface.h"
 
 ConnectionPoint::ConnectionPoint(REFIID iid, IConnectionPointContainer* container)
     : iid_(iid), container_(container)
@@ -15,14 +16,7 @@ ConnectionPoint::~ConnectionPoint()
 
 HRESULT ConnectionPoint::QueryInterface(REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (riid != IID_IUnknown && riid != IID_IConnectionPoint)
-        return E_NOINTERFACE;
-    *ppv = static_cast<IConnectionPoint*>(this);
-    AddRef();
-    return S_OK;
+    return queryOwnInterface<IConnectionPoint>(this, IID_IConnectionPoint, riid, ppv);
 }
 
 ULONG ConnectionPoint::AddRef() { return container_->AddRef(); }

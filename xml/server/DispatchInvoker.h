@@ -287,6 +287,22 @@ inline bool sameNameNoCase(const char16_t* a, const char16_t* b)
 template <auto Method>
 using DispatchThunk = dispatch_detail::Thunk<Method>;
 
+// The dispatch interfaces here carry no type information: no count, no type info.
+inline HRESULT dispatchTypeInfoCount(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+inline HRESULT dispatchNoTypeInfo(ITypeInfo** info)
+{
+    if (info)
+        *info = nullptr;
+    return E_NOTIMPL;
+}
+
 // GetIDsOfNames over a table: the first name is the member; further names (named
 // parameters) are not supported and answer DISPID_UNKNOWN.
 template <class I>

@@ -52,6 +52,18 @@ void setBase64Content(TreeNode* node, const DataBuffer& bytes)
     node->setContent(text.getString());
 }
 
+using WordEncoder = void (ContentCoding::*)(const void* bytes, int n, const char* charset, StringBuffer& text) const;
+
+// The content's bytes become the node's content as coded words of charset.
+void setWordContent(TreeNode* node, BSTR charset, const VARIANT& content, WordEncoder encode)
+{
+    DataBuffer bytes;
+    bytes.appendVariant(content);
+    StringBuffer text;
+    (ContentCoding().*encode)(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
+    node->setContent(text.getString());
+}
+
 // The bytes the node's base64 content stands for; false when it gives none.
 bool decodeContent(TreeNode* node, DataBuffer& out)
 {
@@ -125,11 +137,7 @@ void removeAllChildren(TreeNode* node)
 HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 {
     return guarded("QEncodeContent", [&] {
-        DataBuffer bytes;
-        bytes.appendVariant(content);
-        StringBuffer text;
-        ContentCoding().encodeQWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
-        node_->setContent(text.getString());
+        setWordContent(node_.get(), charset, content, &ContentCoding::encodeQWord);
         return S_OK;
     });
 }
@@ -137,11 +145,7 @@ HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 HRESULT CNorvaneXml::BEncodeContent(BSTR charset, VARIANT content)
 {
     return guarded("BEncodeContent", [&] {
-        DataBuffer bytes;
-        bytes.appendVariant(content);
-        StringBuffer text;
-        ContentCoding().encodeBWord(bytes.getData(), codedSize(bytes), textOf(charset).getString(), text);
-        node_->setContent(text.getString());
+        setWordContent(node_.get(), charset, content, &ContentCoding::encodeBWord);
         return S_OK;
     });
 }
@@ -244,22 +248,34 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
 
 // ---------------------------------------------------------------- compression
 
-HRESULT CNorvaneXml::CompressNode()
+// The operations that rewrite the current node's content in their eager context: an
+// empty content is left as it is, and step (run otherwise) answers the log text of
+// its failure, or null.
+template <class Step>
+HRESULT CNorvaneXml::rewriteContent(const char* op, bool argumentMissing, Step step)
 {
-    enterContext("CompressNode");
-    return guarded("CompressNode", [&] {
+    return inEagerContext(op, argumentMissing, [&] {
         if (contentEmpty(node_.get()))
             return leaveContext(false);
-        DataBuffer content, compressed;
-        borrowContent(node_.get(), content);
-        if (compressBytes("x", content, true, compressed) != Compressed::Ok) {
-            logError("Failed to get Zip entry");
+        if (const char* failure = step()) {
+            logError(failure);
             return leaveContext(true);
         }
+        return leaveContext(false);
+    });
+}
+
+HRESULT CNorvaneXml::CompressNode()
+{
+    return rewriteContent("CompressNode", false, [&]() -> const char* {
+        DataBuffer content, compressed;
+        borrowContent(node_.get(), content);
+        if (compressBytes("x", content, true, compressed) != Compressed::Ok)
+            return "Failed to get Zip entry";
         if (compressed.getSize() > 0)
             setBase64Content(node_.get(), compressed);
-        return leaveContext(false);
-    }, kUnexpected, FaultIn::OpenContext);
+        return nullptr;
+    });
 }
 
 HRESULT CNorvaneXml::CompressSubtree()
@@ -293,99 +309,67 @@ HRESULT CNorvaneXml::CompressSubtree()
 
 HRESULT CNorvaneXml::DecompressNode()
 {
-    enterContext("DecompressNode");
-    return guarded("DecompressNode", [&] {
-        if (contentEmpty(node_.get()))
-            return leaveContext(false);
+    return rewriteContent("DecompressNode", false, [&]() -> const char* {
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_.get(), plain)) {
-            logError(failure);
-            return leaveContext(true);
-        }
+        if (const char* failure = inflateContent(node_.get(), plain))
+            return failure;
         if (plain.getSize() > 0)
             node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
-        return leaveContext(false);
-    }, kUnexpected, FaultIn::OpenContext);
+        return nullptr;
+    });
 }
 
 HRESULT CNorvaneXml::DecompressSubtree()
 {
-    enterContext("DecompressSubtree");
-    return guarded("DecompressSubtree", [&] {
-        if (contentEmpty(node_.get()))
-            return leaveContext(false);
+    return rewriteContent("DecompressSubtree", false, [&]() -> const char* {
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_.get(), plain)) {
-            logError(failure);
-            return leaveContext(true);
-        }
+        if (const char* failure = inflateContent(node_.get(), plain))
+            return failure;
         if (plain.getSize() == 0)
-            return leaveContext(false);
+            return nullptr;
         // The parsed root takes the old data and children in the swap; it goes with
         // this reference unless a node object still refers into it.
         NodeRef parsed(
             TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr));
-        if (!parsed) {
-            logError("Failed to parse the decompressed XML");
-            return leaveContext(true);
-        }
+        if (!parsed)
+            return "Failed to parse the decompressed XML";
         // The flag travels as the CDATA section of the serialised content.
         const bool cdata = parsed->cdata;
         node_->swapWith(parsed.get());
         node_->cdata = cdata;
-        return leaveContext(false);
-    }, kUnexpected, FaultIn::OpenContext);
+        return nullptr;
+    });
 }
 
 // ---------------------------------------------------------------- encryption
 
 HRESULT CNorvaneXml::EncryptNode(BSTR password)
 {
-    enterContext("EncryptNode");
-    return guarded("EncryptNode", [&] {
-        if (!password) {
-            logError("Parameter is NULL");
-            return leaveContext(true);
-        }
-        if (contentEmpty(node_.get()))
-            return leaveContext(false);
+    return rewriteContent("EncryptNode", !password, [&]() -> const char* {
         ClsAesInterop aes;
         aes.setPassword(textOf(password).getString());
         DataBuffer content, enciphered;
         borrowContent(node_.get(), content);
-        if (!aes.encrypt(content, enciphered)) {
-            logError("Failed to encrypt data");
-            return leaveContext(true);
-        }
+        if (!aes.encrypt(content, enciphered))
+            return "Failed to encrypt data";
         setBase64Content(node_.get(), enciphered);
-        return leaveContext(false);
-    }, kUnexpected, FaultIn::OpenContext);
+        return nullptr;
+    });
 }
 
 HRESULT CNorvaneXml::DecryptNode(BSTR password)
 {
-    enterContext("DecryptNode");
-    return guarded("DecryptNode", [&] {
-        if (!password) {
-            logError("Parameter is NULL");
-            return leaveContext(true);
-        }
-        if (contentEmpty(node_.get()))
-            return leaveContext(false);
+    return rewriteContent("DecryptNode", !password, [&]() -> const char* {
         DataBuffer enciphered, plain;
-        if (!decodeContent(node_.get(), enciphered)) {
-            logError(kDecodeFailed);
-            return leaveContext(true);
-        }
+        if (!decodeContent(node_.get(), enciphered))
+            return kDecodeFailed;
         ClsAesInterop aes;
         aes.setPassword(textOf(password).getString());
-        if (!aes.decrypt(enciphered, plain)) {
-            logError(kDecryptFailed);
-            return leaveContext(true);
-        }
+        if (!aes.decrypt(enciphered, plain))
+            return kDecryptFailed;
         node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
-        return leaveContext(false);
-    }, kUnexpected, FaultIn::OpenContext);
+        return nullptr;
+    });
 }
 
 // ---------------------------------------------------------------- HTTP

@@ -41,6 +41,18 @@ bool isWritableAttributeName(const StringBuffer& name)
 
 constexpr char kBadAttributeName[] = "Invalid attribute name";
 
+// *out = a new BSTR of what write puts in a text; a null out is ignored (S_OK).
+template <class Write>
+HRESULT writtenText(BSTR* out, Write write)
+{
+    if (!out)
+        return S_OK;
+    StringBuffer text;
+    write(text);
+    *out = text.toBstr();
+    return S_OK;
+}
+
 } // namespace
 
 HRESULT CNorvaneXml::returnText(const char* context, const char* bytes, long long n, BSTR* result)
@@ -135,12 +147,7 @@ HRESULT CNorvaneXml::get_TreeId(LONG* id)
 
 HRESULT CNorvaneXml::get_Standalone(BSTR* value)
 {
-    if (!value)
-        return S_OK;
-    StringBuffer text;
-    node_->getStandalone(text);
-    *value = text.toBstr();
-    return S_OK;
+    return writtenText(value, [&](StringBuffer& text) { node_->getStandalone(text); });
 }
 
 HRESULT CNorvaneXml::put_Standalone(BSTR value)
@@ -153,12 +160,7 @@ HRESULT CNorvaneXml::put_Standalone(BSTR value)
 
 HRESULT CNorvaneXml::get_Encoding(BSTR* value)
 {
-    if (!value)
-        return S_OK;
-    StringBuffer text;
-    node_->getEncoding(text);
-    *value = text.toBstr();
-    return S_OK;
+    return writtenText(value, [&](StringBuffer& text) { node_->getEncoding(text); });
 }
 
 HRESULT CNorvaneXml::put_Encoding(BSTR value)
@@ -188,35 +190,26 @@ HRESULT CNorvaneXml::put_HttpParamName(BSTR name)
 
 HRESULT CNorvaneXml::get_ErrorLogHtml(BSTR* html)
 {
-    if (!html)
-        return S_OK;
-    StringBuffer text;
-    if (log_)
-        log_->renderHtml(text);
-    *html = text.toBstr();
-    return S_OK;
+    return writtenText(html, [&](StringBuffer& text) {
+        if (log_)
+            log_->renderHtml(text);
+    });
 }
 
 HRESULT CNorvaneXml::get_ErrorLogXml(BSTR* xml)
 {
-    if (!xml)
-        return S_OK;
-    StringBuffer text;
-    if (log_)
-        log_->renderXml(text);
-    *xml = text.toBstr();
-    return S_OK;
+    return writtenText(xml, [&](StringBuffer& text) {
+        if (log_)
+            log_->renderXml(text);
+    });
 }
 
 HRESULT CNorvaneXml::get_ErrorLogText(BSTR* text)
 {
-    if (!text)
-        return S_OK;
-    StringBuffer rendered;
-    if (log_)
-        log_->renderText(rendered);
-    *text = rendered.toBstr();
-    return S_OK;
+    return writtenText(text, [&](StringBuffer& rendered) {
+        if (log_)
+            log_->renderText(rendered);
+    });
 }
 
 // ---------------------------------------------------------------- methods
@@ -337,19 +330,17 @@ HRESULT CNorvaneXml::SaveXmlLog(BSTR fileName)
         logError("Parameter is NULL");
         return leaveContext(true);
     }
-    bool failed = false;
-    try {
+    // A caught fault is only logged: the call still succeeds.
+    return guarded("SaveXmlLog", [&] {
         TrimmedText path(fileName);
         if (!log().saveXmlLog(true, path.getString())) {
             // Reported, not swallowed: the caller must learn that no log file exists.
             logError("Failed to write file");
             logItems({{"filename", path.getString()}});
-            failed = true;
+            return leaveContext(true);
         }
-    } catch (...) {
-        logError("Unexpected error in SaveXmlLog.");
-    }
-    return leaveContext(failed);
+        return leaveContext(false);
+    }, "Unexpected error in SaveXmlLog.", FaultIn::OpenContextLogOnly);
 }
 
 HRESULT CNorvaneXml::ErrorLogClear()

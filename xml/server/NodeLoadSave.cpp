@@ -61,13 +61,7 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
 {
     if (success)
         *success = 0;
-    enterContext("LoadXml");
-    if (!xmlData || !success) {
-        logError("Parameter is NULL");
-        return leaveContext(true);
-    }
-    bool failed = false;
-    try {
+    return inEagerContext("LoadXml", !xmlData || !success, [&] {
         StringBuffer text = textOf(xmlData);
         if (autoFix_)
             text.dropControlChars();
@@ -83,17 +77,12 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
             if (!root)
                 logError("Norvane parser failed to parse the XML text"); // the error info's description
         }
-        if (root) {
-            setNode(root); // the old tree goes unless another object holds it
-            *success = 1;
-        } else {
-            failed = true;
-        }
-    } catch (...) {
-        logError("Unexpected error in LoadXml");
-        failed = true;
-    }
-    return leaveContext(failed);
+        if (!root)
+            return leaveContext(true);
+        setNode(root); // the old tree goes unless another object holds it
+        *success = 1;
+        return leaveContext(false);
+    }, "Unexpected error in LoadXml");
 }
 
 HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
@@ -106,7 +95,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
         return leaveContext(true);
     }
     TrimmedText path(fileName);
-    try {
+    return guarded("LoadXmlFile", [&] {
         TreeNode* root = nullptr;
         if (validatingParser_) {
             std::unique_ptr<StringBuffer> text(StringBuffer::createFromFile(path.getString(), &log()));
@@ -131,24 +120,16 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
             log().logInfo("Loaded XML File");
             *success = 1;
         }
+        // A file that does not parse is told by the flag alone: the call succeeds.
         logItems({{"filename", path.getString()}});
-    } catch (...) {
-        logError("Unexpected error in LoadXmlFile");
-        logItems({{"filename", path.getString()}});
-        return leaveContext(true);
-    }
-    return leaveContext(false);
+        return leaveContext(false);
+    }, "Unexpected error in LoadXmlFile", FaultIn::OpenContext, nullptr, {{"filename", path.getString()}});
 }
 
 HRESULT CNorvaneXml::SaveXml(BSTR fileName)
 {
-    enterContext("SaveXml");
-    if (!fileName) {
-        logError("Parameter is NULL");
-        return leaveContext(true);
-    }
-    bool failed = false;
-    try {
+    // Nothing was written when a fault is caught: that is a failure, not a success.
+    return inEagerContext("SaveXml", !fileName, [&] {
         TrimmedText path(fileName);
         StringBuffer xml;
         TreeNode::serialize(node_.get(), xml);
@@ -157,14 +138,10 @@ HRESULT CNorvaneXml::SaveXml(BSTR fileName)
         if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText)) {
             logError("Failed to write file");
             logError(errorText.getString());
-            failed = true;
+            return leaveContext(true);
         }
-    } catch (...) {
-        // Nothing was written: a caught fault is a failure, not a success.
-        logError("Unexpected error.");
-        failed = true;
-    }
-    return leaveContext(failed);
+        return leaveContext(false);
+    });
 }
 
 HRESULT CNorvaneXml::GetXml(BSTR* xmlData)
@@ -184,13 +161,8 @@ HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
 {
     if (success)
         *success = 0;
-    enterContext("ConvertToEncoding");
-    if (!encoding || !success) {
-        logError("Parameter is NULL");
-        return leaveContext(true);
-    }
-    bool failed = false;
-    try {
+    // A caught fault is only logged: the call still succeeds, with success 0.
+    return inEagerContext("ConvertToEncoding", !encoding || !success, [&] {
         StringBuffer charset = textOf(encoding);
         charset.trim();
         CharsetConvert converter(&log());
@@ -206,16 +178,14 @@ HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
             // would save a document that is neither.
             logError("Converting a tree to or from UTF-16 or UTF-32 is not supported");
             logItems({{"fromCharset", declared.getString()}, {"toCharset", charset.getString()}});
-            failed = true;
-        } else if (known && !converter.canConvert(&log())) {
-            failed = true;
-        } else if (node_->convertToEncoding(charset.getString(), converter, &log())) {
-            *success = 1;
-        } else {
-            failed = true; // a charset name that is not known: the tree is left as it is
+            return leaveContext(true);
         }
-    } catch (...) {
-        logError("Unexpected error.");
-    }
-    return leaveContext(failed);
+        if (known && !converter.canConvert(&log()))
+            return leaveContext(true);
+        // A charset name that is not known leaves the tree as it is.
+        if (!node_->convertToEncoding(charset.getString(), converter, &log()))
+            return leaveContext(true);
+        *success = 1;
+        return leaveContext(false);
+    }, "Unexpected error.", FaultIn::OpenContextLogOnly);
 }

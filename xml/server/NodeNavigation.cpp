@@ -37,6 +37,14 @@ HRESULT CNorvaneXml::returnNode(TreeNode* node, INorvaneXml** result)
     return *result ? S_OK : E_OUTOFMEMORY;
 }
 
+HRESULT CNorvaneXml::returnNodeInContext(TreeNode* node, INorvaneXml** result)
+{
+    if (SUCCEEDED(returnNode(node, result)))
+        return leaveContext(false);
+    logError(kCreateFailed);
+    return leaveContext(true);
+}
+
 HRESULT CNorvaneXml::childAt(const char* context, LONG index, TreeNode** child)
 {
     *child = nullptr;
@@ -71,38 +79,41 @@ HRESULT CNorvaneXml::get_NumChildren(LONG* count)
     return S_OK;
 }
 
+// The look-ups share one shape: a null result is refused, find(node) picks the node
+// (null hands back null) or fails itself, and the node goes back as a new object.
+template <class Find>
+HRESULT CNorvaneXml::nodeObject(const char* op, INorvaneXml** result, Find find, const char* fault)
+{
+    if (result)
+        *result = nullptr;
+    return guarded(
+        op,
+        [&] {
+            if (!result)
+                return fail(op, "Parameter is NULL");
+            TreeNode* node = nullptr;
+            HRESULT hr = find(node);
+            if (FAILED(hr))
+                return hr;
+            if (FAILED(returnNode(node, result)))
+                return fail(op, kCreateFailed);
+            return S_OK;
+        },
+        fault);
+}
+
 HRESULT CNorvaneXml::GetChild(LONG index, INorvaneXml** child)
 {
-    if (child)
-        *child = nullptr;
-    return guarded("GetChild", [&] {
-        if (!child)
-            return fail("GetChild", "Parameter is NULL");
-        TreeNode* node = nullptr;
-        HRESULT hr = childAt("GetChild", index, &node);
-        if (FAILED(hr))
-            return hr;
-        if (FAILED(returnNode(node, child)))
-            return fail("GetChild", kCreateFailed);
-        return S_OK;
-    });
+    return nodeObject("GetChild", child, [&](TreeNode*& node) { return childAt("GetChild", index, &node); });
 }
 
 HRESULT CNorvaneXml::ExtractChildByIndex(LONG index, INorvaneXml** child)
 {
-    if (child)
-        *child = nullptr;
-    return guarded("ExtractChildByIndex", [&] {
-        if (!child)
-            return fail("ExtractChildByIndex", "Parameter is NULL");
-        TreeNode* node = nullptr;
+    return nodeObject("ExtractChildByIndex", child, [&](TreeNode*& node) {
         HRESULT hr = childAt("ExtractChildByIndex", index, &node);
-        if (FAILED(hr))
-            return hr;
-        node->detach();
-        if (FAILED(returnNode(node, child)))
-            return fail("ExtractChildByIndex", kCreateFailed);
-        return S_OK;
+        if (SUCCEEDED(hr))
+            node->detach();
+        return hr;
     });
 }
 
@@ -110,13 +121,7 @@ HRESULT CNorvaneXml::ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue,
 {
     if (child)
         *child = nullptr;
-    enterContext("ExtractChildByName");
-    bool failed = false;
-    try {
-        if (!tag || !child) {
-            logError("Parameter is NULL");
-            return leaveContext(true);
-        }
+    return inEagerContext("ExtractChildByName", !tag || !child, [&] {
         TrimmedText wanted(tag);
         TrimmedText attribute(attrName);
         StringBuffer pattern = textOf(attrValue);
@@ -131,18 +136,11 @@ HRESULT CNorvaneXml::ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue,
             logItems({{"tag", wanted.getString()},
                       {"attribute", attribute.getString()},
                       {"attribute_value_pattern", pattern.getString()}});
-        } else {
-            found->detach();
-            if (FAILED(returnNode(found, child))) {
-                logError(kCreateFailed);
-                failed = true;
-            }
+            return leaveContext(false);
         }
-    } catch (...) {
-        logError("Unexpected error.");
-        failed = true;
-    }
-    return leaveContext(failed);
+        found->detach();
+        return returnNodeInContext(found, child);
+    });
 }
 
 HRESULT CNorvaneXml::NumChildrenHavingTag(BSTR tag, LONG* count)
@@ -159,62 +157,42 @@ HRESULT CNorvaneXml::NumChildrenHavingTag(BSTR tag, LONG* count)
 
 HRESULT CNorvaneXml::GetNthChildWithTag(BSTR tag, LONG n, INorvaneXml** child)
 {
-    if (child)
-        *child = nullptr;
-    return guarded("GetNthChildWithTag", [&] {
-        if (!tag || !child)
+    return nodeObject("GetNthChildWithTag", child, [&](TreeNode*& node) {
+        if (!tag)
             return fail("GetNthChildWithTag", "Parameter is NULL");
         TrimmedText wanted(tag);
-        TreeNode* node = n >= 0 ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
+        node = n >= 0 ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
         if (!node)
             return fail("GetNthChildByTag", "Not enough children have that tag.",
                         {{"tag", wanted.getString()}, {"n_value", int(n)}});
-        if (FAILED(returnNode(node, child)))
-            return fail("GetNthChildWithTag", kCreateFailed);
         return S_OK;
     });
 }
 
 HRESULT CNorvaneXml::GetChildWithTag(BSTR tag, INorvaneXml** child)
 {
-    if (child)
-        *child = nullptr;
-    return guarded("GetChildWithTag", [&] {
-        if (!tag || !child)
+    return nodeObject("GetChildWithTag", child, [&](TreeNode*& node) {
+        if (!tag)
             return fail("GetChildWithTag", "Parameter is NULL");
-        if (FAILED(returnNode(node_->firstChildWithTag(TrimmedText(tag).getString()), child)))
-            return fail("GetChildWithTag", kCreateFailed);
+        node = node_->firstChildWithTag(TrimmedText(tag).getString());
         return S_OK;
     });
 }
 
 HRESULT CNorvaneXml::FirstChild(INorvaneXml** child)
 {
-    if (child)
-        *child = nullptr;
-    return guarded("FirstChild", [&] {
-        if (!child)
-            return fail("FirstChild", "Parameter is NULL");
-        TreeNode* first = firstChildOf(node_.get());
-        if (!first)
-            return fail("FirstChild", "This node has no children");
-        if (FAILED(returnNode(first, child)))
-            return fail("FirstChild", kCreateFailed);
-        return S_OK;
+    return nodeObject("FirstChild", child, [&](TreeNode*& node) {
+        node = firstChildOf(node_.get());
+        return node ? S_OK : fail("FirstChild", "This node has no children");
     });
 }
 
 HRESULT CNorvaneXml::neighbourObject(const char* op, Neighbour neighbour, INorvaneXml** result, const char* fault)
 {
-    if (result)
-        *result = nullptr;
-    return guarded(
-        op,
-        [&] {
-            if (!result)
-                return fail(op, "Parameter is NULL");
-            if (FAILED(returnNode(neighbour(node_.get()), result)))
-                return fail(op, kCreateFailed);
+    return nodeObject(
+        op, result,
+        [&](TreeNode*& node) {
+            node = neighbour(node_.get());
             return S_OK;
         },
         fault);
@@ -267,31 +245,17 @@ HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
 {
     if (child)
         *child = nullptr;
-    enterContext("FindOrAddNewChild");
-    bool failed = false;
-    try {
-        if (!tag || !child) {
-            logError("Parameter is NULL");
+    return inEagerContext("FindOrAddNewChild", !tag || !child, [&] {
+        TrimmedText name(tag);
+        if (TreeNode* existing = node_->firstChildWithTag(name.getString()))
+            return returnNodeInContext(existing, child);
+        *child = newChildObject(name.getString(), nullptr);
+        if (!*child) {
+            logError(kCreateFailed);
             return leaveContext(true);
         }
-        TrimmedText name(tag);
-        if (TreeNode* existing = node_->firstChildWithTag(name.getString())) {
-            if (FAILED(returnNode(existing, child))) {
-                logError(kCreateFailed);
-                failed = true;
-            }
-        } else {
-            *child = newChildObject(name.getString(), nullptr);
-            if (!*child) {
-                logError(kCreateFailed);
-                failed = true;
-            }
-        }
-    } catch (...) {
-        logError("Unexpected error.");
-        failed = true;
-    }
-    return leaveContext(failed);
+        return leaveContext(false);
+    });
 }
 
 // ---------------------------------------------------------------- searches
@@ -315,22 +279,7 @@ HRESULT CNorvaneXml::searchObject(const char* op, INorvaneXml* after, INorvaneXm
 {
     if (found)
         *found = nullptr;
-    enterContext(op);
-    return guarded(
-        op,
-        [&] {
-            if (!found) {
-                logError("Parameter is NULL");
-                return leaveContext(true);
-            }
-            TreeNode* start = afterNode(after);
-            if (FAILED(returnNode(search(start), found))) {
-                logError(kCreateFailed);
-                return leaveContext(true);
-            }
-            return leaveContext(false);
-        },
-        kUnexpected, FaultIn::OpenContext);
+    return inEagerContext(op, !found, [&] { return returnNodeInContext(search(afterNode(after)), found); });
 }
 
 HRESULT CNorvaneXml::SearchForTag(INorvaneXml* after, BSTR tag, INorvaneXml** found)
@@ -365,29 +314,33 @@ HRESULT CNorvaneXml::SearchForAttribute(INorvaneXml* after, BSTR tag, BSTR attr,
 
 // ---------------------------------------------------------------- moving subtrees
 
+// The operations that take a second node object of this component: a null or
+// foreign one is refused, step gets its node.
+template <class Step>
+HRESULT CNorvaneXml::withOtherNode(const char* op, INorvaneXml* other, Step step)
+{
+    return guarded(op, [&] {
+        if (!other)
+            return fail(op, "Parameter is NULL");
+        CNorvaneXml* object = fromInterface(other);
+        if (!object)
+            return fail(op, "Unexpected error.");
+        return step(object->node());
+    });
+}
+
 HRESULT CNorvaneXml::SwapNode(INorvaneXml* node)
 {
-    return guarded("SwapNode", [&] {
-        if (!node)
-            return fail("SwapNode", "Parameter is NULL");
-        CNorvaneXml* other = fromInterface(node);
-        if (!other)
-            return fail("SwapNode", "Unexpected error.");
-        node_->swapNodeData(other->node());
+    return withOtherNode("SwapNode", node, [&](TreeNode* theirs) {
+        node_->swapNodeData(theirs);
         return S_OK;
     });
 }
 
 HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
 {
-    return guarded("SwapTree", [&] {
-        if (!tree)
-            return fail("SwapTree", "Parameter is NULL");
-        CNorvaneXml* other = fromInterface(tree);
-        if (!other)
-            return fail("SwapTree", "Unexpected error.");
+    return withOtherNode("SwapTree", tree, [&](TreeNode* theirs) {
         TreeNode* mine = node_.get();
-        TreeNode* theirs = other->node();
         if (mine == theirs)
             return S_OK;
         // Exchanging children with an ancestor would hang a node below itself.
@@ -400,14 +353,9 @@ HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
 
 HRESULT CNorvaneXml::AddChildTree(INorvaneXml* tree)
 {
-    return guarded("AddChildTree", [&] {
-        if (!tree)
-            return fail("AddChildTree", "Parameter is NULL");
-        CNorvaneXml* other = fromInterface(tree);
-        if (!other)
-            return fail("AddChildTree", "Unexpected error.");
+    return withOtherNode("AddChildTree", tree, [&](TreeNode* theirs) {
         // A node cannot become a child of itself or of one of its descendants.
-        if (!node_->appendChild(other->node()))
+        if (!node_->appendChild(theirs))
             return fail("AddChildTree", "Cannot add a node below itself");
         return S_OK;
     });

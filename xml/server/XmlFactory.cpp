@@ -45,20 +45,9 @@ HRESULT XmlFactory::QueryInterface(REFIID riid, void** ppv)
 ULONG XmlFactory::AddRef() { return identity_.controlling()->AddRef(); }
 ULONG XmlFactory::Release() { return identity_.controlling()->Release(); }
 
-HRESULT XmlFactory::GetTypeInfoCount(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
+HRESULT XmlFactory::GetTypeInfoCount(UINT* count) { return dispatchTypeInfoCount(count); }
 
-HRESULT XmlFactory::GetTypeInfo(UINT, LCID, ITypeInfo** info)
-{
-    if (info)
-        *info = nullptr;
-    return E_NOTIMPL;
-}
+HRESULT XmlFactory::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return dispatchNoTypeInfo(info); }
 
 HRESULT XmlFactory::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids)
 {
