@@ -138,43 +138,13 @@ void drawSamplerMark(draw::DrawingSurface& surface, int position, bool pageLegen
 {
     if (pageLegend && position > 7)
         return;
-    const double mid = (x1 + x2) / 2;
-    switch (position) {
-    case 0:
+    // The SPT and bulk figures are drawn on the pixel corners.
+    if (position == 0 || position == 5) {
         surface.setScaleMode(draw::kPixels);
-        drawSptSymbol(surface, px1, py1, px2, py2);
+        drawSamplerFigure(surface, position, px1, py1, px2, py2);
         surface.setScaleMode(draw::kInches);
-        break;
-    case 1:
-        drawFilledBox(surface, x1, y1, x2, y2);
-        break;
-    case 2:
-        drawFilledTriangle(surface, x1, y1, x2, y2);
-        break;
-    case 3:
-        drawCrossLines(surface, x1, y1, x2, y2);
-        break;
-    case 4:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        break;
-    case 5:
-        surface.setScaleMode(draw::kPixels);
-        drawBulkSymbol(surface, px1, py1, px2, py2);
-        surface.setScaleMode(draw::kInches);
-        break;
-    case 6:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, mid, y1, x2, y2);
-        break;
-    case 7:
-        drawFilledTriangle(surface, x2, y1, x1, y2);
-        break;
-    case 8:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, x1, y1, mid, y2);
-        break;
-    default:
-        break;
+    } else {
+        drawSamplerFigure(surface, position, x1, y1, x2, y2);
     }
 }
 
