@@ -29,6 +29,24 @@ int pixelsAtLeast(double twips);
 // The objectName of element index of the control array name: "name(index)".
 QString indexed(const char* name, int index);
 
+// A new control T in parent whose objectName is name.
+template <class T>
+T* make(QWidget* parent, const QString& name)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// The same with its text (a label's or a button's caption).
+template <class T>
+T* make(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* w = make<T>(parent, name);
+    w->setText(caption);
+    return w;
+}
+
 // Asks for a picture file ("Open", starting in lastPath, filter as the file
 // dialog takes it) and puts the chosen path into box; a cancel leaves box alone.
 void pickPictureFile(QLineEdit* box, const QString& filter);

@@ -1,5 +1,7 @@
 #include "core/Strings.h"
 
+#include <text/numbers.h>
+
 namespace stratik {
 
 QStringList SplitAny(const QString& text, const QString& delimiters)
@@ -37,5 +39,9 @@ QString TrimWhitespace(const QString& text)
     result.truncate(end);
     return result;
 }
+
+double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
+
+QString numberText(double x) { return QString::fromStdString(text::numberText(x)); }
 
 } // namespace stratik

@@ -17,4 +17,11 @@ bool ContainsText(const QString& text, const QString& part);
 // a space first (carriage returns are kept).
 QString TrimWhitespace(const QString& text);
 
+// The leading number of text with its surrounding white space removed (0 when it
+// starts with none), as table cells, header inputs and template values are read.
+double leadingNumber(const QString& text);
+
+// x as the program writes numbers: "12", "-3", "0.5", "1E+20".
+QString numberText(double x);
+
 } // namespace stratik

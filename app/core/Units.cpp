@@ -34,6 +34,15 @@ QString convert(QString text, const Pairs& words, bool toMetric)
 
 bool isImperial(const QString& unitText) { return unitText == kImperialUnits; }
 
+QString replaceUnitPlaceholders(QString text, const UnitWords& units)
+{
+    return text.replace(QStringLiteral("[LENGTH1]"), units.outputDepthUnit)
+        .replace(QStringLiteral("[L1]"), units.outputDepthUnitShort)
+        .replace(QStringLiteral("[LENGTH2]"), units.outputSmallUnit)
+        .replace(QStringLiteral("[L2]"), units.outputSmallUnitShort)
+        .replace(QStringLiteral("[BLOWS]"), units.outputFootWord);
+}
+
 UnitWords unitWordsFor(const QString& inputUnits, const QString& outputUnits, const UnitWords& base)
 {
     UnitWords u = base;

@@ -19,6 +19,11 @@ bool isImperial(const QString& unitText);
 // The output foot abbreviation is kept from base.
 UnitWords unitWordsFor(const QString& inputUnits, const QString& outputUnits, const UnitWords& base = {});
 
+// "[LENGTH1]", "[L1]", "[LENGTH2]", "[L2]" and "[BLOWS]" replaced by the output depth
+// word, its abbreviation, the small-length word, its abbreviation and the blow-count
+// unit text.
+QString replaceUnitPlaceholders(QString text, const UnitWords& units);
+
 // text with every whole-word occurrence of from replaced by to (case-sensitive);
 // a word is bounded by the text's ends or characters that are not letters.
 QString replaceWholeWord(const QString& text, const QString& from, const QString& to);

@@ -13,22 +13,6 @@
 
 namespace stratik::dialogs {
 
-template <class T>
-T* make(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-template <class T>
-T* make(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* w = make<T>(parent, name);
-    w->setText(caption);
-    return w;
-}
-
 // A box of plain text where Tab moves on to the next control.
 inline QTextEdit* plainTextBox(QWidget* parent, const QString& name)
 {

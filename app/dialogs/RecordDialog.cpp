@@ -11,8 +11,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 RecordDialog::RecordDialog(RecordKind kind, RecordRows* rows, QWidget* parent)
     : LockedDialog(parent), rows_(rows), rowsOwner_(dynamic_cast<QObject*>(rows)), kind_(kind)
 {

@@ -10,8 +10,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 namespace {
 
 // A frame with a read-only "Default:" box and an editable "Current:" box.

@@ -18,8 +18,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDrillBit"));

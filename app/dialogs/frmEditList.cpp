@@ -12,8 +12,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmEditList::frmEditList(QWidget* parent) : LockedDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditList"));

@@ -16,8 +16,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmElevation"));

@@ -18,8 +18,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHammer"));

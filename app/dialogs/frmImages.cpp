@@ -17,8 +17,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmImages::frmImages(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Images, rows, parent)
 {
     setObjectName(QStringLiteral("frmImages"));

@@ -2,10 +2,10 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "dialogs/DialogWidgets.h"
 #include "render/PrintValues.h"
 
-#include <text/numbers.h>
 #include <ui/Dialogs.h>
 
 #include <QButtonGroup>
@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace stratik {
-
-using dialogs::make;
 
 namespace {
 
@@ -250,7 +248,7 @@ void frmLayers::txtTop_Change()
 {
     if (selectedBoundary() == kBottomOfBoringBoundary)
         txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
-    if (text::val(txtTop_->text().trimmed().toStdString()) > 0 && recordnumber == 1) {
+    if (leadingNumber(txtTop_->text()) > 0 && recordnumber == 1) {
         txtTop_->setText(QStringLiteral("0"));
         ui::messageBox(QStringLiteral("The first record must start at a depth of 0 feet."));
     }

@@ -20,8 +20,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 const QString frmSamples::kTypesChanged = QStringLiteral(
     "The sampler types appear to have changed since saving the data.  Please check to make sure the correct sampler "
     "type is selected.");

@@ -16,8 +16,6 @@
 
 namespace stratik {
 
-using dialogs::make;
-
 frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
 {
     setObjectName(QStringLiteral("frmWater"));

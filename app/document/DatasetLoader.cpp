@@ -2,6 +2,7 @@
 
 #include "core/DocumentFile.h"
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
 
@@ -23,7 +24,7 @@ namespace {
 // when it does not fit 16 bits.
 std::optional<int> leadingInteger(const QString& text)
 {
-    auto v = text::toInt16(text::val(text.trimmed().toStdString()));
+    auto v = text::toInt16(leadingNumber(text));
     return v ? std::optional<int>(*v) : std::nullopt;
 }
 

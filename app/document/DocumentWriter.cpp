@@ -2,6 +2,7 @@
 
 #include "core/DocumentFile.h"
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/modErrorHandler.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
@@ -36,10 +37,8 @@ QString spaced(QComboBox* combo)
     return combo->currentText();
 }
 
-QString numberText(const QString& cell)
-{
-    return QString::fromStdString(text::numberText(text::val(cell.toStdString())));
-}
+// A depth cell as stored: its leading number in the program's number format.
+QString cellNumber(const QString& cell) { return numberText(text::val(cell.toStdString())); }
 
 QString orSpace(const QString& text) { return text.isEmpty() ? kSpace : text; }
 
@@ -166,8 +165,8 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
             if (!(bottom > top && top >= 0))
                 continue;
             XmlNode slot = b.child(pipe, "SlottedSections");
-            b.attr(slot, "Top", numberText(topCell));
-            b.attr(slot, "Bottom", numberText(bottomCell));
+            b.attr(slot, "Top", cellNumber(topCell));
+            b.attr(slot, "Bottom", cellNumber(bottomCell));
         }
     }
 
@@ -179,8 +178,8 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
         if (!(bottom > top && top >= 0 && !material.isEmpty()))
             continue;
         XmlNode fill = b.child(well, "Backfill");
-        b.attr(fill, "Top", numberText(topCell));
-        b.attr(fill, "Bottom", numberText(bottomCell));
+        b.attr(fill, "Top", cellNumber(topCell));
+        b.attr(fill, "Bottom", cellNumber(bottomCell));
         b.attr(fill, "Backfill", material);
     }
 
@@ -191,7 +190,7 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
         if (depthCell.trimmed().isEmpty() || (points.isEmpty() && label.isEmpty()))
             continue;
         XmlNode node = b.child(well, "Labels");
-        b.attr(node, "Depth", numberText(depthCell));
+        b.attr(node, "Depth", cellNumber(depthCell));
         b.attr(node, "PointsTo", orSpace(points));
         b.attr(node, "Label", orSpace(label));
         b.attr(node, "FontSizeOverride", orSpace(labels->TextMatrix(row, 4)));

@@ -37,28 +37,6 @@ frmDocument* documentForm = nullptr;
 
 namespace {
 
-template <class T>
-T* make(QWidget* parent, const QString& name)
-{
-    auto* w = new T(parent);
-    w->setObjectName(name);
-    return w;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* l = make<QLabel>(parent, name);
-    l->setText(caption);
-    return l;
-}
-
-QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* c = make<QCheckBox>(parent, name);
-    c->setText(caption);
-    return c;
-}
-
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* f = make<QGroupBox>(parent, name);
@@ -146,27 +124,27 @@ void frmDocument::buildControls()
     Frame3_ = frame(this, "Frame3", "Boring Details (double click label to modify label text)");
     for (int i = 1; i <= 18; ++i) {
         QWidget* parent = i <= 3 ? Frame1_ : i == 4 ? Frame2_ : Frame3_;
-        inputlabel_[i] = label(parent, indexed("inputlabel", i), kDefaultCaptions[i]);
+        inputlabel_[i] = make<QLabel>(parent, indexed("inputlabel", i), kDefaultCaptions[i]);
         inputvalue_[i] = make<QComboBox>(parent, indexed("inputvalue", i));
         inputvalue_[i]->setEditable(true);
         inputvalue_[i]->setInsertPolicy(QComboBox::NoInsert);
     }
-    checkSampling_ = checkBox(Frame3_, "checkSampling", "Auto.");
-    checkDepth_ = checkBox(Frame3_, "checkDepth", "Auto.");
+    checkSampling_ = make<QCheckBox>(Frame3_, "checkSampling", "Auto.");
+    checkDepth_ = make<QCheckBox>(Frame3_, "checkDepth", "Auto.");
     DTPicker1_ = make<QDateEdit>(Frame3_, "DTPicker1");
     DTPicker1_->setCalendarPopup(true);
 
-    label(this, "lblFigure", "Figure No.");
+    make<QLabel>(this, "lblFigure", "Figure No.");
     textFigure_ = make<QLineEdit>(this, "textFigure");
-    label(this, "lblXCoord", "X-Coord:");
+    make<QLabel>(this, "lblXCoord", "X-Coord:");
     txtXCoord_ = make<QLineEdit>(this, "txtXCoord");
-    label(this, "lblInputUnits", "Input Units");
+    make<QLabel>(this, "lblInputUnits", "Input Units");
     comboInput_ = make<QComboBox>(this, "comboInput");
-    label(this, "lblFigureDate", "Figure Date:");
+    make<QLabel>(this, "lblFigureDate", "Figure Date:");
     txtFigureDate_ = make<QLineEdit>(this, "txtFigureDate");
-    label(this, "lblYCoord", "Y-Coord:");
+    make<QLabel>(this, "lblYCoord", "Y-Coord:");
     txtYCoord_ = make<QLineEdit>(this, "txtYCoord");
-    label(this, "lblOutputUnits", "Output Units");
+    make<QLabel>(this, "lblOutputUnits", "Output Units");
     comboOutput_ = make<QComboBox>(this, "comboOutput");
     // The unit systems are chosen from the list only; typed characters are discarded.
     for (QComboBox* combo : {comboInput_, comboOutput_}) {
@@ -175,7 +153,7 @@ void frmDocument::buildControls()
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
 
-    auto* note = label(this, "Label2",
+    auto* note = make<QLabel>(this, "Label2",
                        "Note:  To enter data, use the tabs below and click the grids to display the data entry "
                        "screen.  To edit a layer, click on that layer.  To insert or delete a layer, right click "
                        "the layer number.");
@@ -191,7 +169,7 @@ void frmDocument::buildControls()
         TabStrip1_->setTabData(TabStrip1_->addTab(QString::fromLatin1(caption)), QString::fromLatin1(key));
 
     auto* fontFrame = make<QFrame>(this, "frmFontSize");
-    label(fontFrame, "lblFontDefault", "Log Font Size");
+    make<QLabel>(fontFrame, "lblFontDefault", "Log Font Size");
     cmbFontDefault_ = make<QComboBox>(fontFrame, "cmbFontDefault");
     cmbFontDefault_->setEditable(true);
     cmbFontDefault_->setInsertPolicy(QComboBox::NoInsert);
@@ -222,29 +200,29 @@ void frmDocument::buildWellFrame()
     frameWell_ = make<QFrame>(this, "frameWell");
     for (int i = 0; i <= 1; ++i) {
         QGroupBox* pipe = frame(frameWell_, indexed("framePipe", i), QStringLiteral("Pipe #%1").arg(i + 1));
-        checkPipe_[i] = checkBox(pipe, indexed("checkPipe", i), "Installed");
-        checkEndCap_[i] = checkBox(pipe, indexed("checkEndCap", i), "End cap");
-        label(pipe, indexed("lblTotalDepth", i), "Casing Depth");
+        checkPipe_[i] = make<QCheckBox>(pipe, indexed("checkPipe", i), "Installed");
+        checkEndCap_[i] = make<QCheckBox>(pipe, indexed("checkEndCap", i), "End cap");
+        make<QLabel>(pipe, indexed("lblTotalDepth", i), "Casing Depth");
         txtDepth_[i] = make<QLineEdit>(pipe, indexed("txtDepth", i));
-        label(pipe, indexed("lblDepthUnit", i), "(ft)");
-        label(pipe, indexed("lblCasing", i), "Top of Casing Elevation, OR");
+        make<QLabel>(pipe, indexed("lblDepthUnit", i), "(ft)");
+        make<QLabel>(pipe, indexed("lblCasing", i), "Top of Casing Elevation, OR");
         txtCasing_[i] = make<QLineEdit>(pipe, indexed("txtCasing", i));
-        label(pipe, indexed("lblCasingUnit", i), "(ft)");
-        label(pipe, indexed("lblStickup", i), "Stickup Height");
+        make<QLabel>(pipe, indexed("lblCasingUnit", i), "(ft)");
+        make<QLabel>(pipe, indexed("lblStickup", i), "Stickup Height");
         txtStickup_[i] = make<QLineEdit>(pipe, indexed("txtStickup", i));
-        label(pipe, indexed("lblStickupUnit", i), "(ft)");
+        make<QLabel>(pipe, indexed("lblStickupUnit", i), "(ft)");
         QGroupBox* slotted = frame(pipe, indexed("frameSlottedIntervals", i), "Slotted Intervals");
         qv_gridPipe_[i] = make<QV_Grid>(slotted, indexed("qv_gridPipe", i));
         qv_gridPipe_[i]->Cols(3);
     }
-    chkDoubleCasing_ = checkBox(frameWell_, "chkDoubleCasing", "Double Casing");
-    checkWellBox_ = checkBox(frameWell_, "checkWellBox", "Well Box");
-    label(frameWell_, "lblProtector", "Protector Ht.");
+    chkDoubleCasing_ = make<QCheckBox>(frameWell_, "chkDoubleCasing", "Double Casing");
+    checkWellBox_ = make<QCheckBox>(frameWell_, "checkWellBox", "Well Box");
+    make<QLabel>(frameWell_, "lblProtector", "Protector Ht.");
     txtStickupProtector_ = make<QLineEdit>(frameWell_, "txtStickupProtector");
-    label(frameWell_, "lblStickupProtector", "(ft)");
-    label(frameWell_, "lblVertOffset", "Amt to shift log");
+    make<QLabel>(frameWell_, "lblStickupProtector", "(ft)");
+    make<QLabel>(frameWell_, "lblVertOffset", "Amt to shift log");
     txtOffsetDepth_ = make<QLineEdit>(frameWell_, "txtOffsetDepth");
-    label(frameWell_, "lblOffsetDepth", "(ft)");
+    make<QLabel>(frameWell_, "lblOffsetDepth", "(ft)");
     QGroupBox* backfill = frame(frameWell_, "backfillframe", "Backfill");
     QV_GridBackfill_ = make<QV_Grid>(backfill, "QV_GridBackfill");
     QGroupBox* labels = frame(frameWell_, "labelsframe", "Labels");

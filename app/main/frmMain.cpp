@@ -144,15 +144,7 @@ void frmMain::buildPane()
     imgSplitterV_->setCursor(Qt::SizeHorCursor);
     imgSplitterV_->installEventFilter(this);
 
-    const PaneDesign design;
-    auto place = [](QWidget* w, const PaneRect& r) { w->setGeometry(toPixels(r)); };
-    place(Label1_, design.label1);
-    place(tvLogs_, design.tvLogs);
-    place(imgsplitter_, design.imgsplitter);
-    place(lblTemplate_, design.lblTemplate);
-    place(lbltemplate2_, design.lbltemplate2);
-    place(tvTemplates_, design.tvTemplates);
-    place(imgSplitterV_, design.imgSplitterV);
+    applyPane(PaneDesign());
 
     connect(tvLogs_, &IndexedTree::MouseUp, this, [this](int button, int, QPoint pos) { tvLogs_MouseUp(button, pos.y()); });
     connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvtemplates_Click);

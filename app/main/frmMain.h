@@ -152,9 +152,10 @@ private:
     // worked, Discard after No, Stop after Cancel or a save that was cancelled or failed.
     enum class SaveAnswer { Unchanged, Saved, Discard, Stop };
     SaveAnswer offerSave(const QString& trailing, bool withCancel);
-    // The question before a log is copied into a new one: true when the log is saved
-    // (or had nothing unsaved); after No it says the log must be saved first.
-    bool savedBeforeCopy();
+    // The window whose log is to be copied into a new one, once its log is saved (or
+    // had nothing unsaved); null without a window, after Cancel, or after No, which
+    // says the log must be saved first.
+    frmDocument* documentToCopy();
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);

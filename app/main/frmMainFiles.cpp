@@ -41,6 +41,30 @@ void showFailure(const QString& title, const QString& text)
     ui::messageBox(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
 }
 
+// The document file chosen in the open dialog titled title; "" after Cancel.
+QString fileToOpen(const QString& title)
+{
+    ui::FileRequest request;
+    request.title = title;
+    request.filter = kFilter;
+    request.initialDir = lastPath;
+    const ui::FileResult chosen = ui::openFileDialog(request);
+    return chosen.accepted ? chosen.path : QString();
+}
+
+// The document file named in the save dialog titled title, starting in folder with
+// fileName proposed; "" after Cancel.
+QString fileToSave(const QString& title, const QString& folder = {}, const QString& fileName = {})
+{
+    ui::FileRequest request;
+    request.title = title;
+    request.filter = kFilter;
+    request.initialDir = folder;
+    request.fileName = fileName;
+    const ui::FileResult chosen = ui::saveFileDialog(request);
+    return chosen.accepted ? chosen.path : QString();
+}
+
 } // namespace
 
 // ---- shared steps ----
@@ -153,13 +177,10 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index)
 
 bool frmMain::saveToChosenFile()
 {
-    ui::FileRequest request;
-    request.title = QStringLiteral("Save");
-    request.filter = kFilter;
-    const ui::FileResult chosen = ui::saveFileDialog(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    const QString file = fileToSave(QStringLiteral("Save"));
+    if (file.isEmpty())
         return false;
-    return writeAndShow(canonicalPath(chosen.path), std::nullopt);
+    return writeAndShow(canonicalPath(file), std::nullopt);
 }
 
 void frmMain::addNewLogNode()
@@ -286,14 +307,9 @@ bool frmMain::mnuFileOpen_Click()
             file = file.mid(1, file.size() - 2);
         startupFile.clear();
     } else {
-        ui::FileRequest request;
-        request.title = QStringLiteral("Open");
-        request.filter = kFilter;
-        request.initialDir = lastPath;
-        const ui::FileResult chosen = ui::openFileDialog(request);
-        if (!chosen.accepted || chosen.path.isEmpty())
+        file = fileToOpen(QStringLiteral("Open"));
+        if (file.isEmpty())
             return false;
-        file = chosen.path;
     }
     file = QFileInfo(file).absoluteFilePath();
     DocumentFile document;
@@ -349,13 +365,10 @@ bool frmMain::mnuFileSaveAs_Click()
         return mnuFileSave_Click();
     const QString oldFile = boundFile(doc);
     const int position = std::max(1, tagNumber(doc));
-    ui::FileRequest request;
-    request.title = QStringLiteral("Save As");
-    request.filter = kFilter;
-    const ui::FileResult chosen = ui::saveFileDialog(request);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    const QString chosen = fileToSave(QStringLiteral("Save As"));
+    if (chosen.isEmpty())
         return false;
-    const QString newFile = canonicalPath(chosen.path);
+    const QString newFile = canonicalPath(chosen);
     // The same file under another spelling is a plain save, never a copy onto itself.
     if (newFile == canonicalPath(oldFile))
         return mnuFileSave_Click();
@@ -403,24 +416,25 @@ void frmMain::mnuRecordNew_Click()
     doc->modified(false);
 }
 
-bool frmMain::savedBeforeCopy()
+frmDocument* frmMain::documentToCopy()
 {
+    frmDocument* doc = activeDocument;
+    if (!doc)
+        return nullptr;
     const SaveAnswer answer = offerSave(QString(), false);
     if (answer == SaveAnswer::Stop)
-        return false;
+        return nullptr;
     if (answer == SaveAnswer::Discard) {
         ui::messageBox(QStringLiteral("You must save the data before copying the log."));
-        return false;
+        return nullptr;
     }
-    return true;
+    return doc;
 }
 
 void frmMain::mnuRecordUseExist_Click()
 {
-    frmDocument* doc = activeDocument;
+    frmDocument* doc = documentToCopy();
     if (!doc)
-        return;
-    if (!savedBeforeCopy())
         return;
     selectingLog_ = true;
     doc->cleardata(true);
@@ -432,10 +446,8 @@ void frmMain::mnuRecordUseExist_Click()
 
 void frmMain::mnuRecordUseExistAll_Click()
 {
-    frmDocument* doc = activeDocument;
+    frmDocument* doc = documentToCopy();
     if (!doc)
-        return;
-    if (!savedBeforeCopy())
         return;
     selectingLog_ = true;
     doc->inputvalue(4)->setEditText(QStringLiteral("New"));
@@ -456,32 +468,23 @@ bool frmMain::mnuFileMerge_Click()
         return false;
     const QString baseFile = boundFile(doc);
 
-    ui::FileRequest pick;
-    pick.title = QStringLiteral("Select file to merge.");
-    pick.filter = kFilter;
-    pick.initialDir = lastPath;
-    const ui::FileResult other = ui::openFileDialog(pick);
-    if (!other.accepted || other.path.isEmpty())
+    const QString other = fileToOpen(QStringLiteral("Select file to merge."));
+    if (other.isEmpty())
         return false;
-
-    ui::FileRequest target;
-    target.title = QStringLiteral("Enter filename for merged file");
-    target.filter = kFilter;
-    target.initialDir = lastPath;
-    target.fileName = proposeMergedName(lastPath);
-    const ui::FileResult chosen = ui::saveFileDialog(target);
-    if (!chosen.accepted || chosen.path.isEmpty())
+    const QString target =
+        fileToSave(QStringLiteral("Enter filename for merged file"), lastPath, proposeMergedName(lastPath));
+    if (target.isEmpty())
         return false;
-    const QString merged = canonicalPath(chosen.path);
+    const QString merged = canonicalPath(target);
     QString error;
-    if (!mergeDocuments(baseFile, other.path, merged, &error)) {
+    if (!mergeDocuments(baseFile, other, merged, &error)) {
         showFailure(QStringLiteral("Merge File Into Current"), error);
         return false;
     }
     // Windows on the merged file follow their logs: the base file's keep their
     // places, the other file's come after the base's, any other file's are gone.
     const bool intoBase = !baseFile.isEmpty() && merged == canonicalPath(baseFile);
-    const bool intoOther = merged == canonicalPath(other.path);
+    const bool intoOther = merged == canonicalPath(other);
     const int baseCount = intoOther && !baseFile.isEmpty() ? int(datasetLabels(baseFile).size()) : 0;
     followRewrite(merged,
                   [&](int p) { return intoBase ? std::optional<int>(p)

@@ -1,5 +1,6 @@
 // The print commands of the File menu and toolbar: the print options dialog, then
 // the print job for the current log, every log of the file, or a blank log form.
+#include "core/Strings.h"
 #include "main/frmMain.h"
 
 #include "core/ProgramFolder.h"
@@ -14,7 +15,6 @@
 #include "templates/TemplateEditor.h"
 
 #include <draw/PrinterSettings.h>
-#include <text/numbers.h>
 #include <ui/Dialogs.h>
 
 #include <QComboBox>
@@ -178,7 +178,7 @@ void frmMain::mnuBlankLogs_Click()
 {
     const QString answer = ui::inputBox(QStringLiteral("Maximum Depth to Print"), QStringLiteral("Print Blank Logs"),
                                         QStringLiteral("50"));
-    const double depth = text::val(answer.trimmed().toStdString());
+    const double depth = leadingNumber(answer);
     if (!(depth > 0))
         return;
     const int code = askPrintOptions(true, kDefaultKeyTitle, QString()).value_or(0);

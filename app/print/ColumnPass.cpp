@@ -1,8 +1,8 @@
 #include "print/ColumnPass.h"
 
 #include "core/ProgramState.h"
+#include "core/Units.h"
 #include "core/XmlNode.h"
-#include "print/PageFrame.h"
 #include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/ColumnHeadings.h"

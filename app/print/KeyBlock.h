@@ -1,6 +1,7 @@
 #pragma once
 // One block of a template's page node ("Key", "FirstPage", "RemainingPages"): the
 // text tables ("TextBox") and symbol tables ("SymbolLegend") the key page stacks.
+#include <QString>
 #include <QVariant>
 
 #include <optional>
@@ -13,6 +14,14 @@ namespace stratik {
 
 class XmlNode;
 struct PrintJobState;
+
+// The titles of the key blocks as templates name them.
+inline const QString kColumnDescriptionsTitle = QStringLiteral("COLUMN DESCRIPTIONS");
+inline const QString kAbbreviationsTitle = QStringLiteral("FIELD AND LABORATORY TEST ABBREVIATIONS");
+inline const QString kMaterialLegendTitle = QStringLiteral("TYPICAL MATERIAL GRAPHIC SYMBOLS");
+inline const QString kSamplerLegendTitle = QStringLiteral("TYPICAL SAMPLER GRAPHIC SYMBOLS");
+inline const QString kOtherSymbolsTitle = QStringLiteral("OTHER GRAPHIC SYMBOLS");
+inline const QString kGeneralNotesTitle = QStringLiteral("GENERAL NOTES");
 
 // Draws every child of pageNode whose tag is kind ("TextBox" or "SymbolLegend";
 // compared without case, any other kind draws nothing) and whose "Title" equals

@@ -37,10 +37,10 @@ void printKeyBlocks(draw::DrawingSurface& surface, PrintJobState& job, const Xml
     std::optional<double> samplerBottom;
     // Draws one block; a block the page does not hold, or one that fails (reported),
     // leaves the running top as it was.
-    auto block = [&](const char* title, const char* kind) -> std::optional<double> {
+    auto block = [&](const QString& title, const char* kind) -> std::optional<double> {
         try {
             const std::optional<double> bottom =
-                printKeyBlock(surface, job, pageNode, QLatin1String(title), QLatin1String(kind), runningTop);
+                printKeyBlock(surface, job, pageNode, title, QLatin1String(kind), runningTop);
             if (bottom)
                 return *bottom - job.pageOffsetY + spacing;
         } catch (const std::exception& e) {
@@ -52,16 +52,16 @@ void printKeyBlocks(draw::DrawingSurface& surface, PrintJobState& job, const Xml
         if (top)
             runningTop = *top;
     };
-    advance(block("column descriptions", "TextBox"));
-    advance(block("field and laboratory test abbreviations", "TextBox"));
-    advance(block("typical material graphic symbols", "SymbolLegend"));
+    advance(block(kColumnDescriptionsTitle, "TextBox"));
+    advance(block(kAbbreviationsTitle, "TextBox"));
+    advance(block(kMaterialLegendTitle, "SymbolLegend"));
     // The sampler and other-symbols blocks stand side by side at one height; the
     // notes go below the lower of the two.
-    samplerBottom = block("typical sampler graphic symbols", "SymbolLegend");
-    advance(block("other graphic symbols", "SymbolLegend"));
+    samplerBottom = block(kSamplerLegendTitle, "SymbolLegend");
+    advance(block(kOtherSymbolsTitle, "SymbolLegend"));
     if (samplerBottom && (!runningTop.isValid() || *samplerBottom > runningTop.toDouble()))
         runningTop = *samplerBottom;
-    block("general notes", "TextBox");
+    block(kGeneralNotesTitle, "TextBox");
 }
 
 } // namespace stratik

@@ -1,5 +1,7 @@
 #include "print/LegendTables.h"
 
+#include "core/Strings.h"
+#include "core/Units.h"
 #include "core/XmlNode.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
@@ -69,16 +71,6 @@ void readFont(const XmlNode& block, const QString& tag, TableFont& font, bool em
         number("LineSpacing", *lineSpacing);
 }
 
-// The placeholders of an item's label and description, by the log's unit words.
-QString withUnits(QString text, const UnitWords& u)
-{
-    return text.replace(QLatin1String("[LENGTH1]"), u.outputDepthUnit)
-        .replace(QLatin1String("[L1]"), u.outputDepthUnitShort)
-        .replace(QLatin1String("[LENGTH2]"), u.outputSmallUnit)
-        .replace(QLatin1String("[L2]"), u.outputSmallUnitShort)
-        .replace(QLatin1String("[BLOWS]"), u.outputFootWord);
-}
-
 // a / b, failing for b = 0; the result is then nullopt.
 std::optional<double> divide(double a, double b, const TableStyle& style)
 {
@@ -101,7 +93,7 @@ double printTitle(draw::DrawingSurface& surface, const PrintJobState& job, const
 double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& item, double number,
                     double x, double y, double w, const TextTableFonts& fonts, const TableStyle& style)
 {
-    const QString numberText = QString::fromStdString(text::numberText(number));
+    const QString itemNumber = numberText(number);
     double bw = 0, bh = 0;
     const QString boxed = item.attr(QStringLiteral("BoxedText"));
     if (!boxed.isEmpty()) {
@@ -109,7 +101,7 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
         if (!sizeText.isEmpty()) {
             bw = surface.TextWidth(sizeText) * 1.1;
             bh = surface.TextHeight(sizeText);
-            printCenteredText(surface, numberText, x, y, x + bw, y + bh);
+            printCenteredText(surface, itemNumber, x, y, x + bw, y + bh);
         } else {
             surface.setCurrentX(x);
             surface.setCurrentY(y);
@@ -117,11 +109,11 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
             bw = surface.TextWidth(boxed);
         }
     }
-    QString label = withUnits(item.attr(QStringLiteral("Label")), job.log.units);
-    const QString description = withUnits(item.attr(QStringLiteral("Description")), job.log.units);
+    QString label = replaceUnitPlaceholders(item.attr(QStringLiteral("Label")), job.log.units);
+    const QString description = replaceUnitPlaceholders(item.attr(QStringLiteral("Description")), job.log.units);
     // The label line is centred on the box.
     if (bh > 0)
-        y = y - bh / 2 + surface.TextHeight(numberText) / 2;
+        y = y - bh / 2 + surface.TextHeight(itemNumber) / 2;
     surface.setCurrentX(x + 1.5 * bw);
     surface.setCurrentY(y);
     setFont(surface, job, fonts.label, style);
@@ -146,43 +138,13 @@ void drawSamplerMark(draw::DrawingSurface& surface, int position, bool pageLegen
 {
     if (pageLegend && position > 7)
         return;
-    const double mid = (x1 + x2) / 2;
-    switch (position) {
-    case 0:
+    // The SPT and bulk figures are drawn on the pixel corners.
+    if (position == 0 || position == 5) {
         surface.setScaleMode(draw::kPixels);
-        drawSptSymbol(surface, px1, py1, px2, py2);
+        drawSamplerFigure(surface, position, px1, py1, px2, py2);
         surface.setScaleMode(draw::kInches);
-        break;
-    case 1:
-        drawFilledBox(surface, x1, y1, x2, y2);
-        break;
-    case 2:
-        drawFilledTriangle(surface, x1, y1, x2, y2);
-        break;
-    case 3:
-        drawCrossLines(surface, x1, y1, x2, y2);
-        break;
-    case 4:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        break;
-    case 5:
-        surface.setScaleMode(draw::kPixels);
-        drawBulkSymbol(surface, px1, py1, px2, py2);
-        surface.setScaleMode(draw::kInches);
-        break;
-    case 6:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, mid, y1, x2, y2);
-        break;
-    case 7:
-        drawFilledTriangle(surface, x2, y1, x1, y2);
-        break;
-    case 8:
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, x1, y1, mid, y2);
-        break;
-    default:
-        break;
+    } else {
+        drawSamplerFigure(surface, position, x1, y1, x2, y2);
     }
 }
 

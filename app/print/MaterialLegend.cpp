@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
+#include "print/KeyBlock.h"
 #include "render/PrintValues.h"
 #include "print/SoilTypeNames.h"
 
@@ -10,7 +11,6 @@
 namespace stratik {
 namespace {
 
-const QString kMaterialTitle = QStringLiteral("TYPICAL MATERIAL GRAPHIC SYMBOLS");
 // Item slots above this fail: an "ID" is a legend position, and a stray large one
 // must not grow the legend without bound.
 constexpr int kLargestSlot = 999;
@@ -59,7 +59,7 @@ bool buildMaterialLegend(const QString& templatePath)
     const int legends = key.countWithTag(QStringLiteral("SymbolLegend"));
     for (int k = 0; k < legends; ++k) {
         XmlNode legend = key.nthChildWithTag(QStringLiteral("SymbolLegend"), k);
-        if (legend.attr(QStringLiteral("Title")) != kMaterialTitle)
+        if (legend.attr(QStringLiteral("Title")) != kMaterialLegendTitle)
             continue;
         const int items = legend.countWithTag(QStringLiteral("Item"));
         if (items == 0)

@@ -1,7 +1,8 @@
 #include "print/PageFrame.h"
 
-#include "core/XmlNode.h"
+#include "core/Strings.h"
 #include "core/Units.h"
+#include "core/XmlNode.h"
 #include "render/FontSize.h"
 #include "print/PageDecorations.h"
 #include "render/PrintJobState.h"
@@ -24,10 +25,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kMaxPageRange = 100000;
-
-double number(const QString& text) { return text::val(text.trimmed().toStdString()); }
-
-QString decimal(double value) { return QString::fromStdString(text::numberText(value)); }
 
 bool isNumber(const QString& word) { return text::isNumeric(word.toStdString()); }
 
@@ -53,7 +50,7 @@ void scaleNumbers(QStringList& words, double factor, int decimals, Pred unitWord
 {
     for (qsizetype i = 0; i + 1 < words.size(); ++i)
         if (isNumber(words[i]) && unitWord(words[i + 1]))
-            words[i] = decimal(text::roundHalfEven(number(words[i]) * factor, decimals));
+            words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * factor, decimals));
 }
 
 QString joinWords(const QStringList& words) { return words.join(u' ').trimmed(); }
@@ -69,22 +66,13 @@ int frameWidth(const PrintJobState& job, double width)
 
 } // namespace
 
-QString replaceUnitPlaceholders(QString text, const UnitWords& units)
-{
-    return text.replace(QStringLiteral("[LENGTH1]"), units.outputDepthUnit)
-        .replace(QStringLiteral("[L1]"), units.outputDepthUnitShort)
-        .replace(QStringLiteral("[LENGTH2]"), units.outputSmallUnit)
-        .replace(QStringLiteral("[L2]"), units.outputSmallUnitShort)
-        .replace(QStringLiteral("[BLOWS]"), units.outputFootWord);
-}
-
 QString autoTotalDepth(const LogReader& log)
 {
     std::optional<double> deepest;
     auto consider = [&](const QString& text) {
         if (text.trimmed().isEmpty())
             return;
-        const double value = number(text);
+        const double value = leadingNumber(text);
         if (!deepest || value > *deepest)
             deepest = value;
     };
@@ -95,7 +83,7 @@ QString autoTotalDepth(const LogReader& log)
             consider(log.pipeDepth[pipe]);
     if (!deepest)
         return QString();
-    return decimal(*deepest) + u' ' + log.units.inputDepthUnit + QStringLiteral(" bgs");
+    return numberText(*deepest) + u' ' + log.units.inputDepthUnit + QStringLiteral(" bgs");
 }
 
 QString autoSamplingMethods(const LogReader& log)
@@ -145,7 +133,7 @@ QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
             return value;
         QStringList words = replaceWholeWord(value, u.inputDepthUnit, u.outputDepthUnit).split(u' ');
         if (isNumber(words.first()))
-            words.first() = decimal(text::roundHalfEven(number(words.first()) * u.depthFactor, 2));
+            words.first() = numberText(text::roundHalfEven(leadingNumber(words.first()) * u.depthFactor, 2));
         return joinWords(words);
     }
     case 18: {
@@ -159,9 +147,9 @@ QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
             if (!isNumber(words[i]))
                 continue;
             if (isUnitWord(words[i + 1], u.outputSmallUnitShort))
-                words[i] = decimal(text::roundHalfEven(number(words[i]) * u.lengthFactor, 2));
+                words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * u.lengthFactor, 2));
             else if (isUnitWord(words[i + 1], u.outputWeightUnitShort))
-                words[i] = decimal(text::roundHalfEven(number(words[i]) * u.weightFactor, 2));
+                words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * u.weightFactor, 2));
         }
         return joinWords(words);
     }
@@ -210,7 +198,7 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
     for (int i = 0; i < columns; ++i) {
         const XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), i);
         if (column.attr("Type").toLower() == QLatin1String("well") && isEnabled(column.attr("Enabled"))) {
-            job.wellOffset = number(job.log.offsetDepth);
+            job.wellOffset = leadingNumber(job.log.offsetDepth);
             break;
         }
     }
@@ -337,7 +325,7 @@ void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const Xml
         job.headerValueFontBold = text::toBoolean(e.attr("ValueFontBold").toStdString()).value_or(false);
         const QString valueSize = e.attr("ValueFontSize");
         const std::optional<double> valueFontSize =
-            valueSize.trimmed().isEmpty() ? std::nullopt : std::optional<double>(number(valueSize));
+            valueSize.trimmed().isEmpty() ? std::nullopt : std::optional<double>(leadingNumber(valueSize));
         printMarkedText(surface, job, templateNumber(e, "XCoord") + ox, templateNumber(e, "YCoord") + oy, label,
                         e.attr("LabelWidth"), value, templateNumber(e, "FontSize"), valueFontSize,
                         text::toBoolean(e.attr("Centered").toStdString()).value_or(false),

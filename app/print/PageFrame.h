@@ -15,11 +15,6 @@ struct LogReader;
 struct PrintJobState;
 struct UnitWords;
 
-// "[LENGTH1]", "[L1]", "[LENGTH2]", "[L2]" and "[BLOWS]" replaced by the output depth
-// word, its abbreviation, the small-length word, its abbreviation and the blow-count
-// unit text.
-QString replaceUnitPlaceholders(QString text, const UnitWords& units);
-
 // The deepest layer top or ticked pipe depth followed by " <input depth word> bgs";
 // "" when no layer or ticked pipe gives a depth.
 QString autoTotalDepth(const LogReader& log);

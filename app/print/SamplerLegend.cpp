@@ -1,7 +1,9 @@
 #include "print/SamplerLegend.h"
 
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
+#include "print/KeyBlock.h"
 #include "render/PrintValues.h"
 
 #include <text/numbers.h>
@@ -9,11 +11,9 @@
 namespace stratik {
 namespace {
 
-const QString kSamplerTitle = QStringLiteral("TYPICAL SAMPLER GRAPHIC SYMBOLS");
-
 int wholeNumber(const QString& text)
 {
-    return text::toInt16(text::val(text.trimmed().toStdString())).value_or(-1);
+    return text::toInt16(leadingNumber(text)).value_or(-1);
 }
 
 bool readSamplerLegend(const XmlNode& key)
@@ -23,7 +23,7 @@ bool readSamplerLegend(const XmlNode& key)
     const int legends = key.countWithTag(QStringLiteral("SymbolLegend"));
     for (int k = 0; k < legends; ++k) {
         XmlNode legend = key.nthChildWithTag(QStringLiteral("SymbolLegend"), k);
-        if (legend.attr(QStringLiteral("Title")) != kSamplerTitle)
+        if (legend.attr(QStringLiteral("Title")) != kSamplerLegendTitle)
             continue;
         const int items = legend.countWithTag(QStringLiteral("Item"));
         for (int i = 0; i < items; ++i) {
@@ -55,7 +55,7 @@ bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& 
     if (!print)
         return false;
     XmlNode logFont = print.childWithTag(QStringLiteral("LogFont"));
-    logTextSize = text::val(logFont.attr(QStringLiteral("TextSize")).trimmed().toStdString());
+    logTextSize = leadingNumber(logFont.attr(QStringLiteral("TextSize")));
 
     XmlNode screen = root.childWithTag(QStringLiteral("Screen"));
     if (!screen)

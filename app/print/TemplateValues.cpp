@@ -1,12 +1,12 @@
 #include "print/TemplateValues.h"
 
-#include <text/numbers.h>
+#include "core/Strings.h"
 
 namespace stratik {
 
 double templateNumber(const XmlNode& node, const QString& name)
 {
-    return node ? text::val(node.attr(name).trimmed().toStdString()) : 0;
+    return node ? leadingNumber(node.attr(name)) : 0;
 }
 
 QString templateText(const XmlNode& node, const QString& name) { return node ? node.attr(name) : QString(); }

@@ -1,5 +1,6 @@
 #include "render/DepthNote.h"
 
+#include "core/Strings.h"
 #include "core/Units.h"
 
 #include <QStringList>
@@ -14,7 +15,7 @@ QString convertDepthNote(const QString& text, const QString& inputWord, const QS
         if (words[i + 1] != outputWord)
             continue;
         if (const auto value = text::parseNumber(words[i].toStdString()))
-            words[i] = QString::fromStdString(text::numberText(text::roundHalfEven(*value * factor, 2)));
+            words[i] = numberText(text::roundHalfEven(*value * factor, 2));
     }
     return words.join(QLatin1Char(' ')).trimmed();
 }

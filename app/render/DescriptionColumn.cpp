@@ -64,7 +64,7 @@ public:
     void draw(const BoundaryStyle& boundary, double widthFactor, bool shrinkConsistency, bool shrinkUscs);
 
 private:
-    double depthOf(int row) const { return val(layers_.TextMatrix(row, 1)) * log_.units.depthFactor; }
+    double depthOf(int row) const { return leadingNumber(layers_.TextMatrix(row, 1)) * log_.units.depthFactor; }
     QString typeOf(int row) const { return row == 1 ? QStringLiteral("Known") : layers_.TextMatrix(row, 2).trimmed(); }
     double y(double depth) const { return job_.depthY(depth, page_); }
     double px(double inches) const { return s_.ScaleX(inches, draw::kInches, draw::kPixels); }
@@ -205,7 +205,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         type = QStringLiteral("Known");
         bottom_ = true;
     }
-    const double bracketBottom = val(layers_.TextMatrix(r, 3)) * log_.units.depthFactor;
+    const double bracketBottom = leadingNumber(layers_.TextMatrix(r, 3)) * log_.units.depthFactor;
     const QString soil = layers_.TextMatrix(r, 4).trimmed();
     const QString consistency = layers_.TextMatrix(r, 5).trimmed();
     QString description = layers_.TextMatrix(r, 6).trimmed();
@@ -391,7 +391,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         if (r < layers_.Rows() - 1) {
             cursorRow_ = r + 1;
             cursorCol_ = 1;
-            nextDepth = val(layers_.TextMatrix(cursorRow_, cursorCol_)) * log_.units.depthFactor;
+            nextDepth = leadingNumber(layers_.TextMatrix(cursorRow_, cursorCol_)) * log_.units.depthFactor;
         }
         if (graphic.present && !layers_.TextMatrix(cursorRow_, cursorCol_).isEmpty() && nextDepth >= pageBottom_) {
             fill(layerTopY, job_.logBottom, fill_);
@@ -409,7 +409,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             cursorRow_ = r + 1;
             cursorCol_ = 1;
             const QString next = layers_.TextMatrix(cursorRow_, cursorCol_);
-            if (!next.isEmpty() && val(next) * log_.units.depthFactor >= pageBottom_) {
+            if (!next.isEmpty() && leadingNumber(next) * log_.units.depthFactor >= pageBottom_) {
                 if (graphic.present) {
                     fill(bracketY, job_.logBottom, pendingFill_);
                     if (lined)

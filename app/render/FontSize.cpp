@@ -1,18 +1,11 @@
 #include "render/FontSize.h"
 
+#include "core/Strings.h"
 #include "render/LogReader.h"
 
 #include <draw/DrawingSurface.h>
-#include <text/numbers.h>
-
-#include <algorithm>
 
 namespace stratik {
-namespace {
-
-double number(const QString& text) { return text::val(text.trimmed().toStdString()); }
-
-} // namespace
 
 void setFontSize(draw::DrawingSurface& surface, double size, bool exact)
 {
@@ -30,16 +23,9 @@ void setFontSize(draw::DrawingSurface& surface, double size, bool exact)
 
 double getTotalDepth(const LogReader& log, int totalDepthColumn)
 {
-    double stated = 0;
-    const double input = number(log.inputvalue(totalDepthColumn));
-    if (input > 0)
-        stated = input;
-    double deepest = -100000;
-    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
-        deepest = std::max(deepest, number(log.layers.TextMatrix(row, 1)));
-    for (int pipe = 0; pipe < 2; ++pipe)
-        if (log.pipeInstalled[pipe])
-            deepest = std::max(deepest, number(log.pipeDepth[pipe]));
+    const double input = leadingNumber(log.inputvalue(totalDepthColumn));
+    const double stated = input > 0 ? input : 0;
+    const double deepest = deepestLayerOrCasing(log);
     return stated > deepest ? stated : deepest;
 }
 

@@ -1,8 +1,7 @@
 #include "render/ImagesColumn.h"
 
-#include "render/TextRoutines.h"
-
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
 #include "render/LogReader.h"
@@ -10,7 +9,6 @@
 #include "render/RenderErrors.h"
 
 #include <draw/DrawingSurface.h>
-#include <text/numbers.h>
 
 #include <cmath>
 #include <exception>
@@ -43,9 +41,9 @@ void placePicture(draw::DrawingSurface& surface, const PrintJobState& job, const
 {
     const LogTable& images = log.images;
     const double factor = log.units.depthFactor;
-    const double top = val(images.TextMatrix(row, 1)) * factor;
+    const double top = leadingNumber(images.TextMatrix(row, 1)) * factor;
     const double y1 = job.depthY(top, page);
-    const double y2 = job.depthY(top + val(images.TextMatrix(row, 4)) * factor, page);
+    const double y2 = job.depthY(top + leadingNumber(images.TextMatrix(row, 4)) * factor, page);
     double height = std::abs(y2 - y1);
 
     const Target target = targetColumn(job.columnLayout, images.TextMatrix(row, 2).trimmed());
@@ -84,7 +82,7 @@ void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobStat
     for (int row = 1; row < log.images.Rows(); ++row) {
         if (log.images.TextMatrix(row, 1).isEmpty())
             continue;
-        const double top = val(log.images.TextMatrix(row, 1)) * log.units.depthFactor;
+        const double top = leadingNumber(log.images.TextMatrix(row, 1)) * log.units.depthFactor;
         if (!(pageTop <= top && top < pageBottom))
             continue;
         try {

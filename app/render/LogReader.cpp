@@ -1,9 +1,9 @@
 #include "render/LogReader.h"
 
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "core/Units.h"
 
-#include <text/numbers.h>
 
 namespace stratik {
 
@@ -33,10 +33,21 @@ QString LogReader::inputvalue(int index) const
     return index >= 1 && index <= 18 ? header[static_cast<size_t>(index)] : QString();
 }
 
+double deepestLayerOrCasing(const LogReader& log)
+{
+    double deepest = -100000;
+    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
+        deepest = std::max(deepest, leadingNumber(log.layers.TextMatrix(row, 1)));
+    for (int pipe = 0; pipe < 2; ++pipe)
+        if (log.pipeInstalled[pipe])
+            deepest = std::max(deepest, leadingNumber(log.pipeDepth[pipe]));
+    return deepest;
+}
+
 namespace {
 
 // A stored check value: the leading integer of the text is 1.
-bool storedTick(const QString& text) { return text::val(text.trimmed().toStdString()) == 1; }
+bool storedTick(const QString& text) { return leadingNumber(text) == 1; }
 
 // Rows 1.. of a table from the children tagged tag of section, one column per name.
 LogTable readRows(const XmlNode& section, const QString& tag, const QStringList& names)
@@ -86,7 +97,7 @@ bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
         const int n = header.countWithTag("Data");
         for (int k = 0; k < n; ++k) {
             const XmlNode data = header.nthChildWithTag("Data", k);
-            const double i = text::val(data.attr("Index").trimmed().toStdString());
+            const double i = leadingNumber(data.attr("Index"));
             if (i >= 1 && i <= 18 && i == static_cast<int>(i))
                 log.header[static_cast<size_t>(i)] = data.attr("Value");
         }

@@ -85,6 +85,10 @@ struct LogReader {
     QString inputvalue(int index) const;
 };
 
+// The deepest layer top or installed casing depth of log, in its input depth unit;
+// -100000 when it has neither.
+double deepestLayerOrCasing(const LogReader& log);
+
 // Dataset index (0-based) of a document file; false with the reason in *error when
 // the file cannot be read as XML or has no such dataset. The caption is the file's path.
 bool readLogFile(const QString& file, int index, LogReader& log, QString* error = nullptr);

@@ -6,6 +6,8 @@
 
 #include <draw/DrawingSurface.h>
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -90,35 +92,57 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double le
     surface.setFillColor(0);
     surface.setDrawStyle(0);
 
-    const double xm = (x1 + x2) / 2;
-    if (code == QLatin1String("SPT")) {
-        drawSptSymbol(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Mod")) {
-        drawFilledBox(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Cal")) {
-        drawFilledTriangle(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Gra")) {
-        drawCrossLines(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Tub")) {
-        drawCenterLine(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Bul")) {
-        drawBulkSymbol(surface, x1, y1, x2, y2);
-    } else if (code == QLatin1String("Pit")) {
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, xm, y1, x2, y2);
-    } else if (code == QLatin1String("Oth")) {
-        drawFilledTriangle(surface, x2, y1, x1, y2);
-    } else if (code == QLatin1String("Ot2")) {
-        drawCenterLine(surface, x1, y1, x2, y2);
-        drawFilledBox(surface, x1, y1, xm, y2);
-    } else {
+    static const QStringList kinds = {QStringLiteral("SPT"), QStringLiteral("Mod"), QStringLiteral("Cal"),
+                                      QStringLiteral("Gra"), QStringLiteral("Tub"), QStringLiteral("Bul"),
+                                      QStringLiteral("Pit"), QStringLiteral("Oth"), QStringLiteral("Ot2")};
+    auto corners = [&] {
+        return std::vector<QPoint>{QPoint(px(surface, x1), px(surface, y1)), QPoint(px(surface, x2), px(surface, y1)),
+                                   QPoint(px(surface, x2), px(surface, y2)), QPoint(px(surface, x1), px(surface, y2))};
+    };
+    if (!drawSamplerFigure(surface, static_cast<int>(kinds.indexOf(code)), x1, y1, x2, y2)) {
         surface.SetPolyFillMode(draw::kPolyWinding);
-        surface.Polygon({QPoint(px(surface, x1), px(surface, y1)), QPoint(px(surface, x2), px(surface, y1)),
-                         QPoint(px(surface, x2), px(surface, y2)), QPoint(px(surface, x1), px(surface, y2))});
+        surface.Polygon(corners());
     }
     if (code != QLatin1String("Mod"))
-        surface.Polyline({QPoint(px(surface, x1), px(surface, y1)), QPoint(px(surface, x2), px(surface, y1)),
-                          QPoint(px(surface, x2), px(surface, y2)), QPoint(px(surface, x1), px(surface, y2))});
+        surface.Polyline(corners());
+}
+
+bool drawSamplerFigure(draw::DrawingSurface& surface, int kind, double x1, double y1, double x2, double y2)
+{
+    const double xm = (x1 + x2) / 2;
+    switch (kind) {
+    case 0:
+        drawSptSymbol(surface, x1, y1, x2, y2);
+        return true;
+    case 1:
+        drawFilledBox(surface, x1, y1, x2, y2);
+        return true;
+    case 2:
+        drawFilledTriangle(surface, x1, y1, x2, y2);
+        return true;
+    case 3:
+        drawCrossLines(surface, x1, y1, x2, y2);
+        return true;
+    case 4:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        return true;
+    case 5:
+        drawBulkSymbol(surface, x1, y1, x2, y2);
+        return true;
+    case 6:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        drawFilledBox(surface, xm, y1, x2, y2);
+        return true;
+    case 7:
+        drawFilledTriangle(surface, x2, y1, x1, y2);
+        return true;
+    case 8:
+        drawCenterLine(surface, x1, y1, x2, y2);
+        drawFilledBox(surface, x1, y1, xm, y2);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void drawSptSymbol(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2)

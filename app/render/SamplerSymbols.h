@@ -19,6 +19,11 @@ namespace stratik {
 void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double length, const QString& code,
                        int page, const QString& option, double topOffset);
 
+// Draws the figure of sampler kind in the box: 0 "SPT", 1 "Mod", 2 "Cal", 3 "Gra",
+// 4 "Tub", 5 "Bul", 6 "Pit", 7 "Oth", 8 "Ot2" (the order of the sampler legend).
+// False, nothing drawn, for any other kind.
+bool drawSamplerFigure(draw::DrawingSurface& surface, int kind, double x1, double y1, double x2, double y2);
+
 // Black bands falling to the right, a band of s every 3 s where s is a tenth of the
 // box's height in pixels, kept between 1 and 25.
 void drawSptSymbol(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);

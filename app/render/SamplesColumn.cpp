@@ -8,6 +8,7 @@
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"
 #include "render/SamplerSymbols.h"
+#include "core/Strings.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
 
@@ -22,8 +23,6 @@ namespace stratik {
 namespace {
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_samples");
-
-QString numberText(double x) { return QString::fromStdString(text::numberText(x)); }
 
 int findSampler(const QString& type)
 {
@@ -61,7 +60,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     const UnitWords& u = log_.units;
     auto cell = [&](int col) { return samples.TextMatrix(r, col).trimmed(); };
 
-    double top = val(samples.TextMatrix(r, 1)) * u.depthFactor;
+    double top = leadingNumber(samples.TextMatrix(r, 1)) * u.depthFactor;
     const QString type = cell(2);
     bool found = false;
     const QString code = samplerCode(type, &found);
@@ -73,7 +72,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
                                      u.outputDepthUnitShort + QStringLiteral(" - ") + type;
     }
     const QString label = cell(3);
-    double length = val(samples.TextMatrix(r, 4)) * u.lengthFactor / u.outputSmallPerDepth;
+    double length = leadingNumber(samples.TextMatrix(r, 4)) * u.lengthFactor / u.outputSmallPerDepth;
     if (code.toLower() != QLatin1String("none") && !code.isEmpty() && length == 0)
         ui::messageBox(QStringLiteral("Your sample at ") + numberText(top) + QLatin1Char(' ') + u.outputDepthUnit +
                        QStringLiteral(" has a zero length.\r\nYou must assign a length to this sample."));
@@ -81,7 +80,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     const QString consistency = cell(6);
     const QString remarks = cell(14);
     const QString position = cell(15);
-    const double offset = val(samples.TextMatrix(r, 16)) * u.depthFactor;
+    const double offset = leadingNumber(samples.TextMatrix(r, 16)) * u.depthFactor;
 
     if (top >= pageTop_ && top < pageBottom_ && top + length > pageBottom_) {
         length = pageBottom_ - top;
@@ -154,7 +153,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
         s_.setCurrentY(topY);
         const double kept = s_.FontSize();
         // "Default" in any case, or a size that is not above 0, keeps the log text size.
-        if (const double points = val(samples.TextMatrix(r, 17)); points > 0)
+        if (const double points = leadingNumber(samples.TextMatrix(r, 17)); points > 0)
             setFontSize(s_, points, job_.previewMode);
         wrap(remarks, {.width = c.width - 0.1, .p5 = 1234, .maxLines = 0});
         s_.setFontSize(kept);

@@ -1,32 +1,20 @@
 #include "render/SheetCount.h"
 
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "render/PrintJobState.h"
 #include "render/LogReader.h"
-
-#include <text/numbers.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace stratik {
-namespace {
-
-double number(const QString& text) { return text::val(text.trimmed().toStdString()); }
-
-} // namespace
 
 double logDepth(const LogReader& log, int totalDepthColumn)
 {
     const double factor = log.units.depthFactor;
-    const double total = log.autoDepth ? 0 : number(log.inputvalue(totalDepthColumn)) * factor;
-    double deepest = -100000;
-    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
-        deepest = std::max(deepest, number(log.layers.TextMatrix(row, 1)));
-    for (int pipe = 0; pipe < 2; ++pipe)
-        if (log.pipeInstalled[pipe])
-            deepest = std::max(deepest, number(log.pipeDepth[pipe]));
-    return std::max(deepest * factor, total);
+    const double total = log.autoDepth ? 0 : leadingNumber(log.inputvalue(totalDepthColumn)) * factor;
+    return std::max(deepestLayerOrCasing(log) * factor, total);
 }
 
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan)

@@ -1,13 +1,13 @@
 #include "render/TextRoutines.h"
 
+#include "core/Strings.h"
+
 #include <text/numbers.h>
 
 namespace stratik {
 namespace {
 
 double leading(const QString& text) { return text::val(text.toStdString()); }
-
-QString decimal(double value) { return QString::fromStdString(text::numberText(value)); }
 
 } // namespace
 
@@ -66,10 +66,10 @@ std::array<QVariant, 4> waterLevelText(const QString& text, const QString& depth
                 count = 0;
             }
             if (count == 2)
-                note = decimal(value) + u' ' + rest;
+                note = numberText(value) + u' ' + rest;
         }
         if (count == 3) {
-            slot[2] = decimal(slot[2].toDouble()) + u' ' + rest;
+            slot[2] = numberText(slot[2].toDouble()) + u' ' + rest;
             break;
         }
     }
@@ -79,7 +79,5 @@ std::array<QVariant, 4> waterLevelText(const QString& text, const QString& depth
         return {2, -1.0, slot[0], note};
     return {count, slot[0], slot[1], slot[2]};
 }
-
-double val(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
 } // namespace stratik

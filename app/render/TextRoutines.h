@@ -13,10 +13,6 @@ bool isNotParenthesized(const QString& text);
 // 0 ("Elev. 123.5 ft" gives 123.5, "12.5ft" 12.5); -1 when no token has one.
 double parseNumbers(const QString& text);
 
-// The leading number of text with its surrounding spaces removed (0 when it starts
-// with none), as the renderers read table cells and template values.
-double val(const QString& text);
-
 // The groundwater header text taken apart, four elements:
 // - "measured on" form: (4, -12345, the first word, the non-empty words after
 //   "measured on" joined by single spaces);

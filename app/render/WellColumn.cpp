@@ -1,7 +1,6 @@
 #include "render/WellColumn.h"
 
-#include "render/TextRoutines.h"
-
+#include "core/Strings.h"
 #include "render/WellLabels.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
@@ -45,7 +44,8 @@ void step(const std::function<void()>& body)
 struct WellGeometry {
     WellGeometry(const LogReader& log, const PrintJobState& job, int page)
         : log(log), pageTop(job.pageBreak(page - 1)), pageBottom(job.pageBreak(page)),
-          pipes(log.pipeInstalled[1] ? 2 : 1), d1(val(log.pipeDepth[0])), d2(pipes == 1 ? d1 : val(log.pipeDepth[1]))
+          pipes(log.pipeInstalled[1] ? 2 : 1), d1(leadingNumber(log.pipeDepth[0])),
+          d2(pipes == 1 ? d1 : leadingNumber(log.pipeDepth[1]))
     {
         const QString surface = log.inputvalue(job.elevationColumn).trimmed();
         elevation = surfaceElevation(surface);
@@ -62,8 +62,8 @@ struct WellGeometry {
         const QString casing = log.casingElevation[size_t(pipe)].trimmed();
         const QString stick = log.stickup[size_t(pipe)].trimmed();
         if (hasElevation && numeric(casing))
-            return elevation - val(casing);
-        return numeric(stick) ? -val(stick) : 0;
+            return elevation - leadingNumber(casing);
+        return numeric(stick) ? -leadingNumber(stick) : 0;
     }
     // The height of pipe's casing above the ground, input unit.
     double stickup(int pipe) const
@@ -71,8 +71,8 @@ struct WellGeometry {
         const QString casing = log.casingElevation[size_t(pipe)].trimmed();
         const QString stick = log.stickup[size_t(pipe)].trimmed();
         if (!casing.isEmpty() && hasElevation)
-            return numeric(casing) ? val(casing) - elevation : 0;
-        return numeric(stick) ? val(stick) : 0;
+            return numeric(casing) ? leadingNumber(casing) - elevation : 0;
+        return numeric(stick) ? leadingNumber(stick) : 0;
     }
 
     const LogReader& log;
@@ -90,7 +90,8 @@ WellRecord buildIntervals(const WellGeometry& g)
     WellRecord intervals;
     double maxFill = 0;
     for (int r = 1; r < log.backfill.Rows(); ++r) {
-        const double top = val(log.backfill.TextMatrix(r, 1)), bottom = val(log.backfill.TextMatrix(r, 2));
+        const double top = leadingNumber(log.backfill.TextMatrix(r, 1));
+        const double bottom = leadingNumber(log.backfill.TextMatrix(r, 2));
         const QString material = log.backfill.TextMatrix(r, 3);
         if (!material.isEmpty())
             intervals.addinterval(top * factor, material);
@@ -114,7 +115,8 @@ WellRecord buildIntervals(const WellGeometry& g)
         for (int r = 1; r < screens.Rows(); ++r) {
             if (screens.TextMatrix(r, 1).isEmpty())
                 continue;
-            const double top = val(screens.TextMatrix(r, 1)), bottom = val(screens.TextMatrix(r, 2));
+            const double top = leadingNumber(screens.TextMatrix(r, 1));
+            const double bottom = leadingNumber(screens.TextMatrix(r, 2));
             addPipe(top * factor, QStringLiteral("Slotted"));
             if (bottom * factor <= g.pageBottom)
                 addPipe(bottom * factor, blank);
@@ -200,7 +202,8 @@ void WellPage::buildLabels()
         QString text = grid.TextMatrix(r, 3);
         if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
             text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
-        labels_.addlabel(val(grid.TextMatrix(r, 1)) * factor(), grid.TextMatrix(r, 2), text, grid.TextMatrix(r, 4));
+        labels_.addlabel(leadingNumber(grid.TextMatrix(r, 1)) * factor(), grid.TextMatrix(r, 2), text,
+                         grid.TextMatrix(r, 4));
     }
 }
 
@@ -211,7 +214,7 @@ void WellPage::drawLabel(const WellLabel& label)
     const QString typed = label.fontSize.trimmed();
     double size = s_.FontSize();
     if (label.fontSize.toLower() != QLatin1String("default") && !typed.isEmpty())
-        size = val(typed);
+        size = leadingNumber(typed);
     if (size == 0)
         size = 4;
     const double c = label.depth == pageTop_ ? 0 : 1;
@@ -286,7 +289,7 @@ void WellPage::drawStickups()
 void WellPage::drawProtector()
 {
     const QString typed = log_.protectorHeight.trimmed();
-    const double height = numeric(typed) ? val(typed) : 0;
+    const double height = numeric(typed) ? leadingNumber(typed) : 0;
     const int pen = s_.DrawWidth();
     setPen(6);
     const double yTop = y(-height) + halfPenY(), yGround = y(0);

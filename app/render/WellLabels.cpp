@@ -1,5 +1,7 @@
 #include "render/WellLabels.h"
 
+#include "core/Strings.h"
+
 #include <text/numbers.h>
 
 #include <QRegularExpression>
@@ -26,8 +28,8 @@ std::vector<WellLabelRow> tocLabelRows(const QString& surfaceText, const std::ar
     for (int i = 0; i <= 1; ++i) {
         if (casing[i].isEmpty())
             continue;
-        double depth = surface - text::val(casing[i].trimmed().toStdString());
-        WellLabelRow row{QString::fromStdString(text::numberText(depth)), QStringLiteral("Pipe %1").arg(i + 1),
+        double depth = surface - leadingNumber(casing[i]);
+        WellLabelRow row{numberText(depth), QStringLiteral("Pipe %1").arg(i + 1),
                          QStringLiteral("TOC ") + casing[i] + QLatin1Char(' ') + depthUnitShort, QString()};
         rows.insert(rows.begin(), row);
     }

@@ -28,6 +28,25 @@ QString joined(const QString& word, const QString& rest) { return rest.isEmpty()
 
 void lowerFont(draw::DrawingSurface& surface, double by) { surface.setFontSize(surface.FontSize() - by); }
 
+// Breaks text at spaces into lines of at most width: a word that does not fit ends
+// the line (an empty one when the first word alone is too wide), which goes to
+// lineEnded, and starts the next; the last line is returned.
+template <class LineEnded>
+QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, double width, LineEnded lineEnded)
+{
+    QString line, rest = text;
+    while (!rest.isEmpty()) {
+        const QString word = nextWord(rest);
+        const QString candidate = line + joined(word, rest);
+        if (surface.TextWidth(candidate) <= width) {
+            line = candidate;
+            continue;
+        }
+        lineEnded(line);
+        line = word + u' ';
+    }
+    return line;
+}
 
 } // namespace
 
@@ -36,17 +55,7 @@ int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std:
     if (!width || surface.TextWidth(text) <= *width)
         return 1;
     int lines = 1;
-    QString line, rest = text;
-    while (!rest.isEmpty()) {
-        const QString word = nextWord(rest);
-        const QString candidate = line + joined(word, rest);
-        if (surface.TextWidth(candidate) <= *width) {
-            line = candidate;
-        } else {
-            ++lines;
-            line = joined(word, rest);
-        }
-    }
+    wrapAtSpaces(surface, text, *width, [&](const QString&) { ++lines; });
     return lines;
 }
 
@@ -104,19 +113,10 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
         }
         if (*width != 0 && options.p6 < 0 && options.p5 != 1234)
             surface.setCurrentY(surface.CurrentY() + surface.TextHeight(text) * (lines - 1.5) * options.p6);
-        QString line, rest = text;
-        while (!rest.isEmpty()) {
-            const QString word = nextWord(rest);
-            const QString candidate = line + joined(word, rest);
-            if (surface.TextWidth(candidate) <= *width) {
-                line = candidate;
-                continue;
-            }
+        printLine(wrapAtSpaces(surface, text, *width, [&](const QString& line) {
             printLine(line);
             surface.setCurrentX(x0);
-            line = word + u' ';
-        }
-        printLine(line);
+        }));
         if (options.maxLines == -1 && !options.measureOnly)
             surface.Print();
     });

@@ -1,16 +1,12 @@
 #include "templates/ColumnsGrid.h"
 
+#include "core/Strings.h"
 #include "templates/TemplateTables.h"
 
 #include <grid/QV_Grid.h>
 #include <text/numbers.h>
 
 namespace stratik {
-namespace {
-
-double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
-
-} // namespace
 
 void setUpColumnsGrid(QV_Grid& grid)
 {
@@ -63,8 +59,7 @@ double widthRemaining(const QV_Grid& grid)
 
 QString widthRemainingText(const QV_Grid& grid)
 {
-    return QStringLiteral("Total width remaining (in): ") +
-           QString::fromStdString(text::numberText(widthRemaining(grid)));
+    return QStringLiteral("Total width remaining (in): ") + numberText(widthRemaining(grid));
 }
 
 ColumnEdges columnEdges(const QV_Grid& grid)

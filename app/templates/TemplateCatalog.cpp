@@ -1,9 +1,8 @@
 #include "templates/TemplateCatalog.h"
 
 #include "core/ProgramFolder.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
-
-#include <text/numbers.h>
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +13,6 @@
 
 namespace stratik {
 namespace {
-
-double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
 // The root of the template file, or a null node when it does not load.
 XmlNode loadTemplate(const QString& file)

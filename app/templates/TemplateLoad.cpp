@@ -1,6 +1,7 @@
 #include "templates/TemplateLoad.h"
 
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
@@ -17,13 +18,13 @@ namespace {
 
 QString numberOf(const QString& text)
 {
-    return QString::fromStdString(text::numberText(text::val(text.trimmed().toStdString())));
+    return numberText(leadingNumber(text));
 }
 
 // A Column's Index as a grid row; 0 when it names no row the editor shows.
 int columnRow(const XmlNode& column)
 {
-    const double index = text::val(column.attr(QStringLiteral("Index")).trimmed().toStdString());
+    const double index = leadingNumber(column.attr(QStringLiteral("Index")));
     return index >= 1 && index < kMaxLoadedRows ? int(index) : 0;
 }
 
@@ -203,7 +204,7 @@ void readUnitsAndSwitches(const XmlNode& global, TemplateFields& f)
     }
     f.value[23] = big;
     f.value[24] = small;
-    f.value[25] = QString::fromStdString(text::numberText(logTextSize));
+    f.value[25] = numberText(logTextSize);
     const XmlNode water = global.childWithTag(QStringLiteral("printwater"));
     f.printGroundwater = !water || water.attr(QStringLiteral("printonlog")) != QLatin1String("0");
     const XmlNode boundary = global.childWithTag(QStringLiteral("Boundary"));

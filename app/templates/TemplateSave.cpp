@@ -1,6 +1,7 @@
 #include "templates/TemplateSave.h"
 
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
@@ -18,8 +19,6 @@ namespace {
 
 const QString kItem = QStringLiteral("Item");
 
-QString numberText(double x) { return QString::fromStdString(text::numberText(x)); }
-
 // The value as written: 15 significant digits.
 double asWritten(double x) { return text::val(text::numberText(x)); }
 
@@ -27,7 +26,7 @@ bool isNumber(const QString& text) { return text::isNumeric(text.toStdString());
 
 double indexOf(const XmlNode& node, const char* name)
 {
-    return text::val(node.attr(QString::fromLatin1(name)).trimmed().toStdString());
+    return leadingNumber(node.attr(QString::fromLatin1(name)));
 }
 
 // The line at position k of parent: its lines are the rule's only concern.
@@ -96,7 +95,7 @@ void writeLines(XmlNode& parent, const QV_Grid& grid, const ColumnEdges& edges, 
             const int row = rows - 1;
             const double right = edges.left[size_t(row)] + edges.width[size_t(row)];
             // Compared as written, so that a column ending at the edge is at it.
-            const double edge = text::val(xOffset.trimmed().toStdString()) + kPrintableWidth;
+            const double edge = leadingNumber(xOffset) + kPrintableWidth;
             XmlNode& next = lines[k + 1];
             if (asWritten(right) < asWritten(edge)) {
                 replaceNonEmpty(next, QStringLiteral("Enabled"), cell(grid, row, kColEnabled));

@@ -1,17 +1,12 @@
 #pragma once
 // Small helpers over a template's tree shared by the editor's loading and saving.
 #include "core/XmlNode.h"
+#include "print/KeyBlock.h"
 
 #include <QString>
 #include <vector>
 
 namespace stratik {
-
-inline const QString kColumnDescriptionsTitle = QStringLiteral("COLUMN DESCRIPTIONS");
-inline const QString kAbbreviationsTitle = QStringLiteral("FIELD AND LABORATORY TEST ABBREVIATIONS");
-inline const QString kGeneralNotesTitle = QStringLiteral("GENERAL NOTES");
-inline const QString kMaterialLegendTitle = QStringLiteral("TYPICAL MATERIAL GRAPHIC SYMBOLS");
-inline const QString kSamplerLegendTitle = QStringLiteral("TYPICAL SAMPLER GRAPHIC SYMBOLS");
 
 // The children of parent with tag, in order.
 std::vector<XmlNode> childrenWithTag(const XmlNode& parent, const QString& tag);
