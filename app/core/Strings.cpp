@@ -42,6 +42,8 @@ QString TrimWhitespace(const QString& text)
 
 double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
 
+bool isNumber(const QString& text) { return text::isNumeric(text.toStdString()); }
+
 QString numberText(double x) { return QString::fromStdString(text::numberText(x)); }
 
 } // namespace stratik

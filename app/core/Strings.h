@@ -21,6 +21,9 @@ QString TrimWhitespace(const QString& text);
 // starts with none), as table cells, header inputs and template values are read.
 double leadingNumber(const QString& text);
 
+// True when the whole text, blanks at both ends aside, is a decimal number.
+bool isNumber(const QString& text);
+
 // x as the program writes numbers: "12", "-3", "0.5", "1E+20".
 QString numberText(double x);
 

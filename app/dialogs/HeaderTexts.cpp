@@ -1,6 +1,6 @@
 #include "dialogs/HeaderTexts.h"
 
-#include <text/numbers.h>
+#include "core/Strings.h"
 
 #include <QStringList>
 
@@ -182,7 +182,7 @@ DrillBitFields drillBitFieldsFor(const QString& text, const QString& smallUnit, 
     const QStringList w = words(text);
     if (w.size() > 1 &&
         (withoutCommas(w[1]) == smallUnitShort ||
-         (text::isNumeric(w[0].toStdString()) && withoutCommas(w[1]) == smallUnit))) {
+         (isNumber(w[0]) && withoutCommas(w[1]) == smallUnit))) {
         f.size = w[0];
         f.type = joinTrimmed(w, 2);
     }

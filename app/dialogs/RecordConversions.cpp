@@ -1,5 +1,7 @@
 #include "dialogs/RecordConversions.h"
 
+#include "core/Strings.h"
+
 #include <text/numbers.h>
 
 namespace stratik {
@@ -74,7 +76,7 @@ QString thinLayerBottom(const QString& top, const QString& bottom, bool thin)
 
 QString fontSizeOrDefault(const QString& size)
 {
-    return size.isEmpty() || !text::isNumeric(size.toStdString()) ? QStringLiteral("Default") : size;
+    return size.isEmpty() || !isNumber(size) ? QStringLiteral("Default") : size;
 }
 
 QStringList recordFontSizes()

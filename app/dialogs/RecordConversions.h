@@ -39,7 +39,7 @@ QString thinLayerBottom(const QString& top, const QString& bottom, bool thin);
 
 // A font size override as stored: "Default" when empty or not a number.
 QString fontSizeOrDefault(const QString& size);
-// "Default", "4" to "12": the font sizes the record dialogs offer.
+// "Default", "4" to "12": the font sizes the record dialogs and grids offer.
 QStringList recordFontSizes();
 
 // The description of a bottom-of-boring layer at top in the input depth unit word.

@@ -2,6 +2,7 @@
 #include "document/frmDocument.h"
 
 #include "core/DefaultsFile.h"
+#include "dialogs/RecordConversions.h"
 
 #include <grid/QV_Grid.h>
 
@@ -26,14 +27,6 @@ void fillList(QV_Grid* grid, int col, const QStringList& items)
     grid->ComboBoxClear(col);
     for (const QString& item : items)
         grid->ComboBoxAddItem(col, item);
-}
-
-QStringList fontSizes()
-{
-    QStringList sizes{QStringLiteral("Default")};
-    for (int size = 4; size <= 12; ++size)
-        sizes << QString::number(size);
-    return sizes;
 }
 
 // Flags and counts shared by the layer, sample and image grids.
@@ -97,7 +90,7 @@ void frmDocument::formatlayergrid()
     QV_Grid1_->ColType(4, eCombobox);
     fillSoilTypes();
     QV_Grid1_->ColType(7, eCombobox);
-    fillList(QV_Grid1_, 7, fontSizes());
+    fillList(QV_Grid1_, 7, recordFontSizes());
     QV_Grid1_->LoadRecord(false);
 }
 
@@ -161,7 +154,7 @@ void frmDocument::fillwellframe()
     QV_GridLabels_->ColType(2, eCombobox);
     fillList(QV_GridLabels_, 2, {"Pipe 1", "Pipe 2", "Left Fill", "Center", "Right Fill", "Right Edge", "No Arrow"});
     QV_GridLabels_->ColType(4, eCombobox);
-    fillList(QV_GridLabels_, 4, fontSizes());
+    fillList(QV_GridLabels_, 4, recordFontSizes());
     QV_GridLabels_->ColWidthAuto(3);
 
     const QString caption = "(" + depth + ")";

@@ -26,8 +26,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kMaxPageRange = 100000;
 
-bool isNumber(const QString& word) { return text::isNumeric(word.toStdString()); }
-
 // word is unit, alone or with a trailing ",".
 bool isUnitWord(const QString& word, const QString& unit)
 {

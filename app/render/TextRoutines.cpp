@@ -59,7 +59,7 @@ std::array<QVariant, 4> waterLevelText(const QString& text, const QString& depth
         const QString rest = end < text.size() ? text.mid(end + 1) : QString();
         pos = end;
         const double value = leading(token);
-        if (count <= 2 && text::isNumeric(token.toStdString()) && (value != 0 || token == QLatin1String("0"))) {
+        if (count <= 2 && isNumber(token) && (value != 0 || token == QLatin1String("0"))) {
             slot[count++] = value;
             if (count == 1 && !hasUnit) {
                 slot[0] = QString();

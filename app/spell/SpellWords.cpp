@@ -1,8 +1,7 @@
 #include "spell/SpellWords.h"
 
+#include "core/Strings.h"
 #include "spell/clsWordTree.h"
-
-#include <text/numbers.h>
 
 namespace stratik {
 namespace {
@@ -80,7 +79,7 @@ bool iscapitalized(const QString& character)
 WordCheck checkWord(const clsWordTree& tree, const QString& word)
 {
     WordCheck result;
-    if (text::isNumeric(word.toStdString())) {
+    if (isNumber(word)) {
         result.word = word;  // numbers are left as they are
         return result;
     }

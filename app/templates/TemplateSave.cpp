@@ -22,8 +22,6 @@ const QString kItem = QStringLiteral("Item");
 // The value as written: 15 significant digits.
 double asWritten(double x) { return text::val(text::numberText(x)); }
 
-bool isNumber(const QString& text) { return text::isNumeric(text.toStdString()); }
-
 double indexOf(const XmlNode& node, const char* name)
 {
     return leadingNumber(node.attr(QString::fromLatin1(name)));

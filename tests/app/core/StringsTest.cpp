@@ -6,6 +6,7 @@
 namespace {
 
 using stratik::ContainsText;
+using stratik::leadingNumber;
 using stratik::SplitAny;
 using stratik::splitPath;
 using stratik::TrimWhitespace;
@@ -74,6 +75,17 @@ TEST(TrimWhitespace, HandlesTextsLongerThanSixteenBits)
 {
     const QString body(40000, 'x');
     EXPECT_EQ(TrimWhitespace("\t" + body + "\n"), body);
+}
+
+TEST(leadingNumber, ReadsThroughWhiteSpaceAroundTheNumber)
+{
+    // A carriage return before the number (a cell typed on another system) is white
+    // space too, not the end of the number.
+    const std::pair<QString, double> cases[] = {
+        {"12.5 ft", 12.5}, {"  -3E2,", -300}, {"\r\n7\r", 7}, {"\r12", 12}, {"", 0}, {"ft 12", 0},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(text), expected) << "text \"" << text.toStdString() << '"';
 }
 
 TEST(splitPath, SplitsAfterTheLastSlashOrBackslash)
