@@ -174,3 +174,60 @@ TEST(Events, SinksStillAdvisedAreReleasedWithTheObject)
     }
     EXPECT_EQ(sink.refs, 1u);
 }
+
+// Both enumerators share one body: its position survives a Clone, Skip past the end
+// says S_FALSE, Reset starts again, and every reference they hand out or hold goes
+// back when they are released.
+TEST(Events, EnumeratorsSkipResetAndCloneFromTheirPosition)
+{
+    Sink first, second; // outlive the node, which may still hold them
+    Node node = newNode();
+    Ref<IConnectionPointContainer> container;
+    ASSERT_EQ(node->QueryInterface(IID_IConnectionPointContainer, container.outVoid()), S_OK);
+    Ref<IEnumConnectionPoints> points;
+    ASSERT_EQ(container->EnumConnectionPoints(points.out()), S_OK);
+    EXPECT_EQ(points->Skip(1), S_OK);
+    Ref<IEnumConnectionPoints> clone;
+    ASSERT_EQ(points->Clone(clone.out()), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(clone->Next(1, &point, nullptr), S_OK);
+    IID iid{};
+    point->GetConnectionInterface(&iid);
+    EXPECT_EQ(iid, IID_IPropertyNotifySink) << "the clone starts where the original stood";
+    point->Release();
+    EXPECT_EQ(clone->Next(1, &point, nullptr), S_FALSE);
+    EXPECT_EQ(points->Skip(5), S_FALSE);
+    EXPECT_EQ(points->Reset(), S_OK);
+    ASSERT_EQ(points->Next(1, &point, nullptr), S_OK);
+    point->GetConnectionInterface(&iid);
+    EXPECT_EQ(iid, DIID__INorvaneXmlEvents);
+    point->Release();
+
+    Ref<IConnectionPoint> events = eventsPoint(node.get());
+    DWORD cookies[2] = {};
+    ASSERT_EQ(events->Advise(&first, &cookies[0]), S_OK);
+    ASSERT_EQ(events->Advise(&second, &cookies[1]), S_OK);
+    {
+        Ref<IEnumConnections> connections;
+        ASSERT_EQ(events->EnumConnections(connections.out()), S_OK);
+        EXPECT_EQ(connections->Skip(1), S_OK);
+        Ref<IEnumConnections> copy;
+        ASSERT_EQ(connections->Clone(copy.out()), S_OK);
+        CONNECTDATA data[2] = {};
+        ULONG fetched = 9;
+        EXPECT_EQ(copy->Next(2, data, &fetched), S_FALSE);
+        ASSERT_EQ(fetched, 1u);
+        EXPECT_EQ(data[0].dwCookie, cookies[1]);
+        data[0].pUnk->Release();
+        EXPECT_EQ(connections->Skip(2), S_FALSE);
+        EXPECT_EQ(connections->Reset(), S_OK);
+        ASSERT_EQ(connections->Next(2, data, &fetched), S_OK);
+        EXPECT_EQ(data[0].dwCookie, cookies[0]);
+        data[0].pUnk->Release();
+        data[1].pUnk->Release();
+    }
+    EXPECT_EQ(first.refs, 2u) << "the enumerators let go of the sinks they held";
+    EXPECT_EQ(second.refs, 2u);
+    EXPECT_EQ(events->Unadvise(cookies[0]), S_OK);
+    EXPECT_EQ(events->Unadvise(cookies[1]), S_OK);
+}
