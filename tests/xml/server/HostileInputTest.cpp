@@ -133,8 +133,9 @@ TEST_F(HostileInput, WideCharsetConversionsAreRefusedAndLeaveTheTree)
         EXPECT_EQ(node->ConvertToEncoding(Bstr(c.target), &ok), E_FAIL) << c.target;
         EXPECT_EQ(ok, 0);
         const std::string why = takeError().description;
-        if (c.wide)
+        if (c.wide) {
             EXPECT_NE(why.find("UTF-16 or UTF-32"), std::string::npos) << c.target << why;
+        }
         EXPECT_EQ(xmlOf(node.get()), before) << c.target;
     }
 }
