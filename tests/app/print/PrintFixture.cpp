@@ -63,6 +63,18 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
     stratik::buildMaterialLegend(out.fileName());
 }
 
+stratik::XmlNode PrintFixture::templateFrom(const QString& body)
+{
+    const QString path = file("t.tpl");
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
+    out.close();
+    stratik::XmlNode root = stratik::XmlNode::create();
+    EXPECT_TRUE(root.loadFile(path));
+    return root;
+}
+
 void PrintFixture::loadLog(const QString& path, int index)
 {
     doc_->cleardata();

@@ -3,6 +3,7 @@
 // the shipped templates, a stand-in main window naming the current template, one
 // document window holding the log, and scripted dialog answers.
 #include "core/ProgramState.h"
+#include "core/XmlNode.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "render/PrintJobState.h"
@@ -42,6 +43,8 @@ protected:
     // makes it the current template.
     void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {},
                        const QString& shipped = QStringLiteral("Standard Boring Log"));
+    // A template whose root holds body, read back from a file.
+    stratik::XmlNode templateFrom(const QString& body);
     // Loads dataset index of a document file into the window.
     void loadLog(const QString& file, int index = 0);
     // A one-log document of total depth depth feet (header 16, no layers below 10 feet).
