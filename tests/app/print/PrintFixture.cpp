@@ -1,4 +1,5 @@
 #include "PrintFixture.h"
+#include "../render/RenderTest.h"
 
 #include "core/ProgramFolder.h"
 #include "document/DatasetLoader.h"
@@ -8,7 +9,6 @@
 #include "print/SamplerLegend.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -130,16 +130,5 @@ void PrintFixture::printToPdf(int what, const QString& pdf)
 
 void expectGoldenFile(const QString& name, const QStringList& lines)
 {
-    const QString path = QStringLiteral(STRATIK_FIXTURES "/app/print/") + name;
-    const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    if (!qEnvironmentVariableIsEmpty("STRATIK_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(text.toUtf8());
-        return;
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), text.toStdString()) << name.toStdString();
+    expectGolden(name, lines, QStringLiteral("app/print"));
 }

@@ -64,6 +64,5 @@ protected:
     std::unique_ptr<stratik::frmDocument> doc_;
 };
 
-// Compares lines with the golden file fixtures/app/print/<name>; with
-// STRATIK_UPDATE_GOLDEN set the file is written instead (check it by hand).
+// Compares lines with the golden file fixtures/app/print/<name> (expectGolden).
 void expectGoldenFile(const QString& name, const QStringList& lines);
