@@ -50,6 +50,8 @@ protected:
     // A one-log document of total depth depth feet (header 16, no layers below 10 feet).
     QString writeLog(const QString& name, const QString& depth);
     QString file(const QString& name) const { return home_.path() + u'/' + name; }
+    // Writes content to name in the program folder; returns its path.
+    QString write(const QString& name, const QByteArray& content) const;
     // The folder the test keeps its output in for a person to look at.
     static QString outputFolder();
     // Pages and page size of a PDF, by pdfinfo ("pages WxH").
