@@ -11,6 +11,7 @@
 #include <ui/Dialogs.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSet>
@@ -126,6 +127,9 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
 
     QComboBox* hammer = doc.inputvalue(18);
     hammer->setEditText(hammer->currentText().replace(QStringLiteral("30\" drop"), QStringLiteral("30 in drop")));
+    // A value longer than its box shows its beginning, not its end.
+    for (int i = 1; i <= 18; ++i)
+        doc.inputvalue(i)->lineEdit()->setCursorPosition(0);
 
     fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data",
              {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"}, 50);

@@ -6,6 +6,7 @@
 #include <grid/QV_Grid.h>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -44,6 +45,10 @@ QStringList layoutFaults(frmDocument* doc)
         if (label->isVisibleTo(doc) && !label->wordWrap() && !label->text().isEmpty() &&
             label->width() < label->sizeHint().width())
             faults << name(label) + " \"" + label->text() + "\" is cut";
+    for (QGroupBox* frame : doc->findChildren<QGroupBox*>())
+        if (frame->isVisibleTo(doc) && !frame->title().isEmpty() &&
+            frame->width() < frame->minimumSizeHint().width())
+            faults << name(frame) + " \"" + frame->title() + "\" is cut";
     for (QCheckBox* box : doc->findChildren<QCheckBox*>())
         if (box->isVisibleTo(doc) && box->width() < box->sizeHint().width())
             faults << name(box) + " \"" + box->text() + "\" is cut";
@@ -106,6 +111,15 @@ TEST_F(MainWindowTest, WindowsOpenWithEveryControlPlacedAndReadable)
         EXPECT_EQ(layoutFaults(window), QStringList()) << window->Caption().toStdString();
         EXPECT_EQ(wellFaults(window), QStringList()) << window->Caption().toStdString();
     }
+}
+
+TEST_F(MainWindowTest, ALongHeaderValueShowsItsBeginning)
+{
+    open(sample_);
+    QTest::qWait(50);
+    QLineEdit* project = doc()->inputvalue(1)->lineEdit();
+    ASSERT_GT(project->fontMetrics().horizontalAdvance(project->text()), project->width());
+    EXPECT_EQ(project->cursorPosition(), 0);
 }
 
 TEST_F(MainWindowTest, ARestoredWindowIsLaidOutForItsRestoredSize)
