@@ -73,9 +73,8 @@ double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& re
     double frame1Label = 0;
     for (int i = 1; i <= 3; ++i)
         frame1Label = std::max(frame1Label, rects.at(QStringLiteral("inputlabel(%1)").arg(i)).width);
-    const double frame1 = std::max(std::max(rects.at("inputvalue(1)").left, 120 + frame1Label + 50) +
-                                       std::max(least(request, "headerInput"), 0.0) + 50,
-                                   least(request, "Frame1"));
+    const double frame1 = std::max(rects.at("inputvalue(1)").left, 120 + frame1Label + 50) +
+                          std::max(least(request, "headerInput"), 0.0) + 50;
     const double top = frame1 + 5 * m +
                        figureNeed(request, rects, std::max(labelWidth("X-Coord"), labelWidth("Y-Coord")),
                                   std::max(labelWidth("Input Units"), labelWidth("Output Units"))) +
@@ -223,8 +222,6 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
                                      std::max(at("lblInputUnits").width, at("lblOutputUnits").width));
     if (figure > 0)
         frame1.width = std::min(frame1.width, (W - 10 * m) - 5 * m - figure);
-    // Its title reads whole; the minimum width leaves the figure block its share.
-    frame1.width = std::max(frame1.width, least(request, "Frame1"));
     double frame1Label = 0;
     for (int i = 1; i <= 3; ++i)
         frame1Label = std::max(frame1Label, at(indexed("inputlabel", i)).width);

@@ -198,8 +198,6 @@ std::map<QString, double> frmDocument::measuredNeeds() const
     need["checkSampling"] = hint(checkSampling_);
     need["checkDepth"] = hint(checkDepth_);
     need["comboInput"] = std::max(hint(comboInput_), hint(comboOutput_));
-    // A frame without a layout hints just what its title needs.
-    need["Frame1"] = Frame1_->minimumSizeHint().width() * kTwipsPerPixel;
     need["lblFontDefault"] = labelWidthTwips(QStringLiteral("Log Font Size"));
     need["cmbFontDefault"] = hint(cmbFontDefault_);
     const int lastTab = TabStrip1_->count() - 1;

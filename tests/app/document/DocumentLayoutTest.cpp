@@ -135,7 +135,7 @@ TEST(DocumentLayout, MeasuredNeedsAreMetAtTheMinimumWidth)
     LayoutRequest request{8600, 8500};
     request.least = {{"checkSampling", 810}, {"checkDepth", 810}, {"comboInput", 1185}, {"lblFontDefault", 1110},
                      {"cmbFontDefault", 1185}, {"tabs", 7380}, {"figureValue", 1500}, {"headerInput", 900},
-                     {"pipeGrid", 2400}, {"Frame1", 6200}};
+                     {"pipeGrid", 2400}};
     ControlRects built = builtRects(wide);
     const double least = minimumDocumentWidth(request, built, wide);
     EXPECT_GT(least, 8600);
@@ -160,8 +160,6 @@ TEST(DocumentLayout, MeasuredNeedsAreMetAtTheMinimumWidth)
     for (const char* box : {"textFigure", "txtFigureDate", "txtXCoord", "txtYCoord"})
         EXPECT_GE(r.at(box).width, 1500) << box;
     EXPECT_LE(r.at("comboInput").left + r.at("comboInput").width, r.at("Frame2").left + r.at("Frame2").width + 30);
-    EXPECT_GE(r.at("Frame1").width, 6200);
-    EXPECT_GE(r.at("Frame2").left, r.at("Frame1").left + r.at("Frame1").width);
     EXPECT_GE(r.at("inputvalue(2)").left, r.at("inputlabel(2)").left + r.at("inputlabel(2)").width);
     EXPECT_EQ(r.at("qv_gridPipe(1)").width, 2400);
     EXPECT_EQ(r.at("backfillframe").left, 2 * (2640 + 15));

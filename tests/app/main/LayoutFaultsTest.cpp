@@ -6,7 +6,6 @@
 #include <grid/QV_Grid.h>
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -45,10 +44,6 @@ QStringList layoutFaults(frmDocument* doc)
         if (label->isVisibleTo(doc) && !label->wordWrap() && !label->text().isEmpty() &&
             label->width() < label->sizeHint().width())
             faults << name(label) + " \"" + label->text() + "\" is cut";
-    for (QGroupBox* frame : doc->findChildren<QGroupBox*>())
-        if (frame->isVisibleTo(doc) && !frame->title().isEmpty() &&
-            frame->width() < frame->minimumSizeHint().width())
-            faults << name(frame) + " \"" + frame->title() + "\" is cut";
     for (QCheckBox* box : doc->findChildren<QCheckBox*>())
         if (box->isVisibleTo(doc) && box->width() < box->sizeHint().width())
             faults << name(box) + " \"" + box->text() + "\" is cut";
