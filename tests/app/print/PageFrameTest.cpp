@@ -9,7 +9,6 @@
 
 #include <draw/RecordingSurface.h>
 
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -23,18 +22,6 @@ protected:
     {
         PrintFixture::SetUp();
         job.log.units = unitWordsFor(kImperialUnits, kImperialUnits);
-    }
-    // A template from its text.
-    XmlNode templateFrom(const QString& body)
-    {
-        const QString path = file("t.tpl");
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
-        out.close();
-        XmlNode root = XmlNode::create();
-        EXPECT_TRUE(root.loadFile(path));
-        return root;
     }
     // The recorded calls named, without their device-pixel half.
     QStringList calls(const QStringList& names) const

@@ -72,6 +72,21 @@ protected:
     draw::RecordingSurface surface{600, 8.5, 11, draw::kPixels};
 };
 
+// A letter page in inches set to Courier New 10, whose characters all have one width,
+// for the text routines.
+class TextPageTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        page.setFontName(QStringLiteral("Courier New"));
+        page.setFontSize(10);
+        page.clearLines();
+    }
+
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
+};
+
 // Compares text with the golden file fixtures/<folder>/<name>; with
 // STRATIK_UPDATE_GOLDEN set the file is written instead.
 inline void expectGolden(const QString& name, const QStringList& lines,
