@@ -131,14 +131,9 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
     for (int i = 1; i <= 18; ++i)
         doc.inputvalue(i)->lineEdit()->setCursorPosition(0);
 
-    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data",
-             {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"}, 50);
-    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data",
-             {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4", "Lab5", "Lab6",
-              "Lab7", "Remarks", "Style", "Offset", "FontSize"},
-             50);
-    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data",
-             {"Top", "Column", "Justify", "Height", "Filename"}, 2);
+    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data", kLayerColumns, 50);
+    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data", kSampleColumns, 50);
+    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data", kImageColumns, 2);
 
     XmlNode well = dataset.childWithTag("Well_Completion");
     if (!well)
