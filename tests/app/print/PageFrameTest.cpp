@@ -1,6 +1,7 @@
 // Page splits, header values in the output units, the page frame and the page
 // decorations, on a recording surface in inches.
 #include "PrintFixture.h"
+#include "../render/RenderTest.h"
 
 #include "core/XmlNode.h"
 #include "core/Units.h"
@@ -24,17 +25,7 @@ protected:
         job.log.units = unitWordsFor(kImperialUnits, kImperialUnits);
     }
     // The recorded calls named, without their device-pixel half.
-    QStringList calls(const QStringList& names) const
-    {
-        QStringList out;
-        for (QString line : page.lines()) {
-            line = line.section(QLatin1String(" | "), 0, 0);
-            for (const QString& name : names)
-                if (line.startsWith(name + u' ') || line == name)
-                    out << line;
-        }
-        return out;
-    }
+    QStringList calls(const QStringList& names) const { return recorded(page, names); }
 
     PrintJobState job;
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};

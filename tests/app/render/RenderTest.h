@@ -25,6 +25,24 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 QT_END_NAMESPACE
 
+// The recorded calls of a surface, without their device-pixel half (kept where
+// that is all a call records), only those starting with one of names when given.
+inline QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
+{
+    QStringList out;
+    for (QString line : on.lines()) {
+        const qsizetype bar = line.indexOf(QLatin1String(" | "));
+        if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
+            line.truncate(bar);
+        bool wanted = names.isEmpty();
+        for (const QString& name : names)
+            wanted = wanted || line.startsWith(name + QLatin1Char(' '));
+        if (wanted)
+            out << line;
+    }
+    return out;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,23 +64,6 @@ protected:
         stratik::forgetProgramFolder();
     }
 
-    // The recorded calls of a surface, without their device-pixel half (kept where
-    // that is all a call records), only those starting with one of names when given.
-    static QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
-    {
-        QStringList out;
-        for (QString line : on.lines()) {
-            const qsizetype bar = line.indexOf(QLatin1String(" | "));
-            if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
-                line.truncate(bar);
-            bool wanted = names.isEmpty();
-            for (const QString& name : names)
-                wanted = wanted || line.startsWith(name + QLatin1Char(' '));
-            if (wanted)
-                out << line;
-        }
-        return out;
-    }
     QStringList drawn(const QStringList& names = {}) const { return recorded(surface, names); }
 
     QString programFile(const QString& name) const { return home_.filePath(name); }
