@@ -192,7 +192,7 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
     // The well offset counts only for an enabled "well" column.
     job.wellOffset = 0;
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-    const int columns = print ? print.countWithTag(QStringLiteral("Column")) : 0;
+    const int columns = print.countWithTag(QStringLiteral("Column"));
     for (int i = 0; i < columns; ++i) {
         const XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), i);
         if (column.attr("Type").toLower() == QLatin1String("well") && isEnabled(column.attr("Enabled"))) {
