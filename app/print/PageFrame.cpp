@@ -236,11 +236,16 @@ void applyPageGeometry(PrintJobState& job, const XmlNode& root, double pageWidth
         job.widthFactor = 1;
 }
 
+XmlNode pageElement(const XmlNode& root, int page)
+{
+    return root.childWithTag(page == 0   ? QStringLiteral("Key")
+                             : page == 1 ? QStringLiteral("FirstPage")
+                                         : QStringLiteral("RemainingPages"));
+}
+
 void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, int page)
 {
-    const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
-                                                                        : QStringLiteral("RemainingPages");
-    const XmlNode node = root.childWithTag(kind);
+    const XmlNode node = pageElement(root, page);
     if (!node)
         return;
     const double ox = job.pageOffsetX, oy = job.pageOffsetY;

@@ -175,9 +175,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         printsheet(surface, job, root, page);
         printlogo(surface, job, root);
         reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
-        const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
-                                                                            : QStringLiteral("RemainingPages");
-        const XmlNode pageNode = root.childWithTag(kind);
+        const XmlNode pageNode = pageElement(root, page);
         reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
