@@ -12,7 +12,7 @@ struct Drawn {
     const char* key;
     const char* themeName;
     const char* themeFallback;  // a second theme name, or null
-    bool mirrored;              // drawn from the rows of the image before it, mirrored
+    const char* mirrorOf;       // the key of the image this one mirrors, or null
     const char* rows[kSize];
 };
 
@@ -31,66 +31,65 @@ QRgb colourOf(char c) {
 
 const Drawn kImages[] = {
     // Previous page: an arrow pointing left.
-    {"Left", "go-previous", nullptr, false,
+    {"Left", "go-previous", nullptr, nullptr,
      {"................", "................", "......o.........", ".....oo.........",
       "....ooo.........", "...oooooooooooo.", "..ooooooooooooo.", ".oooooooooooooo.",
       ".oooooooooooooo.", "..ooooooooooooo.", "...oooooooooooo.", "....ooo.........",
       ".....oo.........", "......o.........", "................", "................"}},
     // Next page: the same arrow pointing right.
-    {"Right", "go-next", nullptr, true, {}},
+    {"Right", "go-next", nullptr, "Left", {}},
     // Fit the whole page: a page inside the corners of the view.
-    {"Pages", "zoom-fit-page", "zoom-fit-best", false,
+    {"Pages", "zoom-fit-page", "zoom-fit-best", nullptr,
      {"oo.##########.oo", "o..#wwwwwwww#..o", "...#wggggggw#...", "...#wwwwwwww#...",
       "...#wggggggw#...", "...#wwwwwwww#...", "...#wggggggw#...", "...#wwwwwwww#...",
       "...#wggggggw#...", "...#wwwwwwww#...", "...#wggggggw#...", "...#wwwwwwww#...",
       "...#wggggggw#...", "o..#wwwwwwww#..o", "oo.##########.oo", "................"}},
     // Fit the page width: a page with a double arrow across it.
-    {"Width", "zoom-fit-width", nullptr, false,
+    {"Width", "zoom-fit-width", nullptr, nullptr,
      {"...##########...", "...#wwwwwwww#...", "...#wggggggw#...", "...#wwwwwwww#...",
       "...#wggggggw#...", ".o.#wwwwwwww#.o.", "oo.#wwwwwwww#.oo", "oooooooooooooooo",
       "oo.#wwwwwwww#.oo", ".o.#wwwwwwww#.o.", "...#wggggggw#...", "...#wwwwwwww#...",
       "...#wggggggw#...", "...#wwwwwwww#...", "...##########...", "................"}},
     // Zoom out: a magnifier with a minus.
-    {"ZoomOut", "zoom-out", nullptr, false,
+    {"ZoomOut", "zoom-out", nullptr, nullptr,
      {"....####........", "..##wwww##......", ".#wwwwwwww#.....", ".#wwwwwwww#.....",
       "#wwwwwwwwww#....", "#wwooooooww#....", "#wwooooooww#....", "#wwwwwwwwww#....",
       ".#wwwwwwww#.....", ".#wwwwwwww#.....", "..##wwww###.....", "....####.###....",
       "..........###...", "...........###..", "............###.", ".............##."}},
     // Zoom in: a magnifier with a plus.
-    {"ZoomIn", "zoom-in", nullptr, false,
+    {"ZoomIn", "zoom-in", nullptr, nullptr,
      {"....####........", "..##wwww##......", ".#wwwwwwww#.....", ".#wwwoowww#.....",
       "#wwwwoowwww#....", "#wwooooooww#....", "#wwooooooww#....", "#wwwwoowwww#....",
       ".#wwwoowww#.....", ".#wwwwwwww#.....", "..##wwww###.....", "....####.###....",
       "..........###...", "...........###..", "............###.", ".............##."}},
     // Zoom choices: a plain magnifier over a page corner.
-    {"Zoom", "zoom-original", nullptr, false,
+    {"Zoom", "zoom-original", nullptr, nullptr,
      {"....####........", "..##llll##......", ".#llllllll#.....", ".#llllllll#.....",
       "#llllllllll#....", "#llllllllll#....", "#llllllllll#....", "#llllllllll#....",
       ".#llllllll#.....", ".#llllllll#.....", "..##llll###.....", "....####.###....",
       "..........###...", "...........###..", "............###.", ".............##."}},
     // Print: a printer with a sheet coming out.
-    {"Print", "document-print", nullptr, false,
+    {"Print", "document-print", nullptr, nullptr,
      {"................", "....########....", "....#wwwwww#....", "....#wggggw#....",
       "....#wwwwww#....", ".##############.", "#gggggggggggggg#", "#gggggggggggoog#",
       "#gggggggggggggg#", "#gggggggggggggg#", "#ggg########ggg#", ".##g#wwwwww#g##.",
       "....#wggggw#....", "....#wwwwww#....", "....########....", "................"}},
     // Save as JPEG: a picture of a landscape.
-    {"SaveJPG", "image-x-generic", "document-save-as", false,
+    {"SaveJPG", "image-x-generic", "document-save-as", nullptr,
      {"................", "################", "#llllllllllllll#", "#lllllllllyyyll#",
       "#llllllllyyyyyl#", "#lllllllllyyyll#", "#lllGllllllllll#", "#llGGGlllllllll#",
       "#lGGGGGlllGllll#", "#GGGGGGGlGGGlll#", "#GGGGGGGGGGGGGl#", "#GGGGGGGGGGGGGG#",
       "#GGGGGGGGGGGGGG#", "################", "................", "................"}},
 };
 
-const Drawn* find(const QString& key, const Drawn** before = nullptr) {
-    for (const Drawn& d : kImages) {
+const Drawn* find(const QString& key) {
+    for (const Drawn& d : kImages)
         if (key == QLatin1String(d.key)) return &d;
-        if (before) *before = &d;
-    }
     return nullptr;
 }
 
 QImage render(const Drawn& d) {
+    if (d.mirrorOf) return render(*find(QLatin1String(d.mirrorOf))).mirrored(true, false);
     QImage image(kSize, kSize, QImage::Format_ARGB32);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) image.setPixel(x, y, colourOf(d.rows[y][x]));
@@ -100,17 +99,14 @@ QImage render(const Drawn& d) {
 }  // namespace
 
 QImage drawnToolbarImage(const QString& imageKey) {
-    const Drawn* before = nullptr;
-    const Drawn* d = find(imageKey, &before);
-    if (!d) return {};
-    if (d->mirrored && before) return render(*before).mirrored(true, false);
-    return render(*d);
+    const Drawn* d = find(imageKey);
+    return d ? render(*d) : QImage();
 }
 
 QIcon toolbarIcon(const QString& imageKey) {
     const Drawn* d = find(imageKey);
     if (!d) return {};
-    QIcon drawn(QPixmap::fromImage(drawnToolbarImage(imageKey)));
+    QIcon drawn(QPixmap::fromImage(render(*d)));
     if (d->themeFallback) drawn = QIcon::fromTheme(QString::fromLatin1(d->themeFallback), drawn);
     return QIcon::fromTheme(QString::fromLatin1(d->themeName), drawn);
 }

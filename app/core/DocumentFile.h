@@ -51,6 +51,16 @@ private:
     FileStamp stamp_;
 };
 
+// The attributes of the "Data" rows of a log's "Soil_Layers", "Samples" and
+// "Images" sections, in the order of their grid's columns from 1: what is written
+// is read back under the same names.
+inline const QStringList kLayerColumns = {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description",
+                                          "FontSize"};
+inline const QStringList kSampleColumns = {"Top",  "Type", "Number", "Length", "Blows", "Consistency",
+                                           "Lab1", "Lab2", "Lab3", "Lab4", "Lab5", "Lab6", "Lab7",
+                                           "Remarks", "Style", "Offset", "FontSize"};
+inline const QStringList kImageColumns = {"Top", "Column", "Justify", "Height", "Filename"};
+
 // A file whose writing was cut short still parses (the XML component's parser
 // forgives a missing end), so its end is checked: true when the file ends with
 // the end tag of rootTag (or "/>" when the root is empty), followed by nothing

@@ -33,6 +33,14 @@ QStringList editPickList(QComboBox* combo, QWidget* parent)
     return edited.entries;
 }
 
+void fillPickList(QComboBox* combo, const QStringList& entries, const QString& text)
+{
+    combo->clear();
+    combo->addItems(entries);
+    combo->addItem(kAddEditList);
+    combo->setEditText(text);
+}
+
 bool wantsListEditor(const QComboBox* combo) { return combo->currentText() == kAddEditList; }
 
 } // namespace stratik

@@ -16,6 +16,9 @@ QStringList pickListEntries(const QComboBox* combo);
 // none was chosen). Returns the edited entries.
 QStringList editPickList(QComboBox* combo, QWidget* parent = nullptr);
 
+// Refills combo with entries followed by "Add/Edit List" and shows text in it.
+void fillPickList(QComboBox* combo, const QStringList& entries, const QString& text);
+
 // True when the combo's text is "Add/Edit List".
 bool wantsListEditor(const QComboBox* combo);
 

@@ -33,9 +33,7 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     cmbBitType_ = make<QComboBox>(this, QStringLiteral("cmbBitType"));
     cmbBitType_->setEditable(true);
     cmbBitType_->setInsertPolicy(QComboBox::NoInsert);
-    cmbBitType_->addItems(bitTypeList);
-    cmbBitType_->addItem(kAddEditList);
-    cmbBitType_->setEditText(QString());
+    fillPickList(cmbBitType_, bitTypeList, QString());
     auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     ok->setAutoDefault(false);
 

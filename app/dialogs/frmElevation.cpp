@@ -29,9 +29,7 @@ frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
     comboElevType_ = make<QComboBox>(this, QStringLiteral("comboElevType"));
     comboElevType_->setEditable(true);
     comboElevType_->setInsertPolicy(QComboBox::NoInsert);
-    comboElevType_->addItems(elevationTypeList);
-    comboElevType_->addItem(kAddEditList);
-    comboElevType_->setEditText(QString());
+    fillPickList(comboElevType_, elevationTypeList, QString());
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(txtElevation_, 0, 0);

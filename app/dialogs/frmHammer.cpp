@@ -29,9 +29,7 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     cmbHammerData_ = make<QComboBox>(this, QStringLiteral("cmbHammerData"));
     cmbHammerData_->setEditable(true);
     cmbHammerData_->setInsertPolicy(QComboBox::NoInsert);
-    cmbHammerData_->addItems(hammerTypeList);
-    cmbHammerData_->addItem(kAddEditList);
-    cmbHammerData_->setEditText(QString());
+    fillPickList(cmbHammerData_, hammerTypeList, QString());
     txtHammer_ = make<QLineEdit>(this, QStringLiteral("txtHammer"));
     txtHammer_->setEnabled(false);
     auto* group = new QButtonGroup(this);

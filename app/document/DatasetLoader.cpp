@@ -11,6 +11,7 @@
 #include <ui/Dialogs.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSet>
@@ -126,15 +127,13 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
 
     QComboBox* hammer = doc.inputvalue(18);
     hammer->setEditText(hammer->currentText().replace(QStringLiteral("30\" drop"), QStringLiteral("30 in drop")));
+    // A value longer than its box shows its beginning, not its end.
+    for (int i = 1; i <= 18; ++i)
+        doc.inputvalue(i)->lineEdit()->setCursorPosition(0);
 
-    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data",
-             {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"}, 50);
-    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data",
-             {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4", "Lab5", "Lab6",
-              "Lab7", "Remarks", "Style", "Offset", "FontSize"},
-             50);
-    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data",
-             {"Top", "Column", "Justify", "Height", "Filename"}, 2);
+    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data", kLayerColumns, 50);
+    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data", kSampleColumns, 50);
+    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data", kImageColumns, 2);
 
     XmlNode well = dataset.childWithTag("Well_Completion");
     if (!well)

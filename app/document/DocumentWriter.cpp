@@ -134,12 +134,9 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
     XmlNode depth = b.child(checks, "Depth");
     b.attr(depth, "Auto", checkText(doc.checkDepth()));
 
-    writeRows(b, dataset, "Soil_Layers", doc.QV_Grid1(),
-              {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"});
-    writeRows(b, dataset, "Samples", doc.QV_Grid2(),
-              {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4", "Lab5",
-               "Lab6", "Lab7", "Remarks", "Style", "Offset", "FontSize"});
-    writeRows(b, dataset, "Images", doc.QV_Grid3(), {"Top", "Column", "Justify", "Height", "Filename"});
+    writeRows(b, dataset, "Soil_Layers", doc.QV_Grid1(), kLayerColumns);
+    writeRows(b, dataset, "Samples", doc.QV_Grid2(), kSampleColumns);
+    writeRows(b, dataset, "Images", doc.QV_Grid3(), kImageColumns);
 
     XmlNode well = b.child(dataset, "Well_Completion");
     const std::pair<const char*, QLineEdit*> texts[] = {

@@ -6,6 +6,7 @@
 #include "core/modErrorHandler.h"
 #include "core/DefaultsFile.h"
 #include "core/Units.h"
+#include "dialogs/PickListEdit.h"
 #include "render/WellLabels.h"
 #include "document/WindowLog.h"
 #include "print/SamplerLegend.h"
@@ -437,12 +438,7 @@ void frmDocument::readdefaults()
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
     }
     for (int i = 1; i <= 18; ++i) {
-        QComboBox* combo = inputvalue_[i];
-        const QString text = combo->currentText();
-        combo->clear();
-        combo->addItems(headerPickLists[i]);
-        combo->addItem(kAddEditList);
-        combo->setEditText(text);
+        fillPickList(inputvalue_[i], headerPickLists[i], inputvalue_[i]->currentText());
     }
 }
 
@@ -467,12 +463,7 @@ void frmDocument::setPickList(int index, const QStringList& entries)
     if (index < 1 || index > 18)
         return;
     headerPickLists[index] = entries;
-    QComboBox* combo = inputvalue_[index];
-    const QString text = combo->currentText();
-    combo->clear();
-    combo->addItems(entries);
-    combo->addItem(kAddEditList);
-    combo->setEditText(text);
+    fillPickList(inputvalue_[index], entries, inputvalue_[index]->currentText());
     savedefaults();
 }
 

@@ -1,5 +1,6 @@
 #include "spell/frmSpellCheck.h"
 
+#include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
 #include "spell/SpellWords.h"
 
@@ -17,20 +18,12 @@
 namespace stratik {
 namespace {
 
+// The control w, placed at geometry (pixels) in its parent.
 template <class T>
-T* make(QWidget* parent, const char* name, const QRect& geometry)
+T* placed(T* w, const QRect& geometry)
 {
-    auto* w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
     w->setGeometry(geometry);
     return w;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
-{
-    auto* l = make<QLabel>(parent, name, geometry);
-    l->setText(caption);
-    return l;
 }
 
 int selStart(const QLineEdit* edit) { return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(); }
@@ -58,17 +51,17 @@ frmSpellCheck::~frmSpellCheck()
 void frmSpellCheck::buildControls()
 {
     setFixedSize(500, 330);
-    Frame2_ = make<QGroupBox>(this, "Frame2", {8, 8, 360, 200});
+    Frame2_ = placed(make<QGroupBox>(this, "Frame2"), {8, 8, 360, 200});
     Frame2_->setTitle(QStringLiteral("Spell Check Results"));
-    label(Frame2_, "Label3", QStringLiteral("Not in dictionary:"), {10, 24, 115, 18});
-    lblCurrentWord_ = label(Frame2_, "lblCurrentWord", QString(), {130, 24, 215, 18});
+    placed(make<QLabel>(Frame2_, "Label3", QStringLiteral("Not in dictionary:")), {10, 24, 115, 18});
+    lblCurrentWord_ = placed(make<QLabel>(Frame2_, "lblCurrentWord"), {130, 24, 215, 18});
     QFont wordFont(QStringLiteral("MS Sans Serif"));
     wordFont.setBold(true);
     lblCurrentWord_->setFont(wordFont);
-    label(Frame2_, "Label2", QStringLiteral("Replace with:"), {10, 52, 115, 18});
-    txtWord_ = make<QLineEdit>(Frame2_, "txtWord", {130, 49, 215, 24});
-    label(Frame2_, "Label1", QStringLiteral("Suggestions:"), {10, 80, 115, 18});
-    List1_ = make<QListWidget>(Frame2_, "List1", {130, 80, 215, 110});
+    placed(make<QLabel>(Frame2_, "Label2", QStringLiteral("Replace with:")), {10, 52, 115, 18});
+    txtWord_ = placed(make<QLineEdit>(Frame2_, "txtWord"), {130, 49, 215, 24});
+    placed(make<QLabel>(Frame2_, "Label1", QStringLiteral("Suggestions:")), {10, 80, 115, 18});
+    List1_ = placed(make<QListWidget>(Frame2_, "List1"), {130, 80, 215, 110});
     List1_->setSelectionMode(QAbstractItemView::SingleSelection);
 
     const std::pair<const char*, const char*> buttons[] = {{"cmdSkip", "&Ignore"},
@@ -78,17 +71,16 @@ void frmSpellCheck::buildControls()
                                                            {"cmdCancel", "&Stop Spell Check"}};
     int top = 16;
     for (const auto& [name, caption] : buttons) {
-        auto* button = make<QPushButton>(this, name, {378, top, 114, 28});
-        button->setText(QString::fromLatin1(caption));
+        auto* button = placed(make<QPushButton>(this, name, QString::fromLatin1(caption)), {378, top, 114, 28});
         button->setAutoDefault(false);
         top += name == std::string_view("Command1") ? 62 : 34;
     }
 
-    Frame1_ = make<QGroupBox>(this, "Frame1", {8, 214, 360, 108});
+    Frame1_ = placed(make<QGroupBox>(this, "Frame1"), {8, 214, 360, 108});
     Frame1_->setTitle(QStringLiteral("Original Context"));
-    lblContext_ = label(Frame1_, "lblContext", QStringLiteral("Context:"), {10, 22, 60, 18});
+    lblContext_ = placed(make<QLabel>(Frame1_, "lblContext", QStringLiteral("Context:")), {10, 22, 60, 18});
     lblContext_->adjustSize();
-    txtContext_ = make<QPlainTextEdit>(Frame1_, "txtContext", {80, 20, 265, 80});
+    txtContext_ = placed(make<QPlainTextEdit>(Frame1_, "txtContext"), {80, 20, 265, 80});
     txtContext_->setReadOnly(true);
 
     connect(findChild<QPushButton*>(QStringLiteral("cmdSkip")), &QPushButton::clicked, this, [this] { cmdSkip_Click(); });

@@ -14,7 +14,6 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -248,14 +247,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name == "median") medians_[name] = run.GetAdjustedRealTime();
-            } else if (!run.error_occurred) {
-                repetitions_[name].push_back(run.GetAdjustedRealTime());
-            }
-        }
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     void Finalize() override
     {
@@ -282,19 +276,13 @@ public:
     }
 
 private:
-    // The median aggregate when the library gave one, else the median of the
-    // repetitions seen; -1 when the benchmark did not run.
-    double median(const std::string& name)
+    // The median of the benchmark's repetitions; -1 when it did not run.
+    double median(const std::string& name) const
     {
-        if (medians_.count(name)) return medians_[name];
-        std::vector<double>& v = repetitions_[name];
-        if (v.empty()) return -1;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+        const auto it = medians_.find(name);
+        return it == medians_.end() ? -1 : it->second;
     }
     std::map<std::string, double> medians_;
-    std::map<std::string, std::vector<double>> repetitions_;
 };
 
 int main(int argc, char** argv)

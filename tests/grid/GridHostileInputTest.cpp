@@ -62,26 +62,6 @@ TEST_F(GridTest, TheLimitStillHoldsWhatTheUserTypes)
 
 // ---- counts and indexes past what a grid holds ----
 
-namespace {
-VARIANT oneByOne()
-{
-    SAFEARRAYBOUND bounds[2] = {{1, 0}, {1, 0}};
-    SAFEARRAY* psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(u"x");
-    LONG index[2] = {0, 0};
-    SafeArrayPutElement(psa, index, &v);
-    VariantClear(&v);
-    VARIANT m;
-    VariantInit(&m);
-    m.vt = VT_ARRAY | VT_VARIANT;
-    m.parray = psa;
-    return m;
-}
-}  // namespace
-
 struct HugeCountCase {
     const char* name;
     void (*act)(QV_Grid& grid);
@@ -117,7 +97,7 @@ class SetMatrixOutOfReach : public GridTest, public ::testing::WithParamInterfac
 TEST_P(SetMatrixOutOfReach, ReturnsFalseAndChangesNothing)
 {
     shape(3, 4);
-    VARIANT m = oneByOne();
+    VARIANT m = makeMatrix({{u"x"}});
     EXPECT_FALSE(grid->setmatrix(m, GetParam().startrow, GetParam().startcol));
     VariantClear(&m);
     EXPECT_EQ(grid->Rows(), 3);

@@ -6,28 +6,6 @@
 using Strings = std::vector<std::string>;
 
 namespace {
-// A VARIANT holding a 2-D SAFEARRAY of VARIANT strings, rows x cols, 0-based.
-VARIANT makeMatrix(const std::vector<std::vector<std::u16string>>& cells, LONG lbound = 0)
-{
-    SAFEARRAYBOUND bounds[2] = {{ULONG(cells.size()), lbound}, {ULONG(cells.at(0).size()), lbound}};
-    SAFEARRAY* psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
-    for (LONG i = 0; i < LONG(cells.size()); ++i)
-        for (LONG j = 0; j < LONG(cells[size_t(i)].size()); ++j) {
-            VARIANT v;
-            VariantInit(&v);
-            v.vt = VT_BSTR;
-            v.bstrVal = SysAllocString(cells[size_t(i)][size_t(j)].c_str());
-            LONG index[2] = {i + lbound, j + lbound};
-            SafeArrayPutElement(psa, index, &v);
-            VariantClear(&v);
-        }
-    VARIANT m;
-    VariantInit(&m);
-    m.vt = VT_ARRAY | VT_VARIANT;
-    m.parray = psa;
-    return m;
-}
-
 std::string elementText(SAFEARRAY* psa, LONG i, LONG j)
 {
     LONG index[2] = {i, j};

@@ -6,6 +6,8 @@
 #include "FlexGrid.h"
 #include "FrozenCells.h"
 
+#include <com/com.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -131,4 +133,26 @@ inline std::vector<std::string> only(const std::vector<std::string>& events, con
     for (const auto& e : events)
         if (e.rfind(prefix, 0) == 0) out.push_back(e);
     return out;
+}
+
+// A VARIANT holding a 2-D SAFEARRAY of VARIANT strings, rows x cols, 0-based.
+inline VARIANT makeMatrix(const std::vector<std::vector<std::u16string>>& cells, LONG lbound = 0)
+{
+    SAFEARRAYBOUND bounds[2] = {{ULONG(cells.size()), lbound}, {ULONG(cells.at(0).size()), lbound}};
+    SAFEARRAY* psa = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    for (LONG i = 0; i < LONG(cells.size()); ++i)
+        for (LONG j = 0; j < LONG(cells[size_t(i)].size()); ++j) {
+            VARIANT v;
+            VariantInit(&v);
+            v.vt = VT_BSTR;
+            v.bstrVal = SysAllocString(cells[size_t(i)][size_t(j)].c_str());
+            LONG index[2] = {i + lbound, j + lbound};
+            SafeArrayPutElement(psa, index, &v);
+            VariantClear(&v);
+        }
+    VARIANT m;
+    VariantInit(&m);
+    m.vt = VT_ARRAY | VT_VARIANT;
+    m.parray = psa;
+    return m;
 }

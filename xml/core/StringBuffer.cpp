@@ -670,11 +670,17 @@ bool StringBuffer::containsNoCase(const char* text) const
 
 BSTR StringBuffer::toBstr() const
 {
+    return toBstr(block_, static_cast<std::size_t>(length_));
+}
+
+BSTR StringBuffer::toBstr(const char* bytes, std::size_t n)
+{
+    if (!bytes) n = 0;
     // Counted, then converted straight into the BSTR's own storage.
-    const std::size_t units = widetext::unitsNeeded(block_, length_);
+    const std::size_t units = widetext::unitsNeeded(bytes, n);
     if (units > maxBstrLength) return nullptr;
     BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(units));
-    if (text) widetext::writeUnits(block_, length_, text);
+    if (text) widetext::writeUnits(bytes, n, text);
     return text;
 }
 

@@ -89,6 +89,8 @@ public:
     // New BSTR (caller frees); empty text gives "". Null when the text is longer
     // than a BSTR can hold (maxBstrLength units) or memory runs out.
     BSTR toBstr() const;
+    // The same for n bytes of byte text (NULs included); null bytes give "".
+    static BSTR toBstr(const char* bytes, std::size_t n);
     static constexpr std::size_t maxBstrLength = 0x7FFFFFF0 / sizeof(OLECHAR);
 
 private:

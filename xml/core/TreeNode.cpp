@@ -481,11 +481,12 @@ void TreeNode::takeChildren(ExtPtrArray* children)
     for (int i = 0; i < numChildren(); ++i) getChild(i)->parent_ = this;
 }
 
-void TreeNode::swapWith(TreeNode* other)
+bool TreeNode::swapWith(TreeNode* other)
 {
-    if (!other || other == this) return;
+    if (!other) return false;
+    if (other == this) return true;
     // Swapping with a node of one's own subtree would make a cycle: refused.
-    if (contains(other) || other->contains(this)) return;
+    if (contains(other) || other->contains(this)) return false;
     swapNodeData(other);
 
     ExtPtrArray* mine = children_;
@@ -504,6 +505,7 @@ void TreeNode::swapWith(TreeNode* other)
     }
     other->root_->treeRefs_ += t - s;
     root_->treeRefs_ += s - t;
+    return true;
 }
 
 // ---- declaration and prolog ----

@@ -82,7 +82,10 @@ public:
 
     // ---- swaps ----
     void swapNodeData(TreeNode* other);            // tag, content and attributes
-    void swapWith(TreeNode* other);                // swapNodeData, then the child lists
+    // swapNodeData, then the child lists; true. False, with nothing changed, for a
+    // null node or one of this node's ancestors or descendants (a cycle would form).
+    // Swapping with itself changes nothing and is true.
+    bool swapWith(TreeNode* other);
 
     // ---- declaration and prolog (on the tree's root) ----
     void setStandalone(const char* value);

@@ -340,13 +340,9 @@ HRESULT CNorvaneXml::SwapNode(INorvaneXml* node)
 HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
 {
     return withOtherNode("SwapTree", tree, [&](TreeNode* theirs) {
-        TreeNode* mine = node_.get();
-        if (mine == theirs)
-            return S_OK;
         // Exchanging children with an ancestor would hang a node below itself.
-        if (mine->contains(theirs) || theirs->contains(mine))
+        if (!node_->swapWith(theirs))
             return fail("SwapTree", "Cannot swap a node with its own ancestor or descendant");
-        mine->swapWith(theirs);
         return S_OK;
     });
 }

@@ -108,6 +108,15 @@ TEST_F(MainWindowTest, WindowsOpenWithEveryControlPlacedAndReadable)
     }
 }
 
+TEST_F(MainWindowTest, ALongHeaderValueShowsItsBeginning)
+{
+    open(sample_);
+    QTest::qWait(50);
+    QLineEdit* project = doc()->inputvalue(1)->lineEdit();
+    ASSERT_GT(project->fontMetrics().horizontalAdvance(project->text()), project->width());
+    EXPECT_EQ(project->cursorPosition(), 0);
+}
+
 TEST_F(MainWindowTest, ARestoredWindowIsLaidOutForItsRestoredSize)
 {
     main_->resize(1400, 900);

@@ -8,7 +8,6 @@
 
 #include <draw/RecordingSurface.h>
 
-#include <QFile>
 #include <QRegularExpression>
 
 using namespace stratik;
@@ -64,17 +63,6 @@ protected:
         c.titleFontSize = 7;
         c.verticalTextOffset = 0.1;
         return c;
-    }
-    XmlNode templateFrom(const QString& body)
-    {
-        const QString path = file("c.tpl");
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
-        out.close();
-        XmlNode root = XmlNode::create();
-        EXPECT_TRUE(root.loadFile(path));
-        return root;
     }
 
     PrintJobState& job = printJob;

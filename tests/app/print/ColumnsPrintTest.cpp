@@ -133,11 +133,7 @@ QString columnsLog(const QString& folder)
 TEST_F(ColumnsPrintTest, ASmallLogOfEveryKindOfRowPrintsToPdf)
 {
     writeTemplate("Columns", {{"Range1=\"25\" Range2=\"34\"", "Range1=\"20\" Range2=\"30\""}}, "Standard Well Log");
-    const QString stk = file("columns.stk");
-    QFile out(stk);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(columnsLog(home_.path()).toUtf8());
-    out.close();
+    const QString stk = write("columns.stk", columnsLog(home_.path()).toUtf8());
     loadLog(stk);
     doc_->modified(false);
     const QStringList before = gridState();
@@ -188,15 +184,11 @@ TEST_F(ColumnsPrintTest, EverySampleLogPrintsWithEveryShippedTemplate)
 TEST_F(ColumnsPrintTest, UnknownSamplerTypesAreListedWhenTheJobEnds)
 {
     writeTemplate("Plain", {}, "Standard Boring Log");
-    const QString stk = file("xyz.stk");
-    QFile out(stk);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"X-1\">"
-              "<Units Input=\"ft/in\" Output=\"m/cm\"></Units><Header><Data Index=\"16\" Value=\"30\"></Data></Header>"
-              "<Soil_Layers><Data Top=\"0\" Soil_Type=\"SM\" Description=\"Silty sand\"></Data></Soil_Layers>"
-              "<Samples><Data Top=\"12\" Type=\"XYZ\" Number=\"1\" Length=\"18\"></Data>"
-              "<Data Top=\"14\" Type=\"ModCal\" Number=\"2\" Length=\"18\"></Data></Samples></Dataset></Document>");
-    out.close();
+    const QString stk = write("xyz.stk", "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"X-1\">"
+                              "<Units Input=\"ft/in\" Output=\"m/cm\"></Units><Header><Data Index=\"16\" Value=\"30\"></Data></Header>"
+                              "<Soil_Layers><Data Top=\"0\" Soil_Type=\"SM\" Description=\"Silty sand\"></Data></Soil_Layers>"
+                              "<Samples><Data Top=\"12\" Type=\"XYZ\" Number=\"1\" Length=\"18\"></Data>"
+                              "<Data Top=\"14\" Type=\"ModCal\" Number=\"2\" Length=\"18\"></Data></Samples></Dataset></Document>");
     loadLog(stk);
     responder_.answerMessage(ui::Answer::Ok);
     printToPdf(2, file("xyz.pdf"));

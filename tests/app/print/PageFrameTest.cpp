@@ -1,6 +1,7 @@
 // Page splits, header values in the output units, the page frame and the page
 // decorations, on a recording surface in inches.
 #include "PrintFixture.h"
+#include "../render/RenderTest.h"
 
 #include "core/XmlNode.h"
 #include "core/Units.h"
@@ -9,7 +10,6 @@
 
 #include <draw/RecordingSurface.h>
 
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -24,30 +24,8 @@ protected:
         PrintFixture::SetUp();
         job.log.units = unitWordsFor(kImperialUnits, kImperialUnits);
     }
-    // A template from its text.
-    XmlNode templateFrom(const QString& body)
-    {
-        const QString path = file("t.tpl");
-        QFile out(path);
-        out.open(QIODevice::WriteOnly);
-        out.write(("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
-        out.close();
-        XmlNode root = XmlNode::create();
-        EXPECT_TRUE(root.loadFile(path));
-        return root;
-    }
     // The recorded calls named, without their device-pixel half.
-    QStringList calls(const QStringList& names) const
-    {
-        QStringList out;
-        for (QString line : page.lines()) {
-            line = line.section(QLatin1String(" | "), 0, 0);
-            for (const QString& name : names)
-                if (line.startsWith(name + u' ') || line == name)
-                    out << line;
-        }
-        return out;
-    }
+    QStringList calls(const QStringList& names) const { return recorded(page, names); }
 
     PrintJobState job;
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};

@@ -1,4 +1,5 @@
 #include "PrintFixture.h"
+#include "../render/RenderTest.h"
 
 #include "core/ProgramFolder.h"
 #include "document/DatasetLoader.h"
@@ -8,7 +9,6 @@
 #include "print/SamplerLegend.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -52,15 +52,28 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
         ASSERT_TRUE(text.contains(from)) << from.toStdString();
         text.replace(from, to);
     }
-    QFile out(file("templates/" + name + ".tpl"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text.toUtf8());
-    out.close();
+    const QString path = write("templates/" + name + ".tpl", text.toUtf8());
     link_.templateName = name;
     link_.installed << name;
     // As when the template becomes current in the main window.
-    stratik::buildSamplerLegend(out.fileName(), stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(out.fileName());
+    stratik::buildSamplerLegend(path, stratik::activeHeaderCaptions());
+    stratik::buildMaterialLegend(path);
+}
+
+stratik::XmlNode PrintFixture::templateFrom(const QString& body)
+{
+    const QString path = write("t.tpl", ("<StratikTemplate Version=\"2.9\">" + body + "</StratikTemplate>").toUtf8());
+    stratik::XmlNode root = stratik::XmlNode::create();
+    EXPECT_TRUE(root.loadFile(path));
+    return root;
+}
+
+QString PrintFixture::write(const QString& name, const QByteArray& content) const
+{
+    QFile out(file(name));
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << name.toStdString();
+    out.write(content);
+    return out.fileName();
 }
 
 void PrintFixture::loadLog(const QString& path, int index)
@@ -73,10 +86,7 @@ void PrintFixture::loadLog(const QString& path, int index)
 
 QString PrintFixture::writeLog(const QString& name, const QString& depth)
 {
-    const QString path = file(name);
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(QStringLiteral(
+    return write(name, QStringLiteral(
                   "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-7\">"
                   "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Figure Number=\"A-7\" Date=\"\"></Figure>"
                   "<Header><Data Index=\"1\" Value=\"Main Street\"></Data><Data Index=\"4\" Value=\"B-7\"></Data>"
@@ -87,7 +97,6 @@ QString PrintFixture::writeLog(const QString& name, const QString& depth)
                   "</Dataset></Document>")
                   .arg(depth)
                   .toUtf8());
-    return path;
 }
 
 QString PrintFixture::outputFolder()
@@ -118,16 +127,5 @@ void PrintFixture::printToPdf(int what, const QString& pdf)
 
 void expectGoldenFile(const QString& name, const QStringList& lines)
 {
-    const QString path = QStringLiteral(STRATIK_FIXTURES "/app/print/") + name;
-    const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
-    if (!qEnvironmentVariableIsEmpty("STRATIK_UPDATE_GOLDEN")) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        out.write(text.toUtf8());
-        return;
-    }
-    QFile in(path);
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << "missing golden file " << path.toStdString();
-    EXPECT_EQ(QString::fromUtf8(in.readAll()).toStdString(), text.toStdString()) << name.toStdString();
+    expectGolden(name, lines, QStringLiteral("app/print"));
 }

@@ -3,6 +3,7 @@
 // the shipped templates, a stand-in main window naming the current template, one
 // document window holding the log, and scripted dialog answers.
 #include "core/ProgramState.h"
+#include "core/XmlNode.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "render/PrintJobState.h"
@@ -42,11 +43,15 @@ protected:
     // makes it the current template.
     void writeTemplate(const QString& name, const QList<std::pair<QString, QString>>& replacements = {},
                        const QString& shipped = QStringLiteral("Standard Boring Log"));
+    // A template whose root holds body, read back from a file.
+    stratik::XmlNode templateFrom(const QString& body);
     // Loads dataset index of a document file into the window.
     void loadLog(const QString& file, int index = 0);
     // A one-log document of total depth depth feet (header 16, no layers below 10 feet).
     QString writeLog(const QString& name, const QString& depth);
     QString file(const QString& name) const { return home_.path() + u'/' + name; }
+    // Writes content to name in the program folder; returns its path.
+    QString write(const QString& name, const QByteArray& content) const;
     // The folder the test keeps its output in for a person to look at.
     static QString outputFolder();
     // Pages and page size of a PDF, by pdfinfo ("pages WxH").
@@ -61,6 +66,5 @@ protected:
     std::unique_ptr<stratik::frmDocument> doc_;
 };
 
-// Compares lines with the golden file fixtures/app/print/<name>; with
-// STRATIK_UPDATE_GOLDEN set the file is written instead (check it by hand).
+// Compares lines with the golden file fixtures/app/print/<name> (expectGolden).
 void expectGoldenFile(const QString& name, const QStringList& lines);

@@ -104,10 +104,7 @@ TEST_F(PrintJobTest, ATemplateWithoutDepthPerPageIsReportedAndNothingPrinted)
 
 TEST_F(PrintJobTest, ATemplateThatDoesNotLoadIsNamedAndNothingPrinted)
 {
-    QFile bad(file("templates/Broken.tpl"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("<StratikTemplate><Global>");
-    bad.close();
+    write("templates/Broken.tpl", "<StratikTemplate><Global>");
     link_.templateName = "Broken";
     responder_.answerMessage(ui::Answer::Ok);
     printToPdf(3, file("broken.pdf"));
@@ -118,14 +115,10 @@ TEST_F(PrintJobTest, ATemplateThatDoesNotLoadIsNamedAndNothingPrinted)
 
 TEST_F(PrintJobTest, UnknownSamplerTypesAreListedOnceTheJobEnds)
 {
-    const QString path = file("sampler.stk");
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-8\">"
-              "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" Value=\"10\"></Data></Header>"
-              "<Samples><Data Top=\"5\" Type=\"Auger Sleeve\" Number=\"1\" Length=\"18\"></Data></Samples>"
-              "</Dataset></Document>");
-    out.close();
+    const QString path = write("sampler.stk", "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-8\">"
+                               "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" Value=\"10\"></Data></Header>"
+                               "<Samples><Data Top=\"5\" Type=\"Auger Sleeve\" Number=\"1\" Length=\"18\"></Data></Samples>"
+                               "</Dataset></Document>");
     loadLog(path);
     responder_.answerMessage(ui::Answer::Ok);
     printToPdf(2, file("sampler.pdf"));

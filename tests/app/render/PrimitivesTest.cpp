@@ -11,18 +11,10 @@ using namespace stratik;
 
 namespace {
 
-class PrimitivesTest : public RenderTest {
+class PrimitivesTest : public TextPageTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        page.setFontName("Courier New");
-        page.setFontSize(10);
-        page.clearLines();
-    }
     QStringList calls(const QStringList& names = {}) const { return recorded(page, names); }
 
-    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
     PrintJobState job;
 };
 

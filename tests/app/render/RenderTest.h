@@ -25,6 +25,24 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 QT_END_NAMESPACE
 
+// The recorded calls of a surface, without their device-pixel half (kept where
+// that is all a call records), only those starting with one of names when given.
+inline QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
+{
+    QStringList out;
+    for (QString line : on.lines()) {
+        const qsizetype bar = line.indexOf(QLatin1String(" | "));
+        if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
+            line.truncate(bar);
+        bool wanted = names.isEmpty();
+        for (const QString& name : names)
+            wanted = wanted || line.startsWith(name + QLatin1Char(' '));
+        if (wanted)
+            out << line;
+    }
+    return out;
+}
+
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,23 +64,6 @@ protected:
         stratik::forgetProgramFolder();
     }
 
-    // The recorded calls of a surface, without their device-pixel half (kept where
-    // that is all a call records), only those starting with one of names when given.
-    static QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
-    {
-        QStringList out;
-        for (QString line : on.lines()) {
-            const qsizetype bar = line.indexOf(QLatin1String(" | "));
-            if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
-                line.truncate(bar);
-            bool wanted = names.isEmpty();
-            for (const QString& name : names)
-                wanted = wanted || line.startsWith(name + QLatin1Char(' '));
-            if (wanted)
-                out << line;
-        }
-        return out;
-    }
     QStringList drawn(const QStringList& names = {}) const { return recorded(surface, names); }
 
     QString programFile(const QString& name) const { return home_.filePath(name); }
@@ -70,6 +71,21 @@ protected:
     QTemporaryDir home_;
     QByteArray oldHome_;
     draw::RecordingSurface surface{600, 8.5, 11, draw::kPixels};
+};
+
+// A letter page in inches set to Courier New 10, whose characters all have one width,
+// for the text routines.
+class TextPageTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        page.setFontName(QStringLiteral("Courier New"));
+        page.setFontSize(10);
+        page.clearLines();
+    }
+
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
 };
 
 // Compares text with the golden file fixtures/<folder>/<name>; with

@@ -9,15 +9,8 @@ using namespace stratik;
 
 namespace {
 
-class WordWrapTest : public RenderTest {
+class WordWrapTest : public TextPageTest {
 protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        page.setFontName("Courier New");
-        page.setFontSize(10);
-        page.clearLines();
-    }
     // The width of n characters.
     double chars(int n) const { return page.TextWidth(QString(n, u'x')); }
     // The texts printed, in order ("" for an empty Print).
@@ -41,8 +34,6 @@ protected:
         return out;
     }
     int fontSets() const { return int(page.lines().filter(QRegularExpression("^FontSize ")).size()); }
-
-    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
 };
 
 TEST_F(WordWrapTest, FindWordBreakCountsTheLinesOfAParagraph)

@@ -306,7 +306,7 @@ TEST(TreeNode, SwapWithMovesChildListsAndReferences)
     k2b->appendChild(new TreeNode("deep", nullptr));
     NodeRef n2Ref(n2);
 
-    n1->swapWith(n2);
+    EXPECT_TRUE(n1->swapWith(n2));
     EXPECT_STREQ(n1->getTag(), "n2");
     EXPECT_EQ(n1->numChildren(), 2);
     EXPECT_EQ(n1->getChild(1), k2b);
@@ -319,7 +319,7 @@ TEST(TreeNode, SwapWithMovesChildListsAndReferences)
     EXPECT_EQ(k2a->getNextSibling(), k2b);
 
     // A node and one of its own descendants are not swapped.
-    n1->swapWith(k2b);
+    EXPECT_FALSE(n1->swapWith(k2b));
     EXPECT_EQ(n1->getChild(1), k2b);
     // The references delete both trees as they go (AddressSanitizer checks).
 }

@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -16,13 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kFixtures = fs::path(STRATIK_FIXTURES) / "xml" / "charset";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary);
@@ -40,16 +32,9 @@ HRESULT convert(INorvaneXml* node, const std::string& charset, LONG* ok) {
   return node->ConvertToEncoding(Bstr(charset), ok);
 }
 
-// A fresh folder per test, removed afterwards.
-class CharsetFiles : public ::testing::Test {
+class CharsetFiles : public TempFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("norvane_charset_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  CharsetFiles() : TempFolderTest("norvane_charset_") {}
 
   // The bytes SaveXml writes for the node.
   std::string saved(INorvaneXml* node) {
@@ -57,8 +42,6 @@ class CharsetFiles : public ::testing::Test {
     EXPECT_EQ(node->SaveXml(Bstr(out.string())), S_OK);
     return readFile(out);
   }
-
-  fs::path dir_;
 };
 
 class SavedBack : public CharsetFiles, public ::testing::WithParamInterface<const char*> {};

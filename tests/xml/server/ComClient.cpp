@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -194,3 +196,22 @@ public:
 
 [[maybe_unused]] static ::testing::Environment* const kRegister =
     ::testing::AddGlobalTestEnvironment(new RegisterEnvironment);
+
+std::string readFile(const std::filesystem::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void TempFolderTest::SetUp()
+{
+    dir_ = std::filesystem::temp_directory_path() /
+           (prefix_ + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+}
+
+void TempFolderTest::TearDown() { std::filesystem::remove_all(dir_); }

@@ -3,6 +3,9 @@
 // thread's error info.
 #include <NorvaneXml.h>
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
 #include <string>
 
 // Owns one reference on an interface.
@@ -91,3 +94,18 @@ std::string attr(INorvaneXml* node, const std::string& name);
 std::string logText(INorvaneXml* node);
 long treeId(INorvaneXml* node);
 Node child(INorvaneXml* node, long index);
+
+// The bytes of a file ("" when it cannot be read).
+std::string readFile(const std::filesystem::path& p);
+
+// A fresh folder per test (named after prefix, the process and the test), removed afterwards.
+class TempFolderTest : public ::testing::Test {
+protected:
+    explicit TempFolderTest(const char* prefix) : prefix_(prefix) {}
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir_;
+
+private:
+    const char* prefix_;
+};
