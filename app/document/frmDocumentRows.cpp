@@ -15,7 +15,7 @@
 namespace stratik {
 namespace {
 
-constexpr int kColumns[] = {7, 17, 5};  // grid columns of a layer, sample and image row
+constexpr int kElements[] = {7, 19, 5};  // elements of a layer, sample and image row
 
 // Grid column of row element i (a sample's elements 16 and 17 have none: 0).
 int columnOf(RecordKind kind, int i)
@@ -67,7 +67,7 @@ void frmDocument::editRecord(RecordKind kind, int row)
     row = std::clamp(row, fixed, grid->Rows() - 1);
 
     RecordRow cells;
-    for (int i = 0; i < (kind == RecordKind::Samples ? 19 : kColumns[int(kind)]); ++i) {
+    for (int i = 0; i < kElements[int(kind)]; ++i) {
         const int col = columnOf(kind, i);
         cells << (col == 0 ? QString() : grid->TextMatrix(row, col));
     }

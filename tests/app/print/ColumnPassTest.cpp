@@ -1,5 +1,6 @@
 // Column headings and scales, and the column pass over a template's columns.
 #include "PrintFixture.h"
+#include "../render/RenderTest.h"
 
 #include "core/XmlNode.h"
 #include "core/Units.h"
@@ -25,20 +26,7 @@ protected:
         job.columnLength = 7;
         job.pageCount = 3;
     }
-    QStringList calls(const QStringList& names = {}) const
-    {
-        QStringList out;
-        for (QString line : page.lines()) {
-            if (!line.startsWith(QLatin1String("RotatedText")))
-                line = line.section(QLatin1String(" | "), 0, 0);
-            bool wanted = names.isEmpty();
-            for (const QString& name : names)
-                wanted = wanted || line.startsWith(name + u' ');
-            if (wanted)
-                out << line;
-        }
-        return out;
-    }
+    QStringList calls(const QStringList& names = {}) const { return recorded(page, names); }
     // Labels printed, in order.
     QStringList labels() const
     {

@@ -26,13 +26,15 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 QT_END_NAMESPACE
 
 // The recorded calls of a surface, without their device-pixel half (kept where
-// that is all a call records), only those starting with one of names when given.
+// that is all a call records: a fill mode, a rotated text), only those starting
+// with one of names when given.
 inline QStringList recorded(const draw::RecordingSurface& on, const QStringList& names = {})
 {
     QStringList out;
     for (QString line : on.lines()) {
         const qsizetype bar = line.indexOf(QLatin1String(" | "));
-        if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")))
+        if (bar > 0 && !line.startsWith(QLatin1String("SetPolyFillMode")) &&
+            !line.startsWith(QLatin1String("RotatedText")))
             line.truncate(bar);
         bool wanted = names.isEmpty();
         for (const QString& name : names)
