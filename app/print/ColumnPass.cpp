@@ -28,17 +28,17 @@ const QString kPassSource = QStringLiteral("Stratik.printroutines.printLogs");
 void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
                   int page)
 {
-    const XmlNode area = pageNode ? pageNode.childWithTag(QStringLiteral("Column")) : XmlNode();
+    const XmlNode area = pageNode.childWithTag(QStringLiteral("Column"));
     job.columnTop = templateNumber(area, "Top");
     job.columnLength = templateNumber(area, "Length");
 
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-    logTextSize = templateNumber(print ? print.childWithTag(QStringLiteral("LogFont")) : XmlNode(), "TextSize");
+    logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
     const QString fontBox = job.log.logFontSize.toLower();
     if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
         logTextSize = text::val(fontBox.toStdString());
 
-    const int count = print ? print.countWithTag(QStringLiteral("Column")) : 0;
+    const int count = print.countWithTag(QStringLiteral("Column"));
     job.columnLayout.clearLabPresent();
     int counter = 1;
     for (int i = 0; i < count; ++i) {
@@ -95,7 +95,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
 
     const XmlNode global = root.childWithTag(QStringLiteral("Global"));
     BoundaryStyle boundaryStyle;
-    if (const XmlNode boundary = global ? global.childWithTag(QStringLiteral("Boundary")) : XmlNode()) {
+    if (const XmlNode boundary = global.childWithTag(QStringLiteral("Boundary"))) {
         boundaryStyle.width = boundary.attr("Width");
         boundaryStyle.doubleBottom = boundary.attr("DoubleBottom");
     }
@@ -104,7 +104,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     if (boundaryStyle.doubleBottom.isEmpty())
         boundaryStyle.doubleBottom = QStringLiteral("False");
     bool waterOnLog = true;
-    if (const XmlNode water = global ? global.childWithTag(QStringLiteral("printwater")) : XmlNode())
+    if (const XmlNode water = global.childWithTag(QStringLiteral("printwater")))
         waterOnLog = templateNumber(water, "printonlog") != 0;
 
     if (job.blankLog || page <= 0)

@@ -2,6 +2,7 @@
 
 #include "core/XmlNode.h"
 #include "print/KeyBlock.h"
+#include "print/TemplateValues.h"
 #include "render/PrintJobState.h"
 #include "render/RenderErrors.h"
 
@@ -17,8 +18,7 @@ const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
 // The gap below each block: Global/LogVerticalSpacing when numeric and above 0, else 0.01.
 double blockSpacing(const XmlNode& root)
 {
-    const XmlNode global = root ? root.childWithTag(QStringLiteral("Global")) : XmlNode();
-    const XmlNode element = global ? global.childWithTag(QStringLiteral("LogVerticalSpacing")) : XmlNode();
+    const XmlNode element = templateChild(root, QStringLiteral("Global"), QStringLiteral("LogVerticalSpacing"));
     const std::optional<double> spacing =
         element ? text::parseNumber(element.content().toStdString()) : std::nullopt;
     return spacing && *spacing > 0 ? *spacing : 0.01;

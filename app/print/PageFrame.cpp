@@ -192,7 +192,7 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
     // The well offset counts only for an enabled "well" column.
     job.wellOffset = 0;
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-    const int columns = print ? print.countWithTag(QStringLiteral("Column")) : 0;
+    const int columns = print.countWithTag(QStringLiteral("Column"));
     for (int i = 0; i < columns; ++i) {
         const XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), i);
         if (column.attr("Type").toLower() == QLatin1String("well") && isEnabled(column.attr("Enabled"))) {
@@ -236,11 +236,16 @@ void applyPageGeometry(PrintJobState& job, const XmlNode& root, double pageWidth
         job.widthFactor = 1;
 }
 
+XmlNode pageElement(const XmlNode& root, int page)
+{
+    return root.childWithTag(page == 0   ? QStringLiteral("Key")
+                             : page == 1 ? QStringLiteral("FirstPage")
+                                         : QStringLiteral("RemainingPages"));
+}
+
 void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, int page)
 {
-    const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
-                                                                        : QStringLiteral("RemainingPages");
-    const XmlNode node = root.childWithTag(kind);
+    const XmlNode node = pageElement(root, page);
     if (!node)
         return;
     const double ox = job.pageOffsetX, oy = job.pageOffsetY;

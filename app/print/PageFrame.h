@@ -44,6 +44,10 @@ bool splitPages(PrintJobState& job, const XmlNode& root, bool fit, QString* erro
 // of Print/WidthScaling.
 void applyPageGeometry(PrintJobState& job, const XmlNode& root, double pageWidth, double pageHeight);
 
+// The element of root that page draws from: "Key" for page 0, "FirstPage" for page 1,
+// "RemainingPages" after; null when the template lacks it.
+XmlNode pageElement(const XmlNode& root, int page);
+
 // The frame of page (0 "Key", 1 "FirstPage", later "RemainingPages"): every RoundBox,
 // then SquareBox, Line, Text and Header child, each group in document order.
 void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, int page);

@@ -45,18 +45,17 @@ void resetJob(PrintJobState& job)
 // Global's child tag holds "false" (any case).
 bool switchedOff(const XmlNode& global, const char* tag)
 {
-    const XmlNode element = global ? global.childWithTag(QLatin1String(tag)) : XmlNode();
-    return element && element.content().trimmed().toLower() == QLatin1String("false");
+    return global.childWithTag(QLatin1String(tag)).content().trimmed().toLower() == QLatin1String("false");
 }
 
 // The template-wide values read once per job.
 void readTemplateValues(PrintJobState& job, const XmlNode& root)
 {
     const XmlNode global = root.childWithTag(QStringLiteral("Global"));
-    const XmlNode density = global ? global.childWithTag(QStringLiteral("HatchDensity")) : XmlNode();
-    const std::string densityText = density ? density.content().trimmed().toStdString() : std::string();
+    const std::string densityText =
+        global.childWithTag(QStringLiteral("HatchDensity")).content().trimmed().toStdString();
     job.hatchDensity = text::isNumeric(densityText) ? text::val(densityText) : 1.0;
-    const XmlNode location = global ? global.childWithTag(QStringLiteral("ColumnLocation")) : XmlNode();
+    const XmlNode location = global.childWithTag(QStringLiteral("ColumnLocation"));
     job.totalDepthColumn = static_cast<int>(templateNumber(location, "TotalDepthCol"));
     job.elevationColumn = static_cast<int>(templateNumber(location, "ElevationCol"));
     job.shrinkConsistency = !switchedOff(global, "ShrinkConsistency");
@@ -176,9 +175,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         printsheet(surface, job, root, page);
         printlogo(surface, job, root);
         reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
-        const QString kind = page == 0 ? QStringLiteral("Key") : page == 1 ? QStringLiteral("FirstPage")
-                                                                            : QStringLiteral("RemainingPages");
-        const XmlNode pageNode = root.childWithTag(kind);
+        const XmlNode pageNode = pageElement(root, page);
         reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });

@@ -6,15 +6,14 @@ namespace stratik {
 
 double templateNumber(const XmlNode& node, const QString& name)
 {
-    return node ? leadingNumber(node.attr(name)) : 0;
+    return leadingNumber(node.attr(name));
 }
 
-QString templateText(const XmlNode& node, const QString& name) { return node ? node.attr(name) : QString(); }
+QString templateText(const XmlNode& node, const QString& name) { return node.attr(name); }
 
 XmlNode templateChild(const XmlNode& node, const QString& tag, const QString& childTag)
 {
-    const XmlNode parent = node ? node.childWithTag(tag) : XmlNode();
-    return parent ? parent.childWithTag(childTag) : XmlNode();
+    return node.childWithTag(tag).childWithTag(childTag);
 }
 
 bool isEnabled(const QString& text) { return text.trimmed().toLower() == QLatin1String("yes"); }

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <initializer_list>
 
 namespace stratik {
@@ -182,11 +181,8 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor, bo
     const int carried = carriedRow();
     for (int r = 1; r < layers_.Rows(); ++r) {
         const double savedSize = s_.FontSize();
-        try {
-            drawRow(r, r == carried, boundary, widthFactor, shrinkConsistency, shrinkUscs);
-        } catch (const std::exception& error) {
-            reportRenderError(kSource, error);
-        }
+        reportingFailures(kSource,
+                          [&] { drawRow(r, r == carried, boundary, widthFactor, shrinkConsistency, shrinkUscs); });
         s_.setFontSize(savedSize);
     }
 }
@@ -434,11 +430,7 @@ void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobStat
                                      bool shrinkConsistency, bool shrinkUscs)
 {
     DescriptionPage page(surface, job, log, pageNumber);
-    try {
-        page.draw(boundary, widthFactor, shrinkConsistency, shrinkUscs);
-    } catch (const std::exception& error) {
-        reportRenderError(kSource, error);
-    }
+    reportingFailures(kSource, [&] { page.draw(boundary, widthFactor, shrinkConsistency, shrinkUscs); });
 }
 
 } // namespace stratik

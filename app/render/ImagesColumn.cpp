@@ -85,11 +85,7 @@ void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobStat
         const double top = leadingNumber(log.images.TextMatrix(row, 1)) * log.units.depthFactor;
         if (!(pageTop <= top && top < pageBottom))
             continue;
-        try {
-            placePicture(surface, job, log, pageNumber, row);
-        } catch (const std::exception& error) {
-            reportRenderError(kSource, error);
-        }
+        reportingFailures(kSource, [&] { placePicture(surface, job, log, pageNumber, row); });
     }
 }
 

@@ -53,7 +53,7 @@ bool storedTick(const QString& text) { return leadingNumber(text) == 1; }
 LogTable readRows(const XmlNode& section, const QString& tag, const QStringList& names)
 {
     LogTable table;
-    const int n = section ? section.countWithTag(tag) : 0;
+    const int n = section.countWithTag(tag);
     table.setRows(n + 1);
     for (int j = 1; j <= n; ++j) {
         const XmlNode data = section.nthChildWithTag(tag, j - 1);

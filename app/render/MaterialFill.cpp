@@ -15,7 +15,6 @@
 #include <draw/DrawingSurface.h>
 
 #include <cmath>
-#include <exception>
 #include <initializer_list>
 #include <utility>
 
@@ -201,8 +200,6 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
         HatchBox(surface, box.x1, box.y1, box.x2, box.y2, word, true, false);
 }
 
-// The files an error report offers: the log's window caption and the current template.
-
 } // namespace
 
 void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, const QString& name,
@@ -214,11 +211,8 @@ void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, do
     const int savedMode = surface.ScaleMode();
     if (savedMode != draw::kPixels)
         surface.setScaleMode(draw::kPixels);
-    try {
-        fillBox(surface, {x1, y1, x2, y2}, name, part, ox, oy);
-    } catch (const std::exception& e) {
-        reportRenderError(QStringLiteral("Stratik.hatching.HatchBox"), e);
-    }
+    reportingFailures(QStringLiteral("Stratik.hatching.HatchBox"),
+                      [&] { fillBox(surface, {x1, y1, x2, y2}, name, part, ox, oy); });
     if (savedMode != draw::kPixels)
         surface.setScaleMode(savedMode);
     writeLogLine(QStringLiteral("Exited HatchBox"), false, true);

@@ -17,7 +17,6 @@
 #include <ui/Dialogs.h>
 
 #include <cmath>
-#include <exception>
 
 namespace stratik {
 namespace {
@@ -222,20 +221,10 @@ void printusingtemplate_samples(draw::DrawingSurface& surface, PrintJobState& jo
 {
     setFontSize(surface, logTextSize, job.previewMode);
     SamplesPage page(surface, job, log, pageNumber);
-    for (int r = 1; r < log.samples.Rows(); ++r) {
-        try {
-            page.drawRow(r, shrinkBlowCount);
-        } catch (const std::exception& error) {
-            reportRenderError(kSource, error);
-        }
-    }
-    if (!printWater)
-        return;
-    try {
-        page.drawWater();
-    } catch (const std::exception& error) {
-        reportRenderError(kSource, error);
-    }
+    for (int r = 1; r < log.samples.Rows(); ++r)
+        reportingFailures(kSource, [&] { page.drawRow(r, shrinkBlowCount); });
+    if (printWater)
+        reportingFailures(kSource, [&] { page.drawWater(); });
 }
 
 } // namespace stratik

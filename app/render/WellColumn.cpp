@@ -19,8 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <functional>
 
 namespace stratik {
 namespace {
@@ -30,13 +28,10 @@ const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_well"
 bool numeric(const QString& text) { return text::isNumeric(text.trimmed().toStdString()); }
 
 // Runs one step of the column; a failure is reported and the next step goes on.
-void step(const std::function<void()>& body)
+template <typename Body>
+void step(Body body)
 {
-    try {
-        body();
-    } catch (const std::exception& error) {
-        reportRenderError(kSource, error);
-    }
+    reportingFailures(kSource, body);
 }
 
 // What the interval list and the drawing share: the page window, the pipes and the

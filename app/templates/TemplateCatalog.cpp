@@ -23,31 +23,36 @@ XmlNode loadTemplate(const QString& file)
     return root;
 }
 
+// The leading number of the root's "Version"; 0 for a null root.
+double versionOf(const XmlNode& root) { return leadingNumber(root.attr(QStringLiteral("Version"))); }
+
+// The root's "Template" reads "true" in any letter case; false for a null root.
+bool isProtectedRoot(const XmlNode& root)
+{
+    return root.attr(QStringLiteral("Template")).toLower() == QStringLiteral("true");
+}
+
 } // namespace
 
 QString templatesFolder() { return programFolder() + QStringLiteral("/templates"); }
 
 QString templatePath(const QString& name) { return templatesFolder() + u'/' + name + QStringLiteral(".tpl"); }
 
-double templateVersion(const QString& file)
-{
-    const XmlNode root = loadTemplate(file);
-    return root ? leadingNumber(root.attr(QStringLiteral("Version"))) : 0;
-}
+double templateVersion(const QString& file) { return versionOf(loadTemplate(file)); }
 
-bool isProtectedTemplate(const QString& file)
-{
-    const XmlNode root = loadTemplate(file);
-    return root && root.attr(QStringLiteral("Template")).toLower() == QStringLiteral("true");
-}
+bool isProtectedTemplate(const QString& file) { return isProtectedRoot(loadTemplate(file)); }
 
 bool isCurrentTemplate(const QString& file, double version)
 {
     const XmlNode root = loadTemplate(file);
-    return root && leadingNumber(root.attr(QStringLiteral("Version"))) >= version;
+    return root && versionOf(root) >= version;
 }
 
-bool checkTemplate(const QString& file) { return isProtectedTemplate(file) && isCurrentTemplate(file, 2.5); }
+bool checkTemplate(const QString& file)
+{
+    const XmlNode root = loadTemplate(file);
+    return isProtectedRoot(root) && versionOf(root) >= 2.5;
+}
 
 bool changeTemplateLock(const QString& file, bool locked, QString* error)
 {
@@ -75,9 +80,8 @@ std::vector<ListedTemplate> listTemplates(const QString& folder)
         if (!root)
             continue;
         const QString name = info.fileName().chopped(4);
-        const double version = leadingNumber(root.attr(QStringLiteral("Version")));
-        const bool isProtected = root.attr(QStringLiteral("Template")).toLower() == QStringLiteral("true");
-        if (isProtected && version >= 2.5) {
+        const double version = versionOf(root);
+        if (isProtectedRoot(root) && version >= 2.5) {
             if (version >= 2.7)
                 predefined.push_back({name, name.toLower().contains(QStringLiteral("well")) ? QStringLiteral("well")
                                                                                           : QStringLiteral("boring")});
