@@ -1,5 +1,6 @@
 #include "render/LogReader.h"
 
+#include "core/DocumentFile.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "core/Units.h"
@@ -106,12 +107,9 @@ bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
         log.autoSampling = storedTick(checks.childWithTag("Sampler").attr("Auto"));
         log.autoDepth = storedTick(checks.childWithTag("Depth").attr("Auto"));
     }
-    log.layers = readRows(dataset.childWithTag("Soil_Layers"), "Data",
-                          {"Top", "Type", "Bottom", "Soil_Type", "Consistency", "Description", "FontSize"});
-    log.samples = readRows(dataset.childWithTag("Samples"), "Data",
-                           {"Top", "Type", "Number", "Length", "Blows", "Consistency", "Lab1", "Lab2", "Lab3", "Lab4",
-                            "Lab5", "Lab6", "Lab7", "Remarks", "Style", "Offset", "FontSize"});
-    log.images = readRows(dataset.childWithTag("Images"), "Data", {"Top", "Column", "Justify", "Height", "Filename"});
+    log.layers = readRows(dataset.childWithTag("Soil_Layers"), "Data", kLayerColumns);
+    log.samples = readRows(dataset.childWithTag("Samples"), "Data", kSampleColumns);
+    log.images = readRows(dataset.childWithTag("Images"), "Data", kImageColumns);
     const XmlNode well = dataset.childWithTag("Well_Completion");
     if (!well)
         return true;
