@@ -125,7 +125,14 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
                        (root ? QStringLiteral("\n") + root.errorText() : QString()));
         return;
     }
-    job.log = *source.log;
+    if (job.blankLog) {
+        // A blank form carries none of the open log's data: only its units, which say
+        // how the depths are written.
+        job.log = LogReader();
+        job.log.units = source.log->units;
+    } else {
+        job.log = *source.log;
+    }
     readTemplateValues(job, root);
     QString rangeError;
     if (!splitPages(job, root, fit, &rangeError)) {

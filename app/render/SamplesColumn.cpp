@@ -162,7 +162,6 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
 void SamplesPage::drawWater()
 {
     const UnitWords& u = log_.units;
-    const auto parts = waterLevelText(log_.inputvalue(8), u.inputDepthUnit, u.inputDepthUnitShort);
     const ColumnPlace desc = job_.columnLayout.column(QStringLiteral("materialdescription"));
     const double x = desc.left + desc.width;
     auto mark = [&](const QVariant& depthValue, const QString& label, bool filled) {
@@ -179,12 +178,21 @@ void SamplesPage::drawWater()
         if (pageTop_ <= depth && depth <= pageBottom_)
             drawWaterSymbol(s_, x, y(depth), label, true, filled);
     };
-    const int kind = parts[0].toInt();
+    QString text = log_.inputvalue(8);
+    // "13.1 ft measured on 3/27/2024": the level just before "measured on" is drawn with
+    // the date; what was written before that level ("15.2 ft ATD,") gives its own levels.
+    if (const qsizetype at = text.indexOf(QLatin1String("measured on")); at >= 0) {
+        QStringList before = text.left(at).split(u' ', Qt::SkipEmptyParts);
+        if (!before.isEmpty() && (before.last() == u.inputDepthUnit || before.last() == u.inputDepthUnitShort))
+            before.removeLast();
+        const auto parts = waterLevelText(text, u.inputDepthUnit, u.inputDepthUnitShort);
+        if (!before.isEmpty())
+            mark(before.takeLast(), parts[3].toString(), true);
+        text = before.join(u' ');
+    }
+    const auto parts = waterLevelText(text, u.inputDepthUnit, u.inputDepthUnitShort);
     const QString after = QStringLiteral("(after ") + parts[3].toString() + QLatin1Char(')');
-    switch (kind) {
-    case 4:
-        mark(parts[2], parts[3].toString(), true);
-        break;
+    switch (parts[0].toInt()) {
     case 1:
         mark(parts[1], QStringLiteral("(ATD)"), false);
         break;

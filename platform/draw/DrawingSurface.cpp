@@ -27,9 +27,11 @@ QString shortestNumber(double v) {
 
 QString num(double v) { return QString::number(v, 'g', 10); }
 
+// CR LF, a lone CR and a lone LF each end a line.
 QStringList splitLines(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
 }
 
@@ -208,9 +210,12 @@ void DrawingSurface::Print(const QString& text, bool stayOnLine) {
     QPainter* p = painter();
     const double lineHeight = metrics().lineSpacing();
     const QStringList lines = splitLines(text);
+    // Later lines start below the first, not at the left edge: a text printed into a
+    // column stays in it.
+    const double x0 = curX_;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) {
-            curX_ = 0;
+            curX_ = x0;
             curY_ += lineHeight;
         }
         printLine(p, lines[i]);

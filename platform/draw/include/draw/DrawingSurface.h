@@ -61,7 +61,8 @@ public:
     void setCurrentX(double x);
     void setCurrentY(double y);
 
-    // Prints text at the current point (CR LF starts a new line at the left edge).
+    // Prints text at the current point; CR LF, CR and LF each start a new line below
+    // the first, at the x where the text started.
     // stayOnLine (";"): the point stays behind the text; otherwise it goes to the left
     // edge, one text height down.
     void Print(const QString& text, bool stayOnLine = false);
