@@ -5,6 +5,7 @@
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
+#include "render/HatchPattern.h"
 #include "print/KeyPage.h"
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
@@ -164,6 +165,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     }
     if (job.hatchDensity != 0)
         job.hatchSize /= job.hatchDensity;
+    // Said once, before the pages: without the pattern file every patterned fill prints blank.
+    if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty())
+        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
     draw::DrawingSurface& surface = *target.surface;
     surface.setScaleMode(draw::kInches);
     setFontSize(surface, 8, job.previewMode);

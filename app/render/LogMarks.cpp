@@ -149,7 +149,10 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);
-        surface.setCurrentY(y - surface.TextHeight(text) / 2);
+        // Centred on its tick, but the first and last labels stay clear of the frame
+        // lines at the scale's top and foot.
+        const double h = surface.TextHeight(text);
+        surface.setCurrentY(std::clamp(y - h / 2, top + 0.01, std::max(top + 0.01, bottom - h - 0.01)));
         surface.Print(value);
     }
     surface.setDrawWidth(savedWidth);
