@@ -16,6 +16,8 @@
 #include "render/WordWrap.h"
 
 #include <draw/DrawingSurface.h>
+
+#include <QRegularExpression>
 #include <text/numbers.h>
 
 #include <algorithm>
@@ -24,6 +26,17 @@
 
 namespace stratik {
 namespace {
+
+// Height of text wrapped at spaces into width, paragraph by paragraph, as printwrap
+// prints it.
+double wrappedHeight(const draw::DrawingSurface& surface, const QString& text, double width)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    int lines = 0;
+    for (const QString& paragraph : text.split(lineBreak))
+        lines += findWordBreak(surface, paragraph, width);
+    return lines * surface.TextHeight(QStringLiteral("A"));
+}
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_descriptions");
 constexpr double kDash = 0.075, kGap = 0.0325;
@@ -361,13 +374,23 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             }
             WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")), .p5 = 0, .p6 = 0,
                           .maxLines = 0};
+            // Measured as it prints: wrapped into the column.
+            auto height = [&] { return wrappedHeight(s_, description, *w.width); };
             const double room = std::abs(job_.logBottom - textY) - a() / 5;
-            if (s_.CurrentY() + s_.TextHeight(description) < job_.logBottom) {
+            if (s_.CurrentY() + height() < job_.logBottom) {
                 printwrap(s_, description, w);
             } else if (s_.CurrentY() < job_.logBottom && room > 0.2) {
-                w.height = room;
-                printwrap(s_, description, w);
+                // Made smaller until it fits the rest of the page, never below the frame.
+                const double kept = s_.FontSize();
+                for (int step = 0; step < 80 && s_.FontSize() > 3 && s_.CurrentY() + height() >= job_.logBottom;
+                     ++step)
+                    s_.setFontSize(s_.FontSize() - 0.1);
+                if (s_.CurrentY() + height() < job_.logBottom)
+                    printwrap(s_, description, w);
+                s_.setFontSize(kept);
             } else if (note) {
+                // The foot of the boring is always said, standing on the frame's bottom line.
+                s_.setCurrentY(std::min(s_.CurrentY(), job_.logBottom - height()));
                 printwrap(s_, description, w);
             }
         }

@@ -4,6 +4,7 @@
 #include "render/PrintJobState.h"
 #include "render/LogColumns.h"
 #include "render/SamplerSymbols.h"
+#include "render/TextPlace.h"
 
 #include <draw/DrawingSurface.h>
 
@@ -78,9 +79,20 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
     surface.LineTo(xe, y);
     surface.LineTo(xe + 0.03 * d, y);
     if (!label.isEmpty()) {
-        if (mirrored)
-            surface.setCurrentX(x - 0.12 - surface.TextWidth(label + QLatin1Char('W')));
-        surface.setCurrentY(y - surface.TextHeight(label) / 2);
+        // Beside the mark; when text already stands there, a little above or below it,
+        // or else on the mark's other side, so that no text is printed over text.
+        const double h = surface.TextHeight(label);
+        const double nearSide = mirrored ? x - 0.12 - surface.TextWidth(label + QLatin1Char('W')) : x + 0.18;
+        const double farSide = mirrored ? x + 0.03 : x - 0.03 - surface.TextWidth(label);
+        double labelX = nearSide, labelY = y - h / 2;
+        if (const auto free = clearTextY(surface, nearSide, labelY, label, 1.5 * h)) {
+            labelY = *free;
+        } else if (const auto other = clearTextY(surface, farSide, labelY, label, 1.5 * h)) {
+            labelX = farSide;
+            labelY = *other;
+        }
+        surface.setCurrentX(labelX);
+        surface.setCurrentY(labelY);
         surface.Print(label);
     }
     for (int i = 1; i <= 2; ++i) {

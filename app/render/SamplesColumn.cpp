@@ -8,6 +8,7 @@
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"
 #include "render/SamplerSymbols.h"
+#include "render/TextPlace.h"
 #include "core/Strings.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
@@ -16,6 +17,7 @@
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -51,6 +53,7 @@ private:
     const LogReader& log_;
     const int page_;
     const double pageTop_, pageBottom_;
+    double remarksBottom_ = 0;   // below the last remark printed on the page
 };
 
 void SamplesPage::drawRow(int r, bool shrinkBlowCount)
@@ -100,8 +103,10 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     const double textY = midY - s_.TextHeight(QStringLiteral("A")) / 2 + offsetY;
 
     if (const ColumnPlace c = layout.column(QStringLiteral("samplenumber")); c.present) {
-        s_.setCurrentX(c.left + c.width / 2 - s_.TextWidth(label) / 2);
-        s_.setCurrentY(textY);
+        // Samples at overlapping depths: the label moves off the one printed before.
+        const double x = c.left + c.width / 2 - s_.TextWidth(label) / 2;
+        s_.setCurrentX(x);
+        s_.setCurrentY(clearTextY(s_, x, textY, label, 2 * s_.TextHeight(label)).value_or(textY));
         s_.Print(label);
     }
 
@@ -149,12 +154,15 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
 
     if (const ColumnPlace c = layout.column(QStringLiteral("remarks")); c.present) {
         s_.setCurrentX(c.left + 0.05);
-        s_.setCurrentY(topY);
+        // A remark starts at its sample, or below the one before when that runs on so far.
+        s_.setCurrentY(std::max(topY, remarksBottom_));
         const double kept = s_.FontSize();
         // "Default" in any case, or a size that is not above 0, keeps the log text size.
         if (const double points = leadingNumber(samples.TextMatrix(r, 17)); points > 0)
             setFontSize(s_, points, job_.previewMode);
         wrap(remarks, {.width = c.width - 0.1, .p5 = 1234, .maxLines = 0});
+        if (!remarks.isEmpty())
+            remarksBottom_ = s_.CurrentY();
         s_.setFontSize(kept);
     }
 }

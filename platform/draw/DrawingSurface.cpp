@@ -1,5 +1,7 @@
 #include "draw/DrawingSurface.h"
 
+#include <QRegularExpression>
+
 #include "draw/FontMap.h"
 
 #include <QFont>
@@ -195,7 +197,25 @@ double DrawingSurface::TextHeight(const QString& text) const {
     return fromPx(metrics().lineSpacing() * splitLines(text).size());
 }
 
+bool DrawingSurface::TextPrintedIn(double x1, double y1, double x2, double y2) const {
+    const QRectF area = QRectF(QPointF(toPx(x1), toPx(y1)), QPointF(toPx(x2), toPx(y2))).normalized();
+    for (const QRectF& text : printedText_) {
+        const QRectF both = text.intersected(area);
+        // Lines set one line height apart only touch.
+        if (both.width() > 0.5 && both.height() > 0.05 * text.height()) return true;
+    }
+    return false;
+}
+
 void DrawingSurface::printLine(QPainter* p, const QString& line) {
+    qsizetype first = 0, end = line.size();
+    while (first < end && line.at(first).isSpace()) ++first;
+    while (end > first && line.at(end - 1).isSpace()) --end;
+    if (first < end) {
+        const QFontMetricsF& fm = metrics();
+        const double left = curX_ + (first > 0 ? fm.horizontalAdvance(line.left(first)) : 0.0);
+        printedText_.emplace_back(left, curY_, fm.horizontalAdvance(line.mid(first, end - first)), fm.lineSpacing());
+    }
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));
@@ -346,12 +366,12 @@ bool DrawingSurface::PaintPicture(const QString& file, double x, double y, doubl
 
 void DrawingSurface::NewPage() {
     report("NewPage", {});
-    resetPosition();
+    beginBlankPage();
 }
 
 void DrawingSurface::EndDoc() {
     report("EndDoc", {});
-    resetPosition();
+    beginBlankPage();
 }
 
 int DrawingSurface::SetPolyFillMode(int mode) {
