@@ -113,6 +113,7 @@ private:
     QString pendingFill_;
     double pendingFillTop_ = 0;
     double previousTextBottom_ = 0;
+    double symbolBottom_ = 0;   // below the last group symbol printed on the page
     bool bottom_ = false;
     QString fill_;
     // Where the layer grid's current cell would stand: the rows after the one drawn
@@ -265,7 +266,8 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol)) {
             const double cx = s_.CurrentX(), cy = s_.CurrentY();
             s_.setCurrentX(uscs.left + uscs.width / 2);
-            s_.setCurrentY(layerTopY);
+            // Thin layers: a symbol starts below the one before rather than over it.
+            s_.setCurrentY(std::max(layerTopY, symbolBottom_));
             WrapOptions w{.width = uscs.width - 0.025, .centre = true, .p5 = 0, .p6 = 0, .maxLines = 2,
                           .height = available, .splitAtHyphens = true};
             if (!shrinkUscs) {
@@ -273,6 +275,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
                 w.height = -1;
             }
             printwrap(s_, symbol, w);
+            symbolBottom_ = s_.CurrentY();
             s_.setCurrentX(cx);
             s_.setCurrentY(cy);
         }

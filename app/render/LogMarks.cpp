@@ -85,12 +85,14 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
         const double nearSide = mirrored ? x - 0.12 - surface.TextWidth(label + QLatin1Char('W')) : x + 0.18;
         const double farSide = mirrored ? x + 0.03 : x - 0.03 - surface.TextWidth(label);
         double labelX = nearSide, labelY = y - h / 2;
-        if (const auto free = clearTextY(surface, nearSide, labelY, label, 1.5 * h)) {
-            labelY = *free;
-        } else if (const auto other = clearTextY(surface, farSide, labelY, label, 1.5 * h)) {
-            labelX = farSide;
-            labelY = *other;
-        }
+        bool placed = false;
+        for (const double reach : {1.5 * h, 4 * h})
+            for (const double side : {nearSide, farSide})
+                if (const auto free = clearTextY(surface, side, y - h / 2, label, reach); free && !placed) {
+                    labelX = side;
+                    labelY = *free;
+                    placed = true;
+                }
         surface.setCurrentX(labelX);
         surface.setCurrentY(labelY);
         surface.Print(label);

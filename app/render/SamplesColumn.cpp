@@ -106,7 +106,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
         // Samples at overlapping depths: the label moves off the one printed before.
         const double x = c.left + c.width / 2 - s_.TextWidth(label) / 2;
         s_.setCurrentX(x);
-        s_.setCurrentY(clearTextY(s_, x, textY, label, 2 * s_.TextHeight(label)).value_or(textY));
+        s_.setCurrentY(clearTextY(s_, x, textY, label, 4 * s_.TextHeight(label)).value_or(textY));
         s_.Print(label);
     }
 

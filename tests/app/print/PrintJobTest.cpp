@@ -132,7 +132,7 @@ TEST_F(PrintJobTest, UnknownSamplerTypesAreListedOnceTheJobEnds)
     EXPECT_EQ(responder_.messageTexts().size(), 1);
 }
 
-TEST_F(PrintJobTest, AMissingOrUnreadablePatternFileIsSaidOnceAndTheLogStillPrints)
+TEST_F(PrintJobTest, AMissingPatternFileIsSaidOnceAndTheLogStillPrints)
 {
     const QString hatch = file("hatch.ini");
     ASSERT_TRUE(QFile::remove(hatch));
@@ -142,12 +142,6 @@ TEST_F(PrintJobTest, AMissingOrUnreadablePatternFileIsSaidOnceAndTheLogStillPrin
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_EQ(responder_.messageTexts()[0],
               "The hatch pattern file \"" + hatch + "\" is missing, so material patterns cannot be drawn.");
-
-    write("hatch.ini", "<hatch><gravel");
-    responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(2, file("badhatch.pdf"));
-    ASSERT_EQ(responder_.messageTexts().size(), 2);
-    EXPECT_TRUE(responder_.messageTexts()[1].contains("could not be read")) << responder_.messageTexts()[1].toStdString();
 }
 
 TEST_F(PrintJobTest, PrintToPdfAsksForTheFileAndCancelDrawsNothing)

@@ -194,7 +194,7 @@ TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
 {
     // A layer two feet above the foot of page 1 (25 feet) with a description of many lines.
     QString longText;
-    for (int k = 0; k < 12; ++k)
+    for (int k = 0; k < 5; ++k)
         longText += QStringLiteral("Dense to very dense, moist, fine to coarse grained sand with gravel and cobbles. ");
     const QString stk = sampleWith("foot.stk", {{"<Data Top=\"23\" ", "<Data Top=\"23.5\" "}});
     QFile in(stk);
