@@ -12,12 +12,12 @@
 #include "render/LogReader.h"
 #include "render/MaterialFill.h"
 #include "render/RenderErrors.h"
+#include "render/TextPlace.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
 
 #include <draw/DrawingSurface.h>
 
-#include <QRegularExpression>
 #include <text/numbers.h>
 
 #include <algorithm>
@@ -26,17 +26,6 @@
 
 namespace stratik {
 namespace {
-
-// Height of text wrapped at spaces into width, paragraph by paragraph, as printwrap
-// prints it.
-double wrappedHeight(const draw::DrawingSurface& surface, const QString& text, double width)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    int lines = 0;
-    for (const QString& paragraph : text.split(lineBreak))
-        lines += findWordBreak(surface, paragraph, width);
-    return lines * surface.TextHeight(QStringLiteral("A"));
-}
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_descriptions");
 constexpr double kDash = 0.075, kGap = 0.0325;

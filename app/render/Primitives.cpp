@@ -116,10 +116,14 @@ void printRotatedText(draw::DrawingSurface& surface, const PrintJobState& job, d
     double height = text::roundHalfEven(-20 * size / surface.ScaleY(1, draw::kPixels, draw::kTwips));
     if (height > -6.5)
         height = -6;
+    // Lines 0.85 text heights apart, but never closer than the height of the characters
+    // drawn: at a coarse resolution (the preview) the rounded font sizes would otherwise
+    // set the lines over each other.
+    const double pitch = std::max(0.85 * h, -height);
     for (int k = 1; k <= n; ++k) {
         // Horizontal lines stack downwards from the first; turned ones side by side.
-        const double lx = angle == 0 ? px + 0.85 * h : px + 0.85 * k * h;
-        const double ly = angle == 0 ? py + 0.85 * (k - 1) * h : py;
+        const double lx = angle == 0 ? px + pitch : px + k * pitch;
+        const double ly = angle == 0 ? py + (k - 1) * pitch : py;
         surface.RotatedText(static_cast<int>(std::lround(lx)), static_cast<int>(std::lround(ly)),
                             lines[static_cast<size_t>(k - 1)].join(u' '), angle, static_cast<int>(-height));
     }

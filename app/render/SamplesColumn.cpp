@@ -53,7 +53,6 @@ private:
     const LogReader& log_;
     const int page_;
     const double pageTop_, pageBottom_;
-    double remarksBottom_ = 0;   // below the last remark printed on the page
 };
 
 void SamplesPage::drawRow(int r, bool shrinkBlowCount)
@@ -153,16 +152,16 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     }
 
     if (const ColumnPlace c = layout.column(QStringLiteral("remarks")); c.present) {
-        s_.setCurrentX(c.left + 0.05);
-        // A remark starts at its sample, or below the one before when that runs on so far.
-        s_.setCurrentY(std::max(topY, remarksBottom_));
         const double kept = s_.FontSize();
         // "Default" in any case, or a size that is not above 0, keeps the log text size.
         if (const double points = leadingNumber(samples.TextMatrix(r, 17)); points > 0)
             setFontSize(s_, points, job_.previewMode);
-        wrap(remarks, {.width = c.width - 0.1, .p5 = 1234, .maxLines = 0});
-        if (!remarks.isEmpty())
-            remarksBottom_ = s_.CurrentY();
+        // A remark starts at its sample, or as near it as it prints over no other remark.
+        const double width = c.width - 0.1;
+        const double height = remarks.isEmpty() ? 0 : wrappedHeight(s_, remarks, width);
+        s_.setCurrentX(c.left + 0.05);
+        s_.setCurrentY(clearBlockY(s_, c.left + 0.05, topY, width, height, 0.5).value_or(topY));
+        wrap(remarks, {.width = width, .p5 = 1234, .maxLines = 0});
         s_.setFontSize(kept);
     }
 }

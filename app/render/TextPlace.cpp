@@ -1,14 +1,26 @@
 #include "render/TextPlace.h"
 
+#include "render/WordWrap.h"
+
 #include <draw/DrawingSurface.h>
+
+#include <QRegularExpression>
 
 namespace stratik {
 
-std::optional<double> clearTextY(const draw::DrawingSurface& surface, double x, double y, const QString& text,
-                                 double reach)
+double wrappedHeight(const draw::DrawingSurface& surface, const QString& text, double width)
 {
-    const double width = surface.TextWidth(text), height = surface.TextHeight(text);
-    const double step = height / 4;
+    static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+    int lines = 0;
+    for (const QString& paragraph : text.split(lineBreak))
+        lines += findWordBreak(surface, paragraph, width);
+    return lines * surface.TextHeight(QStringLiteral("A"));
+}
+
+std::optional<double> clearBlockY(const draw::DrawingSurface& surface, double x, double y, double width,
+                                  double height, double reach)
+{
+    const double step = surface.TextHeight(QStringLiteral("A")) / 4;
     if (!(step > 0))
         return y;
     for (int k = 0; k * step <= reach; ++k)
@@ -16,6 +28,12 @@ std::optional<double> clearTextY(const draw::DrawingSurface& surface, double x, 
             if (!surface.TextPrintedIn(x, candidate, x + width, candidate + height))
                 return candidate;
     return std::nullopt;
+}
+
+std::optional<double> clearTextY(const draw::DrawingSurface& surface, double x, double y, const QString& text,
+                                 double reach)
+{
+    return clearBlockY(surface, x, y, surface.TextWidth(text), surface.TextHeight(text), reach);
 }
 
 } // namespace stratik

@@ -68,6 +68,22 @@ TEST_F(PrimitivesTest, RotatedTextGolden)
     expectGolden("rotated_text.txt", page.lines().filter(QRegularExpression("^(RotatedText|FontSize) ")));
 }
 
+TEST_F(PrimitivesTest, TurnedLinesStandAtLeastTheirCharacterHeightApartInThePreviewAndOnPaper)
+{
+    // "Dry Unit Weight, pcf" in two lines, as the column heading, at the preview's 120 dpi
+    // and the printer's 600.
+    for (const double dpi : {120.0, 600.0}) {
+        draw::RecordingSurface surface{dpi, 8.5, 11, draw::kInches};
+        job.previewMode = dpi < 200;
+        printRotatedText(surface, job, 4, 5, "Dry Unit Weight, pcf", 90, 7, 0.6);
+        const QStringList lines = surface.lines().filter(QRegularExpression("^RotatedText "));
+        ASSERT_EQ(lines.size(), 2) << dpi;
+        // RotatedText "text" | x y angle charHeight (pixels)
+        auto field = [](const QString& line, int k) { return line.section(" | ", 1).section(' ', k, k).toDouble(); };
+        EXPECT_GE(field(lines[1], 0) - field(lines[0], 0), field(lines[0], 3) - 0.5) << dpi;
+    }
+}
+
 TEST_F(PrimitivesTest, RotatedTextFailsOnSixLinesAndNeverUsesAFontUnderSixPixels)
 {
     EXPECT_THROW(printRotatedText(page, job, 1, 1, "a b c d e f", 90, 8, 0.01), std::out_of_range);
