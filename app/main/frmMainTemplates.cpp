@@ -1,6 +1,7 @@
 // The template tree of the main window and the commands of "Template Utilities".
 #include "main/frmMain.h"
 
+#include "core/WholeFile.h"
 #include "main/Startup.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
@@ -24,6 +25,13 @@ constexpr int kFirstTemplateNode = 4;  // after the three roots
 void applyTemplate(const QString& name)
 {
     const QString file = templatePath(name);
+    // A template cut short would be read as far as it goes: a log without its columns.
+    if (const QString open = unclosedAtEndOfFile(file); !open.isEmpty()) {
+        ui::messageBox(QStringLiteral("The template \"") + file + QStringLiteral("\" is cut short (") + open +
+                           QStringLiteral("); it was not applied."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
+        return;
+    }
     buildSamplerLegend(file, activeHeaderCaptions());
     buildMaterialLegend(file);
     if (activeDocument)

@@ -1,5 +1,6 @@
 #include "print/PrintJob.h"
 
+#include "core/WholeFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"
@@ -116,6 +117,11 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
     if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !source.log) {
         ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
+        ui::messageBox(QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open +
+                       QStringLiteral("). Nothing was printed."));
         return;
     }
     XmlNode root = XmlNode::create();
