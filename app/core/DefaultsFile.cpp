@@ -70,7 +70,7 @@ bool readDefaultsFile(const QString& path, QString* reason)
     if (!root) {
         // Not the file's fault: it is not called damaged.
         if (reason)
-            *reason = createError;
+            *reason = createError.endsWith(u'.') ? createError.chopped(1) : createError;
     } else if (loaded && root.tag() != QStringLiteral("Defaults")) {
         loaded = false;
         if (reason)

@@ -1,5 +1,7 @@
 #include "core/XmlNode.h"
 
+#include <QStringList>
+
 #include <NorvaneXml.h>
 #include <com/bstr.h>
 

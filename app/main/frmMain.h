@@ -60,7 +60,7 @@ public:
     // ---- template tree ----
     void filltemplates();
     void tvtemplates_Click();
-    void clickedTemplate();
+    bool clickedTemplate();
     void tvTemplates_MouseUp(int button, int shift);
     void mnuBasicTemplate_Click();
     // Copies the selected template under a name asked for; true when a copy was made.

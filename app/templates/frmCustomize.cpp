@@ -479,7 +479,8 @@ bool frmCustomize::savetemplate(QString* error)
         return false;
     if (!tree.loadFile(templatePath_)) {
         if (error)
-            *error = QStringLiteral("The template \"%1\" could not be read again.").arg(templatePath_);
+            *error = QStringLiteral("The template \"%1\" could not be saved.\nIt could not be read again.")
+                         .arg(templatePath_);
         return false;
     }
     const bool saved = saveTemplate(tree, templatePath_, f, *grid_, error);

@@ -9,9 +9,12 @@
 
 #include <grid/QV_Grid.h>
 
+#include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdlib>
 
@@ -111,8 +114,9 @@ QByteArray cutTemplate(double fraction)
     return whole.left(qsizetype(whole.size() * fraction));
 }
 
-TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedNorEdited)
+TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedPrintedNorEdited)
 {
+    open(sample_);
     for (double fraction : {0.05, 0.5, 0.99}) {
         const QString file = home_.write("templates/Cut.tpl", cutTemplate(fraction));
         main_->filltemplates();
@@ -124,6 +128,14 @@ TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedNorEdited)
         const QString message = responder_.messageTexts().last();
         EXPECT_TRUE(message.contains(file) && message.contains("cut short")) << message.toStdString();
 
+        // Printing through it is refused as well.
+        responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("CmdPrint")->click(); });
+        responder_.answerMessage(Answer::Ok);
+        main_->mnuFilePrint_Click();
+        const QString printed = responder_.messageTexts().last();
+        EXPECT_TRUE(printed.contains(file) && printed.contains("cut short") && printed.contains("Nothing was printed"))
+            << printed.toStdString();
+
         TemplateFields fields = initialFields();
         QV_Grid grid;
         XmlNode tree;
@@ -131,6 +143,26 @@ TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedNorEdited)
         EXPECT_FALSE(loadTemplate(file, fields, grid, tree, &error)) << fraction;
         EXPECT_TRUE(error.contains(file) && error.contains("cut short")) << error.toStdString();
     }
+}
+
+TEST(HeadlessStart, ARegistryThatCannotBeWrittenIsNamedNotTheDefaultsFile)
+{
+    TestProgramFolder home;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("STRATIK_HOME", home.path());
+    const QString registry = home.file("new-registry");  // the first start: nothing registered
+    env.insert("STRATIK_REGISTRY", registry);
+    env.insert("STRATIK_QUIT_WHEN_IDLE", "1");
+    env.insert("STRATIK_FAIL_FILE_STEP", "rename:EIO");
+    env.insert("STRATIK_FAIL_FILE_MATCH", "new-registry");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(STRATIK_BIN_DIR "/stratik"), {});
+    ASSERT_TRUE(program.waitForFinished(120000));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_TRUE(err.contains(registry) && err.contains("Input/output error")) << err.toStdString();
+    EXPECT_FALSE(err.contains("damaged")) << err.toStdString();
 }
 
 // The descriptions of the layers of dataset position in file.

@@ -13,6 +13,7 @@
 #include <ui/DialogResponder.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 
 #include <cstdio>
