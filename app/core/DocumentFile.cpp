@@ -155,6 +155,14 @@ bool DocumentFile::saveAs(const QString& path, QString* reason)
     return save(reason);
 }
 
+bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason)
+{
+    platform::file::Failure why;
+    if (lock.lock(QFile::encodeName(path).toStdString(), 20000, &why))
+        return true;
+    return fail(reason, QStringLiteral("it could not be locked for writing (") + QString::fromLocal8Bit(why.text) + u')');
+}
+
 bool isReadOnlyFile(const QString& path)
 {
     const QFileInfo info(path);

@@ -5,6 +5,8 @@
 #include "core/FileStamp.h"
 #include "core/XmlNode.h"
 
+#include <file/ReplaceFile.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +64,12 @@ inline const QStringList kSampleColumns = {"Top",  "Type", "Number", "Length", "
                                            "Lab1", "Lab2", "Lab3", "Lab4", "Lab5", "Lab6", "Lab7",
                                            "Remarks", "Style", "Offset", "FontSize"};
 inline const QStringList kImageColumns = {"Top", "Column", "Justify", "Height", "Filename"};
+
+// Takes the advisory lock of the document at path, which a command holds from
+// reading the file to replacing it, so that another program's rewrite waits
+// instead of being lost. True also when there is no file yet; false, with the
+// reason in words, when the file cannot be locked.
+bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason = nullptr);
 
 // True when path exists and may not be written (no write permission at all, or
 // none for this user); root ignores permissions, the file's mode does not.

@@ -218,18 +218,21 @@ bool loadDatasetForDelete(const QString& file, int index)
     DocumentFile document;
     QString why;
     XmlNode dataset;
-    if (!document.open(file, &why))
+    platform::file::FileLock lock;
+    if (!lockDocument(lock, file, &why) || !document.open(file, &why))
         dataset = XmlNode();
     else if (!(dataset = document.dataset(index)))
         why = QStringLiteral("it has no log at that position");
     if (!dataset || !dataset.removeFromTree() || !document.save(&why)) {
         document.discard();
+        lock.unlock();
         if (why.isEmpty())
             why = QStringLiteral("the log could not be taken out of the document");
         ui::messageBox(fileMessage(QStringLiteral("The log could not be deleted from"), file, why), ui::Buttons::Ok,
                        ui::Icon::Critical, QStringLiteral("Log Delete"));
         return false;
     }
+    lock.unlock();
     loadDataset(document, 0);
     if (mainForm && mainForm->logNodeCount() > 0)
         mainForm->selectLogNode(1);

@@ -13,7 +13,6 @@
 #include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
 
-#include <file/ReplaceFile.h>
 #include <ui/Dialogs.h>
 
 #include <QComboBox>
@@ -168,10 +167,7 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     // The read, the merge of this log and the rename are one step for other
     // programs writing the file: they wait for the lock.
     platform::file::FileLock lock;
-    platform::file::Failure lockFailure;
-    bool ready = lock.lock(QFile::encodeName(file).toStdString(), 20000, &lockFailure);
-    if (!ready)
-        why = QString::fromLocal8Bit(lockFailure.text);
+    bool ready = lockDocument(lock, file, &why);
     // Another program's changes to the file are never written over unasked.
     if (ready && askWhenChanged && fileStamp(file) != doc->boundStamp()) {
         lock.unlock();
@@ -183,9 +179,7 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
         default:
             return false;
         }
-        ready = lock.lock(QFile::encodeName(file).toStdString(), 20000, &lockFailure);
-        if (!ready)
-            why = QString::fromLocal8Bit(lockFailure.text);
+        ready = lockDocument(lock, file, &why);
     }
     const QString from = source.isEmpty() ? file : source;
     if (ready)
