@@ -182,8 +182,11 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
         ready = lockDocument(lock, file, &why);
     }
     const QString from = source.isEmpty() ? file : source;
-    if (ready)
+    if (ready) {
         ready = QFileInfo::exists(from) ? document.open(from, &why) : document.create(from, &why);
+        if (!ready && from != file)
+            why = QStringLiteral("the logs of \"") + from + QStringLiteral("\" could not be read (") + why + u')';
+    }
     // Save As composes the new file whole from the old one and replaces the target
     // in one rename: a failure leaves the target as it was.
     if (ready && from != file)
