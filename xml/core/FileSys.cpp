@@ -188,7 +188,10 @@ bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n,
     // a target that is not a regular file is refused.
     platform::file::Failure why;
     if (platform::file::replaceFile(path, bytes, bytes ? n : 0, &why)) return true;
-    if (errorText) errorText->append(why.text.c_str());
+    if (errorText) {
+        if (why.text == FileSys::notRegularText) errorText->append(FileSys::notRegularText);
+        else errorText->appendSystemMessage(why.error);
+    }
     return false;
 }
 
