@@ -82,12 +82,13 @@ bool DocumentFile::open(const QString& path, QString* reason)
         logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
+    // Checked first: a file cut short may parse as anything.
+    if (const QString open = unclosedAtEndOfFile(path); !open.isEmpty())
+        return fail(reason, QStringLiteral("the document is cut short (") + open + u')');
     const QString tag = root.tag();
     if (tag != kDocument)
         return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
                                 QStringLiteral("\", not \"Document\")"));
-    if (const QString open = unclosedAtEndOfFile(path); !open.isEmpty())
-        return fail(reason, QStringLiteral("the document is cut short (") + open + u')');
     root_ = std::move(root);
     remember(path_, stamp_, root_);
     return true;
