@@ -14,6 +14,8 @@
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
+#include "render/SheetCount.h"
+#include "core/Strings.h"
 
 #include <draw/PrinterSurface.h>
 #include <preview/QV_PageView.h>
@@ -21,6 +23,7 @@
 #include <ui/Dialogs.h>
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cstdlib>
 #include <memory>
@@ -67,9 +70,31 @@ void readTemplateValues(PrintJobState& job, const XmlNode& root)
 // Where a job draws: the printer (owned here) or the preview's page.
 struct Target {
     std::unique_ptr<draw::PrinterSurface> printer;
-    QV_PageView* preview = nullptr;
+    QPointer<QV_PageView> preview;
     draw::DrawingSurface* surface = nullptr;
 };
+
+// More log pages than this are a slip (a depth typed a thousand times too deep) as
+// often as they are wanted: the job asks first.
+constexpr int kPagesWithoutAsking = 100;
+
+// True when the job's log pages are few, or the user wants them all: the question names
+// the count and the depth that causes it.
+bool confirmPageCount(const PrintJobState& job)
+{
+    if (job.pageCount <= kPagesWithoutAsking)
+        return true;
+    const QString unit = job.log.units.outputDepthUnitShort;
+    const double depth = job.blankLog ? job.maxDepth : logDepth(job.log, job.totalDepthColumn);
+    const QString source =
+        job.blankLog ? QStringLiteral("the maximum depth to print") : deepestDepthSource(job.log, job.totalDepthColumn);
+    const QString text =
+        QStringLiteral("This log would print on %1 pages: %2 is %3 %4, and each page after the first covers %5 %4.\n\n"
+                       "Print all %1 pages?")
+            .arg(job.pageCount)
+            .arg(source, numberText(depth), unit, numberText(job.remainingPageRange));
+    return ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) == ui::Answer::Yes;
+}
 
 // Opens the printer, asking for the PDF file when none is set; false on cancel.
 bool openPrinter(Target& target)
@@ -98,6 +123,13 @@ draw::PrinterSettings& printerChoice()
 
 void printLog(const PrintSource& source, int what, std::optional<double> maxDepth, bool preview)
 {
+    // The progress window lets events run between pages; none of them starts a second
+    // job on the one job state while the first runs.
+    static bool printing = false;
+    if (printing)
+        return;
+    printing = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* flag) { *flag = false; });
     PrintJobState& job = printJob;
     resetJob(job);
     bool fit = false;
@@ -142,12 +174,14 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     const int first = keyPage ? 0 : 1, last = logPages ? job.pageCount : 0;
     if (!keyPage && !logPages)
         return;
+    if (logPages && !confirmPageCount(job))
+        return;
 
     Target target;
     if (preview) {
         job.previewMode = true;
         target.preview = source.previewPage;
-        target.surface = target.preview ? target.preview->initialize() : nullptr;
+        target.surface = target.preview ? target.preview.data()->initialize() : nullptr;
         if (!target.surface)
             return;
         target.surface->setFontName(QStringLiteral("Arial"));
@@ -174,7 +208,18 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     job.undefinedSamplers = false;
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
 
+    // Between pages the progress window lets events run: the preview (and its page,
+    // the surface) may go with its window there, which ends the job.
+    ui::ProgressWindow progress(QStringLiteral("Printing"), last - first + 1);
     for (int page = first; page <= last; ++page) {
+        if (!progress.step(page - first, QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(last - first + 1)) ||
+            (preview && !target.preview)) {
+            if (target.printer)
+                target.printer->Abort();
+            else if (target.preview)
+                target.preview->setimage();  // the pages drawn so far stay to be seen
+            return;
+        }
         printfooter(surface, job, root);
         reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
         printsheet(surface, job, root, page);

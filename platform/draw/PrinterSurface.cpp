@@ -91,4 +91,14 @@ void PrinterSurface::EndDoc() {
     }
 }
 
+void PrinterSurface::Abort() {
+    pendingPage_ = false;
+    failed_ = true;  // painter() draws nothing from here on
+    if (painter_.isActive()) {
+        if (partFile_.isEmpty()) printer_.abort();
+        painter_.end();
+    }
+    if (!partFile_.isEmpty()) QFile::remove(partFile_);
+}
+
 }  // namespace draw

@@ -25,6 +25,9 @@ public:
     void NewPage() override;
     // Sends the job (for a PDF: renames the finished file over the target).
     void EndDoc() override;
+    // Gives the job up: nothing more is drawn or sent, and a PDF file is neither
+    // written nor replaced (an older file stays as it was).
+    void Abort();
     // Empty while all went well, else what failed.
     QString errorText() const { return error_; }
 
