@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
@@ -15,7 +16,6 @@
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
 #include "render/SheetCount.h"
-#include "core/Strings.h"
 
 #include <draw/PrinterSurface.h>
 #include <preview/QV_PageView.h>
@@ -181,7 +181,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     if (preview) {
         job.previewMode = true;
         target.preview = source.previewPage;
-        target.surface = target.preview ? target.preview.data()->initialize() : nullptr;
+        target.surface = target.preview ? target.preview->initialize() : nullptr;
         if (!target.surface)
             return;
         target.surface->setFontName(QStringLiteral("Arial"));
@@ -210,10 +210,11 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
 
     // Between pages the progress window lets events run: the preview (and its page,
     // the surface) may go with its window there, which ends the job.
-    ui::ProgressWindow progress(QStringLiteral("Printing"), last - first + 1);
+    const int pages = last - first + 1;
+    ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     for (int page = first; page <= last; ++page) {
-        if (!progress.step(page - first, QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(last - first + 1)) ||
-            (preview && !target.preview)) {
+        const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
+        if (!progress.step(page - first, step) || (preview && !target.preview)) {
             if (target.printer)
                 target.printer->Abort();
             else if (target.preview)
