@@ -117,4 +117,14 @@ void PrinterSurface::EndDoc() {
     error_ = QStringLiteral("Could not write \"%1\": %2.").arg(settings_.pdfFileName, problem);
 }
 
+void PrinterSurface::Abort() {
+    pendingPage_ = false;
+    failed_ = true;  // painter() draws nothing from here on
+    if (painter_.isActive()) {
+        if (partFile_.isEmpty()) printer_.abort();
+        painter_.end();
+    }
+    if (!partFile_.isEmpty()) QFile::remove(partFile_);
+}
+
 }  // namespace draw

@@ -27,6 +27,9 @@ public:
     // the PDF could not be written whole the target stays as it was, the partial
     // file goes and errorText() names the file and the reason).
     void EndDoc() override;
+    // Gives the job up: nothing more is drawn or sent, and a PDF file is neither
+    // written nor replaced (an older file stays as it was).
+    void Abort();
     // Empty while all went well, else what failed.
     QString errorText() const { return error_; }
 
