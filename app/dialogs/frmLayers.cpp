@@ -8,6 +8,7 @@
 
 #include <ui/Dialogs.h>
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -157,6 +158,9 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
     connect(txtTop_, &QLineEdit::textChanged, this, [this] { txtTop_Change(); });
     comboUSCS_->installEventFilter(this);
     comboUSCS_->lineEdit()->installEventFilter(this);
+    comboUSCS_->view()->installEventFilter(this);
+    // Choosing a type from the list selects its option, as the option fills the combo.
+    connect(comboUSCS_, &QComboBox::textActivated, this, [this](const QString& text) { checkMaterialOption(text); });
 
     selectBoundary(0);
     selectMaterial(1);
@@ -244,6 +248,15 @@ void frmLayers::optMaterial_Click(int index)
         comboUSCS_->setEditText(materials_[index]->text());
 }
 
+void frmLayers::checkMaterialOption(const QString& text)
+{
+    for (int i = 0; i < int(materials_.size()); ++i)
+        if (materials_[i] && !text.isEmpty() && materials_[i]->text() == text) {
+            materials_[i]->setChecked(true);
+            return;
+        }
+}
+
 void frmLayers::txtTop_Change()
 {
     if (selectedBoundary() == kBottomOfBoringBoundary)
@@ -275,6 +288,17 @@ void frmLayers::comboUSCS_KeyUp(int key)
 
 bool frmLayers::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list that opens with the focus does not keep Tab: it closes and the
+    // focus moves on.
+    if (watched == comboUSCS_->view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            comboUSCS_->hidePopup();
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     if (watched == comboUSCS_ || watched == comboUSCS_->lineEdit()) {
         switch (event->type()) {
         case QEvent::KeyRelease:

@@ -402,6 +402,8 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyRelease)
         discardedKey_ = nullptr;
+    if (event->type() == QEvent::KeyPress && recordGridKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {

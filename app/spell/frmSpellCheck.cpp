@@ -66,7 +66,7 @@ void frmSpellCheck::buildControls()
 
     const std::pair<const char*, const char*> buttons[] = {{"cmdSkip", "&Ignore"},
                                                            {"cmdInsert", "&Change"},
-                                                           {"cmdSuggest", "&Suggest"},
+                                                           {"cmdSuggest", "S&uggest"},
                                                            {"Command1", "&Add"},
                                                            {"cmdCancel", "&Stop Spell Check"}};
     int top = 16;
