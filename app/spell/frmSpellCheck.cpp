@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace stratik {
 namespace {
@@ -192,6 +195,7 @@ bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
 
     if (!findNextMisspelledWord(selStart(txtbox)))
         return true;
+    placeFor(txtbox);
     show();
     raise();
     // Activating the dialog can take the selection from a control in another
@@ -216,8 +220,50 @@ bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
     return !stopRequested_;
 }
 
+void frmSpellCheck::placeFor(const QWidget* control)
+{
+    const QRect text(control->mapToGlobal(QPoint(0, 0)), control->size());
+    // The frame as the window manager draws it (a guess for its title bar before
+    // the first showing).
+    const QRect frame = frameGeometry();
+    const QMargins strut = isVisible() || placedAt_ ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                                                               frame.right() - geometry().right(),
+                                                               frame.bottom() - geometry().bottom())
+                                                    : QMargins(4, 30, 4, 4);
+    const QSize outer = size().grownBy(strut);
+    if (placedAt_) {
+        if (!QRect(*placedAt_, outer).intersects(text)) {
+            move(*placedAt_);
+            return;
+        }
+    }
+    const QScreen* screen = control->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int gap = 8;
+    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())); };
+    const QPoint candidates[] = {
+        {clampX(text.left()), text.bottom() + 1 + gap},          // below the text
+        {clampX(text.left()), text.top() - gap - outer.height()}, // above it
+        {text.right() + 1 + gap, clampY(text.top())},             // right of it
+        {text.left() - gap - outer.width(), clampY(text.top())},  // left of it
+    };
+    for (const QPoint& at : candidates) {
+        const QRect place(at, outer);
+        if (area.contains(place) && !place.intersects(text)) {
+            move(at);
+            placedAt_ = at;
+            return;
+        }
+    }
+}
+
 void frmSpellCheck::finish()
 {
+    if (isVisible())
+        placedAt_ = pos();
     hide();
     if (loop_)
         loop_->quit();
