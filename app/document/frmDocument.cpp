@@ -527,8 +527,10 @@ void frmDocument::comboInput_Click()
         if (converted != description)
             QV_Grid1_->TextMatrix(row, 6, converted);
     }
-    for (int index : {8, 11, 17, 18})
+    for (int index : {8, 11, 17, 18}) {
         inputvalue_[index]->setEditText(convertHeaderUnits(index, inputvalue_[index]->currentText(), toMetric));
+        inputvalue_[index]->lineEdit()->setCursorPosition(0);
+    }
     updatetemplate();
     modified(true);
 }
