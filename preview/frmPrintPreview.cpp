@@ -79,6 +79,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
 
     picture_ = new PagePicture(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll1"));
     vscroll_ = new QScrollBar(Qt::Vertical, this);

@@ -252,6 +252,7 @@ TEST_F(HeaderInputsTest, GroundwaterOkWritesTheTextAndCancelKeepsIt)
     });
     tabInto(8);
     EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet ATD, 7 feet after 24 hours");
+    EXPECT_EQ(doc_->inputvalue(8)->lineEdit()->cursorPosition(), 0) << "a long text shows its beginning";
 
     doc_->inputvalue(7)->setFocus();
     responder_.answerDialog([](QDialog& d) {
