@@ -472,16 +472,33 @@ bool QV_GridPrivate::tabMove(QKeyEvent* e)
     if (lastCol < fixedCols || lastRow < fixedRows) return false;
     int row = g->Row(), col = g->Col();
     if (forward) {
-        if (row >= lastRow && col >= lastCol) return false;
+        if (row >= lastRow && col >= lastCol) return leaveGrid(true);
         if (col < lastCol) ++col; else { col = fixedCols; ++row; }
     } else {
-        if (row <= fixedRows && col <= fixedCols) return false;
+        if (row <= fixedRows && col <= fixedCols) return leaveGrid(false);
         if (col > fixedCols) --col; else { col = lastCol; --row; }
     }
     g->setFocus();
     if (row != g->Row()) g->Row(row);
     g->Col(col);
     return true;
+}
+
+// Gives the focus to the control before or after the grid in the window's tab
+// order; leaving commits the open editor.
+bool QV_GridPrivate::leaveGrid(bool forward)
+{
+    QWidget* w = q;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == q) return false;
+        if (!owns(w) && w->window() == q->window() && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void QV_GridPrivate::enterMove()

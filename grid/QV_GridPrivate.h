@@ -76,7 +76,8 @@ public:
     void commitEditors();                     // writes the open editor into its cell, hides it
     void comboClick();                        // an item of Combo1(comboCol) was chosen
     void enterMove();
-    bool tabMove(QKeyEvent* e);  // Tab, Shift+Tab inside an editable grid; false when it leaves
+    bool tabMove(QKeyEvent* e);  // Tab, Shift+Tab inside an editable grid
+    bool leaveGrid(bool forward);  // the focus to the control after (before) the grid
     void downMove();
     void upMove();
 

@@ -9,6 +9,7 @@
 #include <ui/Dialogs.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -305,14 +306,24 @@ bool frmLayers::eventFilter(QObject* watched, QEvent* event)
             if (watched == comboUSCS_->lineEdit() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
                 comboUSCS_KeyUp(static_cast<QKeyEvent*>(event)->key());
             break;
-        case QEvent::FocusIn:
-            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        case QEvent::FocusIn: {
+            // The user entering the box opens its list; the focus coming back from
+            // the list or from another window does not.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (watched == comboUSCS_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                          reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
                 comboUSCS_->showPopup();
             break;
-        case QEvent::FocusOut:
-            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        }
+        case QEvent::FocusOut: {
+            // The focus going into the box's own list leaves the list open.
+            const QWidget* popup = QApplication::activePopupWidget();
+            const bool intoList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                                  (popup && popup == comboUSCS_->view()->window());
+            if (watched == comboUSCS_ && !intoList)
                 comboUSCS_->hidePopup();
             break;
+        }
         default:
             break;
         }

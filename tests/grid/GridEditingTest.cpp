@@ -359,16 +359,14 @@ TEST_F(GridTest, AGridEmptiedOfRowsGetsACurrentCellBackWhenRowsReturn)
 
 TEST_F(GridTest, TabWalksTheCellsRowByRowAndLeavesTheGridOnlyFromItsLastCell)
 {
-    // The grid between two boxes of a window, as on a form.
+    // The grid between two boxes of a window, as on a form (made in tab order).
     QWidget form;
     auto* before = new QLineEdit(&form);
-    auto* after = new QLineEdit(&form);
     grid->setParent(&form);
+    auto* after = new QLineEdit(&form);
     before->setGeometry(0, 0, 100, 24);
     grid->setGeometry(0, 30, 640, 200);
     after->setGeometry(0, 240, 100, 24);
-    QWidget::setTabOrder(before, grid);
-    QWidget::setTabOrder(grid, after);
     form.resize(660, 280);
     form.show();
     form.activateWindow();

@@ -153,7 +153,9 @@ TEST(EditList, EnterOrADoubleClickPicksTheHighlightedEntry)
     r = edit(methods, [](Editor& e) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&e.d));
         QListWidget* l = e.list();
-        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
+        const QPoint at = l->visualItemRect(l->item(2)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
         EXPECT_FALSE(e.d.isVisible()) << "a double click finishes";
     });
     EXPECT_EQ(r.chosen, 2);

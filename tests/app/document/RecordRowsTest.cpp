@@ -274,7 +274,9 @@ TEST_F(RecordRowsTest, TabPassesThroughTheSoilTypeAndChoosingATypeSelectsItsOpti
     open(doc_->QV_Grid1(), 1, [](RecordDialog& d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         auto* combo = child<QComboBox>(d, "comboUSCS");
+        d.activateWindow();
         child<QLineEdit>(d, "txtTop")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
         for (int i = 0; i < 80 && QApplication::focusWidget() != combo && !QApplication::activePopupWidget(); ++i)
             pressKey(Qt::Key_Tab);
         ASSERT_TRUE(combo->hasFocus() || QApplication::activePopupWidget()) << "Tab reaches the soil type";
