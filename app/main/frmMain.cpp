@@ -155,6 +155,10 @@ void frmMain::buildPane()
     imgSplitterV_->installEventFilter(this);
 
     applyPane(PaneDesign());
+    // The pane opens wide enough for its bold captions beside the splitter.
+    const int captions = std::max(Label1_->sizeHint().width(), lblTemplate_->sizeHint().width());
+    const int need = pixelsToTwips(captions) + 2 * PaneDesign().imgSplitterV.width + 30;
+    Picture1_->setFixedWidth(twipsToPixels(std::max(kPaneMinWidth, need)));
 
     connect(tvLogs_, &IndexedTree::MouseUp, this, [this](int button, int, QPoint pos) { tvLogs_MouseUp(button, pos.y()); });
     connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvtemplates_Click);

@@ -336,13 +336,13 @@ QWidget* frmCustomize::buildGeneralPage()
     add(logo, 2, QStringLiteral("Y-Coord"), 6);
     add(logo, 3, QStringLiteral("Width"), 7);
 
-    QGridLayout* footer = group("Footer", 1, 0);
+    QGridLayout* footer = group("Footer", 1, 1);
     add(footer, 0, QStringLiteral("X-Coord"), 12);
     add(footer, 1, QStringLiteral("Y-Coord"), 13);
     add(footer, 2, QStringLiteral("Rotation"), 14);
     add(footer, 3, QStringLiteral("Font Size"), 15);
 
-    QGridLayout* figure = group("Figure Number", 1, 1);
+    QGridLayout* figure = group("Figure Number", 0, 2);
     txtFigureText_ = named(new QLineEdit(QStringLiteral("Figure")), QStringLiteral("txtFigureText"));
     add(figure, 0, QStringLiteral("Text"), -1, txtFigureText_);
     add(figure, 1, QStringLiteral("X-Coord"), 16);
@@ -350,7 +350,7 @@ QWidget* frmCustomize::buildGeneralPage()
     add(figure, 3, QStringLiteral("Alignment"), 18);
     add(figure, 4, QStringLiteral("Font Size"), 19);
 
-    QGridLayout* sheet = group("Sheet Number", 2, 0);
+    QGridLayout* sheet = group("Sheet Number", 1, 0);
     add(sheet, 0, QStringLiteral("X-Coord"), 20);
     add(sheet, 1, QStringLiteral("Y-Coord"), 21);
 
@@ -360,13 +360,15 @@ QWidget* frmCustomize::buildGeneralPage()
     boundaries->addWidget(box(checkDoubleBottom_, QStringLiteral("checkDoubleBottom"),
                               QStringLiteral("Double line at bottom of boring")), 1, 0);
 
-    QGridLayout* weight = group("Adjust line weight", 3, 0);
+    QGridLayout* weight = group("Adjust line weight", 2, 0);
     add(weight, 0, QStringLiteral("Multiplier"), 22);
 
-    QGridLayout* labs = group("Screen Abbreviations for Laboratory Data Columns", 3, 1);
+    QGridLayout* labs = group("Screen Abbreviations for Laboratory Data Columns", 1, 2);
     const int labBoxes[] = {8, 9, 10, 11, 26, 27, 28};
     for (int n = 0; n < 7; ++n)
         add(labs, n, QStringLiteral("Lab %1").arg(n + 1), labBoxes[n]);
+    // Three columns, so the page fits a laptop's screen; spare height stays below.
+    outer->setRowStretch(3, 1);
     return content;
 }
 

@@ -17,6 +17,7 @@
 #include "main/frmAbout.h"
 #include "main/frmMain.h"
 #include "print/PrintDialogForm.h"
+#include "print/PrintJob.h"
 #include "render/PrintJobState.h"
 #include "spell/frmSpellCheck.h"
 #include "templates/frmCustomize.h"
@@ -86,7 +87,8 @@ protected:
             EXPECT_TRUE(screen.contains(form->frameGeometry())) << name.toStdString() << " reaches off the screen";
         }
         keepPicture(form, name);
-        EXPECT_EQ(formFaultsOnEveryTab(form), QStringList()) << name.toStdString();
+        const QStringList faults = formFaultsOnEveryTab(form);
+        EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
         keepPicture(form, name);
     }
     // The dialog the next call shows through the dialog service is checked, then closed.

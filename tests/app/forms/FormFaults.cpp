@@ -31,7 +31,14 @@ namespace {
 
 QString nameOf(const QWidget* w)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    QString name = QString::fromLatin1(w->metaObject()->className());
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        name += " \"" + label->text().left(30) + "\"";
+    if (auto* group = qobject_cast<const QGroupBox*>(w))
+        name += " \"" + group->title() + "\"";
+    return w->parentWidget() && !w->parentWidget()->isWindow() ? name + " in " + nameOf(w->parentWidget()) : name;
 }
 
 QRect onForm(const QWidget* w, const QWidget* form) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); }
@@ -143,7 +150,7 @@ QStringList formFaults(QWidget* form)
         if (auto* tabs = qobject_cast<QTabBar*>(w)) {
             int all = 0;
             for (int i = 0; i < tabs->count(); ++i)
-                all += tabs->tabSizeHint(i).width();
+                all += tabs->tabRect(i).width();
             if (all > tabs->width())
                 faults << nameOf(w) + QString(": tabs need %1 px, %2 px shown").arg(all).arg(tabs->width());
             for (int i = 0; i < tabs->count(); ++i)
