@@ -242,13 +242,24 @@ void frmSpellCheck::placeFor(const QWidget* control)
         return;
     const QRect area = screen->availableGeometry();
     const int gap = 8;
+    // Placed clear of the text's whole group (the header frame it is in), the
+    // dialog can stay put for the group's other texts too.
+    const QWidget* group = control;
+    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QGroupBox*>(w)) {
+            group = w;
+            break;
+        }
+    const QRect clear = QRect(group->mapToGlobal(QPoint(0, 0)), group->size()) | text;
     const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())); };
     const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())); };
     const QPoint candidates[] = {
-        {clampX(text.left()), text.bottom() + 1 + gap},          // below the text
-        {clampX(text.left()), text.top() - gap - outer.height()}, // above it
-        {text.right() + 1 + gap, clampY(text.top())},             // right of it
-        {text.left() - gap - outer.width(), clampY(text.top())},  // left of it
+        {clampX(text.left()), clear.bottom() + 1 + gap},           // below the group
+        {clampX(text.left()), clear.top() - gap - outer.height()},  // above it
+        {clear.right() + 1 + gap, clampY(text.top())},              // right of it
+        {clear.left() - gap - outer.width(), clampY(text.top())},   // left of it
+        {clampX(text.left()), text.bottom() + 1 + gap},            // else just below the text
+        {clampX(text.left()), text.top() - gap - outer.height()},   // or just above it
     };
     for (const QPoint& at : candidates) {
         const QRect place(at, outer);

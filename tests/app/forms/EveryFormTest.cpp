@@ -78,7 +78,7 @@ protected:
     }
 
     // Checks the form as it stands and keeps its picture.
-    void check(QWidget* form, const QString& name)
+    void check(QWidget* form, const QString& name, const QStringList& exempt = {})
     {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form->window())) << name.toStdString();
         QTest::qWait(50);
@@ -87,7 +87,7 @@ protected:
             EXPECT_TRUE(screen.contains(form->frameGeometry())) << name.toStdString() << " reaches off the screen";
         }
         keepPicture(form, name);
-        const QStringList faults = formFaultsOnEveryTab(form);
+        const QStringList faults = formFaultsOnEveryTab(form, exempt);
         EXPECT_TRUE(faults.isEmpty()) << name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
         keepPicture(form, name);
     }
@@ -110,7 +110,8 @@ TEST_F(EveryFormTest, TheMainAndDocumentWindows)
     EXPECT_GE(main_->width() * 10, screen.width() * 8) << "the main window takes a good share of the screen";
     EXPECT_GE(main_->height() * 10, screen.height() * 8);
     check(main_.get(), "main window");
-    check(doc(), "document window");
+    // The calendar button sits on the right end of the date box.
+    check(doc(), "document window", {"DTPicker1 over inputvalue(5)"});
     // Every new window lies inside the workspace.
     for (int i = 0; i < 3; ++i) {
         frmDocument* added = main_->LoadNewDoc();
@@ -186,7 +187,8 @@ TEST_F(EveryFormTest, ThePreviewAboutAndErrorForms)
     main_->mnuFilePrint_Click();
     frmPrintPreview* preview = frmPrintPreview::existing();
     ASSERT_NE(preview, nullptr);
-    check(preview, "Print Preview");
+    // The page scrolls under the window's edges and scroll bars.
+    check(preview, "Print Preview", {"Picture1", "Picture1 over HScroll1", "Picture1 over VScroll1"});
 
     checkNextDialog("About");
     main_->mnuHelpAbout_Click();

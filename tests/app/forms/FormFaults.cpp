@@ -107,7 +107,7 @@ int textWidth(const QWidget* w, const QString& text)
 
 } // namespace
 
-QStringList formFaults(QWidget* form)
+QStringList formFaults(QWidget* form, const QStringList& exempt)
 {
     QStringList faults;
     QList<QWidget*> controls;
@@ -118,7 +118,7 @@ QStringList formFaults(QWidget* form)
     std::map<QChar, QStringList> mnemonics;
     for (QWidget* w : controls) {
         const QRect r = onForm(w, form);
-        if (r.width() > 0 && r.height() > 0 && !visibleArea(w, form).contains(r))
+        if (r.width() > 0 && r.height() > 0 && !visibleArea(w, form).contains(r) && !exempt.contains(nameOf(w)))
             faults << nameOf(w) + " lies outside its window";
 
         if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && label->pixmap().isNull()) {
@@ -164,15 +164,28 @@ QStringList formFaults(QWidget* form)
                 mnemonics[m] << "menu " + plain(menu->text());
     }
 
-    // Controls side by side in one parent never lie over one another.
+    // Controls side by side in one parent never lie over one another. A tab strip
+    // is its row of tabs: the pages it switches lie below them.
+    const auto area = [](const QWidget* w) {
+        if (auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            QRect row;
+            for (int i = 0; i < tabs->count(); ++i)
+                row |= tabs->tabRect(i);
+            return row.translated(w->pos());
+        }
+        return w->geometry();
+    };
     for (int a = 0; a < controls.size(); ++a)
         for (int b = a + 1; b < controls.size(); ++b) {
             QWidget* x = controls[a];
             QWidget* y = controls[b];
-            if (x->parentWidget() != y->parentWidget())
+            if (x->parentWidget() != y->parentWidget() || exempt.contains(nameOf(x) + " over " + nameOf(y)) ||
+                exempt.contains(nameOf(y) + " over " + nameOf(x)))
                 continue;
-            const QRect both = x->geometry() & y->geometry();
-            if (both.width() > 0 && both.height() > 0)
+            const QRect both = area(x) & area(y);
+            // A page may meet the bottom line of the tabs above it.
+            const bool tabsOnPage = (qobject_cast<QTabBar*>(x) || qobject_cast<QTabBar*>(y)) && both.height() <= 3;
+            if (both.width() > 0 && both.height() > 0 && !tabsOnPage)
                 faults << nameOf(x) + " lies over " + nameOf(y);
         }
 
@@ -182,9 +195,9 @@ QStringList formFaults(QWidget* form)
     return faults;
 }
 
-QStringList formFaultsOnEveryTab(QWidget* form)
+QStringList formFaultsOnEveryTab(QWidget* form, const QStringList& exempt)
 {
-    QStringList faults = formFaults(form);
+    QStringList faults = formFaults(form, exempt);
     for (QTabBar* tabs : form->findChildren<QTabBar*>()) {
         if (!tabs->isVisibleTo(form) || !judged(tabs, form))
             continue;
@@ -192,7 +205,7 @@ QStringList formFaultsOnEveryTab(QWidget* form)
         for (int i = 0; i < tabs->count(); ++i) {
             tabs->setCurrentIndex(i);
             QTest::qWait(20);
-            for (const QString& fault : formFaults(form))
+            for (const QString& fault : formFaults(form, exempt))
                 if (!faults.contains(fault))
                     faults << fault + " (tab \"" + tabs->tabText(i) + "\")";
         }

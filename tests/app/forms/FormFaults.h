@@ -8,10 +8,12 @@
 
 class QWidget;
 
-QStringList formFaults(QWidget* form);
+// exempt: controls placed so by design, by name ("A over B" for a pair, or a
+// control that scrolls under its window's edges).
+QStringList formFaults(QWidget* form, const QStringList& exempt = {});
 
 // The same on every tab of every tab strip of the form (each shown in turn).
-QStringList formFaultsOnEveryTab(QWidget* form);
+QStringList formFaultsOnEveryTab(QWidget* form, const QStringList& exempt = {});
 
 // Keeps a picture of the form as tests/screenshots/forms/<name>.png.
 void keepPicture(QWidget* form, const QString& name);
