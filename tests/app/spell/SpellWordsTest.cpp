@@ -211,7 +211,7 @@ TEST(WordTreeTest, ALargeBucketIsSearchedByLookupAndOffersItsFirstThousandWords)
     ASSERT_EQ(wrong.suggestions.size(), kMaxSuggestions);
     EXPECT_EQ(wrong.suggestions.front(), "B");
     EXPECT_EQ(wrong.suggestions.back(), words[kMaxSuggestions - 1].toUpper().left(1) + words[kMaxSuggestions - 1].mid(1));
-    EXPECT_EQ(wrong.suggestions[438], "Bhhhh");
+    EXPECT_EQ(wrong.suggestions[438], "Bhhh");
     EXPECT_EQ(wrong.selected, 438);  // the longest common prefix among the words offered
 
     // A word filed again from the tree's own store (the store may move meanwhile).
