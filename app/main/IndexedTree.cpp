@@ -73,6 +73,16 @@ void IndexedTree::clearNodes()
     clear();
 }
 
+void IndexedTree::setNodeText(int index, const QString& text)
+{
+    QTreeWidgetItem* item = node(index);
+    if (!item || item->text(0) == text)
+        return;
+    QSignalBlocker block(this);
+    item->setText(0, text);
+    item->setToolTip(0, text);
+}
+
 QTreeWidgetItem* IndexedTree::node(int index) const
 {
     return index >= 1 && index <= nodeCount() ? nodes_[index - 1] : nullptr;

@@ -18,6 +18,8 @@ public:
     // Removes node index and its descendants; false when there is no such node.
     bool removeNode(int index);
     void clearNodes();
+    // Gives node index the text (and tooltip) text.
+    void setNodeText(int index, const QString& text);
 
     int nodeCount() const { return static_cast<int>(nodes_.size()); }
     // Text and key of node index ("" when there is none); the index of the node with key (0 when none).

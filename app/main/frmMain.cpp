@@ -540,6 +540,10 @@ void frmMain::subWindowActivated(QMdiSubWindow* window)
 
 void frmMain::showModifiedIcon(bool unsaved)
 {
+    // Each edit of a log comes here: the icon is drawn anew only when it changes.
+    if (iconShowsUnsaved_ == int(unsaved))
+        return;
+    iconShowsUnsaved_ = int(unsaved);
     setWindowIcon(style()->standardIcon(unsaved ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileDialogDetailedView));
 }
 

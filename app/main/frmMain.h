@@ -160,8 +160,11 @@ private:
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);
-    // The same from a file already read.
-    void showLog(const DocumentFile& file, int index);
+    // The same from a file already read. Apply applies the selected template to the
+    // window afterwards; GridsOnly, for a log the window held a moment ago, only
+    // fits the grids' headings and widths to the rows shown.
+    enum class TemplateStep { Apply, GridsOnly };
+    void showLog(const DocumentFile& file, int index, TemplateStep step = TemplateStep::Apply);
     // After this program rewrote file: every other window bound to it (all when
     // except is null) moves to its log's new position, which remap gives from the
     // old one (both 0-based), and takes the file's new stamp; a window whose log
@@ -199,6 +202,8 @@ private:
     QHash<QString, QAction*> actions_;
 
     std::vector<QPointer<frmDocument>> documents_;
+    // The state the window icon shows: 0 saved, 1 unsaved, -1 not set yet.
+    int iconShowsUnsaved_ = -1;
     QPointer<frmDocument> lastActivated_;
     int documentCount_ = 0;
     bool selectingLog_ = false;

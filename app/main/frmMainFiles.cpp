@@ -105,7 +105,7 @@ bool frmMain::showLog(const QString& file, int index)
     return true;
 }
 
-void frmMain::showLog(const DocumentFile& file, int index)
+void frmMain::showLog(const DocumentFile& file, int index, TemplateStep step)
 {
     frmDocument* doc = activeDocument;
     if (!doc)
@@ -116,7 +116,10 @@ void frmMain::showLog(const DocumentFile& file, int index)
     selectingLog_ = true;
     tvLogs_->selectNode(tvLogs_->nodeCount() >= index + 1 ? index + 1 : tvLogs_->nodeCount() > 0 ? 1 : 0);
     selectingLog_ = false;
-    tvtemplates_Click();
+    if (step == TemplateStep::Apply)
+        tvtemplates_Click();
+    else
+        doc->updatetemplate();
     doc->modified(false);
 }
 
@@ -204,7 +207,9 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
         followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
     else
         followRewrite(file, [](int) { return std::optional<int>(); }, doc);
-    showLog(document, std::max(1, tagNumber(doc)) - 1);
+    // The log is shown back as it now stands in the file; its template is the one
+    // the window already has, so only the grids follow the shown rows.
+    showLog(document, std::max(1, tagNumber(doc)) - 1, TemplateStep::GridsOnly);
     AddMRU(mnuMRU_, file, 4);
     return true;
 }
@@ -236,11 +241,18 @@ void frmMain::fillrecords(const QString& file)
 void frmMain::listLogs(const QString&, const QStringList& labels)
 {
     const int number = tagNumber(activeDocument);
-    tvLogs_->clearNodes();
-    for (const QString& label : labels)
-        tvLogs_->addNode(label);
-    if (number >= 1 && number <= tvLogs_->nodeCount())
-        tvLogs_->selectNode(number);
+    // A click or a save lists the same logs again, at most one label changed or one
+    // log added: the nodes are kept and only what differs is touched, so neither
+    // costs more with more logs in the file.
+    if (tvLogs_->nodeCount() > labels.size())
+        tvLogs_->clearNodes();
+    for (int k = 1; k <= labels.size(); ++k) {
+        if (k <= tvLogs_->nodeCount())
+            tvLogs_->setNodeText(k, labels[k - 1]);
+        else
+            tvLogs_->addNode(labels[k - 1]);
+    }
+    tvLogs_->selectNode(number >= 1 && number <= tvLogs_->nodeCount() ? number : 0);
 }
 
 int frmMain::logNodeCount() const { return tvLogs_->nodeCount(); }

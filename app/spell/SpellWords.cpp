@@ -34,21 +34,27 @@ QString soundexDigit(QChar letter)
     return d ? QString(QChar(d)) : QString();
 }
 
-QString SoundEx(const QString& word)
+SoundExCode soundexCode(QStringView word)
 {
-    QChar code[4] = {u'0', u'0', u'0', u'0'};
+    SoundExCode code = {u'0', u'0', u'0', u'0'};
     if (word.isEmpty())
-        return QString(code, 4);
-    code[0] = word[0].toUpper();
+        return code;
+    code[0] = QChar::toUpper(word[0].unicode());
     int length = 1;
-    char16_t previous = digitOf(code[0].unicode());
+    char16_t previous = digitOf(code[0]);
     for (qsizetype i = 1; i < word.size() && length < 4; ++i) {
-        const char16_t digit = digitOf(word[i].toUpper().unicode());
+        const char16_t digit = digitOf(QChar::toUpper(word[i].unicode()));
         if (digit && digit != previous)
-            code[length++] = QChar(digit);
+            code[length++] = digit;
         previous = digit;
     }
-    return QString(code, 4);
+    return code;
+}
+
+QString SoundEx(const QString& word)
+{
+    const SoundExCode code = soundexCode(word);
+    return QString(reinterpret_cast<const QChar*>(code.data()), 4);
 }
 
 bool isWordDivider(QChar c)
@@ -76,36 +82,51 @@ bool iscapitalized(const QString& character)
     return !character.isEmpty() && character[0] >= u'A' && character[0] <= u'Z';
 }
 
+namespace {
+
+// The outcome of checking word, with the word as checkWord gives it; the bucket
+// (when misspelled with suggestions) is left to the caller.
+WordCheck::Outcome classify(const clsWordTree& tree, const QString& word, QString& checked)
+{
+    if (isNumber(word)) {
+        checked = word;  // numbers are left as they are
+        return WordCheck::NotChecked;
+    }
+    checked = word.trimmed().toLower();
+    if (checked.isEmpty())
+        return WordCheck::NotChecked;
+    const QString code = SoundEx(checked);
+    if (tree.contains(code, checked))
+        return WordCheck::Correct;
+    return tree.GetCodeNode(code) ? WordCheck::Suggestions : WordCheck::NoSuggestions;
+}
+
+} // namespace
+
+bool isMisspelled(const clsWordTree& tree, const QString& word)
+{
+    QString checked;
+    const WordCheck::Outcome outcome = classify(tree, word, checked);
+    return outcome == WordCheck::NoSuggestions || outcome == WordCheck::Suggestions;
+}
+
 WordCheck checkWord(const clsWordTree& tree, const QString& word)
 {
     WordCheck result;
-    if (isNumber(word)) {
-        result.word = word;  // numbers are left as they are
+    result.outcome = classify(tree, word, result.word);
+    if (result.outcome != WordCheck::Suggestions)
         return result;
-    }
-    const QString first = word.left(1);
-    result.word = word.trimmed().toLower();
-    if (result.word.isEmpty())
-        return result;
-    const clsWordTree::Bucket* bucket = tree.GetCodeNode(SoundEx(result.word));
-    if (!bucket) {
-        result.outcome = WordCheck::NoSuggestions;
-        return result;
-    }
-    for (const QString& candidate : *bucket)
-        if (candidate == result.word) {
-            result.outcome = WordCheck::Correct;
-            return result;
-        }
-    result.outcome = WordCheck::Suggestions;
-    const bool capitalise = iscapitalized(first);
-    result.suggestions.reserve(qsizetype(bucket->size()));
+    const clsWordTree::Bucket bucket = *tree.GetCodeNode(SoundEx(result.word));
+    const bool capitalise = iscapitalized(word.left(1));
+    result.suggestions.reserve(std::min(bucket.size(), kMaxSuggestions));
     qsizetype bestLength = 0;
-    for (const QString& candidate : *bucket) {
+    for (const QStringView candidate : bucket) {
+        if (result.suggestions.size() == kMaxSuggestions)
+            break;
         if (capitalise && !candidate.isEmpty())
-            result.suggestions << candidate.left(1).toUpper() + candidate.mid(1);
+            result.suggestions << candidate.left(1).toString().toUpper().append(candidate.mid(1));
         else
-            result.suggestions << candidate;
+            result.suggestions << candidate.toString();
         const qsizetype shorter = std::min(candidate.size(), result.word.size());
         qsizetype common = 0;
         while (common < shorter && candidate[common] == result.word[common])
@@ -126,7 +147,7 @@ std::optional<WordSpan> findNextMisspelledWord(const clsWordTree& tree, const QS
     while (position <= length) {
         const int end = getNextWordDivider(text, position + 1);
         const int wordLength = std::min(end, length) - position;
-        if (checkWord(tree, text.mid(position, wordLength)).misspelled())
+        if (isMisspelled(tree, text.mid(position, wordLength)))
             return WordSpan{position, wordLength};
         position += wordLength + 1;
     }

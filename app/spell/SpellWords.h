@@ -4,6 +4,7 @@
 // index with the suggestions it offers.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace stratik {
@@ -17,6 +18,8 @@ QString soundexDigit(QChar letter);
 // the digits of the following letters, a digit repeated only after a character
 // without digit, padded with "0" ("" gives "0000", "ashcan" "A225").
 QString SoundEx(const QString& word);
+using SoundExCode = std::array<char16_t, 4>;
+SoundExCode soundexCode(QStringView word);
 
 // True for the twelve characters that end a word: space , " ( ) { } : ; . CR LF.
 bool isWordDivider(QChar c);
@@ -28,6 +31,9 @@ int getNextWordDivider(const QString& text, int startPos);
 // True when the first character of character is "A" to "Z".
 bool iscapitalized(const QString& character);
 
+// At most this many words of a bucket are offered as suggestions, in bucket order.
+inline constexpr qsizetype kMaxSuggestions = 1000;
+
 // What checking one word gives.
 struct WordCheck {
     enum Outcome {
@@ -38,7 +44,7 @@ struct WordCheck {
     };
     Outcome outcome = NotChecked;
     QString word;             // the word trimmed of spaces and lower-cased (a number as given)
-    QStringList suggestions;  // the bucket in order, capitalised like the word
+    QStringList suggestions;  // the bucket in order (its first kMaxSuggestions), capitalised like the word
     int selected = -1;        // 0-based: the first with the longest common prefix, -1 when none shares a letter
 
     bool misspelled() const { return outcome == NoSuggestions || outcome == Suggestions; }
@@ -47,6 +53,8 @@ struct WordCheck {
 // Checks word against the index: only lower-case dictionary words match the
 // trimmed, lower-cased word; numbers and blanks are not checked.
 WordCheck checkWord(const clsWordTree& tree, const QString& word);
+// checkWord(...).misspelled() without building the suggestions.
+bool isMisspelled(const clsWordTree& tree, const QString& word);
 
 // A word of a text: 0-based start and length.
 struct WordSpan {

@@ -7,47 +7,191 @@
 
 #include <QFile>
 
-namespace stratik {
+#include <algorithm>
+#include <new>
 
-void clsWordTree::Add(const QString& code, const QString& word)
+namespace stratik {
+namespace {
+
+// A dictionary is a word list: one over 1 GiB is refused rather than indexed
+// (its indices are 32-bit, and its text alone would take twice that in memory).
+constexpr qint64 kMaxDictionaryBytes = qint64(1) << 30;
+
+std::u16string upperKey(QStringView code)
 {
-    buckets_[code.toUpper()].push_back(word);
+    std::u16string key(code.utf16(), size_t(code.size()));
+    for (char16_t& c : key)
+        c = QChar::toUpper(c);
+    return key;
 }
 
-const clsWordTree::Bucket* clsWordTree::GetCodeNode(const QString& code) const
+} // namespace
+
+std::vector<QString> clsWordTree::Bucket::toVector() const
 {
-    const auto it = buckets_.constFind(code.toUpper());
-    return it == buckets_.cend() ? nullptr : &it.value();
+    std::vector<QString> words;
+    words.reserve(size_t(count_));
+    for (QStringView w : *this)
+        words.push_back(w.toString());
+    return words;
+}
+
+std::uint32_t clsWordTree::findBucket(QStringView code) const
+{
+    const auto it = codes_.find(upperKey(code));
+    return it == codes_.end() ? kNone : it->second;
+}
+
+std::uint32_t clsWordTree::bucketOf(QStringView code)
+{
+    const auto [it, added] = codes_.try_emplace(upperKey(code), std::uint32_t(buckets_.size()));
+    if (added)
+        buckets_.push_back({kNone, kNone, 0});
+    return it->second;
+}
+
+std::uint32_t clsWordTree::hashOf(std::uint32_t bucket, QStringView w)
+{
+    // FNV-1a over the code units, then a Fibonacci multiply so the high bits,
+    // which pick the slot, depend on every unit.
+    std::uint64_t h = 14695981039346656037ull ^ bucket;
+    for (const QChar c : w)
+        h = (h ^ c.unicode()) * 1099511628211ull;
+    return std::uint32_t((h * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+std::size_t clsWordTree::slotOf(std::uint32_t bucket, QStringView w, std::uint32_t hash) const
+{
+    const std::size_t mask = table_.size() - 1;
+    std::size_t slot = hash >> (32 - tableBits_);
+    for (; table_[slot].word; slot = (slot + 1) & mask) {
+        const std::uint32_t index = table_[slot].word - 1;
+        if (table_[slot].hash == hash && bucketOfWord_[index] == bucket && word(index) == w)
+            break;
+    }
+    return slot;
+}
+
+void clsWordTree::reserveTable(std::size_t entries)
+{
+    // At most three quarters full.
+    int bits = std::max(tableBits_, 6);
+    while ((std::size_t(1) << bits) * 3 < entries * 4)
+        ++bits;
+    if (bits == tableBits_)
+        return;
+    tableBits_ = bits;
+    std::vector<Slot> old(std::size_t(1) << bits);
+    old.swap(table_);
+    const std::size_t mask = table_.size() - 1;
+    for (const Slot& entry : old) {
+        if (!entry.word)
+            continue;
+        std::size_t slot = entry.hash >> (32 - tableBits_);
+        while (table_[slot].word)
+            slot = (slot + 1) & mask;
+        table_[slot] = entry;
+    }
+}
+
+void clsWordTree::file(std::uint32_t bucket, std::uint32_t start, std::uint32_t length)
+{
+    const auto index = std::uint32_t(spans_.size());
+    spans_.push_back({start, length});
+    bucketOfWord_.push_back(bucket);
+    next_.push_back(kNone);
+    BucketEnds& ends = buckets_[bucket];
+    (ends.count ? next_[ends.last] : ends.first) = index;
+    ends.last = index;
+    ++ends.count;
+
+    // A repeated word is in the table already.
+    reserveTable(tableUsed_ + 1);
+    const std::uint32_t hash = hashOf(bucket, word(index));
+    Slot& slot = table_[slotOf(bucket, word(index), hash)];
+    if (!slot.word) {
+        slot = {index + 1, hash};
+        ++tableUsed_;
+    }
+}
+
+void clsWordTree::Add(QStringView code, QStringView w)
+{
+    // Indices are 32-bit: a tree already holding four billion characters takes no more.
+    if (quint64(chars_.size()) + quint64(w.size()) >= kNone || spans_.size() + 1 >= kNone)
+        return;
+    const auto start = std::uint32_t(chars_.size());
+    // The store may move: copy the word first in case it is a view into it.
+    const std::u16string copy(w.utf16(), size_t(w.size()));
+    chars_ += copy;
+    file(bucketOf(code), start, std::uint32_t(copy.size()));
+}
+
+std::optional<clsWordTree::Bucket> clsWordTree::GetCodeNode(QStringView code) const
+{
+    const std::uint32_t bucket = findBucket(code);
+    if (bucket == kNone)
+        return std::nullopt;
+    return Bucket(this, buckets_[bucket].first, buckets_[bucket].count);
+}
+
+bool clsWordTree::contains(QStringView code, QStringView w) const
+{
+    const std::uint32_t bucket = findBucket(code);
+    return bucket != kNone && !table_.empty() && table_[slotOf(bucket, w, hashOf(bucket, w))].word != 0;
+}
+
+bool clsWordTree::fileLines(std::u16string text)
+{
+    if (quint64(text.size()) >= kNone)
+        return false;
+    *this = clsWordTree();
+    chars_ = std::move(text);
+    const QStringView all(chars_.data(), qsizetype(chars_.size()));
+    const auto lines = std::size_t(std::count(chars_.begin(), chars_.end(), u'\n')) + 1;
+    spans_.reserve(lines);
+    bucketOfWord_.reserve(lines);
+    next_.reserve(lines);
+    reserveTable(lines);
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = all.indexOf(u'\n', start);
+        const qsizetype next = end < 0 ? all.size() : end + 1;
+        if (end < 0)
+            end = all.size();
+        if (end > start && all[end - 1] == u'\r')
+            --end;
+        const SoundExCode code = soundexCode(all.sliced(start, end - start));
+        file(bucketOf(QStringView(code.data(), 4)), std::uint32_t(start), std::uint32_t(end - start));
+        start = next;
+    }
+    return true;
 }
 
 bool LoadWords(const QString& dictionaryFile, clsWordTree& tree, QString* error)
 {
     tree = clsWordTree();
+    const auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     QFile file(dictionaryFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const std::u16string all = text::utf8ToUtf16(std::string_view(bytes.constData(), size_t(bytes.size())));
-    const QStringView content(all.data(), qsizetype(all.size()));
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf(u'\n', start);
-        const qsizetype next = end < 0 ? content.size() : end + 1;
-        if (end < 0)
-            end = content.size();
-        if (end > start && content[end - 1] == u'\r')
-            --end;
-        const QString line = content.sliced(start, end - start).toString();
-        tree.Add(SoundEx(line), line);
-        start = next;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    if (file.size() > kMaxDictionaryBytes)
+        return fail(QStringLiteral("the file is larger than 1 GiB"));
+    try {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return fail(file.errorString());
+        if (bytes.size() > kMaxDictionaryBytes)
+            return fail(QStringLiteral("the file is larger than 1 GiB"));
+        if (!tree.fileLines(text::utf8ToUtf16(std::string_view(bytes.constData(), size_t(bytes.size())))))
+            return fail(QStringLiteral("the file is larger than 1 GiB"));
+    } catch (const std::bad_alloc&) {
+        tree = clsWordTree();
+        return fail(QStringLiteral("not enough memory to load it"));
     }
     return true;
 }

@@ -1,9 +1,11 @@
-// Times what users wait on with a big project file, through the main window's
-// own commands: a document of 200 logs (60 layers and 30 samples each, about
-// 3.8 MB) is built through the document window, then opened in the main window;
-// a click on a log in "Logs in File" and File > Save of one changed log (replaced
-// in place, the file at its full size) are timed as medians of repeated runs,
-// beside a pugixml parse of the same file as the floor.
+// Times what users wait on with a project file, through the main window's own
+// commands: documents of 10 and 200 logs (60 layers and 30 samples each, about
+// 19 KB a log) are built through the document window, then opened in the main
+// window; a click on a log in "Logs in File" and File > Save of one changed log
+// (replaced in place, the file at its full size, on disk) are timed. Each Save is
+// paired with a pugixml save of the same file plus fsync, its floor; the program
+// prints medians and the median of the paired ratios. A click should cost the
+// same whatever the number of logs: the ratio of the two files' clicks is printed.
 #include "document/DocumentWriter.h"
 #include "core/HeadlessResponder.h"
 #include "core/ProgramState.h"
@@ -26,8 +28,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace stratik;
@@ -35,7 +41,7 @@ using namespace stratik;
 namespace {
 
 constexpr int kLogs = 200;
-constexpr int kRuns = 41;
+constexpr int kRuns = 21;
 
 void fillLog(frmDocument& doc, int log)
 {
@@ -59,21 +65,98 @@ void fillLog(frmDocument& doc, int log)
 double median(std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    const size_t n = ms.size();
+    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
 }
 
 template <class F>
-double medianMs(F&& run)
+double elapsedMs(F&& run)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        if (!run(i))
-            return -1;
-        ms.push_back(t.nsecsElapsed() / 1e6);
+    QElapsedTimer t;
+    t.start();
+    if (!run())
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// A pugixml save of doc to path, made durable as a careful save would be.
+bool pugiSave(const pugi::xml_document& doc, const QByteArray& path)
+{
+    if (!doc.save_file(path.constData(), "  "))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return synced;
+}
+
+struct Timing {
+    double click = 0, save = 0, peer = 0, ratio = 0;
+};
+
+// The project file of logs logs, built log by log through the document window.
+bool buildProject(const QString& file, int logs)
+{
+    frmDocument doc;
+    doc.setCaption("Document 1");
+    activeDocument = &doc;
+    bool ok = true;
+    for (int log = 0; log < logs && ok; ++log) {
+        fillLog(doc, log);
+        ok = writeDocument(doc, file, std::nullopt);
     }
-    return median(ms);
+    activeDocument = nullptr;
+    return ok;
+}
+
+// Opens file in main, then times clicks on its logs and File > Save of one log,
+// each Save paired with a pugixml save plus fsync of the same file.
+bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
+{
+    startupFile = file;
+    if (!main.mnuFileOpen_Click() || main.tvLogs()->nodeCount() != logs)
+        return false;
+    std::vector<double> clicks;
+    for (int i = 0; i < kRuns; ++i) {
+        const int log = 1 + (i * 37) % logs;
+        clicks.push_back(elapsedMs([&] {
+            main.tvLogs()->selectNode(log);
+            main.tvLogs_Click();
+            return activeDocument && activeDocument->Tag() == QString::number(log);
+        }));
+        if (clicks.back() < 0)
+            return false;
+    }
+
+    main.tvLogs()->selectNode(logs / 2);
+    main.tvLogs_Click();
+    pugi::xml_document xml;
+    const QByteArray path = QFile::encodeName(file);
+    const QByteArray peerPath = path + ".pugi";
+    if (!xml.load_file(path.constData()))
+        return false;
+    pugi::xml_node dataset = xml.document_element().first_child();
+    pugi::xml_attribute label = dataset.attribute("Label") ? dataset.attribute("Label") : dataset.append_attribute("Label");
+    std::vector<double> saves, peers, ratios;
+    for (int i = 0; i < kRuns; ++i) {
+        saves.push_back(elapsedMs([&] {
+            activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(i));
+            activeDocument->modified(true);
+            return main.mnuFileSave_Click() && !activeDocument->changeddata();
+        }));
+        peers.push_back(elapsedMs([&] {
+            label.set_value(("Changed " + std::to_string(i)).c_str());
+            return pugiSave(xml, peerPath);
+        }));
+        if (saves.back() < 0 || peers.back() < 0)
+            return false;
+        ratios.push_back(saves.back() / peers.back());
+    }
+    if (main.tvLogs()->nodeCount() != logs)
+        return false;
+    out = {median(clicks), median(saves), median(peers), median(ratios)};
+    return true;
 }
 
 void copyTemplates(const QString& home)
@@ -102,65 +185,39 @@ int main(int argc, char** argv)
         return 1;
     }
     copyTemplates(home.path());
-    const QString file = home.path() + "/project.stk";
-
-    // The project file, built log by log through the document window.
-    {
-        frmDocument doc;
-        doc.setCaption("Document 1");
-        activeDocument = &doc;
-        for (int log = 0; log < kLogs; ++log) {
-            fillLog(doc, log);
-            if (!writeDocument(doc, file, std::nullopt)) {
-                std::fprintf(stderr, "building log %d failed\n", log);
-                return 1;
-            }
+    const int sizes[] = {10, kLogs};
+    QStringList files;
+    for (int logs : sizes) {
+        files << home.path() + QString("/project-%1.stk").arg(logs);
+        if (!buildProject(files.back(), logs)) {
+            std::fprintf(stderr, "building the %d-log project failed\n", logs);
+            return 1;
         }
-        activeDocument = nullptr;
     }
-    const double megabytes = QFileInfo(file).size() / 1e6;
 
     registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "AutoCheckForUpdates", "False");
     prepareProgram({});
     frmMain main;
     main.show();
     main.LoadNewDoc();
-    startupFile = file;
-    if (!main.mnuFileOpen_Click() || main.tvLogs()->nodeCount() != kLogs) {
-        std::fprintf(stderr, "opening the project failed\n");
-        return 1;
+
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[64] = {};
+        if (std::fgets(buf, sizeof buf, f))
+            std::printf("load average: %s", buf);
+        std::fclose(f);
     }
-
-    // A click on a log: every run shows another log of the file.
-    const double clickMs = medianMs([&](int i) {
-        main.tvLogs()->selectNode(1 + (i * 37) % kLogs);
-        main.tvLogs_Click();
-        return activeDocument && activeDocument->Tag() == QString::number(1 + (i * 37) % kLogs);
-    });
-
-    // File > Save of the log on screen after a change: the log is replaced in place.
-    main.tvLogs()->selectNode(kLogs / 2);
-    main.tvLogs_Click();
-    const double saveMs = medianMs([&](int i) {
-        activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(i));
-        activeDocument->modified(true);
-        return main.mnuFileSave_Click() && !activeDocument->changeddata();
-    });
-    if (main.tvLogs()->nodeCount() != kLogs) {
-        std::fprintf(stderr, "the file lost logs\n");
-        return 1;
+    Timing timing[2];
+    for (int n = 0; n < 2; ++n) {
+        if (!timeProject(main, files[n], sizes[n], timing[n])) {
+            std::fprintf(stderr, "timing the %d-log project failed\n", sizes[n]);
+            return 1;
+        }
+        const Timing& t = timing[n];
+        std::printf("%3d logs (%.2f MB): click on a log %6.2f ms; File > Save of one log %6.2f ms, "
+                    "pugixml save + fsync %6.2f ms, paired ratio %.2f (medians of %d)\n",
+                    sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, kRuns);
     }
-
-    const QByteArray path = QFile::encodeName(file);
-    const double pugiMs = medianMs([&](int) {
-        pugi::xml_document xml;
-        return bool(xml.load_file(path.constData()));
-    });
-
-    std::printf("document file of %d logs: %.1f MB\n", kLogs, megabytes);
-    std::printf("click on a log:           %7.2f ms median of %d (target 20)\n", clickMs, kRuns);
-    std::printf("File > Save of one log:   %7.2f ms median of %d (target 20)\n", saveMs, kRuns);
-    std::printf("pugixml parse (floor):    %7.2f ms median of %d\n", pugiMs, kRuns);
-    std::printf("ratio to pugixml: click %.1f, save %.1f\n", clickMs / pugiMs, saveMs / pugiMs);
+    std::printf("click on a log, %d logs against 10: ratio %.2f\n", kLogs, timing[1].click / timing[0].click);
     return 0;
 }

@@ -1,11 +1,16 @@
-// Times the spell checker on the shipped dictionary.txt:
-//  (a) loading the dictionary into the index (what a user waits on when a check starts);
-//  (b) checking a 2,000-word log text (the sample document's texts repeated, one
-//      word in ten changed by one letter) with suggestions and the best match for
-//      every misspelled word, through the checker functions;
-//  (c) the same text through the offscreen dialog, pressing "&Ignore" at each stop.
-// Peers: Hunspell (en_US) spelling the same words and suggesting for the misspelled
-// ones, and a scan of the whole word list per misspelled word.
+// Times the spell checker on the shipped dictionary.txt, each part paired with a
+// peer doing the same work in the same repetition; prints medians and the median
+// of the paired ratios (ours / peer):
+//  (a) loading the dictionary into the index (what a user waits on when a check
+//      starts), beside Hunspell loading its en_US dictionary;
+//  (b) finding the misspelled words of a 2,000-word log text (the sample document's
+//      texts repeated, one word in ten changed by one letter), beside Hunspell
+//      spelling the same words;
+//  (c) the suggestions and best match of each stop, beside a scan of the whole word
+//      list per misspelled word;
+//  (d) the same text through the offscreen dialog, pressing "&Ignore" at each stop;
+//  (e) dictionaries of 10,000, 100,000 and 1,000,000 words sharing one sound code:
+//      loading and checking the text, and how the time grows per 10x of words.
 #include "spell/SpellWords.h"
 #include "spell/clsWordTree.h"
 #include "spell/frmSpellCheck.h"
@@ -13,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -20,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #ifdef STRATIK_HAVE_HUNSPELL
@@ -32,16 +39,44 @@ namespace {
 
 const QString kDictionary = QStringLiteral(STRATIK_BIN_DIR "/dictionary.txt");
 
-// Best of runs, in milliseconds.
-double timeMs(int runs, const std::function<void()>& body)
+double elapsedMs(const std::function<void()>& body)
 {
-    double best = 1e300;
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Median of runs of body, in milliseconds.
+double medianMs(int runs, const std::function<void()>& body)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(elapsedMs(body));
+    return median(times);
+}
+
+// Runs ours and the peer alternately; prints both medians and the median of the
+// paired ratios.
+void paired(const char* what, int runs, const std::function<void()>& ours, const char* peerName,
+            const std::function<void()>& peer)
+{
+    std::vector<double> a, b, ratios;
     for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        a.push_back(elapsedMs(ours));
+        b.push_back(elapsedMs(peer));
+        ratios.push_back(a.back() / b.back());
     }
-    return best;
+    std::printf("%s: %.2f ms; %s %.2f ms; paired ratio %.2f (median of %d)\n", what, median(a), peerName, median(b),
+                median(ratios), runs);
 }
 
 // The words of the sample document's free texts, in document order.
@@ -89,6 +124,35 @@ QStringList logWords(const QStringList& sample)
     return words;
 }
 
+// count words sharing the code B000 (b followed by letters without a digit),
+// written as a dictionary file with CR LF line ends.
+QString sameCodeDictionary(const QString& dir, int count)
+{
+    const char letters[] = "aeiouyhw";
+    std::string all;
+    for (int n = 0; n < count; ++n) {
+        all += 'b';
+        for (int rest = n; rest > 0; rest /= 8)
+            all += letters[rest % 8];
+        all += "\r\n";
+    }
+    const QString path = dir + QStringLiteral("/same-code-%1.txt").arg(count);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(all.data(), qint64(all.size()));
+    return path;
+}
+
+// The words findNextMisspelledWord stops at in text, from the start.
+int countMisspelled(const clsWordTree& tree, const QString& text)
+{
+    int n = 0;
+    for (auto span = findNextMisspelledWord(tree, text, 0); span;
+         span = findNextMisspelledWord(tree, text, span->start + span->length))
+        ++n;
+    return n;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -103,30 +167,52 @@ int main(int argc, char** argv)
     }
     const QStringList words = logWords(sampleWords());
     const QString text = words.join(u' ');
+    double load = 0;
+    {
+        FILE* f = std::fopen("/proc/loadavg", "r");
+        char buf[64] = {};
+        if (f && std::fgets(buf, sizeof buf, f))
+            std::printf("load average: %s", buf);
+        if (f)
+            std::fclose(f);
+    }
 
+#ifdef STRATIK_HAVE_HUNSPELL
+    const char* aff = "/usr/share/hunspell/en_US.aff";
+    const char* dic = "/usr/share/hunspell/en_US.dic";
     // (a) loading the dictionary.
-    const double load = timeMs(10, [&] { LoadWords(kDictionary, tree); });
-    std::printf("(a) load dictionary.txt into the index: %.1f ms (%lld codes; target < 50 ms)\n", load,
+    paired("(a) load dictionary.txt into the index", 21, [&] { LoadWords(kDictionary, tree); },
+           "Hunspell loading en_US", [&] { Hunspell h(aff, dic); });
+    std::printf("    (%lld words, %lld codes)\n", static_cast<long long>(tree.wordCount()),
                 static_cast<long long>(tree.codeCount()));
 
-    // (b) checking the text with suggestions through the checker functions.
-    int misspelled = 0;
-    QStringList wrong;
-    const double check = timeMs(10, [&] {
-        misspelled = 0;
-        wrong.clear();
-        for (auto span = findNextMisspelledWord(tree, text, 0); span;
-             span = findNextMisspelledWord(tree, text, span->start + span->length)) {
-            const QString word = text.mid(span->start, span->length);
-            const WordCheck c = checkWord(tree, word);
-            misspelled += c.misspelled();
-            wrong << word;
-        }
-    });
-    std::printf("(b) check %lld words, %d misspelled, suggestions and best match: %.2f ms (target < 100 ms)\n",
-                static_cast<long long>(words.size()), misspelled, check);
+    // (b) finding the misspelled words.
+    Hunspell hunspell(aff, dic);
+    std::vector<std::string> utf8;
+    for (const QString& w : words)
+        utf8.push_back(w.toStdString());
+    int misspelled = 0, hunspellWrong = 0;
+    paired("(b) find the misspelled words of the text", 21, [&] { misspelled = countMisspelled(tree, text); },
+           "Hunspell spelling the same words", [&] {
+               hunspellWrong = 0;
+               for (const std::string& w : utf8)
+                   hunspellWrong += !hunspell.spell(w);
+           });
+    std::printf("    (%lld words: %d misspelled for us, %d for Hunspell)\n", static_cast<long long>(words.size()),
+                misspelled, hunspellWrong);
+#else
+    load = medianMs(21, [&] { LoadWords(kDictionary, tree); });
+    std::printf("(a) load dictionary.txt into the index: %.2f ms (peer Hunspell: not built)\n", load);
+    std::printf("(b) find the misspelled words: %.2f ms (peer Hunspell: not built)\n",
+                medianMs(21, [&] { countMisspelled(tree, text); }));
+#endif
+    (void)load;
 
-    // Peer: a scan of the whole word list per misspelled word (codes computed once).
+    // (c) the suggestions of each stop, beside a scan of the whole word list.
+    QStringList wrong;
+    for (auto span = findNextMisspelledWord(tree, text, 0); span;
+         span = findNextMisspelledWord(tree, text, span->start + span->length))
+        wrong << text.mid(span->start, span->length);
     std::vector<std::pair<QString, QString>> list;
     {
         QFile file(kDictionary);
@@ -137,42 +223,27 @@ int main(int argc, char** argv)
                 list.emplace_back(SoundEx(word), word);
         }
     }
-    size_t scanned = 0;
-    const double scan = timeMs(3, [&] {
-        scanned = 0;
-        for (const QString& w : wrong) {
-            const QString lower = w.toLower(), code = SoundEx(lower);
-            QStringList suggestions;
-            for (const auto& [c, word] : list)
-                if (c == code)
-                    suggestions << word;
-            scanned += size_t(suggestions.size());
-        }
-    });
-    std::printf("    peer, whole-list scan per misspelled word: %.2f ms (%zu suggestions), ratio %.1f x\n", scan,
-                scanned, scan / check);
-
-#ifdef STRATIK_HAVE_HUNSPELL
-    Hunspell hunspell("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
-    std::vector<std::string> utf8;
-    for (const QString& w : words)
-        utf8.push_back(w.toStdString());
-    int hunspellWrong = 0;
-    const double hun = timeMs(3, [&] {
-        hunspellWrong = 0;
-        for (const std::string& w : utf8)
-            if (!hunspell.spell(w)) {
-                ++hunspellWrong;
-                hunspell.suggest(w);
+    size_t offered = 0, scanned = 0;
+    paired("(c) suggestions and best match at each stop", 11, [&] {
+            offered = 0;
+            for (const QString& w : wrong)
+                offered += size_t(checkWord(tree, w).suggestions.size());
+        },
+        "whole-list scan per misspelled word", [&] {
+            scanned = 0;
+            for (const QString& w : wrong) {
+                const QString code = SoundEx(w.toLower());
+                QStringList suggestions;
+                for (const auto& [c, word] : list)
+                    if (c == code)
+                        suggestions << word;
+                scanned += size_t(suggestions.size());
             }
-    });
-    std::printf("    peer, Hunspell en_US spell + suggest: %.2f ms (%d misspelled), ratio %.1f x\n", hun,
-                hunspellWrong, hun / check);
-#else
-    std::printf("    peer, Hunspell: not built (libhunspell-dev missing)\n");
-#endif
+        });
+    std::printf("    (%lld stops, %zu suggestions offered, %zu found by the scan)\n",
+                static_cast<long long>(wrong.size()), offered, scanned);
 
-    // (c) the dialog, pressing "&Ignore" at each stop.
+    // (d) the dialog, pressing "&Ignore" at each stop.
     frmSpellCheck dialog(nullptr, kDictionary);
     QLineEdit edit;
     int stops = 0;
@@ -180,12 +251,30 @@ int main(int argc, char** argv)
         ++stops;
         QTimer::singleShot(0, &dialog, [&] { dialog.cmdSkip_Click(); });
     });
-    const double viaDialog = timeMs(3, [&] {
+    const double viaDialog = medianMs(7, [&] {
         stops = 0;
         edit.setText(text);
         edit.setCursorPosition(0);
         dialog.SpellCheck(&edit, QStringLiteral("Context"));
     });
-    std::printf("(c) the dialog, \"&Ignore\" at each of %d stops: %.1f ms\n", stops, viaDialog);
+    std::printf("(d) the dialog, \"&Ignore\" at each of %d stops: %.1f ms (median of 7)\n", stops, viaDialog);
+
+    // (e) one sound code for every word: time must grow with the words, not their square.
+    QTemporaryDir dir;
+    double previousLoad = 0, previousCheck = 0;
+    for (const int count : {10000, 100000, 1000000}) {
+        const QString path = sameCodeDictionary(dir.path(), count);
+        clsWordTree same;
+        const double loadMs = medianMs(5, [&] { LoadWords(path, same); });
+        int stopsHere = 0;
+        const double checkMs = medianMs(5, [&] { stopsHere = countMisspelled(same, text); });
+        std::printf("(e) %7d words of one code: load %.2f ms, check the text %.2f ms (%d stops)", count, loadMs,
+                    checkMs, stopsHere);
+        if (previousLoad > 0)
+            std::printf("; growth per 10x: load %.1f, check %.1f", loadMs / previousLoad, checkMs / previousCheck);
+        std::printf("\n");
+        previousLoad = loadMs;
+        previousCheck = checkMs;
+    }
     return 0;
 }

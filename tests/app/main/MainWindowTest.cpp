@@ -132,6 +132,65 @@ TEST_F(MainWindowTest, SaveReplacesTheLogsOwnDataset)
     EXPECT_EQ(main_->tvLogs()->selectedIndex(), 2);
 }
 
+TEST_F(MainWindowTest, AClickOrASaveKeepsTheListsNodesAndRelabelsOnlyTheSavedLog)
+{
+    open(sample_);
+    QTreeWidget* tree = main_->tvLogs();
+    const QList<QTreeWidgetItem*> nodes = {tree->topLevelItem(0), tree->topLevelItem(1), tree->topLevelItem(2)};
+    const auto same = [&] {
+        return tree->topLevelItemCount() == 3 && tree->topLevelItem(0) == nodes[0] &&
+               tree->topLevelItem(1) == nodes[1] && tree->topLevelItem(2) == nodes[2];
+    };
+    clickLog(2);
+    EXPECT_TRUE(same());
+    type(4, "MW-1a");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_TRUE(same());
+    EXPECT_EQ(main_->tvLogs()->nodeTexts(), (QStringList{"B-1", "MW-1a", "B-2"}));
+    EXPECT_EQ(nodes[1]->toolTip(0), "MW-1a");
+    EXPECT_EQ(main_->tvLogs()->selectedIndex(), 2);
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{nodes[1]});
+}
+
+TEST_F(MainWindowTest, SaveShowsTheLogAsTheFileNowHoldsIt)
+{
+    open(sample_);
+    QV_Grid* layers = doc()->QV_Grid1();
+    const QString second = layers->TextMatrix(2, 6);
+    ASSERT_FALSE(second.isEmpty());
+    for (int col = 1; col < layers->Cols(); ++col)
+        layers->TextMatrix(1, col, QString());  // a blank row is not written
+    doc()->modified(true);
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(layers->TextMatrix(1, 6), second);
+    EXPECT_FALSE(doc()->changeddata());
+    EXPECT_EQ(main_->currentTemplateName(), "Standard Boring Log");
+}
+
+TEST_F(MainWindowTest, TheWindowIconIsRedrawnOnlyWhenTheUnsavedStateChanges)
+{
+    open(sample_);
+    struct IconChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::WindowIconChange;
+            return false;
+        }
+    } changes;
+    main_->installEventFilter(&changes);
+    const QIcon saved = main_->windowIcon();
+    type(1, "Edited");
+    type(1, "Edited again");
+    EXPECT_EQ(changes.count, 1);
+    const QIcon unsaved = main_->windowIcon();
+    EXPECT_NE(unsaved.cacheKey(), saved.cacheKey());
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(changes.count, 2);
+    EXPECT_FALSE(doc()->changeddata());
+    main_->removeEventFilter(&changes);
+}
+
 TEST_F(MainWindowTest, AnUntitledLogSavedIntoAFileIsAppendedAndShownAsItself)
 {
     type(4, "B-9");

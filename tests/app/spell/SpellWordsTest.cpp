@@ -15,8 +15,8 @@ QString fixture(const char* name) { return QStringLiteral(STRATIK_FIXTURES "/app
 
 std::vector<QString> bucket(const clsWordTree& tree, const QString& code)
 {
-    const clsWordTree::Bucket* b = tree.GetCodeNode(code);
-    return b ? *b : std::vector<QString>{};
+    const std::optional<clsWordTree::Bucket> b = tree.GetCodeNode(code);
+    return b ? b->toVector() : std::vector<QString>{};
 }
 
 clsWordTree treeOf(std::initializer_list<const char*> words)
@@ -71,7 +71,7 @@ TEST(WordTreeTest, FixtureDictionaryFilesEachLineUnderItsCode)
     EXPECT_EQ(bucket(tree, "s530"), bucket(tree, "S530"));  // keys ignore case
     EXPECT_EQ(bucket(tree, "0000"), (std::vector<QString>{""}));
     EXPECT_EQ(bucket(tree, "T220"), (std::vector<QString>{"Texas"}));
-    EXPECT_EQ(tree.GetCodeNode("Z999"), nullptr);
+    EXPECT_FALSE(tree.GetCodeNode(u"Z999"));
     EXPECT_EQ(tree.codeCount(), 3);
 
     // Capitals are offered as filed, but only a lower-case line can match.
@@ -195,4 +195,70 @@ TEST(CheckWordTest, FindsEachMisspelledWordInTurn)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->start, 4);
     EXPECT_EQ(last->length, 4);
+}
+
+namespace {
+
+// Words made of B and letters without a digit all share the code B000: a bucket as
+// large as a whole dictionary.
+QStringList sameCodeWords(int count)
+{
+    const char16_t letters[] = u"aeiouyhw";
+    QStringList words;
+    for (int n = 0; n < count; ++n) {
+        QString w = QStringLiteral("b");
+        for (int rest = n; rest > 0; rest /= 8)
+            w += QChar(letters[rest % 8]);
+        words << w;
+    }
+    return words;
+}
+
+} // namespace
+
+TEST(WordTreeTest, ALargeBucketIsSearchedByLookupAndOffersItsFirstThousandWords)
+{
+    const QStringList words = sameCodeWords(3000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write((words.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    out.close();
+    clsWordTree tree;
+    ASSERT_TRUE(LoadWords(path, tree));
+    ASSERT_EQ(tree.codeCount(), 1);
+    EXPECT_EQ(tree.wordCount(), 3000);
+    EXPECT_EQ(bucket(tree, "B000").back(), words.back());
+
+    for (const QString& w : {words[0], words[1499], words[2999]})
+        EXPECT_EQ(checkWord(tree, w).outcome, WordCheck::Correct) << w.toStdString();
+    const WordCheck wrong = checkWord(tree, QStringLiteral("Bhhhhhhhh"));
+    ASSERT_EQ(wrong.outcome, WordCheck::Suggestions);
+    ASSERT_EQ(wrong.suggestions.size(), kMaxSuggestions);
+    EXPECT_EQ(wrong.suggestions.front(), "B");
+    EXPECT_EQ(wrong.suggestions.back(), words[kMaxSuggestions - 1].toUpper().left(1) + words[kMaxSuggestions - 1].mid(1));
+    EXPECT_EQ(wrong.suggestions[438], "Bhhh");
+    EXPECT_EQ(wrong.selected, 438);  // the longest common prefix among the words offered
+
+    // A word filed again from the tree's own store (the store may move meanwhile).
+    const QStringView first = *tree.GetCodeNode(u"B000")->begin();
+    tree.Add(u"B000", first);
+    EXPECT_EQ(bucket(tree, "B000").back(), words[0]);
+    EXPECT_EQ(tree.wordCount(), 3001);
+}
+
+TEST(WordTreeTest, AFileTooLargeForADictionaryIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(out.resize((qint64(1) << 30) + 1));  // sparse: nothing is written
+    out.close();
+    clsWordTree tree = treeOf({"old"});
+    QString error;
+    EXPECT_FALSE(LoadWords(path, tree, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("larger than 1 GiB"))) << error.toStdString();
+    EXPECT_EQ(tree.codeCount(), 0);
 }
