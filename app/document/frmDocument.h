@@ -274,6 +274,7 @@ private:
         QV_Grid* grid = nullptr;
         int row = -1;
         int col = -1;
+        QString text;  // what the cell held when last read or written
     };
     QPointer<frmSpellCheck> spellDialog_;
     SpellCell spellCell_;

@@ -193,8 +193,11 @@ void frmDocument::inputvalue_GotFocus(int index)
     if (!self)
         return;
     inCompositeDialog_ = false;
-    inputvalue_[index]->setEditText(result);
-    modified(true);
+    // Cancel, Esc or OK on an untouched text change nothing, the modified state included.
+    if (result != text) {
+        inputvalue_[index]->setEditText(result);
+        modified(true);
+    }
     inputvalue_[9]->setFocus(Qt::OtherFocusReason);
     block.unblock();
     if (index == 17)

@@ -76,9 +76,9 @@ void frmDocument::editRecord(RecordKind kind, int row)
     // The layer dialog's first-row rule reads recordnumber while the row is filled in.
     if (kind == RecordKind::Layers) {
         recordDialog_->recordnumber = row;
-        recordDialog_->setproperties(cells);
+        recordDialog_->showRow(cells);
     } else {
-        recordDialog_->setproperties(cells);
+        recordDialog_->showRow(cells);
         recordDialog_->recordnumber = row;
     }
 }
@@ -88,7 +88,7 @@ void frmDocument::putRecord(RecordKind kind, int row)
     QV_Grid* grid = recordGrid(kind);
     if (!recordDialog_ || row < grid->FixedRows() || row >= grid->Rows())
         return;
-    const RecordRow cells = recordDialog_->getproperties();
+    const RecordRow cells = recordDialog_->rowToStore();
     for (int i = 0; i < cells.size(); ++i)
         if (const int col = columnOf(kind, i); col > 0 && col < grid->Cols())
             grid->TextMatrix(row, col, cells[i]);
@@ -116,6 +116,12 @@ void frmDocument::openRecordDialog(RecordKind kind, int row)
 {
     if (recordDialog_)
         return;
+    // A record dialog inserts, deletes and rewrites rows the spell check is walking.
+    if (spellChecking()) {
+        ui::messageBox(QStringLiteral("Please finish the spell check before editing the rows."),
+                       ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
     QPointer<frmDocument> self(this);
     RecordDialog* dialog = nullptr;
     switch (kind) {

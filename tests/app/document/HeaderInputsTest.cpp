@@ -232,7 +232,7 @@ TEST_F(HeaderInputsTest, EnteringACompositeFieldOpensItsDialogOnce)
         tabInto(c.index);
         ASSERT_EQ(responder_.prompts().size(), before + 1) << c.form;
         EXPECT_EQ(responder_.prompts().back().text, c.form);
-        EXPECT_TRUE(doc_->changeddata()) << c.form;  // even when cancelled
+        EXPECT_FALSE(doc_->changeddata()) << c.form;  // cancelled: nothing changed
         EXPECT_EQ(focused(), doc_->inputvalue(9)) << c.form;
     }
     // The window's own focus moves open nothing.
