@@ -163,6 +163,14 @@ bool isDepthText(const QString& text)
     return depth.match(text.trimmed()).hasMatch();
 }
 
+QString notADepthMessage(const QString& named, const QString& text)
+{
+    constexpr int kLongest = 40;
+    const QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+    return named + QStringLiteral(" must be a number of 0 or more, with \".\" as the decimal point; \"") + shown +
+           QStringLiteral("\" is not.");
+}
+
 int rowToOpen(const QStringList& columnOne, int fixedRows, int mouseRow)
 {
     int lastFilled = 0;

@@ -24,13 +24,6 @@ QString noun(RecordKind kind)
     return {};
 }
 
-// A typed text as a message quotes it: long ones shortened.
-QString quoted(const QString& text)
-{
-    constexpr int kLongest = 40;
-    return u'"' + (text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text) + u'"';
-}
-
 void goBackTo(QLineEdit* box)
 {
     box->setFocus(Qt::OtherFocusReason);
@@ -101,10 +94,7 @@ bool RecordDialog::mayLeave(bool* keep)
     for (const DepthBox& depth : boxes) {
         const QString text = depth.box->text().trimmed();
         if (!text.isEmpty() && !isDepthText(text)) {
-            ui::messageBox(u'"' + depth.caption + QStringLiteral("\" must be a number of 0 or more, with \".\" as "
-                                                                  "the decimal point; ") +
-                               quoted(text) + QStringLiteral(" is not."),
-                           ui::Buttons::Ok, ui::Icon::Exclamation);
+            ui::messageBox(notADepthMessage(u'"' + depth.caption + u'"', text), ui::Buttons::Ok, ui::Icon::Exclamation);
             goBackTo(depth.box);
             return false;
         }

@@ -3,6 +3,7 @@
 // the layer and backfill grids.
 #include "document/frmDocument.h"
 
+#include "dialogs/RecordConversions.h"
 #include "dialogs/frmImages.h"
 #include "dialogs/frmLayers.h"
 #include "dialogs/frmSamples.h"
@@ -42,6 +43,12 @@ void frmDocument::connectRecordHandlers()
     connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
     connect(QV_Grid1_, &QV_Grid::RowColChange, this, [this] { QV_Grid1_RowColChange(); });
     connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
+    const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
+                                                     {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
+                                                     {QV_GridBackfill_, QStringLiteral("Backfill")},
+                                                     {QV_GridLabels_, QStringLiteral("Labels")}};
+    for (const auto& [grid, caption] : wellGrids)
+        connect(grid, &QV_Grid::LeaveCell, this, [this, grid, caption] { checkWellDepth(grid, caption); });
 }
 
 QV_Grid* frmDocument::recordGrid(RecordKind kind) const
@@ -170,6 +177,20 @@ void frmDocument::QV_Grid1_RowColChange()
     // The title row is made current only by the window's own re-titling.
     if (QV_Grid1_->Row() >= QV_Grid1_->FixedRows())
         modified(true);
+}
+
+void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
+{
+    const int row = grid->Row(), col = grid->Col();
+    const int lastDepthColumn = grid == QV_GridLabels_ ? 1 : 2;
+    if (row < grid->FixedRows() || row >= grid->Rows() || col < 1 || col > lastDepthColumn)
+        return;
+    const QString text = grid->TextMatrix(row, col).trimmed();
+    if (text.isEmpty() || isDepthText(text))
+        return;
+    ui::messageBox(notADepthMessage(u'"' + grid->TextMatrix(0, col) + QStringLiteral("\" of \"") + frameCaption + u'"',
+                                    text),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void frmDocument::QV_GridBackfill_LeaveCell()

@@ -445,6 +445,41 @@ private:
     ui::DialogResponder* previous_;
 };
 
+TEST_F(TypedTextsTest, AWellGridDepthThatIsNoNumberIsReported)
+{
+    clickTab(3);  // "Well Completion"
+    struct Case { QV_Grid* grid; int col; const char* typed; const char* named; };
+    const Case cases[] = {
+        {doc_->QV_GridBackfill(), 1, "5,5", "\"Top-ft\" of \"Backfill\""},
+        {doc_->QV_GridBackfill(), 2, "-2", "\"Bottom-ft\" of \"Backfill\""},
+        {doc_->QV_GridLabels(), 1, "ten", "\"Top-ft\" of \"Labels\""},
+        {doc_->QV_GridLabels(), 1, "10.5", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto* view = c.grid->findChild<QAbstractItemView*>("MSFlexGrid1");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        auto click = [view](int row, int col) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row, col)).center());
+            QApplication::processEvents();
+        };
+        click(1, c.col);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        const qsizetype before = responder_.messageTexts().size();
+        if (c.named)
+            responder_.answerMessage(ui::Answer::Ok);
+        click(3, c.col);
+        EXPECT_EQ(c.grid->TextMatrix(1, c.col), c.typed);  // reported, never dropped
+        if (c.named)
+            EXPECT_EQ(responder_.messageTexts().value(before),
+                      QString("%1 must be a number of 0 or more, with \".\" as the decimal point; \"%2\" is not.")
+                          .arg(c.named, c.typed));
+        else
+            EXPECT_EQ(responder_.messageTexts().size(), before);
+    }
+}
+
 // Where two files part: "" when they are equal, else the bytes around the first difference.
 std::string firstDifference(const QByteArray& a, const QByteArray& b)
 {
