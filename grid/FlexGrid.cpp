@@ -319,6 +319,13 @@ QRect FlexGrid::currentRect() const
     return visualRect(model_.index(row_, col_)).translated(viewport()->pos());
 }
 
+QRect FlexGrid::editorRect() const
+{
+    const QRect visible = viewport()->geometry();
+    const QRect cell = currentRect().intersected(visible);
+    return cell.isEmpty() ? currentRect().translated(pos()) : cell.translated(pos());
+}
+
 int FlexGrid::CellLeft() const { return pixelsToTwips(currentRect().left()); }
 int FlexGrid::CellTop() const { return pixelsToTwips(currentRect().top()); }
 int FlexGrid::CellWidth() const { return pixelsToTwips(currentRect().width()); }
@@ -561,5 +568,6 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
     int code = keyCodeOf(e);
     emit KeyDown(code, shiftCodeOf(e->modifiers()));
-    e->accept();
+    // A key no handler took goes on to the host window.
+    e->setAccepted(code == 0);
 }

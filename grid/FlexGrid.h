@@ -97,7 +97,7 @@ signals:
     void LeaveCell();
     void RowColChange();
     void Scroll();
-    void KeyDown(int& keyCode, int shift);  // a handler sets keyCode 0 to take the key
+    void KeyDown(int& keyCode, int shift);  // a handler sets keyCode 0 to take the key; others go to the host
     void MouseDown(int button, int shift, float x, float y);
     void MouseUp(int button, int shift, float x, float y);
 
@@ -125,6 +125,13 @@ private:
     void applyRowHeight(int row);
     QRect currentRect() const;
     int defaultRowTwips() const;
+
+public:
+    // The visible part of the current cell in the parent's pixels: where an
+    // in-cell editor goes, never wider than the cell.
+    QRect editorRect() const;
+
+private:
 
     FlexGridModel model_;
     std::vector<FrozenCells*> frozen_;  // rows, columns, corner

@@ -113,8 +113,13 @@ void QV_GridPrivate::connectInnerGrid()
     });
     connect(g, &FlexGrid::KeyDown, this, [this](int& code, int) {
         if (code != keycode::Enter) enterDone = false;
-        code = 0;  // the inner grid never acts on a key itself
+        // A grid that is not edited in place leaves Enter and Space to its host
+        // (which opens the row's own dialog); otherwise the inner grid never acts
+        // on a key itself.
+        if (!EditEnable && (code == keycode::Enter || code == keycode::Space)) return;
+        code = 0;
     });
+    g->installEventFilter(this);
 }
 
 bool QV_GridPrivate::owns(const QWidget* w) const
@@ -209,7 +214,9 @@ void QV_GridPrivate::clickHandling(bool byMouse)
             emit q->Click();
         break;
     case eCombobox:
-        if (overData && onData) openComboAt(c, t);
+        // Only a click drops the list down: the keyboard moving on (Enter, Tab)
+        // opens the editor closed, so the next key is not taken by its list.
+        if (overData && onData) openComboAt(c, t, byMouse);
         emit q->Click();
         emit q->EnterComboCell(r, c);
         break;
@@ -225,8 +232,7 @@ void QV_GridPrivate::openText(const QString& text)
     pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
     Text1->setPalette(pal);
     Text1->setFont(g->Font());
-    Text1->setGeometry(g->x() + twipsToPixels(g->CellLeft()), g->y() + twipsToPixels(g->CellTop()),
-                       twipsToPixels(g->CellWidth()), twipsToPixels(g->CellHeight()));
+    Text1->setGeometry(g->editorRect());
     lengthLimit->open(editTextLength, text.size());
     Text1->setText(text);
     Text1->show();
@@ -235,7 +241,7 @@ void QV_GridPrivate::openText(const QString& text)
     Text1->setSelection(0, int(text.size()));
 }
 
-void QV_GridPrivate::openComboAt(int col, const QString& text)
+void QV_GridPrivate::openComboAt(int col, const QString& text, bool expand)
 {
     QComboBox* box = comboAt(col);
     if (!box) return;
@@ -245,8 +251,9 @@ void QV_GridPrivate::openComboAt(int col, const QString& text)
     pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
     box->setPalette(pal);
     box->setFont(g->Font());
-    box->setGeometry(g->x() + twipsToPixels(g->CellLeft()), g->y() + twipsToPixels(g->CellTop()),
-                     twipsToPixels(g->CellWidth()), box->sizeHint().height());
+    const QRect cell = g->editorRect();
+    box->setMinimumWidth(0);
+    box->setGeometry(cell.x(), cell.y(), cell.width(), box->sizeHint().height());
     // A text that is one of the items selects it, as typing it would.
     const int index = box->findText(text, Qt::MatchFixedString);
     box->setCurrentIndex(index);
@@ -255,7 +262,7 @@ void QV_GridPrivate::openComboAt(int col, const QString& text)
     box->raise();
     box->setFocus();
     box->lineEdit()->setSelection(0, int(box->currentText().size()));
-    if (AutoComboExpand) {
+    if (AutoComboExpand && expand) {
         box->showPopup();
         box->setCursor(Qt::ArrowCursor);
     }
@@ -337,6 +344,10 @@ bool QV_GridPrivate::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     bool taken = false;
     guarded([&] {
+        if (event->type() == QEvent::KeyPress && tabMove(key)) {
+            taken = true;
+            return;
+        }
         if (watched == Text1) {
             if (event->type() == QEvent::KeyPress)
                 taken = textKeyDown(key);
@@ -446,6 +457,48 @@ void QV_GridPrivate::comboClick()
         emptyCombo(box);
     }
     emit q->CellComboBoxClick(g->Col(), g->Text());
+}
+
+// Tab and Shift+Tab walk the cells of an editable grid, row by row, and leave
+// the grid only from its last (first) cell.
+bool QV_GridPrivate::tabMove(QKeyEvent* e)
+{
+    const bool forward = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier);
+    const bool backward = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier));
+    if (!(forward || backward) || !EditEnable || LoadRecord) return false;
+    FlexGrid* g = MSFlexGrid1;
+    const int fixedCols = g->FixedCols(), fixedRows = g->FixedRows();
+    const int lastCol = g->Cols() - 1, lastRow = g->Rows() - 1;
+    if (lastCol < fixedCols || lastRow < fixedRows) return false;
+    int row = g->Row(), col = g->Col();
+    if (forward) {
+        if (row >= lastRow && col >= lastCol) return leaveGrid(true);
+        if (col < lastCol) ++col; else { col = fixedCols; ++row; }
+    } else {
+        if (row <= fixedRows && col <= fixedCols) return leaveGrid(false);
+        if (col > fixedCols) --col; else { col = lastCol; --row; }
+    }
+    g->setFocus();
+    if (row != g->Row()) g->Row(row);
+    g->Col(col);
+    return true;
+}
+
+// Gives the focus to the control before or after the grid in the window's tab
+// order; leaving commits the open editor.
+bool QV_GridPrivate::leaveGrid(bool forward)
+{
+    QWidget* w = q;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == q) return false;
+        if (!owns(w) && w->window() == q->window() && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void QV_GridPrivate::enterMove()

@@ -76,6 +76,8 @@ public:
     void commitEditors();                     // writes the open editor into its cell, hides it
     void comboClick();                        // an item of Combo1(comboCol) was chosen
     void enterMove();
+    bool tabMove(QKeyEvent* e);  // Tab, Shift+Tab inside an editable grid
+    bool leaveGrid(bool forward);  // the focus to the control after (before) the grid
     void downMove();
     void upMove();
 
@@ -100,7 +102,7 @@ private:
     bool comboKeyDown(QComboBox* box, QKeyEvent* e);
     bool owns(const QWidget* w) const;
     void openText(const QString& text);
-    void openComboAt(int col, const QString& text);
+    void openComboAt(int col, const QString& text, bool expand);
     void toggleCheckCell();
 };
 

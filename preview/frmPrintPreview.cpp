@@ -79,6 +79,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
 
     picture_ = new PagePicture(this);
+    picture_->setObjectName(QStringLiteral("Picture1"));
     hscroll_ = new QScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll1"));
     vscroll_ = new QScrollBar(Qt::Vertical, this);
@@ -96,7 +97,8 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     waitcaption_->adjustSize();
     waitcaption_->hide();
 
-    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int pos) { picture_->move(-pos, picture_->y()); });
+    connect(hscroll_, &QScrollBar::valueChanged, this,
+            [this](int pos) { picture_->move(pictureLeft_ - pos, picture_->y()); });
     connect(vscroll_, &QScrollBar::valueChanged, this, [this](int pos) {
         picture_->move(picture_->x(), toolbar_->height() - pos);
         toolbar_->setFocus();
@@ -255,8 +257,10 @@ void frmPrintPreview::setZoom(zoomLevel_List level) {
 
 void frmPrintPreview::setscrollbars() {
     const int top = toolbar_->y() + toolbar_->height();
-    picture_->move(0, top);
     const int hh = hscroll_->sizeHint().height(), vw = vscroll_->sizeHint().width();
+    // A page narrower than the window stands in its middle.
+    pictureLeft_ = std::max(0, (innerWidth() - vw - picture_->width()) / 2);
+    picture_->move(pictureLeft_, top);
     hscroll_->setGeometry(0, innerHeight() - hh, innerWidth() - vw, hh);
     vscroll_->setGeometry(innerWidth() - vw, top, vw, std::max(0, innerHeight() - toolbar_->height() - hh));
     hscroll_->setValue(0);

@@ -10,6 +10,7 @@
 #include <registry/settings.h>
 #include <ui/Dialogs.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -79,8 +80,17 @@ void CenterForm(QWidget* form, int mode)
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    if (const auto position = centeredPosition(area.size(), form->frameGeometry().size(), mode))
-        form->move(area.topLeft() + *position);
+    // A form whose layout asks for more than its design size opens that much larger:
+    // it is centred at the size it will have.
+    const QSize size = form->frameGeometry().size().expandedTo(form->minimumSizeHint());
+    if (const auto position = centeredPosition(area.size(), size, mode)) {
+        // Never partly off the screen's usable part.
+        const QRect usable = screen->availableGeometry();
+        QPoint at = area.topLeft() + *position;
+        at.setX(std::max(usable.left(), std::min(at.x(), usable.right() + 1 - size.width())));
+        at.setY(std::max(usable.top(), std::min(at.y(), usable.bottom() + 1 - size.height())));
+        form->move(at);
+    }
 }
 
 void LoadMRU(const QList<QAction*>& menu, const QString& section, int count)

@@ -22,9 +22,13 @@ QGroupBox* pairFrame(QWidget* parent, const char* frame, const char* caption, co
     auto* grid = new QGridLayout(box);
     grid->addWidget(make<QLabel>(box, QLatin1String(defaultLabel), QStringLiteral("Default:")), 0, 0);
     *defaults = make<QLineEdit>(box, QLatin1String(defaultBox));
+    // For reference only: drawn on the button face, as read-only boxes look, and
+    // passed over by Tab.
     (*defaults)->setReadOnly(true);
-    (*defaults)->setBackgroundRole(QPalette::Button);
-    (*defaults)->setAutoFillBackground(true);
+    QPalette face = (*defaults)->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    (*defaults)->setPalette(face);
+    (*defaults)->setFocusPolicy(Qt::ClickFocus);
     grid->addWidget(*defaults, 0, 1);
     grid->addWidget(make<QLabel>(box, QLatin1String(currentLabel), QStringLiteral("Current:")), 1, 0);
     *current = make<QLineEdit>(box, QLatin1String(currentBox));
@@ -59,6 +63,8 @@ frmCustomHeader::frmCustomHeader(QWidget* parent) : QDialog(parent)
     column->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     resize(twipsToPixels(5000), twipsToPixels(5500));
+    // The dialog opens in the box the user edits.
+    txtScreen_->setFocus();
 }
 
 void frmCustomHeader::showLabelWidth(bool visible)

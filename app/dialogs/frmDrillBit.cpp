@@ -34,6 +34,9 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     cmbBitType_->setEditable(true);
     cmbBitType_->setInsertPolicy(QComboBox::NoInsert);
     fillPickList(cmbBitType_, bitTypeList, QString());
+    // Wide enough for the types it offers, "hollow-stem auger" among them.
+    cmbBitType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbBitType_->setMinimumContentsLength(int(QStringLiteral("hollow-stem auger").size()));
     auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     ok->setAutoDefault(false);
 

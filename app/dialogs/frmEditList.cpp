@@ -39,6 +39,13 @@ frmEditList::frmEditList(QWidget* parent) : LockedDialog(parent)
     resize(twipsToPixels(4000), twipsToPixels(4000));
 
     connect(DragList_, &QListWidget::itemClicked, this, [this] { DragList_Click(); });
+    // Enter on the highlighted entry picks it (the list passes Enter on to "OK"
+    // once it has been activated); a double click picks it and finishes.
+    connect(DragList_, &QListWidget::itemActivated, this, [this] { DragList_Click(); });
+    connect(DragList_, &QListWidget::itemDoubleClicked, this, [this] {
+        DragList_Click();
+        cmdDone_Click();
+    });
     connect(cmdAdd_, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(Command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdDone_, &QPushButton::clicked, this, [this] { cmdDone_Click(); });

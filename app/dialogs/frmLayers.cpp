@@ -8,6 +8,8 @@
 
 #include <ui/Dialogs.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -157,6 +159,9 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
     connect(txtTop_, &QLineEdit::textChanged, this, [this] { txtTop_Change(); });
     comboUSCS_->installEventFilter(this);
     comboUSCS_->lineEdit()->installEventFilter(this);
+    comboUSCS_->view()->installEventFilter(this);
+    // Choosing a type from the list selects its option, as the option fills the combo.
+    connect(comboUSCS_, &QComboBox::textActivated, this, [this](const QString& text) { checkMaterialOption(text); });
 
     selectBoundary(0);
     selectMaterial(1);
@@ -257,6 +262,15 @@ void frmLayers::optMaterial_Click(int index)
         comboUSCS_->setEditText(materials_[index]->text());
 }
 
+void frmLayers::checkMaterialOption(const QString& text)
+{
+    for (int i = 0; i < int(materials_.size()); ++i)
+        if (materials_[i] && !text.isEmpty() && materials_[i]->text() == text) {
+            materials_[i]->setChecked(true);
+            return;
+        }
+}
+
 void frmLayers::txtTop_Change()
 {
     if (selectedBoundary() == kBottomOfBoringBoundary)
@@ -289,20 +303,41 @@ void frmLayers::comboUSCS_KeyUp(int key)
 
 bool frmLayers::eventFilter(QObject* watched, QEvent* event)
 {
+    // The list that opens with the focus does not keep Tab: it closes and the
+    // focus moves on.
+    if (watched == comboUSCS_->view() && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            comboUSCS_->hidePopup();
+            focusNextPrevChild(!back);
+            return true;
+        }
+    }
     if (watched == comboUSCS_ || watched == comboUSCS_->lineEdit()) {
         switch (event->type()) {
         case QEvent::KeyRelease:
             if (watched == comboUSCS_->lineEdit() && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
                 comboUSCS_KeyUp(static_cast<QKeyEvent*>(event)->key());
             break;
-        case QEvent::FocusIn:
-            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        case QEvent::FocusIn: {
+            // The user entering the box opens its list; the focus coming back from
+            // the list or from another window does not.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (watched == comboUSCS_ && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                          reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
                 comboUSCS_->showPopup();
             break;
-        case QEvent::FocusOut:
-            if (watched == comboUSCS_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        }
+        case QEvent::FocusOut: {
+            // The focus going into the box's own list leaves the list open.
+            const QWidget* popup = QApplication::activePopupWidget();
+            const bool intoList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
+                                  (popup && popup == comboUSCS_->view()->window());
+            if (watched == comboUSCS_ && !intoList)
                 comboUSCS_->hidePopup();
             break;
+        }
         default:
             break;
         }

@@ -37,6 +37,7 @@ protected:
 private:
     void selectBoundary(int index);
     void selectMaterial(int index);
+    void checkMaterialOption(const QString& text);  // the option whose caption is text, if any
     int selectedBoundary() const;
 
     QLineEdit* txtTop_;

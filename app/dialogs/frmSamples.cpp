@@ -26,6 +26,13 @@ const QString frmSamples::kTypesChanged = QStringLiteral(
 
 namespace {
 
+// Wide enough for the texts the boxes hold: three blow counts ("16-24-30"), a
+// designation ("BK-1"), a depth or a laboratory value.
+void fitForValue(QLineEdit* box)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000-000-000")) + 16);
+}
+
 QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, const QString& labelName, const QString& caption,
                        const char* boxName)
 {
@@ -33,6 +40,8 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, const QStrin
     auto* box = make<QLineEdit>(parent, QLatin1String(boxName));
     grid->addWidget(label, row, 0);
     grid->addWidget(box, row, 1);
+    grid->setColumnStretch(1, 1);
+    fitForValue(box);
     return box;
 }
 
@@ -72,7 +81,9 @@ frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordK
         txtLab_[i] = make<QLineEdit>(labFrame, indexed("txtLab", i));
         labGrid->addWidget(lblLab_[i], i, 0);
         labGrid->addWidget(txtLab_[i], i, 1);
+        fitForValue(txtLab_[i]);
     }
+    labGrid->setColumnStretch(1, 1);
 
     auto* remarksFrame = new QGroupBox(QStringLiteral("Remarks and Other Tests"), this);
     auto* remarksColumn = new QVBoxLayout(remarksFrame);
@@ -124,7 +135,7 @@ frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordK
     right->addWidget(imageFrame);
     auto* main = new QHBoxLayout(this);
     main->addLayout(left);
-    main->addLayout(middle);
+    main->addLayout(middle, 1);
     main->addLayout(right, 1);
     main->addLayout(buttons);
 

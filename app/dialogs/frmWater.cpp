@@ -46,10 +46,15 @@ frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
     options_[0]->setChecked(true);
 
     // All modes share one row: the boxes of the mode chosen are the ones shown.
-    auto* row = new QHBoxLayout;
+    // The row keeps its height whichever boxes it shows (none for "Not
+    // Encountered"), so the buttons below never move.
+    auto* rowHolder = new QWidget(this);
+    auto* row = new QHBoxLayout(rowHolder);
+    row->setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{txtATD_, Label4_, txtWait_, Label5_, txtTime_, txtOther_,
                                                        txtDateLevel_, lblDate_, txtDate_})
         row->addWidget(w);
+    rowHolder->setMinimumHeight(txtATD_->sizeHint().height());
     auto* choices = new QHBoxLayout;
     for (QRadioButton* option : options_)
         choices->addWidget(option);
@@ -59,7 +64,8 @@ frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
     buttons->addWidget(cancel);
     auto* column = new QVBoxLayout(this);
     column->addLayout(choices);
-    column->addLayout(row);
+    column->addWidget(rowHolder);
+    column->addStretch();
     column->addLayout(buttons);
 
     setTabOrder(txtATD_, txtWait_);

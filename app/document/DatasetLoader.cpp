@@ -127,6 +127,8 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
     // A value longer than its box shows its beginning, not its end.
     for (int i = 1; i <= 18; ++i)
         doc.inputvalue(i)->lineEdit()->setCursorPosition(0);
+    for (QLineEdit* box : {doc.textFigure(), doc.txtFigureDate(), doc.txtXCoord(), doc.txtYCoord()})
+        box->setCursorPosition(0);
 
     fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data", kLayerColumns, 50);
     fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data", kSampleColumns, 50);

@@ -57,7 +57,9 @@ double figureNeed(const LayoutRequest& request, const ControlRects& r, double la
 
 double pipeFrameWidth(const LayoutRequest& request)
 {
-    return std::max(2055.0, least(request, "pipeGrid") + 240);
+    const double checks = 60 + std::max(1020.0, least(request, "checkPipe")) + 15 +
+                          std::max(900.0, least(request, "checkEndCap")) + 60;
+    return std::max({2055.0, least(request, "pipeGrid") + 240, checks});
 }
 
 } // namespace
@@ -73,8 +75,9 @@ double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& re
     double frame1Label = 0;
     for (int i = 1; i <= 3; ++i)
         frame1Label = std::max(frame1Label, rects.at(QStringLiteral("inputlabel(%1)").arg(i)).width);
-    const double frame1 = std::max(rects.at("inputvalue(1)").left, 120 + frame1Label + 50) +
-                          std::max(least(request, "headerInput"), 0.0) + 50;
+    const double frame1 = std::max(std::max(rects.at("inputvalue(1)").left, 120 + frame1Label + 50) +
+                                       std::max(least(request, "headerInput"), 0.0) + 50,
+                                   least(request, "frame1Title"));
     const double top = frame1 + 5 * m +
                        figureNeed(request, rects, std::max(labelWidth("X-Coord"), labelWidth("Y-Coord")),
                                   std::max(labelWidth("Input Units"), labelWidth("Output Units"))) +
@@ -135,7 +138,7 @@ ControlRects builtRects(const std::function<double(const QString&)>& labelWidth)
     r["lblYCoord"] = {7320, 1065, 615, 195};
     r["txtYCoord"] = {7980, 1020, 915, 285};
     r["lblOutputUnits"] = {8970, 1050, 885, 195};
-    r["comboOutput"] = {9900, 990, 915, 315};
+    r["comboOutput"] = {9900, 1005, 915, 315};  // just below comboInput, not over it
 
     // The well frame: two pipe frames, then backfill over labels; the pipe frames
     // hold their rows above the slotted intervals, the strip below them the
@@ -222,6 +225,8 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
                                      std::max(at("lblInputUnits").width, at("lblOutputUnits").width));
     if (figure > 0)
         frame1.width = std::min(frame1.width, (W - 10 * m) - 5 * m - figure);
+    // Its caption reads whole.
+    frame1.width = std::max(frame1.width, least(request, "frame1Title"));
     double frame1Label = 0;
     for (int i = 1; i <= 3; ++i)
         frame1Label = std::max(frame1Label, at(indexed("inputlabel", i)).width);
@@ -350,6 +355,12 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
         // Pipe frames wide enough for their slotted-interval columns.
         const double pipe = pipeFrameWidth(request);
         for (int i = 0; i <= 1; ++i) {
+            // "Installed" reads whole; the end cap box follows it.
+            TwipRect& installed = at(indexed("checkPipe", i));
+            TwipRect& endCap = at(indexed("checkEndCap", i));
+            installed.width = std::max(installed.width, least(request, "checkPipe"));
+            endCap.left = std::max(endCap.left, installed.left + installed.width + 15);
+            endCap.width = std::max(endCap.width, least(request, "checkEndCap"));
             at(indexed("framePipe", i)).width = pipe;
             at(indexed("framePipe", i)).left = i * (pipe + 15);
             at(indexed("frameSlottedIntervals", i)).width = pipe - 120;

@@ -407,6 +407,8 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::KeyRelease)
         discardedKey_ = nullptr;
+    if (event->type() == QEvent::KeyPress && recordGridKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
@@ -531,8 +533,10 @@ void frmDocument::comboInput_Click()
         if (converted != description)
             QV_Grid1_->TextMatrix(row, 6, converted);
     }
-    for (int index : {8, 11, 17, 18})
+    for (int index : {8, 11, 17, 18}) {
         inputvalue_[index]->setEditText(convertHeaderUnits(index, inputvalue_[index]->currentText(), toMetric));
+        inputvalue_[index]->lineEdit()->setCursorPosition(0);
+    }
     updatetemplate();
     modified(true);
 }

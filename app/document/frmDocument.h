@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+class QKeyEvent;
 #include <array>
 
 class QCheckBox;
@@ -177,8 +179,9 @@ public:
     void inputlabel_DblClick(int index);
     // A header pick-list entry chosen: "Add/Edit List" opens the list editor; marks modified.
     void inputvalue_Click(int index);
-    // Focus entering header input index (8, 11, 17, 18 open their dialog).
-    void inputvalue_GotFocus(int index);
+    // Focus entering header input index (8, 11, 17, 18 open their dialog); step is
+    // the direction the user was going: 1 Tab, -1 Shift+Tab, 0 a click.
+    void inputvalue_GotFocus(int index, int step = 0);
 
     // The layout of the last resize (twips), by control name.
     const ControlRects& layout() const { return rects_; }
@@ -187,6 +190,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Enter or Space on a record grid: opens the current row's dialog.
+    bool recordGridKey(QObject* watched, const QKeyEvent* event);
 
 private:
     void buildControls();

@@ -86,8 +86,14 @@ public:
             if (isComposite(index) && qobject_cast<QComboBox*>(watched) &&
                 (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                  reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
-                QMetaObject::invokeMethod(document_, [d = document_, index] { d->inputvalue_GotFocus(index); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    document_,
+                    [d = document_, index, reason] {
+                        d->inputvalue_GotFocus(index, reason == Qt::BacktabFocusReason ? -1
+                                                      : reason == Qt::TabFocusReason   ? 1
+                                                                                       : 0);
+                    },
+                    Qt::QueuedConnection);
             break;
         }
         default:
@@ -173,14 +179,35 @@ void frmDocument::inputvalue_Click(int index)
     modified(true);
 }
 
-void frmDocument::inputvalue_GotFocus(int index)
+// The input the focus moves on to from field, in the direction of step (-1
+// backwards, otherwise forwards): the next control in the tab order that takes it.
+static QWidget* nextFocusTarget(QWidget* field, int step)
+{
+    QWidget* w = field;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = step < 0 ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == field)
+            return nullptr;
+        if (w->window() == field->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+void frmDocument::inputvalue_GotFocus(int index, int step)
 {
     if (!isComposite(index) || inCompositeDialog_)
         return;
     inCompositeDialog_ = true;
     // Moving on is not leaving the field for the elevation check: that runs once, after the dialog.
     QSignalBlocker block(inputvalue_[17]->lineEdit());
-    inputvalue_[9]->setFocus(Qt::OtherFocusReason);
+    // The focus moves on in the direction the user was going (a click counts as
+    // forwards), so Tab and Shift+Tab walk the whole header.
+    QPointer<QWidget> target = nextFocusTarget(inputvalue_[index], step);
+    if (!target)
+        target = inputvalue_[9];
+    target->setFocus(Qt::OtherFocusReason);
     QPointer<frmDocument> self(this);
     const QString text = inputvalue_[index]->currentText();
     QString result;
@@ -196,12 +223,18 @@ void frmDocument::inputvalue_GotFocus(int index)
     // Cancel, Esc or OK on an untouched text change nothing, the modified state included.
     if (result != text) {
         inputvalue_[index]->setEditText(result);
+        inputvalue_[index]->lineEdit()->setCursorPosition(0);
         modified(true);
     }
-    inputvalue_[9]->setFocus(Qt::OtherFocusReason);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
     block.unblock();
     if (index == 17)
         inputvalue_LostFocus(17);
+    // Walking on by Tab into the next composite field opens its dialog in turn.
+    const int next = target && step != 0 ? target->property("headerIndex").toInt() : 0;
+    if (isComposite(next) && target->hasFocus())
+        QMetaObject::invokeMethod(this, [this, next, step] { inputvalue_GotFocus(next, step); }, Qt::QueuedConnection);
 }
 
 } // namespace stratik

@@ -9,6 +9,7 @@
 #include "dialogs/frmSamples.h"
 
 #include <grid/QV_Grid.h>
+#include <QKeyEvent>
 #include <ui/Dialogs.h>
 
 #include <algorithm>
@@ -170,6 +171,31 @@ void frmDocument::QV_Grid3_MouseUp(int button)
     if (button == 2 || row < QV_Grid3_->FixedRows())
         return;
     openRecordDialog(RecordKind::Images, row);
+}
+
+bool frmDocument::recordGridKey(QObject* watched, const QKeyEvent* event)
+{
+    // Enter or Space on a row of the layer, sample or image grid opens its dialog
+    // as a click does, so a log can be entered without the mouse.
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
+        return false;
+    RecordKind kind;
+    if (watched == QV_Grid1_)
+        kind = RecordKind::Layers;
+    else if (watched == QV_Grid2_)
+        kind = RecordKind::Samples;
+    else if (watched == QV_Grid3_)
+        kind = RecordKind::Images;
+    else
+        return false;
+    QV_Grid* grid = recordGrid(kind);
+    const int fixed = grid->FixedRows();
+    const int current = std::max(grid->Row(), fixed);
+    const int row = kind == RecordKind::Images ? current : rowToOpen(columnOne(grid), fixed, current);
+    // The dialog runs its own loop: open it once this key has been delivered.
+    QMetaObject::invokeMethod(this, [this, kind, row] { openRecordDialog(kind, row); }, Qt::QueuedConnection);
+    return true;
 }
 
 void frmDocument::QV_Grid1_RowColChange()

@@ -208,6 +208,10 @@ std::map<QString, double> frmDocument::measuredNeeds() const
     need["comboInput"] = std::max(hint(comboInput_), hint(comboOutput_));
     need["lblFontDefault"] = labelWidthTwips(QStringLiteral("Log Font Size"));
     need["cmbFontDefault"] = hint(cmbFontDefault_);
+    need["checkPipe"] = hint(checkPipe_[0]);
+    need["checkEndCap"] = hint(findChild<QWidget*>(QStringLiteral("checkEndCap(0)")));
+    const auto* projectFrame = findChild<QGroupBox*>(QStringLiteral("Frame1"));
+    need["frame1Title"] = (projectFrame->fontMetrics().horizontalAdvance(projectFrame->title()) + 24) * kTwipsPerPixel;
     const int lastTab = TabStrip1_->count() - 1;
     need["tabs"] = (TabStrip1_->tabRect(lastTab).right() + 1) * kTwipsPerPixel;
     // A figure box shows a date such as "September 2024"; a header input a short value.

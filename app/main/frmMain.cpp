@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -41,6 +42,8 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
 
 namespace stratik {
 
@@ -66,7 +69,14 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Stratik"));
     setMinimumSize(twipsToPixels(kMinFrameWidth), twipsToPixels(kMinPaneFrameHeight));
-    resize(1000, 700);
+    // A good share of the screen it opens on, whatever that screen's size.
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = s->availableGeometry();
+        resize(QSize(area.width() * 9 / 10, area.height() * 9 / 10).expandedTo(minimumSize()).boundedTo(area.size()));
+        move(area.center() - rect().center());
+    } else {
+        resize(1000, 700);
+    }
 
     auto* central = new QWidget(this);
     auto* layout = new QHBoxLayout(central);
@@ -145,6 +155,10 @@ void frmMain::buildPane()
     imgSplitterV_->installEventFilter(this);
 
     applyPane(PaneDesign());
+    // The pane opens wide enough for its bold captions beside the splitter.
+    const int captions = std::max(Label1_->sizeHint().width(), lblTemplate_->sizeHint().width());
+    const int need = pixelsToTwips(captions) + 2 * PaneDesign().imgSplitterV.width + 30;
+    Picture1_->setFixedWidth(twipsToPixels(std::max(kPaneMinWidth, need)));
 
     connect(tvLogs_, &IndexedTree::MouseUp, this, [this](int button, int, QPoint pos) { tvLogs_MouseUp(button, pos.y()); });
     connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvtemplates_Click);
@@ -482,9 +496,25 @@ frmDocument* frmMain::LoadNewDoc()
     doc->modified(false);
     // The log's captions set how wide the window must be: the frame opens at least
     // that wide, so nothing starts cut off at its right edge.
-    if (!window->isMaximized())
+    if (!window->isMaximized()) {
         window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        keepInsideWorkspace(window);
+    }
     return doc;
+}
+
+void frmMain::keepInsideWorkspace(QMdiSubWindow* window) const
+{
+    // A new window is placed (cascaded) before it grows to the size its log needs:
+    // moved back, it lies inside the workspace wherever that allows.
+    const QRect area = mdiArea_->viewport()->rect();
+    QRect frame = window->geometry();
+    if (frame.right() > area.right())
+        frame.moveRight(area.right());
+    if (frame.bottom() > area.bottom())
+        frame.moveBottom(area.bottom());
+    frame.moveTopLeft(QPoint(std::max(frame.left(), 0), std::max(frame.top(), 0)));
+    window->move(frame.topLeft());
 }
 
 bool frmMain::isUntitled(const frmDocument* doc) { return !doc || doc->isUntitled(); }

@@ -133,6 +133,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepInsideWorkspace(QMdiSubWindow* window) const;
     void buildPane();
     void buildMenus();
     void buildToolBar();

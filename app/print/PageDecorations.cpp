@@ -45,7 +45,7 @@ void printfooter(draw::DrawingSurface& surface, const PrintJobState& job, const 
         const double x = tx + job.pageOffsetX, y = ty + job.pageOffsetY;
         QString text = job.log.caption;
         if (!job.templateName.isEmpty())
-            text += QStringLiteral(" [") + job.templateName + QStringLiteral(".tpl]");
+            text = (text + QStringLiteral(" [") + job.templateName + QStringLiteral(".tpl]")).trimmed();
         surface.setScaleMode(draw::kInches);
         surface.setCurrentX(x);
         surface.setCurrentY(y);

@@ -318,6 +318,9 @@ void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const Xml
                 value = QString(6, u'_');
         } else if (e.attr("LabelType").trimmed().toLower() == QLatin1String("figure date:")) {
             label += job.log.figureDate;
+        } else if (e.attr("LabelType") == QLatin1String("KeyTitle") && page == 0 && !job.keyTitle.isEmpty()) {
+            // The title chosen in the print options.
+            label = job.keyTitle;
         }
         label.replace(u'\\', kCrLf);
         const QString savedFont = surface.FontName();

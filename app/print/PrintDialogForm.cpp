@@ -95,6 +95,16 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
                        static_cast<QWidget*>(checkAutoSoil_), static_cast<QWidget*>(checkAutoSampler_),
                        static_cast<QWidget*>(ComboPrinters_)})
         w->hide();
+    // The options shown and hidden keep their place, so nothing moves under the
+    // mouse when "Print Key" or "Print Log of Borings" is ticked.
+    for (QWidget* w : {static_cast<QWidget*>(Label1_), static_cast<QWidget*>(Label2_),
+                       static_cast<QWidget*>(txtKeyTitle_), static_cast<QWidget*>(textKeyFigure_),
+                       static_cast<QWidget*>(checkAutoSoil_), static_cast<QWidget*>(checkAutoSampler_),
+                       static_cast<QWidget*>(checkFitToPage_)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
 
     connect(CheckKey_, &QCheckBox::clicked, this, &PrintDialogForm::CheckKey_Click);
     connect(CheckLog_, &QCheckBox::clicked, this, &PrintDialogForm::CheckLog_Click);

@@ -7,6 +7,7 @@
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
+#include "render/HatchPattern.h"
 #include "print/KeyPage.h"
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
@@ -168,7 +169,14 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    job.log = *source.log;
+    if (job.blankLog) {
+        // A blank form carries none of the open log's data: only its units, which say
+        // how the depths are written.
+        job.log = LogReader();
+        job.log.units = source.log->units;
+    } else {
+        job.log = *source.log;
+    }
     readTemplateValues(job, root);
     QString rangeError;
     if (!splitPages(job, root, fit, &rangeError)) {
@@ -202,6 +210,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     }
     if (job.hatchDensity != 0)
         job.hatchSize /= job.hatchDensity;
+    // Said once, before the pages: without the pattern file every patterned fill prints blank.
+    if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty())
+        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
     draw::DrawingSurface& surface = *target.surface;
     surface.setScaleMode(draw::kInches);
     setFontSize(surface, 8, job.previewMode);

@@ -11,6 +11,7 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace stratik {
@@ -103,6 +104,8 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
         surface.setCurrentX(middle - surface.TextWidth(c.caption) / 2);
         surface.setCurrentY(c.top - textOffset);
         if (surface.TextWidth(c.caption) < c.titleWidth) {
+            // A one-line heading stands above the column's top line, never on it.
+            surface.setCurrentY(c.top - std::max(textOffset, surface.TextHeight(c.caption) + 0.01));
             surface.Print(c.caption);
         } else {
             surface.setCurrentX(middle);

@@ -5,9 +5,11 @@
 
 namespace stratik {
 
-// text with the whole word inputWord replaced by outputWord, and every numeric word
-// followed by outputWord replaced by its value times factor, rounded to 2 decimals;
-// the words are joined again by single spaces and the result trimmed.
+// text with every number followed by the word inputWord (punctuation may follow it:
+// "61.5 feet.") converted together with its unit: the value times factor, rounded to 2
+// decimals, and outputWord. A unit word without a number before it, and a number
+// without the unit after it, stay as written, so no number is printed with a unit it
+// was not converted to. The words are joined again by single spaces, the result trimmed.
 QString convertDepthNote(const QString& text, const QString& inputWord, const QString& outputWord, double factor);
 
 } // namespace stratik

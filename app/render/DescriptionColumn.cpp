@@ -12,10 +12,12 @@
 #include "render/LogReader.h"
 #include "render/MaterialFill.h"
 #include "render/RenderErrors.h"
+#include "render/TextPlace.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
 
 #include <draw/DrawingSurface.h>
+
 #include <text/numbers.h>
 
 #include <algorithm>
@@ -100,6 +102,7 @@ private:
     QString pendingFill_;
     double pendingFillTop_ = 0;
     double previousTextBottom_ = 0;
+    double symbolBottom_ = 0;   // below the last group symbol printed on the page
     bool bottom_ = false;
     QString fill_;
     // Where the layer grid's current cell would stand: the rows after the one drawn
@@ -252,7 +255,8 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol)) {
             const double cx = s_.CurrentX(), cy = s_.CurrentY();
             s_.setCurrentX(uscs.left + uscs.width / 2);
-            s_.setCurrentY(layerTopY);
+            // Thin layers: a symbol starts below the one before rather than over it.
+            s_.setCurrentY(std::max(layerTopY, symbolBottom_));
             WrapOptions w{.width = uscs.width - 0.025, .centre = true, .p5 = 0, .p6 = 0, .maxLines = 2,
                           .height = available, .splitAtHyphens = true};
             if (!shrinkUscs) {
@@ -260,6 +264,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
                 w.height = -1;
             }
             printwrap(s_, symbol, w);
+            symbolBottom_ = s_.CurrentY();
             s_.setCurrentX(cx);
             s_.setCurrentY(cy);
         }
@@ -361,13 +366,23 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             }
             WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")), .p5 = 0, .p6 = 0,
                           .maxLines = 0};
+            // Measured as it prints: wrapped into the column.
+            auto height = [&] { return wrappedHeight(s_, description, *w.width); };
             const double room = std::abs(job_.logBottom - textY) - a() / 5;
-            if (s_.CurrentY() + s_.TextHeight(description) < job_.logBottom) {
+            if (s_.CurrentY() + height() < job_.logBottom) {
                 printwrap(s_, description, w);
             } else if (s_.CurrentY() < job_.logBottom && room > 0.2) {
-                w.height = room;
-                printwrap(s_, description, w);
+                // Made smaller until it fits the rest of the page, never below the frame.
+                const double kept = s_.FontSize();
+                for (int step = 0; step < 80 && s_.FontSize() > 3 && s_.CurrentY() + height() >= job_.logBottom;
+                     ++step)
+                    s_.setFontSize(s_.FontSize() - 0.1);
+                if (s_.CurrentY() + height() < job_.logBottom)
+                    printwrap(s_, description, w);
+                s_.setFontSize(kept);
             } else if (note) {
+                // The foot of the boring is always said, standing on the frame's bottom line.
+                s_.setCurrentY(std::min(s_.CurrentY(), job_.logBottom - height()));
                 printwrap(s_, description, w);
             }
         }

@@ -34,6 +34,10 @@ std::vector<QPointF> parseShapePoints(const QString& content);
 // "true"/"false" in any case, or a number (0 false); anything else false.
 bool parseDefaultFill(const QString& text);
 
+// Why no pattern of file can be drawn (the file is missing or cannot be read), as a
+// message naming the file; empty when it reads.
+QString hatchFileProblem(const QString& file);
+
 // The pattern name (any case) of file; nullopt when the file does not load or has no
 // such pattern. Patterns are read once per file and kept until the file changes.
 std::optional<HatchPattern> loadHatchPattern(const QString& file, const QString& name);

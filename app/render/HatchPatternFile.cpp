@@ -17,6 +17,7 @@ struct PatternFileCache {
     QDateTime modified;
     qint64 size = -1;
     QHash<QString, HatchPattern> patterns;  // by tag, first element of each tag
+    bool loaded = false;                     // the file was read as XML
 };
 
 PatternFileCache& cache()
@@ -48,9 +49,11 @@ HatchPattern readPattern(const XmlNode& element)
 void reload(PatternFileCache& c, const QString& file)
 {
     c.patterns.clear();
+    c.loaded = false;
     XmlNode root = XmlNode::create();
     if (!root || !root.loadFile(file))
         return;
+    c.loaded = true;
     for (int i = 0, n = root.numChildren(); i < n; ++i) {
         const XmlNode element = root.child(i);
         const QString tag = element.tag();
@@ -59,9 +62,8 @@ void reload(PatternFileCache& c, const QString& file)
     }
 }
 
-} // namespace
-
-std::optional<HatchPattern> loadHatchPattern(const QString& file, const QString& name)
+// The cache holding file, read again when the file changed.
+PatternFileCache& cacheOf(const QString& file)
 {
     const QFileInfo info(file);
     PatternFileCache& c = cache();
@@ -73,6 +75,25 @@ std::optional<HatchPattern> loadHatchPattern(const QString& file, const QString&
         c.size = size;
         reload(c, file);
     }
+    return c;
+}
+
+} // namespace
+
+QString hatchFileProblem(const QString& file)
+{
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("The hatch pattern file \"") + file +
+               QStringLiteral("\" is missing, so material patterns cannot be drawn.");
+    if (!cacheOf(file).loaded)
+        return QStringLiteral("The hatch pattern file \"") + file +
+               QStringLiteral("\" could not be read, so material patterns cannot be drawn.");
+    return QString();
+}
+
+std::optional<HatchPattern> loadHatchPattern(const QString& file, const QString& name)
+{
+    const PatternFileCache& c = cacheOf(file);
     const auto found = c.patterns.constFind(name.toLower());
     if (found == c.patterns.cend())
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "render/PrintJobState.h"
 #include "render/LogColumns.h"
 #include "render/SamplerSymbols.h"
+#include "render/TextPlace.h"
 
 #include <draw/DrawingSurface.h>
 
@@ -78,9 +79,22 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
     surface.LineTo(xe, y);
     surface.LineTo(xe + 0.03 * d, y);
     if (!label.isEmpty()) {
-        if (mirrored)
-            surface.setCurrentX(x - 0.12 - surface.TextWidth(label + QLatin1Char('W')));
-        surface.setCurrentY(y - surface.TextHeight(label) / 2);
+        // Beside the mark; when text already stands there, a little above or below it,
+        // or else on the mark's other side, so that no text is printed over text.
+        const double h = surface.TextHeight(label);
+        const double nearSide = mirrored ? x - 0.12 - surface.TextWidth(label + QLatin1Char('W')) : x + 0.18;
+        const double farSide = mirrored ? x + 0.03 : x - 0.03 - surface.TextWidth(label);
+        double labelX = nearSide, labelY = y - h / 2;
+        bool placed = false;
+        for (const double reach : {1.5 * h, 4 * h})
+            for (const double side : {nearSide, farSide})
+                if (const auto free = clearTextY(surface, side, y - h / 2, label, reach); free && !placed) {
+                    labelX = side;
+                    labelY = *free;
+                    placed = true;
+                }
+        surface.setCurrentX(labelX);
+        surface.setCurrentY(labelY);
         surface.Print(label);
     }
     for (int i = 1; i <= 2; ++i) {
@@ -149,7 +163,10 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);
-        surface.setCurrentY(y - surface.TextHeight(text) / 2);
+        // Centred on its tick, but the first and last labels stay clear of the frame
+        // lines at the scale's top and foot.
+        const double h = surface.TextHeight(text);
+        surface.setCurrentY(std::clamp(y - h / 2, top + 0.01, std::max(top + 0.01, bottom - h - 0.01)));
         surface.Print(value);
     }
     surface.setDrawWidth(savedWidth);

@@ -116,10 +116,14 @@ void printRotatedText(draw::DrawingSurface& surface, const PrintJobState& job, d
     double height = text::roundHalfEven(-20 * size / surface.ScaleY(1, draw::kPixels, draw::kTwips));
     if (height > -6.5)
         height = -6;
+    // Lines 0.85 text heights apart, but never closer than the height of the characters
+    // drawn: at a coarse resolution (the preview) the rounded font sizes would otherwise
+    // set the lines over each other.
+    const double pitch = std::max(0.85 * h, -height);
     for (int k = 1; k <= n; ++k) {
         // Horizontal lines stack downwards from the first; turned ones side by side.
-        const double lx = angle == 0 ? px + 0.85 * h : px + 0.85 * k * h;
-        const double ly = angle == 0 ? py + 0.85 * (k - 1) * h : py;
+        const double lx = angle == 0 ? px + pitch : px + k * pitch;
+        const double ly = angle == 0 ? py + (k - 1) * pitch : py;
         surface.RotatedText(static_cast<int>(std::lround(lx)), static_cast<int>(std::lround(ly)),
                             lines[static_cast<size_t>(k - 1)].join(u' '), angle, static_cast<int>(-height));
     }
@@ -147,16 +151,39 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
     surface.setCurrentY(y);
     const double saved = surface.FontSize();
     setFontSize(surface, labelFontSize, job.previewMode);
-
+    // Labels are measured in the font they print in.
+    surface.setFontBold(job.headerFontBold);
     const double sampleWidth = surface.TextWidth(labelWidthSample);
-    const QString oneLine = label + u' ' + value;
-    if (!ContainsText(label, kCrLf) && (sampleWidth == 0 || surface.TextWidth(oneLine) <= sampleWidth)) {
-        if (centre)
-            surface.setCurrentX(x - surface.TextWidth(oneLine) / 2);
+    auto valueFont = [&] {
+        setFontSize(surface, valueSize, job.previewMode);
+        surface.setFontBold(job.headerValueFontBold);
+    };
+    auto labelFont = [&](double size) {
+        setFontSize(surface, size, job.previewMode);
         surface.setFontBold(job.headerFontBold);
-        surface.Print(label + u' ', true);
+    };
+
+    if (!ContainsText(label, kCrLf) && sampleWidth == 0) {
+        // No value column: the value follows the label on its line, in its own font.
+        const double a = surface.TextHeight(kA);
+        const QString head = label + u' ';
+        auto lineWidth = [&](double size) {
+            labelFont(size);
+            const double w = surface.TextWidth(head);
+            valueFont();
+            return w + surface.TextWidth(value);
+        };
+        double size = labelFontSize;
+        if (centre && rightEdge > x) {
+            // A centred title stays within the room its right side gives on both sides.
+            for (int step = 0; step < 20 && size - 0.5 >= 4 && lineWidth(size) > 2 * (rightEdge - x); ++step)
+                size -= 0.5;
+            surface.setCurrentX(x - lineWidth(size) / 2);
+        }
+        labelFont(size);
+        surface.Print(head, true);
+        valueFont();
         if (rightEdge > surface.CurrentX()) {
-            const double a = surface.TextHeight(kA);
             if (label.trimmed().isEmpty() && centre) {
                 surface.setCurrentX(x);
                 QString lines = value;
@@ -177,15 +204,12 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
         } else {
             surface.Print(value);
         }
-        surface.setFontBold(false);
     } else {
-        surface.setFontBold(job.headerFontBold);
+        // The label wrapped into the sample's width; the value in its column right of it.
         printwrap(surface, label, {.width = sampleWidth * 1.01, .centre = centre, .maxLines = 0});
-        surface.setFontBold(false);
         surface.setCurrentX(x + surface.TextWidth(labelWidthSample + QStringLiteral("  ")));
         surface.setCurrentY(y);
-        setFontSize(surface, valueSize, job.previewMode);
-        surface.setFontBold(job.headerValueFontBold);
+        valueFont();
         if (rightEdge > surface.CurrentX())
             printwrap(surface, value, {.width = rightEdge - surface.CurrentX(), .maxLines = 2});
         else

@@ -43,12 +43,14 @@ void drawLine(draw::DrawingSurface& surface, double x1, double y1, double x2, do
 // Four separate lines: top, right, bottom (right to left), left (bottom to top).
 void drawRectangle(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);
 
-// One header slot at (x, y): label then value, the label as wide as the text
-// labelWidthSample. Fitting on one line, the value follows the label (wrapped into
+// One header slot at (x, y): label then value, each in its own font (labelFontSize
+// with headerFontBold, valueFontSize with headerValueFontBold). Without a value column
+// (labelWidthSample empty) the value follows the label on its line (wrapped into
 // rightEdge when that lies right of it; a blank centred label centres the value on x
-// with "///" or "\\\" as line breaks); otherwise the label is wrapped into the sample's
-// width and the value printed right of it at valueFontSize. Bold follows the job's
-// headerFontBold and headerValueFontBold. Restores the font size; bold ends off.
+// with "///" or "\\\" as line breaks), and a centred line is made smaller until it
+// fits 2 x (rightEdge - x). With one, the label is wrapped into the sample's width,
+// measured in the label's font, and the value printed in its column right of it.
+// Restores the font size; bold ends off.
 void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, double x, double y,
                      const QString& label, const QString& labelWidthSample, const QString& value,
                      double labelFontSize = 7, std::optional<double> valueFontSize = {}, bool centre = false,

@@ -8,6 +8,7 @@
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"
 #include "render/SamplerSymbols.h"
+#include "render/TextPlace.h"
 #include "core/Strings.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
@@ -16,6 +17,7 @@
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -100,8 +102,10 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     const double textY = midY - s_.TextHeight(QStringLiteral("A")) / 2 + offsetY;
 
     if (const ColumnPlace c = layout.column(QStringLiteral("samplenumber")); c.present) {
-        s_.setCurrentX(c.left + c.width / 2 - s_.TextWidth(label) / 2);
-        s_.setCurrentY(textY);
+        // Samples at overlapping depths: the label moves off the one printed before.
+        const double x = c.left + c.width / 2 - s_.TextWidth(label) / 2;
+        s_.setCurrentX(x);
+        s_.setCurrentY(clearTextY(s_, x, textY, label, 4 * s_.TextHeight(label)).value_or(textY));
         s_.Print(label);
     }
 
@@ -148,13 +152,16 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
     }
 
     if (const ColumnPlace c = layout.column(QStringLiteral("remarks")); c.present) {
-        s_.setCurrentX(c.left + 0.05);
-        s_.setCurrentY(topY);
         const double kept = s_.FontSize();
         // "Default" in any case, or a size that is not above 0, keeps the log text size.
         if (const double points = leadingNumber(samples.TextMatrix(r, 17)); points > 0)
             setFontSize(s_, points, job_.previewMode);
-        wrap(remarks, {.width = c.width - 0.1, .p5 = 1234, .maxLines = 0});
+        // A remark starts at its sample, or as near it as it prints over no other remark.
+        const double width = c.width - 0.1;
+        const double height = remarks.isEmpty() ? 0 : wrappedHeight(s_, remarks, width);
+        s_.setCurrentX(c.left + 0.05);
+        s_.setCurrentY(clearBlockY(s_, c.left + 0.05, topY, width, height, 0.5).value_or(topY));
+        wrap(remarks, {.width = width, .p5 = 1234, .maxLines = 0});
         s_.setFontSize(kept);
     }
 }
@@ -162,7 +169,6 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
 void SamplesPage::drawWater()
 {
     const UnitWords& u = log_.units;
-    const auto parts = waterLevelText(log_.inputvalue(8), u.inputDepthUnit, u.inputDepthUnitShort);
     const ColumnPlace desc = job_.columnLayout.column(QStringLiteral("materialdescription"));
     const double x = desc.left + desc.width;
     auto mark = [&](const QVariant& depthValue, const QString& label, bool filled) {
@@ -179,12 +185,21 @@ void SamplesPage::drawWater()
         if (pageTop_ <= depth && depth <= pageBottom_)
             drawWaterSymbol(s_, x, y(depth), label, true, filled);
     };
-    const int kind = parts[0].toInt();
+    QString text = log_.inputvalue(8);
+    // "13.1 ft measured on 3/27/2024": the level just before "measured on" is drawn with
+    // the date; what was written before that level ("15.2 ft ATD,") gives its own levels.
+    if (const qsizetype at = text.indexOf(QLatin1String("measured on")); at >= 0) {
+        QStringList before = text.left(at).split(u' ', Qt::SkipEmptyParts);
+        if (!before.isEmpty() && (before.last() == u.inputDepthUnit || before.last() == u.inputDepthUnitShort))
+            before.removeLast();
+        const auto parts = waterLevelText(text, u.inputDepthUnit, u.inputDepthUnitShort);
+        if (!before.isEmpty())
+            mark(before.takeLast(), parts[3].toString(), true);
+        text = before.join(u' ');
+    }
+    const auto parts = waterLevelText(text, u.inputDepthUnit, u.inputDepthUnitShort);
     const QString after = QStringLiteral("(after ") + parts[3].toString() + QLatin1Char(')');
-    switch (kind) {
-    case 4:
-        mark(parts[2], parts[3].toString(), true);
-        break;
+    switch (parts[0].toInt()) {
     case 1:
         mark(parts[1], QStringLiteral("(ATD)"), false);
         break;

@@ -142,6 +142,9 @@ public:
 
 private:
     double y(double depth) const { return job_.depthY(depth, page_); }
+    // y of depth kept inside the column's frame: a casing standing higher above the
+    // ground than the page shows is cut at the column's top.
+    double yIn(double depth) const { return std::clamp(y(depth), job_.logTop, job_.logBottom); }
     double factor() const { return log_.units.depthFactor; }
     // Half the current pen, in inches across and down.
     double halfPenX() const { return s_.ScaleX(s_.DrawWidth(), draw::kPixels, draw::kInches) / 2; }
@@ -182,7 +185,7 @@ void WellPage::drawIntervals()
         const WellInterval r = *intervals_.getrecord(k);
         const int pipes = r.bottom > d1_ * factor() && r.bottom > d2_ * factor() ? 0 : pipes_;
         if ((r.top >= pageTop_ || (pageTop_ == 0 && r.top < 0)) && r.bottom <= pageBottom_)
-            pipeX_ = drawWellConstruction(s_, well_.left, y(r.top), well_.left + well_.width, y(r.bottom), r.fill,
+            pipeX_ = drawWellConstruction(s_, well_.left, yIn(r.top), well_.left + well_.width, yIn(r.bottom), r.fill,
                                           pipes, r.pipe1, r.pipe2, 0.1, doubleCased_);
     }
 }
@@ -204,7 +207,10 @@ void WellPage::buildLabels()
 
 void WellPage::drawLabel(const WellLabel& label)
 {
-    if (!(pageTop_ <= label.depth && label.depth < pageBottom_))
+    // A top-of-casing label above the page's top (a stick-up the log is not shifted
+    // for) stands at the column's top, where the casing is cut.
+    const bool aboveTop = label.depth < pageTop_ && page_ == 1 && isTocLabel(label.label);
+    if (!(pageTop_ <= label.depth && label.depth < pageBottom_) && !aboveTop)
         return;
     const QString typed = label.fontSize.trimmed();
     double size = s_.FontSize();
@@ -213,9 +219,9 @@ void WellPage::drawLabel(const WellLabel& label)
     if (size == 0)
         size = 4;
     const double c = label.depth == pageTop_ ? 0 : 1;
-    const double yL = y(label.depth);
     const double keptSize = s_.FontSize();
     setFontSize(s_, size, job_.previewMode);
+    const double yL = aboveTop ? job_.logTop + s_.TextHeight(label.label) / 2 + 0.02 : y(label.depth);
     const QString& text = label.label;
     if (text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"))) {
         const bool leftOfWell = remarks_.left < well_.left;
@@ -257,7 +263,7 @@ void WellPage::drawWellBox()
     const int pen = s_.DrawWidth();
     setPen(15);
     const double hx = halfPenX(), hy = halfPenY();
-    openBox(well_.left + hx, well_.left + well_.width - hx, y(1.5), y(0) + hy);
+    openBox(well_.left + hx, well_.left + well_.width - hx, yIn(1.5), yIn(0) + hy);
     s_.setDrawWidth(pen);
 }
 
@@ -266,7 +272,7 @@ void WellPage::drawStickups()
     const double centre = well_.left + well_.width / 2;
     for (int i = 0; i < pipes_; ++i) {
         const double h = g_.stickup(i) * factor();
-        const double yTop = y(-h) + halfPenY(), yGround = y(0);
+        const double yTop = yIn(-h) + halfPenY(), yGround = yIn(0);
         double xa = centre - 0.05, xb = centre + 0.05;
         if (pipes_ == 2) {
             xa = i == 0 ? centre - 0.125 : centre + 0.025;
@@ -287,7 +293,7 @@ void WellPage::drawProtector()
     const double height = numeric(typed) ? leadingNumber(typed) : 0;
     const int pen = s_.DrawWidth();
     setPen(6);
-    const double yTop = y(-height) + halfPenY(), yGround = y(0);
+    const double yTop = yIn(-height) + halfPenY(), yGround = yIn(0);
     const double penInches = s_.ScaleX(s_.DrawWidth(), draw::kPixels, draw::kInches);
     const double xL = well_.left + 1.25 * penInches, xR = well_.left + well_.width - 1.25 * penInches;
     const double tab = well_.width / 10;

@@ -4,6 +4,7 @@
 
 #include <draw/DrawingSurface.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <stdexcept>
@@ -154,7 +155,9 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
 
     WrapOptions paragraph = options;
     paragraph.width = width;
-    for (const QString& part : text.split(kCrLf)) {
+    // A line typed in any convention (CR LF, CR, LF) starts a new line in the column.
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
+    for (const QString& part : text.split(kLineBreak)) {
         reportingFailures(QString::fromLatin1(source), [&] {
             surface.setCurrentX(x0);
             printwrapm(surface, part, paragraph);

@@ -14,6 +14,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace stratik {
 namespace {
@@ -66,7 +69,7 @@ void frmSpellCheck::buildControls()
 
     const std::pair<const char*, const char*> buttons[] = {{"cmdSkip", "&Ignore"},
                                                            {"cmdInsert", "&Change"},
-                                                           {"cmdSuggest", "&Suggest"},
+                                                           {"cmdSuggest", "S&uggest"},
                                                            {"Command1", "&Add"},
                                                            {"cmdCancel", "&Stop Spell Check"}};
     int top = 16;
@@ -192,6 +195,7 @@ bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
 
     if (!findNextMisspelledWord(selStart(txtbox)))
         return true;
+    placeFor(txtbox);
     show();
     raise();
     // Activating the dialog can take the selection from a control in another
@@ -216,8 +220,61 @@ bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
     return !stopRequested_;
 }
 
+void frmSpellCheck::placeFor(const QWidget* control)
+{
+    const QRect text(control->mapToGlobal(QPoint(0, 0)), control->size());
+    // The frame as the window manager draws it (a guess for its title bar before
+    // the first showing).
+    const QRect frame = frameGeometry();
+    const QMargins strut = isVisible() || placedAt_ ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                                                               frame.right() - geometry().right(),
+                                                               frame.bottom() - geometry().bottom())
+                                                    : QMargins(4, 30, 4, 4);
+    const QSize outer = size().grownBy(strut);
+    if (placedAt_) {
+        if (!QRect(*placedAt_, outer).intersects(text)) {
+            move(*placedAt_);
+            return;
+        }
+    }
+    const QScreen* screen = control->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int gap = 8;
+    // Placed clear of the text's whole group (the header frame it is in), the
+    // dialog can stay put for the group's other texts too.
+    const QWidget* group = control;
+    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QGroupBox*>(w)) {
+            group = w;
+            break;
+        }
+    const QRect clear = QRect(group->mapToGlobal(QPoint(0, 0)), group->size()) | text;
+    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())); };
+    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())); };
+    const QPoint candidates[] = {
+        {clampX(text.left()), clear.bottom() + 1 + gap},           // below the group
+        {clampX(text.left()), clear.top() - gap - outer.height()},  // above it
+        {clear.right() + 1 + gap, clampY(text.top())},              // right of it
+        {clear.left() - gap - outer.width(), clampY(text.top())},   // left of it
+        {clampX(text.left()), text.bottom() + 1 + gap},            // else just below the text
+        {clampX(text.left()), text.top() - gap - outer.height()},   // or just above it
+    };
+    for (const QPoint& at : candidates) {
+        const QRect place(at, outer);
+        if (area.contains(place) && !place.intersects(text)) {
+            move(at);
+            placedAt_ = at;
+            return;
+        }
+    }
+}
+
 void frmSpellCheck::finish()
 {
+    if (isVisible())
+        placedAt_ = pos();
     hide();
     if (loop_)
         loop_->quit();

@@ -7,6 +7,8 @@
 #include "spell/clsWordTree.h"
 
 #include <QDialog>
+
+#include <optional>
 #include <QPointer>
 #include <QString>
 
@@ -89,6 +91,10 @@ private:
     QString originalText_;
     WordSpan shownSpan_;
     QEventLoop* loop_ = nullptr;
+    // Where the dialog stands: kept from text to text, so its buttons stay under
+    // the mouse, and moved only when it would cover the text being checked.
+    std::optional<QPoint> placedAt_;
+    void placeFor(const QWidget* control);
 
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;

@@ -3,7 +3,14 @@
 #include "core/Strings.h"
 #include "templates/TemplateTables.h"
 
+#include "core/FormUtils.h"
+
 #include <grid/QV_Grid.h>
+
+#include <QFontMetrics>
+#include <QStyle>
+
+#include <algorithm>
 #include <text/numbers.h>
 
 namespace stratik {
@@ -34,9 +41,35 @@ void setUpColumnsGrid(QV_Grid& grid)
         for (const QString& item : items)
             grid.ComboBoxAddItem(col, item);
     }
-    grid.AutoColWidth();
-    grid.ColWidthAuto(kColDescription);
+    fitColumnsGrid(grid);
     grid.LoadRecord(false);
+}
+
+int fitColumnsGrid(QV_Grid& grid)
+{
+    const QFontMetrics metrics(grid.font());
+    const int padding = 12;
+    const int arrow = grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    std::vector<int> widths(size_t(std::max(grid.Cols(), 0)));
+    int others = 0;
+    for (int c = 0; c < grid.Cols(); ++c) {
+        int widest = 0;
+        for (int r = 0; r < grid.Rows(); ++r)
+            widest = std::max(widest, metrics.horizontalAdvance(cell(grid, r, c).trimmed()));
+        const bool dropDown = c == kColEnabled || c == kColMapsTo || c == kColTicks || c == kColRotation;
+        widths[size_t(c)] = widest + padding + (dropDown ? arrow : 0);
+        if (c != kColDescription)
+            others += widths[size_t(c)];
+    }
+    const int total = others + (kColDescription < grid.Cols() ? widths[size_t(kColDescription)] : 0);
+    // The description takes the rest of the grid's width, beside its scroll bar.
+    if (kColDescription < grid.Cols()) {
+        const int rest = grid.width() - others - arrow - 4;
+        widths[size_t(kColDescription)] = std::max(widths[size_t(kColDescription)], rest);
+    }
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.ColWidth(c, pixelsToTwips(widths[size_t(c)]));
+    return total + arrow + 4;
 }
 
 QString cell(const QV_Grid& grid, int row, int col)

@@ -19,6 +19,11 @@ inline constexpr double kFirstLeft = 0.35, kSecondLeft = 0.65;
 // Empties the grid and gives it 8 columns and 5 rows, the headings and the pick lists.
 void setUpColumnsGrid(QV_Grid& grid);
 
+// Sizes the grid's columns to their texts (headings and cells, a drop-down column
+// with room for its arrow); the description column also takes what is left of the
+// grid's width. Returns the pixels the columns need side by side.
+int fitColumnsGrid(QV_Grid& grid);
+
 // The cell's text, "" for a cell outside the grid.
 QString cell(const QV_Grid& grid, int row, int col);
 // True when the row's "Enabled" cell is exactly "Yes".

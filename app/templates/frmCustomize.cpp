@@ -23,10 +23,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace stratik {
 namespace {
@@ -127,7 +130,9 @@ void frmCustomize::buildPages()
     auto* bottom = new QHBoxLayout;
     txtLengthUnits_ = named(new QPlainTextEdit, QStringLiteral("txtLengthUnits"));
     txtLengthUnits_->setReadOnly(true);
-    txtLengthUnits_->setMaximumHeight(70);
+    // Tall enough for its five lines.
+    txtLengthUnits_->setFixedHeight(txtLengthUnits_->fontMetrics().lineSpacing() * 5 +
+                                    2 * (txtLengthUnits_->frameWidth() + 4));
     bottom->addWidget(txtLengthUnits_, 1);
     auto* buttons = new QVBoxLayout;
     auto* ok = named(new QPushButton(QStringLiteral("OK")), QStringLiteral("cmdOK"));
@@ -227,6 +232,7 @@ void frmCustomize::buildPages()
         v->addLayout(checks);
         grid_ = named(new QV_Grid, QStringLiteral("QVGrid_Columns"));
         grid_->setMinimumHeight(150);
+        grid_->installEventFilter(this);
         v->addWidget(grid_, 1);
         connect(grid_, &QV_Grid::LeaveCell, this, &frmCustomize::updateWidthRemaining);
         connect(grid_, &QV_Grid::CellComboBoxChange, this, &frmCustomize::updateWidthRemaining);
@@ -330,13 +336,13 @@ QWidget* frmCustomize::buildGeneralPage()
     add(logo, 2, QStringLiteral("Y-Coord"), 6);
     add(logo, 3, QStringLiteral("Width"), 7);
 
-    QGridLayout* footer = group("Footer", 1, 0);
+    QGridLayout* footer = group("Footer", 1, 1);
     add(footer, 0, QStringLiteral("X-Coord"), 12);
     add(footer, 1, QStringLiteral("Y-Coord"), 13);
     add(footer, 2, QStringLiteral("Rotation"), 14);
     add(footer, 3, QStringLiteral("Font Size"), 15);
 
-    QGridLayout* figure = group("Figure Number", 1, 1);
+    QGridLayout* figure = group("Figure Number", 0, 2);
     txtFigureText_ = named(new QLineEdit(QStringLiteral("Figure")), QStringLiteral("txtFigureText"));
     add(figure, 0, QStringLiteral("Text"), -1, txtFigureText_);
     add(figure, 1, QStringLiteral("X-Coord"), 16);
@@ -344,7 +350,7 @@ QWidget* frmCustomize::buildGeneralPage()
     add(figure, 3, QStringLiteral("Alignment"), 18);
     add(figure, 4, QStringLiteral("Font Size"), 19);
 
-    QGridLayout* sheet = group("Sheet Number", 2, 0);
+    QGridLayout* sheet = group("Sheet Number", 1, 0);
     add(sheet, 0, QStringLiteral("X-Coord"), 20);
     add(sheet, 1, QStringLiteral("Y-Coord"), 21);
 
@@ -354,13 +360,15 @@ QWidget* frmCustomize::buildGeneralPage()
     boundaries->addWidget(box(checkDoubleBottom_, QStringLiteral("checkDoubleBottom"),
                               QStringLiteral("Double line at bottom of boring")), 1, 0);
 
-    QGridLayout* weight = group("Adjust line weight", 3, 0);
+    QGridLayout* weight = group("Adjust line weight", 2, 0);
     add(weight, 0, QStringLiteral("Multiplier"), 22);
 
-    QGridLayout* labs = group("Screen Abbreviations for Laboratory Data Columns", 3, 1);
+    QGridLayout* labs = group("Screen Abbreviations for Laboratory Data Columns", 1, 2);
     const int labBoxes[] = {8, 9, 10, 11, 26, 27, 28};
     for (int n = 0; n < 7; ++n)
         add(labs, n, QStringLiteral("Lab %1").arg(n + 1), labBoxes[n]);
+    // Three columns, so the page fits a laptop's screen; spare height stays below.
+    outer->setRowStretch(3, 1);
     return content;
 }
 
@@ -525,8 +533,7 @@ bool frmCustomize::fillfields(const QString& templateFile, QString* error)
     templateXml_ = tree;
     showFields(f);
     drawPreviews();
-    grid_->AutoColWidth();
-    grid_->ColWidthAuto(kColDescription);
+    fitColumnsGrid(*grid_);
     updateWidthRemaining();
     return true;
 }
@@ -572,8 +579,40 @@ void frmCustomize::cmdFilePick_Click()
     pickPictureFile(txtValue_[4], QStringLiteral("Image Files (*.bmp)|*.bmp"));
 }
 
+QSize frmCustomize::startingSize()
+{
+    // Every page at the size its controls ask for, the columns grid with all its
+    // columns side by side, and every tab in sight.
+    QSize pagesNeed = TabStrip1_->sizeHint();
+    for (QWidget* page : frameTabs_)
+        pagesNeed = pagesNeed.expandedTo(pageContent(page)->sizeHint());
+    const QMargins margins = pageContent(frameTabs_[5])->layout()->contentsMargins();
+    pagesNeed.setWidth(std::max(pagesNeed.width(), fitColumnsGrid(*grid_) + margins.left() + margins.right()));
+    const QSize hint = sizeHint();
+    const QSize pagesHint = pages_->sizeHint();
+    QSize need(hint.width() + std::max(0, pagesNeed.width() - pagesHint.width()),
+               hint.height() + std::max(0, pagesNeed.height() - pagesHint.height()));
+    need = need.expandedTo(QSize(twipsToPixels(8940), twipsToPixels(5430)));
+    if (const QScreen* s = screen())
+        need = need.boundedTo(s->availableGeometry().size() - QSize(16, 48));  // room for the frame
+    return need;
+}
+
+void frmCustomize::showEvent(QShowEvent* event)
+{
+    if (!sized_) {
+        sized_ = true;
+        resize(startingSize());
+        CenterForm(this, 1);
+    }
+    QDialog::showEvent(event);
+}
+
 bool frmCustomize::eventFilter(QObject* watched, QEvent* event)
 {
+    // The description column takes what the grid's width leaves.
+    if (watched == grid_ && event->type() == QEvent::Resize)
+        fitColumnsGrid(*grid_);
     if (event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         for (int i = 0; i < kSamplerBoxes; ++i)

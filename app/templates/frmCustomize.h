@@ -56,8 +56,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The size the window opens at: what its pages and tabs need, never less than
+    // its design size, never more than the screen.
+    QSize startingSize();
     void buildPages();
     QWidget* buildGeneralPage();
     // The controls' values, and back.
@@ -68,6 +72,7 @@ private:
     void renameSoilType(int i, bool symbolBox);
 
     LogGrids logGrids_;
+    bool sized_ = false;
     QTabBar* TabStrip1_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     std::array<QWidget*, 9> frameTabs_{};

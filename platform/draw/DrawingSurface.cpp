@@ -1,5 +1,7 @@
 #include "draw/DrawingSurface.h"
 
+#include <QRegularExpression>
+
 #include "draw/FontMap.h"
 
 #include <QFont>
@@ -27,9 +29,11 @@ QString shortestNumber(double v) {
 
 QString num(double v) { return QString::number(v, 'g', 10); }
 
+// CR LF, a lone CR and a lone LF each end a line.
 QStringList splitLines(const QString& text) {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
 }
 
@@ -193,7 +197,25 @@ double DrawingSurface::TextHeight(const QString& text) const {
     return fromPx(metrics().lineSpacing() * splitLines(text).size());
 }
 
+bool DrawingSurface::TextPrintedIn(double x1, double y1, double x2, double y2) const {
+    const QRectF area = QRectF(QPointF(toPx(x1), toPx(y1)), QPointF(toPx(x2), toPx(y2))).normalized();
+    for (const QRectF& text : printedText_) {
+        const QRectF both = text.intersected(area);
+        // Lines set one line height apart only touch.
+        if (both.width() > 0.5 && both.height() > 0.05 * text.height()) return true;
+    }
+    return false;
+}
+
 void DrawingSurface::printLine(QPainter* p, const QString& line) {
+    qsizetype first = 0, end = line.size();
+    while (first < end && line.at(first).isSpace()) ++first;
+    while (end > first && line.at(end - 1).isSpace()) --end;
+    if (first < end) {
+        const QFontMetricsF& fm = metrics();
+        const double left = curX_ + (first > 0 ? fm.horizontalAdvance(line.left(first)) : 0.0);
+        printedText_.emplace_back(left, curY_, fm.horizontalAdvance(line.mid(first, end - first)), fm.lineSpacing());
+    }
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));
@@ -208,9 +230,12 @@ void DrawingSurface::Print(const QString& text, bool stayOnLine) {
     QPainter* p = painter();
     const double lineHeight = metrics().lineSpacing();
     const QStringList lines = splitLines(text);
+    // Later lines start below the first, not at the left edge: a text printed into a
+    // column stays in it.
+    const double x0 = curX_;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) {
-            curX_ = 0;
+            curX_ = x0;
             curY_ += lineHeight;
         }
         printLine(p, lines[i]);
@@ -341,12 +366,12 @@ bool DrawingSurface::PaintPicture(const QString& file, double x, double y, doubl
 
 void DrawingSurface::NewPage() {
     report("NewPage", {});
-    resetPosition();
+    beginBlankPage();
 }
 
 void DrawingSurface::EndDoc() {
     report("EndDoc", {});
-    resetPosition();
+    beginBlankPage();
 }
 
 int DrawingSurface::SetPolyFillMode(int mode) {

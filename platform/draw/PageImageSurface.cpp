@@ -21,7 +21,7 @@ void PageImageSurface::allocate() {
     image_.setDotsPerMeterY(dpm);
     image_.fill(Qt::white);
     painter_.begin(&image_);
-    resetPosition();
+    beginBlankPage();
 }
 
 void PageImageSurface::setOrientation(int orientation) {
@@ -34,7 +34,7 @@ void PageImageSurface::clear() {
     painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.fillRect(image_.rect(), Qt::white);
     painter_.restore();
-    resetPosition();
+    beginBlankPage();
 }
 
 }  // namespace draw

@@ -354,3 +354,78 @@ TEST_F(GridTest, AGridEmptiedOfRowsGetsACurrentCellBackWhenRowsReturn)
     EXPECT_EQ(current(), (Cell{0, 1}));
     EXPECT_NO_THROW(grid->Text("x"));
 }
+
+// ---- Tab through the cells, editors inside their cells ----
+
+TEST_F(GridTest, TabWalksTheCellsRowByRowAndLeavesTheGridOnlyFromItsLastCell)
+{
+    // The grid between two boxes of a window, as on a form (made in tab order).
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    grid->setParent(&form);
+    auto* after = new QLineEdit(&form);
+    before->setGeometry(0, 0, 100, 24);
+    grid->setGeometry(0, 30, 640, 200);
+    after->setGeometry(0, 240, 100, 24);
+    form.resize(660, 280);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    shape(3, 3);
+    click(1, 1);
+    type("a");
+    const std::vector<Cell> forward{{1, 2}, {2, 1}, {2, 2}};
+    for (const Cell& expected : forward) {
+        key(Qt::Key_Tab);
+        EXPECT_EQ(current(), expected);
+        EXPECT_EQ(QApplication::focusWidget(), text1()) << "the editor of the new cell is open";
+    }
+    EXPECT_EQ(grid->TextMatrix(1, 1), "a") << "Tab commits the cell it leaves";
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after) << "from the last cell Tab leaves the grid";
+
+    click(2, 1);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(current(), (Cell{1, 2}));
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before) << "from the first cell Shift+Tab leaves the grid";
+    grid->setParent(nullptr);  // the fixture deletes it
+}
+
+TEST_F(ComboGridTest, EnterMovesOnWithoutDroppingTheNextList)
+{
+    grid->AutoComboExpand(true);
+    click(1, 1);
+    ASSERT_TRUE(combo(1)->view()->isVisible()) << "a click drops the list down";
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "SW");
+    EXPECT_EQ(current(), (Cell{1, 2}));
+    ASSERT_TRUE(combo(2)->isVisible());
+    EXPECT_FALSE(combo(2)->view()->isVisible()) << "the next cell's list stays closed";
+    EXPECT_EQ(QApplication::focusWidget(), combo(2));
+    key(Qt::Key_Down);  // so the next key steps through it
+    EXPECT_EQ(combo(2)->currentText(), "SW");
+}
+
+TEST_F(ComboGridTest, EditorsLieInsideTheirCellsAndTheVisibleGrid)
+{
+    grid->ColWidth(1, 1000);
+    grid->ColWidth(2, 1234);
+    grid->ColWidth(3, 20000);  // wider than the grid: partly out of sight
+    QApplication::processEvents();
+    for (int c = 1; c <= 3; ++c) {
+        const QRect at = flex->visualRect(flex->model()->index(1, c));
+        QTest::mouseClick(flex->viewport(), Qt::LeftButton, {}, QPoint(at.left() + 10, at.center().y()));
+        QWidget* editor = c == 3 ? static_cast<QWidget*>(text1()) : combo(c);
+        ASSERT_TRUE(editor->isVisible()) << c;
+        const QRect cell(flex->mapTo(grid, flex->visualRect(flex->model()->index(1, c)).topLeft() +
+                                               flex->viewport()->pos()),
+                         flex->visualRect(flex->model()->index(1, c)).size());
+        const QRect visible(flex->mapTo(grid, flex->viewport()->pos()), flex->viewport()->size());
+        EXPECT_LE(editor->width(), cell.width()) << c;
+        EXPECT_GE(editor->x(), cell.x()) << c;
+        EXPECT_LE(editor->geometry().right(), std::min(cell.right(), visible.right())) << c;
+    }
+}

@@ -97,6 +97,7 @@ private:
     Fit fit_ = Fit::None;
 
     PagePicture* picture_;
+    int pictureLeft_ = 0;  // the page's left edge when not scrolled
     QScrollBar* hscroll_;
     QScrollBar* vscroll_;
     QToolBar* toolbar_;

@@ -40,7 +40,6 @@
 <Header Label="Project:" LabelWidth="Project Location:" ScreenCaptionIndex="1" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.08"></Header>
 <Header Label="Project Location:" LabelWidth="Project Location:" ScreenCaptionIndex="2" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.3"></Header>
 <Header Label="Project Number:" LabelWidth="Project Location:" ScreenCaptionIndex="3" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.52"></Header>
-<Header Label="Log of Boring" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
 <Text LabelType="KeyTitle" LabelWidth="" ScreenCaptionIndex="" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12" Label="Key to Log of Boring" Number="A-1"></Text>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="0.8" Y2="0.8" Width="1"></Line>
 <Line ColumnIndex="1" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="0.35" X2="0.35"></Line>

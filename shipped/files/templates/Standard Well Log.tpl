@@ -40,7 +40,6 @@
 <Header Label="Project:" LabelWidth="Project Location:" ScreenCaptionIndex="1" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.08"></Header>
 <Header Label="Project Location:" LabelWidth="Project Location:" ScreenCaptionIndex="2" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.3"></Header>
 <Header Label="Project Number:" LabelWidth="Project Location:" ScreenCaptionIndex="3" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.52"></Header>
-<Header Label="Log of Boring" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
 <Text LabelType="KeyTitle" LabelWidth="" ScreenCaptionIndex="" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12" Label="Key to Log of Monitoring Well" Number="A-1"></Text>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="0.8" Y2="0.8" Width="1"></Line>
 <Line ColumnIndex="1" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="0.35" X2="0.35"></Line>
@@ -174,7 +173,7 @@
 <Header Label="Project:" LabelWidth="Project Location:" ScreenCaptionIndex="1" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.08"></Header>
 <Header Label="Project Location:" LabelWidth="Project Location:" ScreenCaptionIndex="2" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.3"></Header>
 <Header Label="Project Number:" LabelWidth="Project Location:" ScreenCaptionIndex="3" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.52"></Header>
-<Header Label="Log of Boring" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
+<Header Label="Log of Well" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="0.8" Y2="0.8" Width="1"></Line>
 <Header Label="Date(s) Drilled" LabelWidth="Approximate Surface" ScreenCaptionIndex="5" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="3.55" XCoord="0.08" YCoord="0.84"></Header>
 <Header Label="Logged By" LabelWidth="Approximate Surface" ScreenCaptionIndex="10" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="7.12" XCoord="3.68" YCoord="0.84"></Header>
@@ -194,7 +193,7 @@
 <Header Label="Groundwater Level and Date Measured" LabelWidth="Approximate Surface" ScreenCaptionIndex="8" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="3.55" XCoord="0.08" YCoord="2.19"></Header>
 <Header Label="Hammer Data" LabelWidth="Approximate Surface" ScreenCaptionIndex="18" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="7.12" XCoord="3.68" YCoord="2.19"></Header>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="2.42" Y2="2.42" Width="1"></Line>
-<Header Label="Borehole Backfill" LabelWidth="Approximate Surface" ScreenCaptionIndex="9" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="3.55" XCoord="0.08" YCoord="2.46"></Header>
+<Header Label="Well Completion" LabelWidth="Approximate Surface" ScreenCaptionIndex="9" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="3.55" XCoord="0.08" YCoord="2.46"></Header>
 <Header Label="Location" LabelWidth="Approximate Surface" ScreenCaptionIndex="14" FontName=" " FontSize="7" FontBold="True" ValueFontSize="8" ValueFontBold="False" Centered="False" RightSide="7.12" XCoord="3.68" YCoord="2.46"></Header>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="2.69" Y2="2.69" Width="1"></Line>
 <Line ColumnIndex="" Enabled="Yes" X1="3.6" X2="3.6" Y1="0.8" Y2="2.69" Width="1"></Line>
@@ -224,7 +223,7 @@
 <Header Label="Project:" LabelWidth="Project Location:" ScreenCaptionIndex="1" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.08"></Header>
 <Header Label="Project Location:" LabelWidth="Project Location:" ScreenCaptionIndex="2" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.3"></Header>
 <Header Label="Project Number:" LabelWidth="Project Location:" ScreenCaptionIndex="3" FontName=" " FontSize="8" FontBold="True" ValueFontSize="9" ValueFontBold="False" Centered="False" RightSide="4.6" XCoord="0.1" YCoord="0.52"></Header>
-<Header Label="Log of Boring" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
+<Header Label="Log of Well" LabelWidth="" ScreenCaptionIndex="4" FontName=" " FontSize="12" FontBold="True" ValueFontSize="12" ValueFontBold="False" Centered="True" RightSide="7.1" XCoord="6" YCoord="0.12"></Header>
 <Line ColumnIndex="" Enabled="Yes" X1="0" X2="7.2" Y1="0.8" Y2="0.8" Width="1"></Line>
 <Line ColumnIndex="1" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="0.35" X2="0.35"></Line>
 <Line ColumnIndex="2" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="0.65" X2="0.65"></Line>

@@ -136,6 +136,31 @@ TEST(EditList, ReorderedEntriesComeBackInTheirNewOrder)
     EXPECT_EQ(r.chosen, 0);  // a position, not the entry picked
 }
 
+TEST(EditList, EnterOrADoubleClickPicksTheHighlightedEntry)
+{
+    const QStringList methods{"hollow-stem auger", "rotary wash", "air rotary"};
+    auto r = edit(methods, [](Editor& e) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.d));
+        e.list()->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 5 && (!e.list()->currentItem() || e.list()->currentItem()->text() != "rotary wash"); ++i)
+            QTest::keyClick(e.list(), Qt::Key_Down);
+        QTest::keyClick(e.list(), Qt::Key_Return);
+        EXPECT_FALSE(e.d.isVisible()) << "Enter finishes";
+    });
+    EXPECT_EQ(r.entries, methods);
+    EXPECT_EQ(r.chosen, 1);
+
+    r = edit(methods, [](Editor& e) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&e.d));
+        QListWidget* l = e.list();
+        const QPoint at = l->visualItemRect(l->item(2)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);  // a double click's first press
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(e.d.isVisible()) << "a double click finishes";
+    });
+    EXPECT_EQ(r.chosen, 2);
+}
+
 TEST(EditList, HasNoCloseButtonAndIgnoresEsc)
 {
     frmEditList editor;

@@ -76,10 +76,10 @@ protected:
         QApplication::processEvents();
     }
     // The user entering a header input from the keyboard.
-    void tabInto(int index)
+    void tabInto(int index, Qt::FocusReason reason = Qt::TabFocusReason)
     {
         activate();
-        doc_->inputvalue(index)->setFocus(Qt::TabFocusReason);
+        doc_->inputvalue(index)->setFocus(reason);
         QApplication::processEvents();
         QApplication::processEvents();
     }
@@ -229,11 +229,12 @@ TEST_F(HeaderInputsTest, EnteringACompositeFieldOpensItsDialogOnce)
                 cancel->click();
         });
         const size_t before = responder_.prompts().size();
-        tabInto(c.index);
+        tabInto(c.index, Qt::MouseFocusReason);
         ASSERT_EQ(responder_.prompts().size(), before + 1) << c.form;
         EXPECT_EQ(responder_.prompts().back().text, c.form);
         EXPECT_FALSE(doc_->changeddata()) << c.form;  // cancelled: nothing changed
-        EXPECT_EQ(focused(), doc_->inputvalue(9)) << c.form;
+        // The focus has moved on, so the field does not open its dialog again.
+        EXPECT_NE(focused(), doc_->inputvalue(c.index)) << c.form;
     }
     // The window's own focus moves open nothing.
     doc_->inputvalue(8)->setFocus();
@@ -251,6 +252,7 @@ TEST_F(HeaderInputsTest, GroundwaterOkWritesTheTextAndCancelKeepsIt)
     });
     tabInto(8);
     EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet ATD, 7 feet after 24 hours");
+    EXPECT_EQ(doc_->inputvalue(8)->lineEdit()->cursorPosition(), 0) << "a long text shows its beginning";
 
     doc_->inputvalue(7)->setFocus();
     responder_.answerDialog([](QDialog& d) {
@@ -297,6 +299,43 @@ TEST_F(HeaderInputsTest, AMissingElevationIsAskedForAfterTheDialogWithoutReopeni
     EXPECT_EQ(counting.order[1], "message: Please make sure to input the surface elevation.");
     EXPECT_EQ(counting.order.filter("dialog:").size(), 1);
     EXPECT_EQ(focused(), doc_->inputvalue(17));
+}
+
+// The header inputs that have the focus after each press of key (with modifiers),
+// from input `from`, until the focus leaves the header.
+static QList<int> walk(QWidget* window, int from, Qt::KeyboardModifiers modifiers)
+{
+    QList<int> visited;
+    for (int press = 0; press < 40; ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !window->isAncestorOf(focus))
+            break;
+        QTest::keyClick(focus, Qt::Key_Tab, modifiers);
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+        focus = QApplication::focusWidget();
+        const int index = focus ? focus->property("headerIndex").toInt() : 0;
+        if (index == 0 || index == from)
+            break;
+        visited << index;
+    }
+    return visited;
+}
+
+TEST_F(HeaderInputsTest, TabAndShiftTabWalkTheWholeHeaderOpeningEachCompositeDialogOnce)
+{
+    CountingResponder counting;
+    doc_->inputvalue(1)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(walk(doc_.get(), 1, Qt::NoModifier), (QList<int>{2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(counting.order,
+              (QStringList{"dialog: frmWater", "dialog: frmDrillBit", "dialog: frmElevation", "dialog: frmHammer"}));
+
+    counting.order.clear();
+    doc_->inputvalue(16)->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(walk(doc_.get(), 16, Qt::ShiftModifier), (QList<int>{15, 14, 13, 12, 10, 9, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(counting.order, (QStringList{"dialog: frmDrillBit", "dialog: frmWater"}));
 }
 
 TEST_F(HeaderInputsTest, ArrowKeysDoNotStepThroughThePickList)

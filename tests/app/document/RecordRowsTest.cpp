@@ -263,6 +263,86 @@ TEST_F(RecordRowsTest, SoilTypeCompletesTypingButNotDeleting)
     });
 }
 
+// A key as the user presses it: to the open list when one is shown, else to the focus.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget* target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->focusWidget()
+                                                        : QApplication::focusWidget();
+    if (!target)
+        target = QApplication::activePopupWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
+TEST_F(RecordRowsTest, TabPassesThroughTheSoilTypeAndChoosingATypeSelectsItsOption)
+{
+    fillRow(doc_->QV_Grid1(), 1, kLayer1);
+    open(doc_->QV_Grid1(), 1, [](RecordDialog& d) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto* combo = child<QComboBox>(d, "comboUSCS");
+        d.activateWindow();
+        child<QLineEdit>(d, "txtTop")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        for (int i = 0; i < 80 && QApplication::focusWidget() != combo && !QApplication::activePopupWidget(); ++i)
+            pressKey(Qt::Key_Tab);
+        ASSERT_TRUE(combo->hasFocus() || QApplication::activePopupWidget()) << "Tab reaches the soil type";
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Tab closes the list";
+        EXPECT_FALSE(combo->hasFocus()) << "and moves on";
+        pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_FALSE(combo->hasFocus()) << "Shift+Tab passes back through it";
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+        // Choosing SM from the list selects the SM option.
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        const int row = combo->findText("SM");
+        ASSERT_GE(row, 0);
+        const QModelIndex item = list->model()->index(row, 0);
+        list->scrollTo(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+        QApplication::processEvents();
+        EXPECT_EQ(combo->currentText(), "SM");
+        QRadioButton* sm = nullptr;
+        for (QRadioButton* option : d.findChildren<QRadioButton*>())
+            if (option->objectName().startsWith("optMaterial") && option->text() == "SM")
+                sm = option;
+        ASSERT_NE(sm, nullptr);
+        EXPECT_TRUE(sm->isChecked());
+        press(d, "cmdDone");
+    });
+}
+
+TEST_F(RecordRowsTest, EnterOrSpaceOnARecordGridOpensTheCurrentRowsDialog)
+{
+    fillRow(doc_->QV_Grid1(), 1, kLayer1);
+    fillRow(doc_->QV_Grid1(), 2, kLayer2);
+    struct Case { QV_Grid* grid; int tab; Qt::Key key; const char* form; };
+    const Case cases[] = {{doc_->QV_Grid1(), 0, Qt::Key_Return, "frmLayers"},
+                          {doc_->QV_Grid2(), 1, Qt::Key_Space, "frmSamples"},
+                          {doc_->QV_Grid3(), 2, Qt::Key_Enter, "frmImages"}};
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    for (const Case& c : cases) {
+        doc_->TabStrip1()->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        auto* view = c.grid->findChild<QAbstractItemView*>("MSFlexGrid1");
+        view->setFocus(Qt::TabFocusReason);
+        int opened = -1;
+        responder_.answerDialog([&](QDialog& d) {
+            EXPECT_EQ(d.objectName(), c.form);
+            opened = qobject_cast<RecordDialog*>(&d)->recordnumber;
+            press(d, "cmdDone");
+        });
+        QTest::keyClick(view, c.key);
+        QTest::qWait(20);
+        EXPECT_EQ(responder_.pending(), 0) << c.form;
+        EXPECT_EQ(opened, 1) << c.form;
+    }
+}
+
 TEST_F(RecordRowsTest, UnknownSamplerTypeWarnsOnceAndIsKept)
 {
     for (int i = 1; i <= 9; ++i)

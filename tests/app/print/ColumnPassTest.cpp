@@ -6,6 +6,7 @@
 #include "core/Units.h"
 #include "print/ColumnPass.h"
 #include "render/ColumnHeadings.h"
+#include "render/FontSize.h"
 
 #include <draw/RecordingSurface.h>
 
@@ -70,6 +71,32 @@ TEST_F(ColumnPassTest, DepthScaleTickMarksGolden)
     page.clearLines();
     printusingtemplate_column(page, job, depthColumn("left"), 2);
     EXPECT_EQ(labels(), (QStringList{"20", "25", "30", "35", "40", "45", "50"}));
+}
+
+TEST_F(ColumnPassTest, AOneLineHeadingStandsAboveTheColumnTopLine)
+{
+    // The shipped description heading: 8 pt bold, offset 0.1 inch (0.05 doubled), less
+    // than its own height.
+    HeadingColumn c;
+    c.type = "materialdescription";
+    c.caption = "MATERIAL DESCRIPTION";
+    c.titleWidth = 2.7;
+    c.left = 3.25;
+    c.width = 2.7;
+    c.top = 4.28;
+    c.columnLength = 5.67;
+    c.tickMarks = "none";
+    c.titleFontSize = 8;
+    c.titleBold = true;
+    c.verticalTextOffset = 0.1;
+    printusingtemplate_column(page, job, c, 1);
+    const QStringList prints = calls({"Print"}).filter("MATERIAL DESCRIPTION");
+    ASSERT_EQ(prints.size(), 1);
+    const double y = prints[0].section('"', -1).section(' ', 2, 2).toDouble();
+    setFontSize(page, 8, false);
+    page.setFontBold(true);
+    EXPECT_LE(y + page.TextHeight("MATERIAL DESCRIPTION"), c.top) << prints[0].toStdString();
+    EXPECT_GT(y, c.top - 0.2);
 }
 
 TEST_F(ColumnPassTest, ElevationScaleRunsFromTheSurfaceElevationLessThePageDepths)

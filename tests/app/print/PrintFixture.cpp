@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "document/DatasetLoader.h"
 #include "print/PrintJob.h"
+#include "render/HatchPattern.h"
 #include "render/PrintValues.h"
 #include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
@@ -19,6 +20,9 @@ void PrintFixture::SetUp()
     qputenv("STRATIK_HOME", home_.path().toUtf8());
     stratik::forgetProgramFolder();
     QDir(home_.path()).mkpath("templates");
+    // Printing as installed: with the shipped pattern file beside the program.
+    QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/hatch.ini"), home_.path() + "/hatch.ini");
+    stratik::hatchFile.clear();
     stratik::resetProgramState();
     stratik::resetPrintValues();
     stratik::mainForm = &link_;

@@ -1,6 +1,6 @@
 #pragma once
 // A print job's surroundings without a main window: a temporary program folder with
-// the shipped templates, a stand-in main window naming the current template, one
+// the shipped pattern file and templates, a stand-in main window naming the current template, one
 // document window holding the log, and scripted dialog answers.
 #include "core/ProgramState.h"
 #include "core/XmlNode.h"

@@ -132,6 +132,18 @@ TEST_F(PrintJobTest, UnknownSamplerTypesAreListedOnceTheJobEnds)
     EXPECT_EQ(responder_.messageTexts().size(), 1);
 }
 
+TEST_F(PrintJobTest, AMissingPatternFileIsSaidOnceAndTheLogStillPrints)
+{
+    const QString hatch = file("hatch.ini");
+    ASSERT_TRUE(QFile::remove(hatch));
+    responder_.answerMessage(ui::Answer::Ok);
+    printToPdf(3, file("nohatch.pdf"));
+    EXPECT_EQ(pdfPages(file("nohatch.pdf")), "4 612 x 792");
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_EQ(responder_.messageTexts()[0],
+              "The hatch pattern file \"" + hatch + "\" is missing, so material patterns cannot be drawn.");
+}
+
 TEST_F(PrintJobTest, PrintToPdfAsksForTheFileAndCancelDrawsNothing)
 {
     printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);

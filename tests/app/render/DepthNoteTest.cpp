@@ -17,9 +17,13 @@ TEST(DepthNote, ConvertsNumbersFollowedByTheUnitWord)
         {"Bottom of Boring at 25 feet", "feet", "meters", 0.3048, "Bottom of Boring at 7.62 meters"},
         {"Bottom of Boring at 25 feet", "feet", "feet", 1, "Bottom of Boring at 25 feet"},
         {"TOC 12.5 ft", "ft", "m", 0.3048, "TOC 3.81 m"},
-        // Whole words only: "from" keeps its "m"; numbers without the unit stay.
-        {"TOC 12.5 ft from ft 3", "ft", "m", 0.3048, "TOC 3.81 m from m 3"},
-        {"Bottom of Boring at 25 feet.", "feet", "meters", 0.3048, "Bottom of Boring at 25 meters."},
+        // Number and unit convert together or not at all: "from" keeps its "ft", a unit
+        // without a number and a number without the unit stay as written.
+        {"TOC 12.5 ft from ft 3", "ft", "m", 0.3048, "TOC 3.81 m from ft 3"},
+        {"Bottom of Boring at 61.5 feet.", "feet", "meters", 0.3048, "Bottom of Boring at 18.75 meters."},
+        {"at 10 feet, then 20 feet;", "feet", "meters", 0.3048, "at 3.05 meters, then 6.1 meters;"},
+        {"several feet of fill", "feet", "meters", 0.3048, "several feet of fill"},
+        {"2 feetish", "feet", "meters", 0.3048, "2 feetish"},
         {"Bottom of  Boring at 10 feet ", "feet", "meters", 0.3048, "Bottom of  Boring at 3.05 meters"},
         {"12 m", "m", "ft", 3.2808399, "39.37 ft"},
     };

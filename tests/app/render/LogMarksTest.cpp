@@ -137,8 +137,19 @@ TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
     EXPECT_TRUE(prints[2].startsWith("Print \" 90 \""));
     // Ticks to the right; 90 stands at the foot.
     EXPECT_TRUE(calls({"Line"}).contains("Line 2 6 2.1 6"));
-    const double y = prints[2].section(' ', 5, 5).toDouble();  // Print " 90 " x y
-    EXPECT_NEAR(y, 6 - 0.07, 0.03);  // centred on the foot in an 8 pt line
+    // The labels at the ends stand inside the scale, clear of the frame lines at its
+    // top (1) and foot (6), as near their ticks as that allows.
+    page.setFontSize(8);
+    page.setFontBold(true);
+    const double h = page.TextHeight("90");
+    const double top = prints[0].section(' ', 5, 5).toDouble();  // Print " 100 " x y
+    const double foot = prints[2].section(' ', 5, 5).toDouble();
+    EXPECT_GT(top, 1);
+    EXPECT_LT(top, 1 + 0.05);
+    EXPECT_LT(foot + h, 6);
+    EXPECT_GT(foot + h, 6 - 0.05);
+    // A label between the ends is centred on its tick.
+    EXPECT_NEAR(prints[1].section(' ', 5, 5).toDouble(), 3.5 - h / 2, 1e-6);
 }
 
 TEST_F(LogMarks, ScalesThatCannotBeDrawn)

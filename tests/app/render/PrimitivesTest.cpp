@@ -1,6 +1,7 @@
 // Text and shape primitives, on an inch surface. Golden recordings hold the edge
 // cases whose numbers were checked by hand.
 #include "RenderTest.h"
+#include "render/FontSize.h"
 #include "render/PrintJobState.h"
 #include "render/Primitives.h"
 
@@ -67,6 +68,22 @@ TEST_F(PrimitivesTest, RotatedTextGolden)
     expectGolden("rotated_text.txt", page.lines().filter(QRegularExpression("^(RotatedText|FontSize) ")));
 }
 
+TEST_F(PrimitivesTest, TurnedLinesStandAtLeastTheirCharacterHeightApartInThePreviewAndOnPaper)
+{
+    // "Dry Unit Weight, pcf" in two lines, as the column heading, at the preview's 120 dpi
+    // and the printer's 600.
+    for (const double dpi : {120.0, 600.0}) {
+        draw::RecordingSurface surface{dpi, 8.5, 11, draw::kInches};
+        job.previewMode = dpi < 200;
+        printRotatedText(surface, job, 4, 5, "Dry Unit Weight, pcf", 90, 7, 0.6);
+        const QStringList lines = surface.lines().filter(QRegularExpression("^RotatedText "));
+        ASSERT_EQ(lines.size(), 2) << dpi;
+        // RotatedText "text" | x y angle charHeight (pixels)
+        auto field = [](const QString& line, int k) { return line.section(" | ", 1).section(' ', k, k).toDouble(); };
+        EXPECT_GE(field(lines[1], 0) - field(lines[0], 0), field(lines[0], 3) - 0.5) << dpi;
+    }
+}
+
 TEST_F(PrimitivesTest, RotatedTextFailsOnSixLinesAndNeverUsesAFontUnderSixPixels)
 {
     EXPECT_THROW(printRotatedText(page, job, 1, 1, "a b c d e f", 90, 8, 0.01), std::out_of_range);
@@ -106,13 +123,49 @@ TEST_F(PrimitivesTest, MarkedTextWithMarkersCentresItsLinesOnX)
 
 TEST_F(PrimitivesTest, MarkedTextLabelAndValue)
 {
-    // An empty width sample takes the one-line case; a label with a line break, or one
-    // wider than the sample, the two-part case with the value right of the sample.
+    // An empty width sample takes the one-line case; a label with a line break, or a
+    // width sample, the two-part case with the value right of the sample.
     printMarkedText(page, job, 1, 1, "PROJECT:", "", "Main Street", 7, {}, false, 4);
     page.Print();
     job.headerValueFontBold = true;
     printMarkedText(page, job, 1, 2, "DRILLING\r\nMETHOD:", "DRILLING ", "Hollow stem auger", 7, 9, false, 4);
     expectGolden("marked_text_label_value.txt", calls());
+}
+
+TEST_F(PrimitivesTest, AHeaderValuePrintsInItsOwnFontInItsColumnAndBoldLabelsAreMeasuredBold)
+{
+    job.headerFontBold = true;
+    setFontSize(page, 7, false);
+    page.setFontBold(true);
+    const double column = 1 + page.TextWidth("Approximate Surface  ");
+    const double labelWidth = page.TextWidth("Project Location:");
+    page.setFontBold(false);
+    for (const char* value : {"Carlson", "Cascade Exploration Drilling"}) {
+        page.clearLines();
+        printMarkedText(page, job, 1, 1, "Logged By", "Approximate Surface", value, 7, 8, false, 7);
+        const QStringList lines = page.lines();
+        double size = 0;
+        bool bold = false, found = false;
+        for (const QString& line : lines) {
+            if (line.startsWith("FontSize "))
+                size = line.section(' ', 1, 1).toDouble();
+            if (line.startsWith("FontBold "))
+                bold = line.section(' ', 1, 1) == "1";
+            if (line.startsWith(QStringLiteral("Print \"") + value)) {
+                found = true;
+                EXPECT_NEAR(line.section('"', -1).section(' ', 1, 1).toDouble(), column, 1e-6) << value;
+                EXPECT_NEAR(size, 8, 0.1) << value;
+                EXPECT_FALSE(bold) << value;
+            }
+            EXPECT_FALSE(line.contains("Logged By " + QString::fromLatin1(value))) << line.toStdString();
+        }
+        EXPECT_TRUE(found) << value << "\n" << lines.join("\n").toStdString();
+    }
+    // A bold label as wide as its bold width sample stays on one line.
+    ASSERT_GT(labelWidth, 0);
+    page.clearLines();
+    printMarkedText(page, job, 1, 1, "Project Location:", "Project Location:", "1400 Alder Street", 8, 9, false, 4.6);
+    EXPECT_EQ(page.lines().filter("Print \"Project Location:\"").size(), 1) << page.lines().join("\n").toStdString();
 }
 
 TEST_F(PrimitivesTest, RoundBoxWithoutALogoHasFourSidesAndFourCorners)

@@ -5,6 +5,8 @@
 
 #include <ui/ScriptedResponder.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace stratik;
@@ -149,13 +151,16 @@ TEST_F(SamplesColumnTest, WaterMarksStandAtTheDepthsOfTheText)
 {
     const struct {
         const char* text;
-        QStringList marks;  // labels drawn on page 1
+        QStringList marks;    // labels drawn on page 1
+        QList<double> depths; // the water line of each, in the same order
     } cases[] = {
-        {"12.5 ft ATD", {"(ATD)"}},
-        {"10 ft after 24 hours", {"(after 24 hours)"}},
-        {"12.5 ft ATD, 10 ft after 24 hours", {"(ATD)", "(after 24 hours)"}},
-        {"10.0 ft measured on 5/12/2004", {"5/12/2004"}},
-        {"Not Measured", {}},
+        {"12.5 ft ATD", {"(ATD)"}, {12.5}},
+        {"10 ft after 24 hours", {"(after 24 hours)"}, {10}},
+        {"12.5 ft ATD, 10 ft after 24 hours", {"(ATD)", "(after 24 hours)"}, {12.5, 10}},
+        {"10.0 ft measured on 5/12/2004", {"5/12/2004"}, {10}},
+        // Every level of the text at its own depth with its own label.
+        {"15.2 ft ATD, 13.1 ft measured on 3/27/2024", {"3/27/2024", "(ATD)"}, {13.1, 15.2}},
+        {"Not Measured", {}, {}},
     };
     for (const auto& c : cases) {
         log.header[8] = QLatin1String(c.text);
@@ -165,6 +170,14 @@ TEST_F(SamplesColumnTest, WaterMarksStandAtTheDepthsOfTheText)
         for (const QString& text : printed())
             labels << text;
         EXPECT_EQ(labels, c.marks) << c.text;
+        // The water line runs left from the description column's right edge (4.1).
+        QList<double> depths;
+        for (const QString& line : onPage({"Line"})) {
+            const QStringList v = line.split(' ');
+            if (v[1].toDouble() == 4.1 && std::abs(v[3].toDouble() - 3.95) < 1e-9)
+                depths << std::round((v[2].toDouble() - 2) / 0.4 * 100) / 100;
+        }
+        EXPECT_EQ(depths, c.depths) << c.text;
         // Nothing above the ground: every mark lies inside the log.
         for (const QString& line : onPage({"Line"}))
             EXPECT_GE(line.section(' ', 2, 2).toDouble(), 1.9) << c.text << " " << line.toStdString();

@@ -112,11 +112,15 @@ TEST_F(WordWrapTest, AnEmptyTextPrintsNothingAndKeepsThePosition)
 
 TEST_F(WordWrapTest, ParagraphsStartAtTheSameXOneBelowTheOther)
 {
-    page.setCurrentX(2);
-    page.setCurrentY(1);
-    printwrap(page, "one\r\ntwo", {.width = chars(8)});
-    EXPECT_EQ(printed(), (QStringList{"one", "two"}));
-    EXPECT_EQ(page.lines().filter(QRegularExpression("^Print \"[a-z]+\" 2 ")).size(), 2);
+    // CR LF, a lone CR and a lone LF (as pasted from other programs) all start a paragraph.
+    for (const char* text : {"one\r\ntwo\r\nsix", "one\rtwo\rsix", "one\ntwo\nsix", "one\ntwo\r\nsix"}) {
+        page.clearLines();
+        page.setCurrentX(2);
+        page.setCurrentY(1);
+        printwrap(page, QLatin1String(text), {.width = chars(8)});
+        EXPECT_EQ(printed(), (QStringList{"one", "two", "six"})) << text;
+        EXPECT_EQ(page.lines().filter(QRegularExpression("^Print \"[a-z]+\" 2 ")).size(), 3) << text;
+    }
 }
 
 TEST_F(WordWrapTest, ANegativeOrZeroHeightNeverShrinks)

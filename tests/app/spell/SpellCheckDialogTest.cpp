@@ -66,7 +66,7 @@ TEST_F(SpellCheckDialogTest, ControlsCarryTheirNamesAndCaptions)
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(d->findChild<QLabel*>(name)->text(), caption) << name;
     const std::pair<const char*, const char*> buttons[] = {
-        {"cmdSkip", "&Ignore"}, {"cmdInsert", "&Change"}, {"cmdSuggest", "&Suggest"}, {"Command1", "&Add"},
+        {"cmdSkip", "&Ignore"}, {"cmdInsert", "&Change"}, {"cmdSuggest", "S&uggest"}, {"Command1", "&Add"},
         {"cmdCancel", "&Stop Spell Check"}};
     for (const auto& [name, caption] : buttons)
         EXPECT_EQ(d->findChild<QPushButton*>(name)->text(), caption) << name;

@@ -263,3 +263,24 @@ TEST_F(SpellWalkTest, AChangeInALongCellKeepsTheWholeText)
     EXPECT_EQ(driver_.words(), QStringList{"Siltt"});
     EXPECT_EQ(layers->TextMatrix(1, 6), text + "silt");
 }
+
+TEST_F(SpellWalkTest, TheDialogStaysWhereItIsAndLeavesTheCheckedTextInSight)
+{
+    doc_->inputvalue(1)->setEditText("Teh project");
+    doc_->inputvalue(3)->setEditText("Projct");
+    std::vector<QRect> frames, texts;
+    driver_.then(
+        [&](frmSpellCheck& d) {
+            frames.push_back(d.frameGeometry());
+            const QLineEdit* text = d.checkedControl();
+            texts.emplace_back(text->mapToGlobal(QPoint(0, 0)), text->size());
+            // The user's click on "Ignore", where the next click will land too.
+            QTest::mouseClick(d.findChild<QPushButton*>("cmdSkip"), Qt::LeftButton);
+        },
+        2);
+    doc_->checkspelling();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << "the dialog does not move between texts";
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_FALSE(frames[i].intersects(texts[i])) << "the dialog covers the text it checks, stop " << i;
+}

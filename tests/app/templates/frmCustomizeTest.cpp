@@ -63,7 +63,9 @@ TEST_F(EditorWindow, PagesTabsButtonsAndHelpTextAreThere)
 {
     frmCustomize& w = open(writeTemplate());
     EXPECT_EQ(w.windowTitle(), "Template Customization");
-    EXPECT_EQ(w.size(), QSize(596, 362));
+    // It opens at the size its pages need, never below its design size.
+    EXPECT_GE(w.width(), 596);
+    EXPECT_GE(w.height(), 362);
     auto* tabs = control<QTabBar>("TabStrip1");
     const struct {
         const char* caption;

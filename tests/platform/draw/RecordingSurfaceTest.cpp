@@ -96,11 +96,16 @@ TEST(DrawingSurface, TextWithLineBreaksMeasuresAllItsLines) {
     EXPECT_NEAR(s.TextWidth(a + QStringLiteral("\r\n") + b), s.TextWidth(b), 1e-9);
     EXPECT_NEAR(s.TextHeight(QString()), s.TextHeight(a), 1e-9);
 
-    s.setCurrentX(1);
-    s.setCurrentY(1);
-    s.Print(a + QStringLiteral("\r\n") + b, true);
-    EXPECT_NEAR(s.CurrentX(), s.TextWidth(b), 1e-9);  // second line starts at the left edge
-    EXPECT_NEAR(s.CurrentY(), 1 + s.TextHeight(a), 1e-9);
+    // Each kind of line break starts the next line below the first, where it started.
+    for (const char* lineBreak : {"\r\n", "\r", "\n"}) {
+        const QString text = a + QLatin1String(lineBreak) + b;
+        EXPECT_NEAR(s.TextHeight(text), 2 * s.TextHeight(a), 1e-9) << lineBreak;
+        s.setCurrentX(1);
+        s.setCurrentY(1);
+        s.Print(text, true);
+        EXPECT_NEAR(s.CurrentX(), 1 + s.TextWidth(b), 1e-9) << lineBreak;
+        EXPECT_NEAR(s.CurrentY(), 1 + s.TextHeight(a), 1e-9) << lineBreak;
+    }
 }
 
 TEST(DrawingSurface, FontSizeReadsTheSizeActuallyUsed) {

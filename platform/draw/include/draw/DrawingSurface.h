@@ -4,6 +4,7 @@
 // (1 twips, 3 device pixels, 5 inches) with the origin at the page's top left and y
 // growing downwards; the device calls take device pixels.
 #include <QPoint>
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
@@ -61,7 +62,8 @@ public:
     void setCurrentX(double x);
     void setCurrentY(double y);
 
-    // Prints text at the current point (CR LF starts a new line at the left edge).
+    // Prints text at the current point; CR LF, CR and LF each start a new line below
+    // the first, at the x where the text started.
     // stayOnLine (";"): the point stays behind the text; otherwise it goes to the left
     // edge, one text height down.
     void Print(const QString& text, bool stayOnLine = false);
@@ -73,6 +75,10 @@ public:
     // Width of the widest line and height of all lines of text, in current units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // True when text printed on this page (with Print, each line from its first to its
+    // last visible character, one line height tall) meets the rectangle's inside
+    // (current units), so a label can look for a place where it covers no text.
+    bool TextPrintedIn(double x1, double y1, double x2, double y2) const;
 
     // Font; "Arial", "Times New Roman", "Courier New" and "MS Sans Serif" map to
     // installed fonts of the same metrics.
@@ -144,7 +150,12 @@ protected:
     virtual void trace(const QString&) {}
     void setTracing(bool on) { tracing_ = on; }
     void setPageInches(double width, double height);
-    void resetPosition() { curX_ = curY_ = 0; }
+    // A blank page begins: the current point at the top left, no text printed.
+    void beginBlankPage()
+    {
+        curX_ = curY_ = 0;
+        printedText_.clear();
+    }
 
 private:
     double unitsPerInch(int mode) const;
@@ -162,6 +173,7 @@ private:
     double pageWpx_, pageHpx_;
     int scaleMode_;
     double curX_ = 0, curY_ = 0;  // device pixels
+    std::vector<QRectF> printedText_;  // device pixels, lines printed on this page
     QString fontName_ = QStringLiteral("Arial");
     int fontPx_;
     bool bold_ = false, underline_ = false;

@@ -1,0 +1,245 @@
+// Every printed page as a client gets it: each log of the sample file with each
+// shipped template, and the hard cases (a feet log in metres, blank forms with a log
+// open, a log fitted to one sheet, a long description at the page foot, a well with
+// stick-up and no shift, descriptions with line breaks), printed to PDF. The words of
+// each page are read back with their boxes (pdftotext -bbox); no word may be printed
+// over another word, and none may leave the page frame but the footer and figure
+// label below it. The pages are kept as PNG beside the tests for a person to look at.
+#include "PrintFixture.h"
+
+#include "document/WindowLog.h"
+#include "print/PrintJob.h"
+#include "render/HatchPattern.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <optional>
+
+using namespace stratik;
+
+namespace {
+
+const QString kSample = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
+constexpr double kPoint = 72;   // PDF units per inch
+
+struct Word {
+    int page = 0;
+    QString text;
+    QRectF box;   // PDF points, y down
+};
+
+QString describe(const Word& w)
+{
+    return QStringLiteral("page %1 \"%2\" (%3, %4)-(%5, %6)")
+        .arg(w.page)
+        .arg(w.text)
+        .arg(w.box.left(), 0, 'f', 1)
+        .arg(w.box.top(), 0, 'f', 1)
+        .arg(w.box.right(), 0, 'f', 1)
+        .arg(w.box.bottom(), 0, 'f', 1);
+}
+
+// The words of every page of pdf with their boxes.
+QList<Word> pdfWords(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-bbox", pdf, "-"});
+    if (!text.waitForFinished(60000))
+        return {};
+    const QString html = QString::fromUtf8(text.readAllStandardOutput());
+    static const QRegularExpression tag(
+        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    QList<Word> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            ++page;
+            continue;
+        }
+        QString t = m.captured(5);
+        t.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+        words.push_back({page, t,
+                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// Two words overlap when their boxes share more than a sliver each way: pdftotext's
+// boxes run from the font's ascent to its descent, so neighbouring lines touch (rotated
+// headings, set at 0.85 of the line height, by a point).
+bool overlap(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > 0.2 * std::min(a.width(), b.width()) &&
+           both.height() > 0.2 * std::min(a.height(), b.height());
+}
+
+class PrintedPagesTest : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            GTEST_SKIP() << "pdftotext is not installed";
+        for (const char* shipped : {"Standard Boring Log", "Standard Well Log"})
+            writeTemplate(QLatin1String(shipped), {}, QLatin1String(shipped));
+    }
+
+    // The sample file with the replacements made (each must occur), written as name.
+    QString sampleWith(const QString& name, const QList<std::pair<QString, QString>>& replacements)
+    {
+        QFile in(kSample);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(in.readAll());
+        for (const auto& [from, to] : replacements) {
+            EXPECT_TRUE(text.contains(from)) << from.toStdString();
+            text.replace(from, to);
+        }
+        return write(name, text.toUtf8());
+    }
+
+    // Prints log index of file with template (key page and log: what 3, or what) to
+    // pages/<name>.pdf beside the tests, keeps its pages as PNG, and checks its words.
+    // Returns the words.
+    QList<Word> printChecked(const QString& name, const QString& stk, int index, const QString& templateName,
+                             int what = 3, std::optional<double> maxDepth = std::nullopt)
+    {
+        writeTemplate(templateName, {}, templateName);
+        loadLog(stk, index);
+        const QString folder = outputFolder() + "/pages";
+        QDir().mkpath(folder);
+        for (const QString& old : QDir(folder).entryList({name + "*"}))
+            QFile::remove(folder + "/" + old);
+        const QString pdf = folder + "/" + name + ".pdf";
+        printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
+        printerChoice().pdfFileName = pdf;
+        printLogs(what, maxDepth);
+        EXPECT_TRUE(responder_.messageTexts().isEmpty())
+            << name.toStdString() << ": " << responder_.messageTexts().join("\n").toStdString();
+        QProcess::execute("pdftoppm", {"-png", "-r", "80", pdf, folder + "/" + name});
+
+        const QList<Word> words = pdfWords(pdf);
+        EXPECT_FALSE(words.isEmpty()) << name.toStdString();
+        // The frame of every page: the shipped templates' round box, 7.2 by 9.45 inches
+        // from the page offsets. Only the footer (the file and template) and the figure
+        // label stand below it.
+        const QRectF frame(QPointF(0.65 * kPoint, 0.5 * kPoint), QSizeF(7.2 * kPoint, 9.45 * kPoint));
+        const QString footer = printJob.log.caption + " [" + templateName + ".tpl] Figure " +
+                               printJob.log.figureNumber + " " + printJob.keyFigure;
+        const QStringList footerWords = footer.split(' ', Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            const Word& w = words[i];
+            const bool inside = frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box);
+            const bool below = w.box.top() >= frame.bottom() && footerWords.contains(w.text);
+            EXPECT_TRUE(inside || below) << name.toStdString() << ": outside the frame: " << describe(w).toStdString();
+            for (qsizetype k = i + 1; k < words.size() && words[k].page == w.page; ++k)
+                EXPECT_FALSE(overlap(w.box, words[k].box))
+                    << name.toStdString() << ": " << describe(w).toStdString() << " over "
+                    << describe(words[k]).toStdString();
+        }
+        return words;
+    }
+
+    static QString joined(const QList<Word>& words, int page = 0)
+    {
+        QStringList out;
+        for (const Word& w : words)
+            if (page == 0 || w.page == page)
+                out << w.text;
+        return out.join(' ');
+    }
+};
+
+TEST_F(PrintedPagesTest, EverySampleLogWithEveryShippedTemplate)
+{
+    for (const char* shipped : {"Standard Boring Log", "Standard Well Log"})
+        for (int index = 0; index < 3; ++index)
+            printChecked(QStringLiteral("%1 %2").arg(QLatin1String(shipped)).arg(index), kSample, index,
+                         QLatin1String(shipped));
+}
+
+TEST_F(PrintedPagesTest, AFeetLogPrintedInMetres)
+{
+    const QString stk = sampleWith("metres.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\">",
+                                                   "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
+    const QList<Word> words = printChecked("B-1 in metres", stk, 0, "Standard Boring Log");
+    const QString text = joined(words);
+    EXPECT_TRUE(text.contains("18.75 meters")) << text.toStdString();
+    // No number printed with a unit it was not converted to.
+    EXPECT_FALSE(text.contains("61.5 meters")) << text.toStdString();
+}
+
+TEST_F(PrintedPagesTest, BlankFormsWithALogOpenCarryNoneOfItsData)
+{
+    const QList<Word> words = printChecked("blank", kSample, 0, "Standard Boring Log", 3, 50.0);
+    const QString text = joined(words);
+    for (const char* data : {"B-1", "Riverside", "61.5", "212.5", "14.5", "Carlson", "A-2", "Alder"})
+        EXPECT_FALSE(text.contains(QLatin1String(data))) << data << " in: " << text.toStdString();
+}
+
+TEST_F(PrintedPagesTest, ALogFittedToOneSheet)
+{
+    for (int index = 0; index < 3; ++index)
+        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log", 13);
+}
+
+TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
+{
+    // A layer two feet above the foot of page 1 (25 feet) with a description of many lines.
+    QString longText;
+    for (int k = 0; k < 5; ++k)
+        longText += QStringLiteral("Dense to very dense, moist, fine to coarse grained sand with gravel and cobbles. ");
+    const QString stk = sampleWith("foot.stk", {{"<Data Top=\"23\" ", "<Data Top=\"23.5\" "}});
+    QFile in(stk);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    const qsizetype layer = text.indexOf("<Data Top=\"23.5\" ");
+    ASSERT_GE(layer, 0);
+    const qsizetype d = text.indexOf("Description=\"", layer) + 13;
+    text.replace(d, text.indexOf('"', d) - d, longText.trimmed());
+    write("foot.stk", text.toUtf8());
+    const QList<Word> words = printChecked("long description at the foot", stk, 0, "Standard Boring Log", 2);
+    EXPECT_TRUE(joined(words, 1).contains("Dense to very dense")) << "the description is printed, made smaller";
+}
+
+TEST_F(PrintedPagesTest, AWellWithStickUpAndNoShift)
+{
+    const QString stk = sampleWith(
+        "stickup.stk", {{"txtCasing0=\"210.42\" txtCasing1=\"210.38\" txtStickup=\"-0.4\" txtStickup2=\"-0.4\"",
+                         "txtCasing0=\"213.3\" txtCasing1=\"213.3\" txtStickup=\"2.5\" txtStickup2=\"2.5\""},
+                        {"WellBox=\"1\"", "WellBox=\"0\""},
+                        {"<Labels Depth=\"1\" PointsTo=\"Center\"",
+                         "<Labels Depth=\"-2.5\" PointsTo=\"Pipe 1\" Label=\"TOC 213.3 ft\" FontSizeOverride=\"Default\">"
+                         "</Labels><Labels Depth=\"1\" PointsTo=\"Center\""}});
+    const QList<Word> words = printChecked("well with stick-up", stk, 1, "Standard Well Log", 2);
+    EXPECT_TRUE(joined(words, 1).contains("TOC 213.3 ft")) << joined(words, 1).toStdString();
+}
+
+TEST_F(PrintedPagesTest, DescriptionsWithLineBreaks)
+{
+    const QString stk = sampleWith(
+        "breaks.stk", {{"Description=\"Sandy SILT, olive brown, moist, low plasticity, fine sand\"",
+                        "Description=\"Sandy SILT, olive brown&#13;&#10;moist, low plasticity&#10;fine sand&#13;"
+                        "with roots\""}});
+    const QList<Word> words = printChecked("line breaks", stk, 0, "Standard Boring Log", 2);
+    // Each line starts at the description column's left edge, right of the graphic log.
+    for (const char* first : {"moist,", "fine", "with"}) {
+        bool found = false;
+        for (const Word& w : words)
+            if (w.page == 1 && w.text == QLatin1String(first) && w.box.left() > 3.2 * kPoint) {
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << first;
+    }
+}
+
+} // namespace
