@@ -7,9 +7,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QString>
 #include <QWidget>
+
+#include <limits>
 
 namespace stratik::dialogs {
 
@@ -20,6 +24,24 @@ inline QTextEdit* plainTextBox(QWidget* parent, const QString& name)
     box->setAcceptRichText(false);
     box->setTabChangesFocus(true);
     return box;
+}
+
+// The text of a box of several lines as it is stored: every line break in it (Enter,
+// Shift+Enter, or a CR, LF or CR LF it was filled with) as CR LF, no-break spaces kept.
+inline QString storedText(const QTextEdit* box)
+{
+    QString text = box->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    text.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return text;
+}
+
+// Lifts the 32,767-character limit of every one-line box of dialog, those of its
+// editable combo boxes included: no box cuts what it was given.
+inline void liftLengthLimits(QWidget* dialog)
+{
+    for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
+        box->setMaxLength(std::numeric_limits<int>::max());
 }
 
 // The row "Font Size Override" with its editable combo box comboFontSize, made in combo.

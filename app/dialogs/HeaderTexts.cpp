@@ -142,7 +142,7 @@ QString buildElevationString(const ElevationFields& f, const QString& unit)
 HammerFields hammerFieldsFor(const QString& text, const QString& weightUnit, const QString& smallUnitShort)
 {
     HammerFields f;
-    if (text.trimmed().isEmpty())
+    if (text.isEmpty())
         return f;
     const QStringList w = words(text);
     const int n = int(w.size()) - 1;
@@ -152,7 +152,9 @@ HammerFields hammerFieldsFor(const QString& text, const QString& weightUnit, con
         f.drop = w[2];
         f.type = joinTrimmed(w, 5);
     }
-    if (f.weight.isEmpty()) {
+    // A text that OK would rebuild differently ("140 lb, 30 in drop" without a type,
+    // doubled blanks) opens as free text, so that OK gives it back as it stands.
+    if (f.weight.isEmpty() || buildHammerString(f, weightUnit, smallUnitShort) != text) {
         f = {};
         f.structured = false;
         f.freeText = text;
@@ -177,7 +179,7 @@ QString buildHammerString(const HammerFields& f, const QString& weightUnit, cons
 DrillBitFields drillBitFieldsFor(const QString& text, const QString& smallUnit, const QString& smallUnitShort)
 {
     DrillBitFields f;
-    if (text.trimmed().isEmpty())
+    if (text.isEmpty())
         return f;
     const QStringList w = words(text);
     if (w.size() > 1 &&
@@ -186,7 +188,9 @@ DrillBitFields drillBitFieldsFor(const QString& text, const QString& smallUnit, 
         f.size = w[0];
         f.type = joinTrimmed(w, 2);
     }
-    if (f.size.isEmpty() && f.type.isEmpty()) {
+    // A text that OK would rebuild differently ("8 in ..." becoming "8 inch ...") opens
+    // as free text, so that OK gives it back as it stands.
+    if ((f.size.isEmpty() && f.type.isEmpty()) || buildDrillBitString(f, smallUnit) != text) {
         f = {};
         f.structured = false;
         f.freeText = text;

@@ -4,6 +4,8 @@
 
 #include <text/numbers.h>
 
+#include <QRegularExpression>
+
 namespace stratik {
 namespace {
 
@@ -153,6 +155,20 @@ QRect previewRect(QSize frameSize, QSize pictureSize)
     if (frameSize.width() - 2 * box.left() > fitted.width())
         fitted.moveLeft((frameSize.width() - fitted.width()) / 2);
     return fitted;
+}
+
+bool isDepthText(const QString& text)
+{
+    static const QRegularExpression depth(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    return depth.match(text.trimmed()).hasMatch();
+}
+
+QString notADepthMessage(const QString& named, const QString& text)
+{
+    constexpr int kLongest = 40;
+    const QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+    return named + QStringLiteral(" must be a number of 0 or more, with \".\" as the decimal point; \"") + shown +
+           QStringLiteral("\" is not.");
 }
 
 int rowToOpen(const QStringList& columnOne, int fixedRows, int mouseRow)

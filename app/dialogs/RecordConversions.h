@@ -66,6 +66,14 @@ QStringList imageColumns();
 // the box unchanged.
 QRect previewRect(QSize frameSize, QSize pictureSize);
 
+// ---- depths ----
+// True when text, trimmed, is a depth the record dialogs accept: a number of 0 or
+// more with "." as the decimal point ("12", "4.5", ".5"); "5,5", "-3", "1e2" are not.
+bool isDepthText(const QString& text);
+// The message for a depth box or cell, named as the message names it (in quotes),
+// that holds text, which is no depth; a long text is shortened.
+QString notADepthMessage(const QString& named, const QString& text);
+
 // ---- the document window's side ----
 // The row a click on mouseRow of a layer or sample grid opens: the first blank row
 // after the last filled one (column 1 not empty) when the click lies further down.

@@ -3,13 +3,34 @@
 #include "dialogs/DialogWidgets.h"
 
 #include <grid/QV_Grid.h>
+#include <ui/Dialogs.h>
 
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace stratik {
+namespace {
+
+QString noun(RecordKind kind)
+{
+    switch (kind) {
+    case RecordKind::Layers: return QStringLiteral("layer");
+    case RecordKind::Samples: return QStringLiteral("sample");
+    case RecordKind::Images: return QStringLiteral("image");
+    }
+    return {};
+}
+
+void goBackTo(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+}
+
+} // namespace
 
 RecordDialog::RecordDialog(RecordKind kind, RecordRows* rows, QWidget* parent)
     : LockedDialog(parent), rows_(rows), rowsOwner_(dynamic_cast<QObject*>(rows)), kind_(kind)
@@ -39,6 +60,97 @@ void RecordDialog::addButtons(QBoxLayout* layout, const QString& noun)
     }
 }
 
+void RecordDialog::showRow(const RecordRow& row)
+{
+    const bool blank = std::all_of(row.begin(), row.end(), [](const QString& cell) { return cell.trimmed().isEmpty(); });
+    stored_ = blank ? RecordRow() : row;
+    asShown_ = 0;
+    setproperties(row);
+    shown_ = getproperties();
+}
+
+void RecordDialog::showBlankRow()
+{
+    stored_.clear();
+    asShown_ = 0;
+    shown_ = getproperties();
+}
+
+RecordRow RecordDialog::rowToStore() const
+{
+    RecordRow row = getproperties();
+    for (int i = 0; i < row.size() && i < stored_.size() && i < shown_.size(); ++i)
+        if (row[i] == shown_[i] && !(asShown_ & (1u << i)))
+            row[i] = stored_[i];
+    return row;
+}
+
+void RecordDialog::dropStored(int element) { asShown_ |= 1u << element; }
+
+bool RecordDialog::mayLeave(bool* keep)
+{
+    *keep = true;
+    const QList<DepthBox> boxes = depthBoxes();
+    for (const DepthBox& depth : boxes) {
+        const QString text = depth.box->text().trimmed();
+        if (!text.isEmpty() && !isDepthText(text)) {
+            ui::messageBox(notADepthMessage(u'"' + depth.caption + u'"', text), ui::Buttons::Ok, ui::Icon::Exclamation);
+            goBackTo(depth.box);
+            return false;
+        }
+    }
+    if (boxes.isEmpty())
+        return true;
+    QLineEdit* top = boxes.first().box;
+    const QString topText = top->text().trimmed();
+    if (topText.isEmpty()) {
+        if (kind_ == RecordKind::Samples)
+            return true;  // a sample is kept without a top
+        *keep = false;
+        if (getproperties() == shown_)
+            return true;  // nothing typed: nothing is lost
+        if (ui::messageBox(QStringLiteral("This ") + noun(kind_) + QStringLiteral(" has no top depth (\"") +
+                               boxes.first().caption +
+                               QStringLiteral("\") and cannot be kept without one.\n\nGo back to it? Choose No to "
+                                              "discard what was typed."),
+                           ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) {
+            goBackTo(top);
+            return false;
+        }
+        return true;
+    }
+    if (kind_ != RecordKind::Images && !depthsOrdered(topText)) {
+        goBackTo(top);
+        return false;
+    }
+    return true;
+}
+
+bool RecordDialog::depthsOrdered(const QString& top)
+{
+    const QV_Grid* grid = recordRows() ? recordRows()->recordGrid(kind_) : nullptr;
+    if (!grid || recordnumber < grid->FixedRows() || recordnumber >= grid->Rows() ||
+        grid->TextMatrix(recordnumber, 1).trimmed() == top)
+        return true;  // only a changed top is compared with its neighbours
+    const auto neighbour = [grid](int row) {
+        const QString text = row >= grid->FixedRows() && row < grid->Rows() ? grid->TextMatrix(row, 1).trimmed()
+                                                                              : QString();
+        return isDepthText(text) ? text : QString();
+    };
+    const double depth = top.toDouble();
+    const QString previous = neighbour(recordnumber - 1), next = neighbour(recordnumber + 1);
+    QString problem;
+    if (!previous.isEmpty() && depth < previous.toDouble())
+        problem = QStringLiteral("lies above the top of the previous ") + noun(kind_) + QStringLiteral(", ") + previous;
+    else if (!next.isEmpty() && depth > next.toDouble())
+        problem = QStringLiteral("lies below the top of the next ") + noun(kind_) + QStringLiteral(", ") + next;
+    if (problem.isEmpty())
+        return true;
+    return ui::messageBox(QStringLiteral("The top depth ") + top + u' ' + problem +
+                              QStringLiteral(".\n\nKeep it? Choose No to correct it."),
+                          ui::Buttons::YesNo, ui::Icon::Exclamation) == ui::Answer::Yes;
+}
+
 void RecordDialog::store()
 {
     if (recordRows() && storable())
@@ -53,15 +165,21 @@ void RecordDialog::reload()
 
 void RecordDialog::cmdDone_Click()
 {
-    store();
+    bool keep = true;
+    if (recordRows() && !mayLeave(&keep))
+        return;
+    if (keep)
+        store();
     accept();
 }
 
 void RecordDialog::cmdNext_Click()
 {
-    if (!recordRows())
+    bool keep = true;
+    if (!recordRows() || !mayLeave(&keep))
         return;
-    store();
+    if (keep)
+        store();
     recordnumber = std::min(recordnumber + 1, 32767);
     QV_Grid* grid = recordRows()->recordGrid(kind_);
     if (recordnumber > grid->Rows() - 1)
@@ -71,20 +189,27 @@ void RecordDialog::cmdNext_Click()
 
 void RecordDialog::cmdPrevious_Click()
 {
-    if (!recordRows())
+    bool keep = true;
+    if (!recordRows() || !mayLeave(&keep))
         return;
-    store();
+    if (keep)
+        store();
     recordnumber = std::max(recordnumber - 1, recordRows()->recordGrid(kind_)->FixedRows());
     reload();
 }
 
 void RecordDialog::cmdInsert_Click()
 {
-    if (!recordRows())
+    // The row shown is left as Next leaves it: checked and stored, never dropped unasked.
+    bool keep = true;
+    if (!recordRows() || !mayLeave(&keep))
         return;
+    if (keep)
+        store();
     QV_Grid* grid = recordRows()->recordGrid(kind_);
     grid->InsertRow(std::clamp(recordnumber, grid->FixedRows(), grid->Rows()));
     clearform();
+    showBlankRow();
 }
 
 void RecordDialog::cmdDelete_Click()

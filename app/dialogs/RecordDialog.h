@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class QBoxLayout;
+class QLineEdit;
 class QPushButton;
 
 namespace stratik {
@@ -23,6 +24,12 @@ public:
     virtual RecordRow getproperties() const = 0;
     // Empties the inputs the dialog's row starts with.
     virtual void clearform() = 0;
+
+    // Loads a grid row as it is stored (setproperties), remembering it.
+    void showRow(const RecordRow& row);
+    // The row to write back: an element the user left as it was shown keeps its
+    // stored text byte for byte (a blank row takes what the dialog shows).
+    RecordRow rowToStore() const;
 
     RecordKind kind() const { return kind_; }
     // The grid row being edited (the first data row is 1).
@@ -45,6 +52,14 @@ protected:
     void addButtons(QBoxLayout* layout, const QString& noun);
     // True when the row may be written back: the top box is not empty (samples always).
     virtual bool storable() const = 0;
+    // The boxes that hold depths, the top first, each with the caption that names it.
+    struct DepthBox {
+        QLineEdit* box;
+        QString caption;
+    };
+    virtual QList<DepthBox> depthBoxes() const = 0;
+    // Element i is written as shown from now on: the dialog corrected it itself.
+    void dropStored(int element);
 
     // The rows, or null once their window is gone.
     RecordRows* recordRows() const { return rowsOwner_ ? rows_ : nullptr; }
@@ -52,6 +67,16 @@ protected:
 private:
     void store();
     void reload();
+    // Checks the row before it is left: false keeps the dialog on it. *keep tells
+    // whether the row is to be stored (false: discarded with the user's word).
+    bool mayLeave(bool* keep);
+    bool depthsOrdered(const QString& top);
+    // A blank row just inserted, remembered as shown.
+    void showBlankRow();
+
+    RecordRow stored_;   // the row as loaded; empty for a blank row
+    RecordRow shown_;    // getproperties() right after loading
+    quint32 asShown_ = 0;  // elements written as shown (bit i: element i)
 
     RecordRows* rows_ = nullptr;
     QPointer<QObject> rowsOwner_;

@@ -81,6 +81,7 @@ frmImages::frmImages(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
     connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });
     clearform();
     updatePreview();
+    dialogs::liftLengthLimits(this);
     resize(twipsToPixels(9500), twipsToPixels(5000));
     CenterForm(this, 1);
 }
@@ -114,6 +115,11 @@ RecordRow frmImages::getproperties() const
 }
 
 bool frmImages::storable() const { return !txtTop_->text().isEmpty(); }
+
+QList<RecordDialog::DepthBox> frmImages::depthBoxes() const
+{
+    return {{txtTop_, QStringLiteral("Top of picture (feet depth, on log)")}};
+}
 
 void frmImages::updatePreview()
 {

@@ -27,6 +27,7 @@ public:
 
 protected:
     bool storable() const override;
+    QList<DepthBox> depthBoxes() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

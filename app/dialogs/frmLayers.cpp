@@ -165,6 +165,7 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
 
     selectBoundary(0);
     selectMaterial(1);
+    dialogs::liftLengthLimits(this);
     resize(twipsToPixels(10500), twipsToPixels(7800));
     CenterForm(this, 1);
 }
@@ -216,6 +217,10 @@ void frmLayers::setproperties(const RecordRow& row)
     txtDescription_->setPlainText(row.value(5).trimmed());
     comboFontSize_->setEditText(row.value(6));
     txtConsistency_->setText(row.value(4));
+    // A bracket bottom above the top is mended even when the row is returned untouched.
+    const QString bottom = txtBottom_->text().trimmed();
+    if (thinLayerBottom(txtTop_->text().trimmed(), bottom, selectedBoundary() == kThinLayerBoundary) != bottom)
+        dropStored(2);
 }
 
 RecordRow frmLayers::getproperties() const
@@ -226,11 +231,19 @@ RecordRow frmLayers::getproperties() const
             thinLayerBottom(top, txtBottom_->text().trimmed(), selectedBoundary() == kThinLayerBoundary),
             comboUSCS_->currentText(),
             txtConsistency_->text(),
-            txtDescription_->toPlainText(),
+            dialogs::storedText(txtDescription_),
             fontSizeOrDefault(comboFontSize_->currentText())};
 }
 
 bool frmLayers::storable() const { return !txtTop_->text().isEmpty(); }
+
+QList<RecordDialog::DepthBox> frmLayers::depthBoxes() const
+{
+    QList<DepthBox> boxes{{txtTop_, Label1_->text()}};
+    if (selectedBoundary() == kThinLayerBoundary)
+        boxes.append({txtBottom_, lblBottom_->text()});
+    return boxes;
+}
 
 void frmLayers::optBoundary_Click(int index)
 {
@@ -264,6 +277,7 @@ void frmLayers::txtTop_Change()
         txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
     if (leadingNumber(txtTop_->text()) > 0 && recordnumber == 1) {
         txtTop_->setText(QStringLiteral("0"));
+        dropStored(0);
         ui::messageBox(QStringLiteral("The first record must start at a depth of 0 feet."));
     }
 }

@@ -154,6 +154,7 @@ frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordK
     connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });
     sampleTypes_[9]->setChecked(true);
     optPosition_->button(0)->setChecked(true);
+    dialogs::liftLengthLimits(this);
     resize(twipsToPixels(11000), twipsToPixels(7000));
     CenterForm(this, 1);
 }
@@ -212,9 +213,15 @@ RecordRow frmSamples::getproperties() const
     row << txtDesignation_->text() << txtLength_->text() << txtBlows_->text() << txtConsistency_->text().trimmed();
     for (const QLineEdit* lab : txtLab_)
         row << lab->text();
-    row << txtRemarks_->toPlainText() << positionText(optPosition_->checkedId()) << txtOffset_->text()
+    row << dialogs::storedText(txtRemarks_) << positionText(optPosition_->checkedId()) << txtOffset_->text()
         << txtImageFilename_->text() << txtImageHeight_->text() << fontSizeOrDefault(comboFontSize_->currentText());
     return row;
+}
+
+QList<RecordDialog::DepthBox> frmSamples::depthBoxes() const
+{
+    const auto caption = [this](const char* label) { return findChild<QLabel*>(QLatin1String(label))->text(); };
+    return {{txtTop_, caption("Label1")}, {txtLength_, caption("Label2")}};
 }
 
 void frmSamples::cmdPickImage_Click()

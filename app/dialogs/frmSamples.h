@@ -32,6 +32,7 @@ public:
 
 protected:
     bool storable() const override { return true; }
+    QList<DepthBox> depthBoxes() const override;
 
 private:
     QLineEdit* txtTop_;

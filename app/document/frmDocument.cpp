@@ -32,6 +32,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include <limits>
+
 namespace stratik {
 
 frmDocument* activeDocument = nullptr;
@@ -188,6 +190,8 @@ void frmDocument::buildControls()
     auto* spellOverlay = make<QComboBox>(this, "cmbSpell");
     spellOverlay->setEditable(true);
     spellOverlay->setInsertPolicy(QComboBox::NoInsert);
+    // The overlay carries a whole cell's text, however long, back into the cell.
+    spellOverlay->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     spellOverlay->hide();
     auto* unsaved = make<QLabel>(this, "img_unsaved");
     unsaved->setPixmap(style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));

@@ -170,6 +170,9 @@ public:
     void QV_Grid3_MouseUp(int button);
     void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
+    // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
+    // holding what is not a depth.
+    void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
 
     // ---- header labels and inputs (frmDocumentHeader.cpp) ----
     // Renames header label index in the current template ("Modify Header Text").
@@ -279,6 +282,7 @@ private:
         QV_Grid* grid = nullptr;
         int row = -1;
         int col = -1;
+        QString text;  // what the cell held when last read or written
     };
     QPointer<frmSpellCheck> spellDialog_;
     SpellCell spellCell_;

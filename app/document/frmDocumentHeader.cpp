@@ -220,9 +220,12 @@ void frmDocument::inputvalue_GotFocus(int index, int step)
     if (!self)
         return;
     inCompositeDialog_ = false;
-    inputvalue_[index]->setEditText(result);
-    inputvalue_[index]->lineEdit()->setCursorPosition(0);
-    modified(true);
+    // Cancel, Esc or OK on an untouched text change nothing, the modified state included.
+    if (result != text) {
+        inputvalue_[index]->setEditText(result);
+        inputvalue_[index]->lineEdit()->setCursorPosition(0);
+        modified(true);
+    }
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     block.unblock();

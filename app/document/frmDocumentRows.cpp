@@ -3,6 +3,7 @@
 // the layer and backfill grids.
 #include "document/frmDocument.h"
 
+#include "dialogs/RecordConversions.h"
 #include "dialogs/frmImages.h"
 #include "dialogs/frmLayers.h"
 #include "dialogs/frmSamples.h"
@@ -43,6 +44,12 @@ void frmDocument::connectRecordHandlers()
     connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
     connect(QV_Grid1_, &QV_Grid::RowColChange, this, [this] { QV_Grid1_RowColChange(); });
     connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
+    const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
+                                                     {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
+                                                     {QV_GridBackfill_, QStringLiteral("Backfill")},
+                                                     {QV_GridLabels_, QStringLiteral("Labels")}};
+    for (const auto& [grid, caption] : wellGrids)
+        connect(grid, &QV_Grid::LeaveCell, this, [this, grid, caption] { checkWellDepth(grid, caption); });
 }
 
 QV_Grid* frmDocument::recordGrid(RecordKind kind) const
@@ -77,9 +84,9 @@ void frmDocument::editRecord(RecordKind kind, int row)
     // The layer dialog's first-row rule reads recordnumber while the row is filled in.
     if (kind == RecordKind::Layers) {
         recordDialog_->recordnumber = row;
-        recordDialog_->setproperties(cells);
+        recordDialog_->showRow(cells);
     } else {
-        recordDialog_->setproperties(cells);
+        recordDialog_->showRow(cells);
         recordDialog_->recordnumber = row;
     }
 }
@@ -89,7 +96,7 @@ void frmDocument::putRecord(RecordKind kind, int row)
     QV_Grid* grid = recordGrid(kind);
     if (!recordDialog_ || row < grid->FixedRows() || row >= grid->Rows())
         return;
-    const RecordRow cells = recordDialog_->getproperties();
+    const RecordRow cells = recordDialog_->rowToStore();
     for (int i = 0; i < cells.size(); ++i)
         if (const int col = columnOf(kind, i); col > 0 && col < grid->Cols())
             grid->TextMatrix(row, col, cells[i]);
@@ -117,6 +124,12 @@ void frmDocument::openRecordDialog(RecordKind kind, int row)
 {
     if (recordDialog_)
         return;
+    // A record dialog inserts, deletes and rewrites rows the spell check is walking.
+    if (spellChecking()) {
+        ui::messageBox(QStringLiteral("Please finish the spell check before editing the rows."),
+                       ui::Buttons::Ok, ui::Icon::Information);
+        return;
+    }
     QPointer<frmDocument> self(this);
     RecordDialog* dialog = nullptr;
     switch (kind) {
@@ -190,6 +203,20 @@ void frmDocument::QV_Grid1_RowColChange()
     // The title row is made current only by the window's own re-titling.
     if (QV_Grid1_->Row() >= QV_Grid1_->FixedRows())
         modified(true);
+}
+
+void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
+{
+    const int row = grid->Row(), col = grid->Col();
+    const int lastDepthColumn = grid == QV_GridLabels_ ? 1 : 2;
+    if (row < grid->FixedRows() || row >= grid->Rows() || col < 1 || col > lastDepthColumn)
+        return;
+    const QString text = grid->TextMatrix(row, col).trimmed();
+    if (text.isEmpty() || isDepthText(text))
+        return;
+    ui::messageBox(notADepthMessage(u'"' + grid->TextMatrix(0, col) + QStringLiteral("\" of \"") + frameCaption + u'"',
+                                    text),
+                   ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
 void frmDocument::QV_GridBackfill_LeaveCell()

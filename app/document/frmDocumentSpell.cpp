@@ -8,11 +8,14 @@
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
+
+#include <cstdlib>
 
 namespace stratik {
 namespace {
@@ -36,6 +39,32 @@ QRect cellRectOn(const QWidget* window, QV_Grid* grid, int row, int col)
                  twipsToPixels(grid->cell_width(col).toInt()), twipsToPixels(grid->cell_height(row).toInt()));
 }
 
+// While a check runs, the grids' row menus cannot insert or delete rows, so that a
+// correction lands in the row whose text was checked; they come back afterwards.
+class RowMenusLocked {
+public:
+    explicit RowMenusLocked(QWidget* window)
+    {
+        for (QAction* action : window->findChildren<QAction*>())
+            if (action->isEnabled() && (action->objectName() == QLatin1String("MenuInsertRow") ||
+                                        action->objectName() == QLatin1String("MenuDeleteRow"))) {
+                action->setEnabled(false);
+                locked_.append(action);
+            }
+    }
+    ~RowMenusLocked()
+    {
+        for (const QPointer<QAction>& action : locked_)
+            if (action)
+                action->setEnabled(true);
+    }
+    RowMenusLocked(const RowMenusLocked&) = delete;
+    RowMenusLocked& operator=(const RowMenusLocked&) = delete;
+
+private:
+    QList<QPointer<QAction>> locked_;
+};
+
 } // namespace
 
 void frmDocument::checkspelling()
@@ -54,6 +83,7 @@ void frmDocument::checkspelling()
     spellDialog_ = dialog;
     spellEnded_ = false;
     spellCell_ = {};
+    const RowMenusLocked rowMenus(this);
 
     // Each text is checked from its start. While it is, each change of it (a
     // "&Change", or the user typing) marks the log modified, and a cell's text goes
@@ -112,7 +142,7 @@ void frmDocument::checkspelling()
                 overlay->setGeometry(cellRectOn(this, pass.grid, row, pass.col));
                 overlay->setEditText(text);
                 overlay->lineEdit()->setCursorPosition(0);
-                spellCell_ = {pass.grid, row, pass.col};
+                spellCell_ = {pass.grid, row, pass.col, text};
                 goOn = check(overlay->lineEdit(), pass.caption + pass.grid->TextMatrix(row, 1) + unit);
                 if (!self) {
                     delete dialog.data();
@@ -134,12 +164,26 @@ void frmDocument::checkspelling()
 
 void frmDocument::writeBackSpellCell()
 {
-    const SpellCell cell = spellCell_;
-    if (!cell.grid || cell.row >= cell.grid->Rows() || cell.col >= cell.grid->Cols())
+    SpellCell& cell = spellCell_;
+    if (!cell.grid || cell.col >= cell.grid->Cols())
         return;
+    // Rows that moved under the check (the well labels follow the casing) are
+    // followed: the cell is the one still holding the text last checked, the
+    // nearest such; when none does, nothing is written.
+    if (cell.row >= cell.grid->Rows() || cell.grid->TextMatrix(cell.row, cell.col) != cell.text) {
+        int found = -1;
+        for (int row = cell.grid->FixedRows(); row < cell.grid->Rows(); ++row)
+            if (cell.grid->TextMatrix(row, cell.col) == cell.text &&
+                (found < 0 || std::abs(row - cell.row) < std::abs(found - cell.row)))
+                found = row;
+        if (found < 0)
+            return;
+        cell.row = found;
+    }
     const QString text = findChild<QComboBox*>(QStringLiteral("cmbSpell"))->currentText();
-    if (cell.grid->TextMatrix(cell.row, cell.col) != text) {
+    if (cell.text != text) {
         cell.grid->TextMatrix(cell.row, cell.col, text);
+        cell.text = text;
         modified(true);
     }
 }

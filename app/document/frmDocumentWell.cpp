@@ -7,6 +7,7 @@
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +31,13 @@ void frmDocument::TabStrip1_Click()
                                            : nullptr;
     if (!shown)
         return;
+    // Hiding the page that holds the focus would hand it to the next box in the focus
+    // chain (the project name, its text selected for replacement): the tabs keep it.
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
+                          static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
+        if (focus && page != shown && page->isAncestorOf(focus))
+            TabStrip1_->setFocus(Qt::OtherFocusReason);
     for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
                           static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
         page->setVisible(page == shown);

@@ -187,11 +187,17 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
                         k = p - 1;
                         break;
                     }
-                if (k == 7 || k == 8)
-                    f.otherSampler[k - 7] = item.attr(QStringLiteral("Description")).trimmed();
+                // The two "Other Sampler Type" boxes belong to the eighth and ninth items,
+                // where the saving writes them, whatever their names.
+                if (j == 7 || j == 8)
+                    f.otherSampler[j - 7] = item.attr(QStringLiteral("Description")).trimmed();
                 if (item.attr(QStringLiteral("SymbolType")).trimmed() != QLatin1String("Unused"))
                     f.samplerTicked[k] = true;
             }
+            // An eight-item legend gains its ninth sampler on saving, described as the key
+            // describes it: the second box shows that description.
+            if (items.size() == 8)
+                f.otherSampler[1] = samplerDescriptions[9].trimmed();
         }
     }
 }

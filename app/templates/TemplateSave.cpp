@@ -338,16 +338,19 @@ void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const Column
             auto type = [&](size_t j) {
                 return f.samplerTicked[j] ? QStringLiteral("Sampler") : QStringLiteral("Unused");
             };
+            // The two "Other Sampler Type" samplers are described by their boxes in the
+            // editor, which the loading fills from these same Descriptions.
+            auto description = [&](size_t j) { return j >= 7 ? f.otherSampler[j - 7] : samplerDescriptions[j + 1]; };
             for (size_t j = 0; j < items.size() && j < size_t(kSamplerBoxes); ++j) {
                 replaceNonEmpty(items[j], QStringLiteral("Name"), samplerSymbols[j + 1]);
-                replaceNonEmpty(items[j], QStringLiteral("Description"), samplerDescriptions[j + 1]);
+                replaceNonEmpty(items[j], QStringLiteral("Description"), description(j));
                 replaceNonEmpty(items[j], QStringLiteral("SymbolType"), type(j));
             }
             if (items.size() == 8) {
                 XmlNode ninth = legend.newChild(kItem);
                 replaceNonEmpty(ninth, QStringLiteral("Symbol"), QStringLiteral("Other2"));
                 replaceNonEmpty(ninth, QStringLiteral("Name"), samplerSymbols[9]);
-                replaceNonEmpty(ninth, QStringLiteral("Description"), samplerDescriptions[9]);
+                replaceNonEmpty(ninth, QStringLiteral("Description"), description(8));
                 replaceNonEmpty(ninth, QStringLiteral("SymbolType"), type(8));
             }
         }

@@ -645,8 +645,12 @@ void frmCustomize::renameSampler(int i)
     }
     const QString description = ui::inputBox(QStringLiteral("Please enter the sampler description for the key"),
                                               QStringLiteral("Sampler Modification"), samplerDescriptions[size_t(i + 1)]);
-    if (!description.trimmed().isEmpty())
+    if (!description.trimmed().isEmpty()) {
         samplerDescriptions[size_t(i + 1)] = description;
+        // The "Other Sampler Type" samplers keep their description in their own box.
+        if (i >= 7)
+            txtOtherSampler_[size_t(i - 7)]->setText(description);
+    }
 }
 
 void frmCustomize::renameSoilType(int i, bool symbolBox)

@@ -167,7 +167,14 @@ TEST_F(HeaderDialogs, ElevationHammerAndDrillBitOpenOnTheirText)
         EXPECT_EQ(child<QLabel>(d, "lblUnit")->text(), "centimeter");
         click(d, "cmdOK");
     });
-    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 cm tricone bit"), "15 centimeter tricone bit");
+    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 centimeter tricone bit"), "15 centimeter tricone bit");
+    // The short unit word would come back as the long one: the text opens as free text.
+    responder_.answerDialog([](QDialog& d) {
+        EXPECT_TRUE(checked(d, "optData(1)"));
+        EXPECT_EQ(text(d, "txtBitDescription"), "15 cm tricone bit");
+        click(d, "cmdOK");
+    });
+    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 cm tricone bit"), "15 cm tricone bit");
 }
 
 TEST_F(HeaderDialogs, ClosingWithoutOkReturnsTheCallersText)

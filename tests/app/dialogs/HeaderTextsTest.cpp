@@ -130,9 +130,11 @@ TEST(Hammer, FieldsAndText)
         {"140 lb,  in drop, auto trip", true, "140", "", "auto trip", "140 lb,  in drop, auto trip"},
         {"30 in drop, auto trip", false, "", "", "", "30 in drop, auto trip"},
         {"", true, "", "", "", ""},
-        {"   ", true, "", "", "", ""},
+        {"   ", false, "", "", "", "   "},
         {"140 kg, 30 in drop, downhole", false, "", "", "", "140 kg, 30 in drop, downhole"},
-        {"140 lb, 30 in drop,", true, "140", "30", "", "140 lb, 30 in drop, "},
+        {"140 lb, 30 in drop,", false, "", "", "", "140 lb, 30 in drop,"},
+        {"140 lb, 30 in drop", false, "", "", "", "140 lb, 30 in drop"},
+        {"140 lb, 30 in drop,  rope", false, "", "", "", "140 lb, 30 in drop,  rope"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(show(c.text));
@@ -157,9 +159,12 @@ TEST(DrillBit, FieldsAndText)
     struct Case { QString text; bool structured; QString size, type, afterOk; };
     const Case cases[] = {
         {"6 inch tricone bit", true, "6", "tricone bit", "6 inch tricone bit"},
-        {"6 in soil bit", true, "6", "soil bit", "6 inch soil bit"},
+        {"6 in soil bit", false, "", "", "6 in soil bit"},
+        {"8 in O.D. hollow-stem auger", false, "", "", "8 in O.D. hollow-stem auger"},
+        {" in bit", false, "", "", " in bit"},
+        {"6 inch  tricone", false, "", "", "6 inch  tricone"},
         {"six inch rock bit", false, "", "", "six inch rock bit"},
-        {"six in rock bit", true, "six", "rock bit", "six inch rock bit"},
+        {"six in rock bit", false, "", "", "six in rock bit"},
         {"", true, "", "", ""},
         {"auger", false, "", "", "auger"},
     };

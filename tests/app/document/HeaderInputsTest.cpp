@@ -232,7 +232,7 @@ TEST_F(HeaderInputsTest, EnteringACompositeFieldOpensItsDialogOnce)
         tabInto(c.index, Qt::MouseFocusReason);
         ASSERT_EQ(responder_.prompts().size(), before + 1) << c.form;
         EXPECT_EQ(responder_.prompts().back().text, c.form);
-        EXPECT_TRUE(doc_->changeddata()) << c.form;  // even when cancelled
+        EXPECT_FALSE(doc_->changeddata()) << c.form;  // cancelled: nothing changed
         // The focus has moved on, so the field does not open its dialog again.
         EXPECT_NE(focused(), doc_->inputvalue(c.index)) << c.form;
     }

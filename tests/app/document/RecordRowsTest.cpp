@@ -143,31 +143,38 @@ TEST_F(RecordRowsTest, RowsComeBackCellForCellAndClosingMarksTheLogModified)
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
 }
 
-TEST_F(RecordRowsTest, StoredTextsAreNormalisedByTheDialogs)
+TEST_F(RecordRowsTest, StoredTextsComeBackAsStoredUnlessTheUserChangesThem)
 {
     legendSymbols[0] = "";  // a legend without "Asphalt"
     samplerSymbols[1] = "SPT";
-    struct Case { QV_Grid* grid; QStringList stored; int col; QString written; };
+    struct Case { QV_Grid* grid; QStringList stored; int col; const char* option; QString picked; };
     QStringList layer = kLayer1;
     auto with = [](QStringList row, int i, const QString& v) { row[i] = v; return row; };
     const QStringList sample{"2.5", "SPT", "", "", "", "", "", "", "", "", "", "", "", "", "Normal", "", "Default"};
     const QStringList image{"3", "Remarks", "Left", "2", "/data/core.jpg"};
+    // Untouched, each row comes back as stored; the option clicked writes its own text.
     const Case cases[] = {
-        {doc_->QV_Grid1(), with(layer, 1, "Known (---)"), 2, "Known (-----)"},
-        {doc_->QV_Grid1(), with(with(with(layer, 0, "0"), 1, "Bracket"), 2, "-3"), 3, "0"},
-        {doc_->QV_Grid1(), with(layer, 6, ""), 7, "Default"},
-        {doc_->QV_Grid1(), with(layer, 6, "x"), 7, "Default"},
-        {doc_->QV_Grid1(), with(layer, 3, "user 2"), 4, legendSymbols[4]},
-        {doc_->QV_Grid1(), with(layer, 3, "Asphalt"), 4, "Asphalt"},
-        {doc_->QV_Grid2(), with(sample, 14, "Lef"), 15, "Left 1/2"},
-        {doc_->QV_Grid2(), with(sample, 14, "Center"), 15, "Normal"},
-        {doc_->QV_Grid2(), with(sample, 16, ""), 17, "Default"},
-        {doc_->QV_Grid3(), with(image, 2, "center"), 3, "Left"},
+        {doc_->QV_Grid1(), with(layer, 1, "Known (---)"), 2, "optBoundary(1)", "Inferred (-- --)"},
+        {doc_->QV_Grid1(), with(layer, 6, ""), 7, nullptr, ""},
+        {doc_->QV_Grid1(), with(layer, 6, "x"), 7, nullptr, ""},
+        {doc_->QV_Grid1(), with(layer, 3, "user 2"), 4, "optMaterial(5)", legendSymbols[5]},
+        {doc_->QV_Grid1(), with(layer, 3, "Asphalt"), 4, nullptr, ""},
+        {doc_->QV_Grid2(), with(sample, 14, "Lef"), 15, "optPosition(2)", "Right 1/2"},
+        {doc_->QV_Grid2(), with(sample, 14, "Center"), 15, "optPosition(1)", "Left 1/2"},
+        {doc_->QV_Grid2(), with(sample, 16, ""), 17, nullptr, ""},
+        {doc_->QV_Grid3(), with(image, 2, "center"), 3, "optJustify(2)", "Right"},
     };
     for (const Case& c : cases) {
         fillRow(c.grid, 1, c.stored);
         open(c.grid, 1, [](RecordDialog& d) { press(d, "cmdDone"); });
-        EXPECT_EQ(c.grid->TextMatrix(1, c.col), c.written) << c.stored.join('|').toStdString();
+        EXPECT_EQ(rowOf(c.grid, 1, c.stored.size()), c.stored);
+        if (!c.option)
+            continue;
+        open(c.grid, 1, [&c](RecordDialog& d) {
+            QTest::mouseClick(child<QRadioButton>(d, c.option), Qt::LeftButton, {}, QPoint(6, 6));
+            press(d, "cmdDone");
+        });
+        EXPECT_EQ(c.grid->TextMatrix(1, c.col), c.picked) << c.stored.join('|').toStdString();
     }
 }
 
@@ -342,7 +349,8 @@ TEST_F(RecordRowsTest, UnknownSamplerTypeWarnsOnceAndIsKept)
         samplerSymbols[i] = QStringLiteral("T%1").arg(i);
     QV_Grid* samples = doc_->QV_Grid2();
     struct Case { QString type; bool warns; QString written; };
-    const Case cases[] = {{"XYZ", true, "XYZ"}, {"None", false, "None"}, {"", false, "None"}, {"T3", false, "T3"}};
+    // An empty type shows "None" and, returned untouched, stays empty.
+    const Case cases[] = {{"XYZ", true, "XYZ"}, {"None", false, "None"}, {"", false, ""}, {"T3", false, "T3"}};
     for (const Case& c : cases) {
         fillRow(samples, 1, {"1", c.type});
         const qsizetype before = responder_.messageTexts().size();

@@ -4,8 +4,13 @@
 #include "../document/DocumentFixture.h"
 #include "SpellDriver.h"
 
+#include <ui/ScriptedResponder.h>
+
+#include <QAbstractItemView>
+#include <QAction>
 #include <QFrame>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest/QTest>
@@ -201,6 +206,62 @@ TEST_F(SpellWalkTest, AMissingDictionaryIsReportedOnceAndNothingIsChecked)
     ASSERT_EQ(responder.prompts().size(), 1u);
     EXPECT_TRUE(responder.prompts()[0].text.contains(file("dictionary.txt")));
     EXPECT_FALSE(doc_->spellChecking());
+}
+
+TEST_F(SpellWalkTest, ChangeWritesIntoTheRowWhoseTextWasCheckedWhateverTheUserDidMeanwhile)
+{
+    ui::ScriptedResponder responder;
+    QV_Grid* layers = doc_->QV_Grid1();
+    cell(layers, 1, "0", 6, "fine sand");
+    cell(layers, 2, "31", 6, "Sandd and silt");
+    cell(layers, 3, "34.5", 6, "silt and sand");
+    auto* view = layers->findChild<QAbstractItemView*>("MSFlexGrid1");
+    ASSERT_NE(view, nullptr);
+    auto rowCentre = [view](int row) { return view->visualRect(view->model()->index(row, 1)).center(); };
+    driver_.then([&](frmSpellCheck& d) {
+        // The row menu of the first layer: "Delete Row" does nothing while the check waits.
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rowCentre(1));
+        auto* menu = layers->findChild<QMenu*>("MenuRowFunctions");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        for (const char* name : {"MenuDeleteRow", "MenuInsertRow"}) {
+            QAction* action = menu->findChild<QAction*>(name);
+            ASSERT_NE(action, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+        menu->close();
+        // Nor does a click on a row open its dialog.
+        responder.answerMessage(ui::Answer::Ok);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(3));
+        QApplication::processEvents();
+        EXPECT_EQ(responder.messageTexts(),
+                  QStringList{"Please finish the spell check before editing the rows."});
+        auto* word = d.findChild<QLineEdit*>("txtWord");
+        word->selectAll();
+        QTest::keyClicks(word, "Sand");
+        QTest::mouseClick(d.findChild<QPushButton*>("cmdInsert"), Qt::LeftButton);
+    });
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Sandd"});
+    EXPECT_EQ(layers->TextMatrix(1, 6), "fine sand");
+    EXPECT_EQ(layers->TextMatrix(2, 6), "Sand and silt");
+    EXPECT_EQ(layers->TextMatrix(3, 6), "silt and sand");
+    EXPECT_EQ(layers->TextMatrix(3, 1), "34.5");
+    // The menu works again once the check is over.
+    EXPECT_TRUE(layers->findChild<QAction*>("MenuDeleteRow")->isEnabled());
+}
+
+TEST_F(SpellWalkTest, AChangeInALongCellKeepsTheWholeText)
+{
+    QString text;
+    while (text.size() < 40000)
+        text += "sand ";
+    QV_Grid* layers = doc_->QV_Grid1();
+    cell(layers, 1, "0", 6, text + "Siltt");
+    driver_.change("silt");
+    doc_->checkspelling();
+    EXPECT_EQ(driver_.words(), QStringList{"Siltt"});
+    EXPECT_EQ(layers->TextMatrix(1, 6), text + "silt");
 }
 
 TEST_F(SpellWalkTest, TheDialogStaysWhereItIsAndLeavesTheCheckedTextInSight)

@@ -357,6 +357,42 @@ TEST_F(EditorWindow, EveryShippedTemplateIsAFixedPointOfTheEditor)
 
 namespace {
 
+TEST_F(EditorWindow, WhatIsTypedIntoTheOtherSamplerBoxesIsSavedAndShownAgain)
+{
+    // Both "Other Sampler Type" items carry the same name: each box keeps its own text.
+    const QString file = writeTemplate({{"Description=\"Other sampler\" SymbolType=\"Unused\" FontBold=\"False\" "
+                                         "FontUnderline=\"False\"></Item>",
+                                         "Description=\"Other sampler\" SymbolType=\"Unused\" FontBold=\"False\" "
+                                         "FontUnderline=\"False\"></Item>\n<Item Symbol=\"Other2\" Name=\"Other "
+                                         "Sampler Type\" Description=\"Second\" SymbolType=\"Unused\"></Item>"}});
+    open(file);
+    const char* const names[] = {"txtOtherSampler(0)", "txtOtherSampler(1)"};
+    QLineEdit* first = control<QLineEdit>(names[0]);
+    auto* tabs = control<QTabBar>("TabStrip1");
+    for (int tab = 0; tab < tabs->count() && !first->isVisible(); ++tab)
+        clickTab(tab);
+    ASSERT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), "Other sampler");
+    EXPECT_EQ(control<QLineEdit>(names[1])->text(), "Second");
+    const char* const typed[] = {"Piston sampler", "Hand auger"};
+    for (int i = 0; i < 2; ++i) {
+        QLineEdit* box = control<QLineEdit>(names[i]);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, typed[i]);
+    }
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    ASSERT_EQ(editor_->result(), QDialog::Accepted);
+
+    const XmlNode legend = root(file).childWithTag("Key").nthChildWithTag("SymbolLegend", 1);
+    ASSERT_EQ(legend.attr("Title"), "TYPICAL SAMPLER GRAPHIC SYMBOLS");
+    EXPECT_EQ(legend.nthChildWithTag("Item", 7).attr("Description"), typed[0]);
+    EXPECT_EQ(legend.nthChildWithTag("Item", 8).attr("Description"), typed[1]);
+    open(file);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(control<QLineEdit>(names[i])->text(), typed[i]);
+}
+
 // A template with more abbreviations and notes than the editor shows.
 struct LongLegends : EditorWindow {};
 
