@@ -73,6 +73,8 @@ public:
     // Width of the widest line and height of all lines of text, in current units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // Characters TextWidth has measured so far: what laying out text has cost.
+    qint64 measuredCharacters() const { return measuredCharacters_; }
 
     // Font; "Arial", "Times New Roman", "Courier New" and "MS Sans Serif" map to
     // installed fonts of the same metrics.
@@ -169,6 +171,7 @@ private:
     Color fillColor_ = 0, foreColor_ = 0;
     int polyFillMode_ = kPolyAlternate;
     bool tracing_ = false;
+    mutable qint64 measuredCharacters_ = 0;
     mutable std::unique_ptr<QFont> font_;  // built on first use after a font change
     mutable std::unique_ptr<QFontMetricsF> metrics_;
 };
