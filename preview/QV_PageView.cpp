@@ -21,15 +21,28 @@ QV_PageView::QV_PageView(QWidget* parent) : QWidget(parent) {
 
 QV_PageView::~QV_PageView() = default;
 
+frmPrintPreview* QV_PageView::windowForSetting(Pending setting) {
+    if (frmPrintPreview* window = frmPrintPreview::existing()) return window;
+    if (!runWindowClosed()) return frmPrintPreview::instance();  // made when first needed
+    // The user closed the preview of this run: a setter must not bring back a
+    // hidden window; the next run applies the setting.
+    pending_ |= setting;
+    return nullptr;
+}
+
 void QV_PageView::setZoomLevel(zoomLevel_List level) {
     zoomLevel_ = level;
-    frmPrintPreview::instance()->setZoom(level);
+    if (frmPrintPreview* window = windowForSetting(PendingZoom)) window->setZoom(level);
     emit propertyChanged(QStringLiteral("zoomLevel"));
 }
 
 draw::DrawingSurface* QV_PageView::initialize() {
     frmPrintPreview* window = frmPrintPreview::instance();
-    window->setupform();
+    if (pending_ & PendingGrid) window->showgrid(showgrid_);
+    if (pending_ & PendingOrientation) window->setorientation(orientation_);  // lays it out
+    else window->setupform();
+    if (pending_ & PendingZoom) window->setZoom(zoomLevel_);
+    pending_ = 0;
     window->clearPages();
     window->show();
     surface_ = window->sharedSurface();
@@ -61,13 +74,13 @@ void QV_PageView::setimage(int pagenum) {
 
 void QV_PageView::setShowgrid(bool on) {
     showgrid_ = on;
-    frmPrintPreview::instance()->showgrid(on);
+    if (frmPrintPreview* window = windowForSetting(PendingGrid)) window->showgrid(on);
     emit propertyChanged(QStringLiteral("showgrid"));
 }
 
 void QV_PageView::setOrientation(short value) {
     orientation_ = value;
-    frmPrintPreview::instance()->setorientation(value);
+    if (frmPrintPreview* window = windowForSetting(PendingOrientation)) window->setorientation(value);
     emit propertyChanged(QStringLiteral("Orientation"));
 }
 

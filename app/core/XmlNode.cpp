@@ -173,6 +173,31 @@ XmlNode XmlNode::child(int index) const
     return {};
 }
 
+QList<XmlNode> XmlNode::childrenWithTag(const QString& tag) const
+{
+    QList<XmlNode> out;
+    const int n = numChildren();
+    for (int i = 0; i < n; ++i)
+        if (XmlNode c = child(i); c.tag() == tag)
+            out.append(std::move(c));
+    return out;
+}
+
+QList<std::pair<QString, QString>> XmlNode::attributes() const
+{
+    QList<std::pair<QString, QString>> out;
+    LONG n = 0;
+    if (!node_ || node_->get_NumAttributes(&n) != S_OK)
+        return out;
+    for (LONG i = 0; i < n; ++i) {
+        BSTR name = nullptr, value = nullptr;
+        node_->GetAttributeName(i, &name);
+        node_->GetAttributeValue(i, &value);
+        out.append({take(name), take(value)});
+    }
+    return out;
+}
+
 bool XmlNode::swapTree(const XmlNode& other)
 {
     return node_ && other.node_ && node_->SwapTree(other.node_) == S_OK;

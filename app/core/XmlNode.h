@@ -1,7 +1,10 @@
 #pragma once
 // A node object of the XML component (NorvaneXml, reached through COM) as the
 // program uses it: one owning handle per node, texts as QString.
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 struct INorvaneXml;
 
@@ -49,6 +52,11 @@ public:
     int countWithTag(const QString& tag) const;
     int numChildren() const;
     XmlNode child(int index) const;
+    // Every child with the tag, in document order, found in one pass over the children
+    // (where nthChildWithTag in a loop would start again from the first each time).
+    QList<XmlNode> childrenWithTag(const QString& tag) const;
+    // The element's attributes as (name, value), in document order.
+    QList<std::pair<QString, QString>> attributes() const;
 
     // Exchanges the subtrees of the two nodes, each keeping its place.
     bool swapTree(const XmlNode& other);

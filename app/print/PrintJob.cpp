@@ -10,6 +10,7 @@
 #include "print/PageFrame.h"
 #include "render/LogReader.h"
 #include "render/PrintJobState.h"
+#include "print/TemplateChecks.h"
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
@@ -123,6 +124,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         ui::messageBox(QStringLiteral("The template \"") + templatePath +
                        QStringLiteral("\" could not be read. Nothing was printed.") +
                        (root ? QStringLiteral("\n") + root.errorText() : QString()));
+        return;
+    }
+    if (const QString problem = templateNumbersProblem(root, templatePath); !problem.isEmpty()) {
+        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     job.log = *source.log;

@@ -1,5 +1,7 @@
 #include "render/DiagonalBands.h"
 
+#include "render/FillWindow.h"
+
 #include <draw/DrawingSurface.h>
 
 #include <algorithm>
@@ -45,8 +47,7 @@ std::vector<QPoint> bandPolygon(double left, double right, double top, double bo
     points.reserve(7);
     // Near the column's foot the lower edge can run past it; keep every point inside.
     for (const Pt& q : p)
-        points.emplace_back(int(std::nearbyint(std::clamp(q.x, left, right))),
-                            int(std::nearbyint(std::clamp(q.y, top, bottom))));
+        points.emplace_back(devicePixel(std::clamp(q.x, left, right)), devicePixel(std::clamp(q.y, top, bottom)));
     return points;
 }
 
@@ -55,13 +56,22 @@ std::vector<QPoint> bandPolygon(double left, double right, double top, double bo
 void drawDiagonalBands(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing,
                        double thickness, bool columns)
 {
-    double width = x2 - x1, gap = 0;
+    if (!(spacing > 0))
+        return;
+    spacing = std::max(spacing, kMinFillStep);
+    double width = 0, gap = 0;
     if (columns) {
         width = surface.ScaleX(0.05, draw::kInches, draw::kPixels);
         gap = surface.ScaleX(0.03, draw::kInches, draw::kPixels);
     }
+    // Bands run along x + y = constant from the box's top left corner (of each column):
+    // moving the corner by whole spacings keeps them; columns move by whole columns.
+    if (!cutBoxToPage(surface, x1, y1, x2, y2, columns ? width + gap : spacing, spacing))
+        return;
+    if (!columns)
+        width = x2 - x1;
     const double columnStep = width + gap;
-    if (!(spacing > 0) || !(columnStep > 0))
+    if (!(columnStep > 0))
         return;
     for (double c = x1, i = 0; c <= x2; c = x1 + ++i * columnStep) {
         const double left = c, right = std::min(c + width, x2);

@@ -1,5 +1,6 @@
 #include "render/FillPrimitives.h"
 
+#include "render/FillWindow.h"
 #include "render/PrintJobState.h"
 #include "render/SamplerSymbols.h"
 
@@ -32,19 +33,14 @@ long long pointsBeforeNextDot()
     return static_cast<long long>(std::floor(std::log1p(-q) / logMiss));
 }
 
-// Number of steps from a to b (inclusive) in steps of step: a, a + step, ... <= b.
-long long stepCount(double a, double b, double step)
-{
-    if (a > b)
-        return 0;
-    return static_cast<long long>(std::floor((b - a) / step + 1e-9)) + 1;
-}
-
 } // namespace
 
 void drawHorizontalLines(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing)
 {
     if (!(spacing > 0))
+        return;
+    spacing = std::max(spacing, kMinFillStep);
+    if (!cutBoxToPage(surface, x1, y1, x2, y2, 0, spacing))
         return;
     for (long long k = 0, n = stepCount(y1, y2, spacing); k < n; ++k) {
         const double y = y1 + k * spacing;
@@ -57,13 +53,21 @@ void drawLineFill(draw::DrawingSurface& surface, double x1, double y1, double x2
 {
     if (!(spacing > 0))
         return;
-    double dash = y2 - y1, gap = 0;
+    spacing = std::max(spacing, kMinFillStep);
+    double dash = 0, gap = 0;
     if (dashed) {
         dash = surface.ScaleY(0.05, draw::kInches, draw::kPixels);
         gap = surface.ScaleY(0.03, draw::kInches, draw::kPixels);
     }
+    // Dashed and solid lines alternate, so the lines keep their place by pairs.
+    if (!cutBoxToPage(surface, x1, y1, x2, y2, dashed ? 2 * spacing : spacing, dashed ? dash + gap : 0))
+        return;
+    if (!dashed)
+        dash = y2 - y1;
+    // Passes beyond the spacing only paint over pixels already painted.
+    const double passes = std::min({thickness, std::ceil(spacing), x2 - x1 + 1});
     const long long columns = stepCount(x1, x2, spacing);
-    for (int i = 1; i <= thickness; ++i) {
+    for (int i = 1; i <= passes; ++i) {
         bool dashedColumn = false;
         for (long long k = 0; k < columns; ++k) {
             const double x = x1 + k * spacing + i;
@@ -89,11 +93,15 @@ void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double 
     surface.setFillColor(0);
     const double u = surface.ScaleX(0.5, draw::kInches, draw::kPixels);
     const double r = u * sizeFactor * (1 + printJob.widthFactor / 4) / 200;
+    if (!std::isfinite(r)) {
+        surface.setFillStyle(savedFillStyle);
+        return;
+    }
     // Collected and drawn in one call: a column holds tens of thousands of dots.
     std::vector<QPointF> centres;
     if (scattered) {
         const double g = u * spacingFactor / 100;
-        if (g > 0) {
+        if (g > 0 && cutBoxToPage(surface, x1, y1, x2, y2, g, g)) {
             const long long columns = stepCount(x1, x2, g), rows = stepCount(y1, y2, g);
             const long long points = columns * rows;
             for (long long p = pointsBeforeNextDot(); p < points; p += 1 + pointsBeforeNextDot())
@@ -101,7 +109,7 @@ void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double 
         }
     } else {
         const double h = u * spacingFactor / 10;
-        if (h > 0) {
+        if (h > 0 && cutBoxToPage(surface, x1, y1, x2, y2, h, 2 * h)) {
             // Two sets of rows 2h apart, the second shifted h/2 right and h down.
             const double shifts[2][2] = {{0, 0}, {h / 2, h}};
             for (const auto& shift : shifts) {
@@ -121,13 +129,15 @@ void resetScatterSequence() { scatterGenerator().seed(20261212u); }
 
 void drawQuadFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2)
 {
+    if (!cutBoxToPage(surface, x1, y1, x2, y2))
+        return;
     drawFilledBox(surface, x1, y1, x2, y2);
 }
 
 void drawLineRow(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing)
 {
-    const double d = spacing * 1.5;
-    if (!(d > 0))
+    const double d = std::max(spacing * 1.5, kMinFillStep);
+    if (!(spacing > 0) || !cutBoxToPage(surface, x1, y1, x2, y2))
         return;
     const long long first = static_cast<long long>(std::floor((y1 - x2) / d + 1));
     const long long last = static_cast<long long>(std::floor((y2 - x1) / d));
@@ -151,8 +161,8 @@ void drawLinePattern(draw::DrawingSurface& surface, double x1, double y1, double
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    const double f = spacing;
-    if (!(f > 0))
+    const double f = std::max(spacing, kMinFillStep);
+    if (!(spacing > 0) || !cutBoxToPage(surface, x1, y1, x2, y2))
         return;
     // Falling lines y = x + i f.
     for (long long i = static_cast<long long>(std::floor((y1 - x2) / f + 1)),

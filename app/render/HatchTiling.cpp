@@ -1,9 +1,11 @@
 #include "render/HatchTiling.h"
 
 #include "core/modErrorHandler.h"
+#include "render/FillWindow.h"
 
 #include <draw/DrawingSurface.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -15,11 +17,24 @@ bool spanMeets(double a, double step, double low, double high)
     return (low <= a && a <= high) || (low <= a + step && a + step <= high) || (a <= low && a + step >= high);
 }
 
-// Index of the first tile from origin whose span may meet low: tiles wholly before it
-// are skipped without visiting them.
-double firstTileIndex(double origin, double step, double low)
+// A box shows at most this many tiles: smaller tiles are enlarged to keep to it. The
+// tiles of 0.1 inch that the shipped patterns have fit a letter page 9,350 times.
+constexpr double kMaxTiles = 10000;
+
+// The tile positions from origin that may meet low..high: the first index (tiles wholly
+// before low are skipped without visiting them) and how many follow it.
+struct TileRun {
+    double first = 0;
+    long long count = 0;
+};
+
+TileRun tileRun(double origin, double step, double low, double high)
 {
-    return std::max(0.0, std::floor((low - origin) / step) - 1);
+    const double first = std::max(0.0, std::floor((low - origin) / step) - 1);
+    // Beyond a double's precision the tiles could not be told apart.
+    if (!(first < 0x1p40))
+        return {};
+    return {first, stepCount(origin + first * step, high, step)};
 }
 
 } // namespace
@@ -61,22 +76,32 @@ void drawgravelblock(draw::DrawingSurface& surface, double x, double y, const Pi
 void drawHatchPattern(draw::DrawingSurface& surface, const PixelBox& box, const HatchPattern& pattern,
                       double originX, double originY)
 {
-    const double stepX = surface.ScaleX(pattern.tileInches, draw::kInches, draw::kPixels);
-    const double stepY = surface.ScaleY(pattern.tileInches, draw::kInches, draw::kPixels);
-    if (!(stepX > 0) || !(stepY > 0) || pattern.shapes.empty())
+    double stepX = surface.ScaleX(pattern.tileInches, draw::kInches, draw::kPixels);
+    double stepY = surface.ScaleY(pattern.tileInches, draw::kInches, draw::kPixels);
+    if (!(stepX > 0) || !(stepY > 0) || pattern.shapes.empty() || !std::isfinite(originX) ||
+        !std::isfinite(originY))
         return;
-    for (double i = firstTileIndex(originX, stepX, box.x1);; ++i) {
-        const double x = originX + i * stepX;
-        if (x > box.x2)
-            break;
-        if (!spanMeets(x, stepX, box.x1, box.x2))
+    double x1 = box.x1, y1 = box.y1, x2 = box.x2, y2 = box.y2;
+    if (!cutBoxToPage(surface, x1, y1, x2, y2))
+        return;
+    const PixelBox shown{int(x1), int(y1), int(x2), int(y2)};
+    // Never smaller than a device pixel, and never more tiles than the box can show.
+    const double enlarge =
+        std::max({kMinFillStep / stepX, kMinFillStep / stepY,
+                  std::sqrt((x2 - x1 + 1) * (y2 - y1 + 1) / kMaxTiles) / std::sqrt(stepX) / std::sqrt(stepY)});
+    if (enlarge > 1) {
+        stepX *= enlarge;
+        stepY *= enlarge;
+    }
+    const TileRun columns = tileRun(originX, stepX, x1, x2), rows = tileRun(originY, stepY, y1, y2);
+    for (long long i = 0; i < columns.count; ++i) {
+        const double x = originX + (columns.first + i) * stepX;
+        if (!spanMeets(x, stepX, x1, x2))
             continue;
-        for (double j = firstTileIndex(originY, stepY, box.y1);; ++j) {
-            const double y = originY + j * stepY;
-            if (y > box.y2)
-                break;
-            if (spanMeets(y, stepY, box.y1, box.y2))
-                drawgravelblock(surface, x, y, box, stepX, stepY, pattern);
+        for (long long j = 0; j < rows.count; ++j) {
+            const double y = originY + (rows.first + j) * stepY;
+            if (spanMeets(y, stepY, y1, y2))
+                drawgravelblock(surface, x, y, shown, stepX, stepY, pattern);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "render/PrintValues.h"
 #include "render/DiagonalBands.h"
 #include "render/FillPrimitives.h"
+#include "render/FillWindow.h"
 #include "render/HatchTiling.h"
 #include "render/SamplerSymbols.h"
 
@@ -47,8 +48,7 @@ struct Fill {
     void brokenBands(const Box& b) const { drawDiagonalBands(surface, b.x1, b.y1, b.x2, b.y2, s, T, true); }
     void pattern(const Box& b, const char* name, double originX, double originY) const
     {
-        const PixelBox pixels{int(std::nearbyint(b.x1)), int(std::nearbyint(b.y1)), int(std::nearbyint(b.x2)),
-                              int(std::nearbyint(b.y2))};
+        const PixelBox pixels{devicePixel(b.x1), devicePixel(b.y1), devicePixel(b.x2), devicePixel(b.y2)};
         drawHatch(surface, pixels, QLatin1String(name), originX, originY);
     }
     void gravel(const Box& b, const char* name) const { pattern(b, name, ox, oy); }
@@ -161,8 +161,7 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
         std::swap(box.x1, box.x2);
     if (box.y1 > box.y2)
         std::swap(box.y1, box.y2);
-    const PixelBox pixels{int(std::nearbyint(box.x1)), int(std::nearbyint(box.y1)), int(std::nearbyint(box.x2)),
-                          int(std::nearbyint(box.y2))};
+    const PixelBox pixels{devicePixel(box.x1), devicePixel(box.y1), devicePixel(box.x2), devicePixel(box.y2)};
 
     if (name.endsWith(u'*')) {
         drawHatch(surface, pixels, name.chopped(1), 0, 0);

@@ -2,6 +2,7 @@
 
 #include "render/PrintJobState.h"
 #include "render/FillPrimitives.h"
+#include "render/FillWindow.h"
 #include "render/LogColumns.h"
 
 #include <draw/DrawingSurface.h>
@@ -18,7 +19,7 @@ namespace {
 // A coordinate of the surface's current scale as a whole device pixel.
 int px(const draw::DrawingSurface& surface, double v)
 {
-    return static_cast<int>(std::nearbyint(surface.ScaleX(v, surface.ScaleMode(), draw::kPixels)));
+    return devicePixel(surface.ScaleX(v, surface.ScaleMode(), draw::kPixels));
 }
 
 void fillBlackPolygon(draw::DrawingSurface& surface, const std::vector<QPoint>& points)
@@ -178,12 +179,12 @@ void drawPolygonRow(draw::DrawingSurface& surface, double x1, double y1, double 
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    if (!(spacing > 0))
+    if (!(spacing > 0) || !cutBoxToPage(surface, x1, y1, x2, y2))
         return;
+    spacing = std::max(spacing, kMinFillStep);
     const double t = thickness;
     auto pixel = [&](double x, double y) {
-        return QPoint(static_cast<int>(std::nearbyint(clampValue(x, x1, x2))),
-                      static_cast<int>(std::nearbyint(clampValue(y, y1, y2))));
+        return QPoint(devicePixel(clampValue(x, x1, x2)), devicePixel(clampValue(y, y1, y2)));
     };
     const long long first = static_cast<long long>(std::floor((x1 + y1) / spacing + 1));
     const long long last = static_cast<long long>(std::floor((x2 + y2) / spacing));

@@ -205,6 +205,28 @@ TEST_F(PreviewTest, ClosingTheWindowEndsItsPagesAndTheNextRunMakesANewOne) {
     EXPECT_EQ(window().storedPages(), 0);
 }
 
+TEST_F(PreviewTest, SettersAfterTheUserClosedThePreviewCreateNoWindow) {
+    QV_PageView control;
+    storePages(control, 1);
+    window().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frmPrintPreview::existing(), nullptr);
+    QStringList changed;
+    QObject::connect(&control, &QV_PageView::propertyChanged, [&](const QString& n) { changed << n; });
+    control.setZoomLevel(zWidth);
+    control.setShowgrid(true);
+    control.setOrientation(1);
+    EXPECT_EQ(frmPrintPreview::existing(), nullptr);  // no hidden window brought back
+    EXPECT_EQ(changed, (QStringList{"zoomLevel", "showgrid", "Orientation"}));
+    EXPECT_EQ(control.zoomLevel(), zWidth);
+    EXPECT_TRUE(control.showgrid());
+    EXPECT_EQ(control.orientation(), 1);
+    // The next run lays its window out with what was set meanwhile.
+    draw::DrawingSurface* s = control.initialize();
+    EXPECT_EQ(window().orientation(), 1);
+    EXPECT_DOUBLE_EQ(s->ScaleWidth(), 11);
+}
+
 TEST_F(PreviewTest, PropertiesStartAtTheirDefaultsAndReportChanges) {
     QV_PageView control;
     EXPECT_FALSE(control.showgrid());

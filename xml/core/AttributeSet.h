@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <new>
 
+class DeclaredEntities;
 class StringBuffer;
 
 class AttributeSet {
@@ -31,8 +32,9 @@ public:
     // Removes every attribute with that name; the others keep their order.
     void remove(const char* name, int nameLength);
     void removeAll();
-    // Writes each attribute as ' name="escaped value"'.
-    void write(StringBuffer& out) const;
+    // Writes each attribute as ' name="escaped value"' (references to kept
+    // entities as they stand).
+    void write(StringBuffer& out, const DeclaredEntities* kept = nullptr) const;
 
     // Bytes a set of `lengthCount` lengths and `byteCount` bytes takes in a bulk
     // block (the set and its packed data: two pieces).

@@ -89,18 +89,37 @@ void ParseEngine::scanUntil(char c, StringBuffer& out)
     out.appendBytes(start, static_cast<int>(p_ - start));
 }
 
-bool ParseEngine::copyBalanced(StringBuffer& out)
+bool ParseEngine::copyDoctype(StringBuffer& out)
 {
+    // Quoted literals, comments and processing instructions may hold '>' or
+    // brackets; the declaration ends at the first '>' outside all of them and
+    // outside the internal subset.
     const char* start = p_;
-    int depth = 1;
-    while (p_ < end_) {
-        char c = *p_++;
-        if (c == '>') --depth;
-        else if (c == '<') ++depth;
-        if (depth == 0) break;
+    bool inSubset = false;
+    bool closed = false;
+    while (p_ < end_ && !closed) {
+        const char c = *p_;
+        const char* skipTo = nullptr;
+        if (c == '"' || c == '\'') {
+            const void* mark = std::memchr(p_ + 1, c, end_ - p_ - 1);
+            skipTo = mark ? static_cast<const char*>(mark) + 1 : end_;
+        } else if (c == '<' && inSubset && end_ - p_ >= 4 && std::memcmp(p_, "<!--", 4) == 0) {
+            const void* close = memmem(p_ + 4, end_ - p_ - 4, "-->", 3);
+            skipTo = close ? static_cast<const char*>(close) + 3 : end_;
+        } else if (c == '<' && inSubset && end_ - p_ >= 2 && p_[1] == '?') {
+            const void* close = memmem(p_ + 2, end_ - p_ - 2, "?>", 2);
+            skipTo = close ? static_cast<const char*>(close) + 2 : end_;
+        } else if (c == '[' && !inSubset) {
+            inSubset = true;
+        } else if (c == ']' && inSubset) {
+            inSubset = false;
+        } else if (c == '>' && !inSubset) {
+            closed = true;
+        }
+        p_ = skipTo ? skipTo : p_ + 1;
     }
     out.appendBytes(start, static_cast<int>(p_ - start));
-    return depth == 0;
+    return closed;
 }
 
 bool ParseEngine::copyThrough(const char* pattern, StringBuffer& out)

@@ -42,7 +42,9 @@ public:
     bool skipToTagClose();                             // to the next '>'; false, at a '<' that comes first
     void scanUntilAny(const char* set, StringBuffer& out); // appends the bytes before a byte of set
     void scanUntil(char c, StringBuffer& out);         // appends the bytes before the next c
-    bool copyBalanced(StringBuffer& out);              // copies through the '>' that balances
+    // Copies a DOCTYPE (at the byte after its '<') through its closing '>'; false
+    // when the text ends first (all of it copied).
+    bool copyDoctype(StringBuffer& out);
     bool copyThrough(const char* pattern, StringBuffer& out); // case-blind; false, nothing moved, when absent
     bool skipPast(const char* pattern);                // exact; false, nothing moved, when absent
 

@@ -328,7 +328,16 @@ bool TreeNode::appendChild(TreeNode* child)
     // this node) out of its tree and could delete what was left. Only a node of this
     // tree can be an ancestor, so a parser's fresh node costs no walk.
     if (!child || (child->root_ == root_ && child->contains(this))) return false;
-    if (child->parent_) child->detach();
+    if (child->parent_) {
+        child->detach();
+    } else if (child->declaration_ || child->prolog_) {
+        // Only a root carries a declaration and a prolog: a former root written
+        // inside another element would hold them in the middle of the document.
+        delete child->declaration_;
+        child->declaration_ = nullptr;
+        delete child->prolog_;
+        child->prolog_ = nullptr;
+    }
     if (!children_) children_ = new ExtPtrArray(15, 15);
     TreeNode* last = lastChild();
     if (last) last->nextSibling_ = child;

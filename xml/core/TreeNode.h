@@ -56,7 +56,7 @@ public:
 
     // ---- children and tree links ----
     // Moves child (detached first when it has a parent) to the end of this node's
-    // children; true. False, with both trees untouched, for a null child or one that
+    // children; a former root loses its declaration and prolog; true. False, with both trees untouched, for a null child or one that
     // is this node or one of its ancestors (the tree would hold a cycle).
     bool appendChild(TreeNode* child);
     // Makes this node the root of its own tree, with the references held inside it;

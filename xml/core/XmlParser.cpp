@@ -19,10 +19,7 @@ enum : unsigned char {
     TagNameStop = 2,    // white space, '/', '>'
     AttrNameStop = 4,   // white space, '=', '/', '>'
     NameJunk = 8,       // '"', '\'', '<': removed from attribute names
-    DoubleQuoted = 16,  // ends a value in double quotes: '"', '>'
-    SingleQuoted = 32,  // ends a value in apostrophes: '\'', '>'
-    Unquoted = 64,      // ends an unquoted value: '"', '\'', '>'
-    Ampersand = 128,    // a value that may hold an entity
+    Unquoted = 16,      // ends an unquoted value: '"', '\'', '>'
 };
 
 struct ByteClasses {
@@ -35,11 +32,7 @@ struct ByteClasses {
         of['>'] |= TagNameStop | AttrNameStop;
         of['='] |= AttrNameStop;
         for (unsigned char c : {'"', '\'', '<'}) of[c] |= NameJunk;
-        of[0] |= DoubleQuoted | SingleQuoted | Unquoted;
-        of['>'] |= DoubleQuoted | SingleQuoted | Unquoted;
-        of['"'] |= DoubleQuoted | Unquoted;
-        of['\''] |= SingleQuoted | Unquoted;
-        of['&'] |= Ampersand;
+        for (unsigned char c : {'\0', '>', '"', '\''}) of[c] |= Unquoted;
     }
 };
 constexpr ByteClasses classes;
@@ -47,16 +40,6 @@ constexpr ByteClasses classes;
 inline unsigned char classOf(char c) { return classes.of[static_cast<unsigned char>(c)]; }
 
 bool isSpace(char c) { return classOf(c) & Space; }
-
-// Appends n bytes with the four entities decoded.
-void appendDecoded(StringBuffer& out, const char* bytes, int n)
-{
-    if (n <= 0) return;
-    int before = out.getSize();
-    out.appendBytes(bytes, n);
-    int decoded = decodeEntities(out.data() + before, n);
-    out.shorten(n - decoded);
-}
 
 // Copies [start, end) without the bytes in `junk`.
 std::string withoutBytes(const char* start, const char* end, const char* junk)
@@ -112,21 +95,6 @@ const char* nameEnd(const char* p, const char* end, char* out, unsigned char* se
 #endif
 }
 
-// Where a value in quote marks q ends (its closing mark or a '>'), copying it to
-// out; Ampersand added to *seen when it holds a '&'. Null: scan byte by byte.
-const char* quotedValueEnd(const char* p, const char* end, char q, char* out, unsigned char* seen)
-{
-#if defined(__SSE2__)
-    if (q != '"' && q != '\'') return nullptr;
-    return scanBlocks(
-        p, end, out, [q](__m128i v) { return _mm_or_si128(is(v, q), is(v, '>')); },
-        [](__m128i v) { return is(v, '&'); }, Ampersand, seen);
-#else
-    (void)p, (void)end, (void)q, (void)out, (void)seen;
-    return nullptr;
-#endif
-}
-
 } // namespace
 
 XmlParser::XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
@@ -172,22 +140,49 @@ TreeNode* XmlParser::parseDocument()
         case '/': readEndTag(); break;
         default: goOn = readStartTag(); break;
         }
-        if (!goOn) break;
+        if (!goOn || refused_) break;
+    }
+    if (refused_) {
+        discard();
+        return nullptr;
     }
     return finish();
+}
+
+int XmlParser::decoded(char* bytes, int n)
+{
+    const int length = references_.decode(bytes, n);
+    if (length >= 0) return length;
+    // The tree cannot hold that character as a byte text: it could be neither
+    // kept nor written back.
+    if (!refused_ && log_) {
+        log_->logError("A character reference names a character the document cannot hold");
+        log_->logDataInt("position", engine_.position());
+    }
+    refused_ = true;
+    return n;
+}
+
+void XmlParser::discard()
+{
+    if (current_ && current_->root_ != result_) delete current_->root_;
+    delete result_;
+    delete pending_;
+    current_ = result_ = pending_ = nullptr;
 }
 
 // At the first byte after a start tag, an end tag or other markup inside current.
 void XmlParser::readText()
 {
     ParseEngine& e = engine_;
+    const char* from = e.cursor();
     e.skipChars();
-    if (e.startsWith("<![CDATA[", 9)) {
-        readCdata();
-        return;
-    }
     const char* start = e.cursor();
     if (*start != '<') e.skipTo('<'); // between elements there is usually no text
+    if (e.byte() == '<' && e.startsWith("<![CDATA[", 9)) {
+        readCharacterData(from);
+        return;
+    }
     const char* stop = e.cursor();
     e.step();
     while (stop > start && isSpace(stop[-1])) --stop;
@@ -195,36 +190,53 @@ void XmlParser::readText()
     if (current_->hasContent()) {
         StringBuffer& content = current_->contentBuffer();
         content.appendChar(' ');
-        appendDecoded(content, start, n);
+        int before = content.getSize();
+        content.appendBytes(start, n);
+        content.shorten(n - decoded(content.data() + before, n));
     } else if (n > 0) {
         current_->setParsedContent(start, n);
         StringBuffer& content = *current_->content_;
-        content.shorten(n - decodeEntities(content.data(), n));
+        content.shorten(n - decoded(content.data(), n));
     }
 }
 
-void XmlParser::readCdata()
+// A run of character data that holds CDATA sections, from `from` to the next
+// other markup: every piece reaches the content in order, the text pieces
+// decoded. White space is cut at the run's two ends (never from a section), and
+// the run is joined to the content as a text run is.
+void XmlParser::readCharacterData(const char* from)
 {
     ParseEngine& e = engine_;
-    StringBuffer& content = current_->contentBuffer();
+    e.moveTo(from);
+    std::string run;
+    bool sectionSeen = false;
     for (;;) {
-        const char* start = e.cursor() + 9;
-        const void* close = memmem(start, e.end() - start, "]]>", 3);
-        const char* stop = close ? static_cast<const char*>(close) : e.end();
-        content.appendBytes(start, static_cast<int>(stop - start));
-        current_->cdata = true;
-        e.moveTo(close ? stop + 3 : e.end());
-        // A section that directly follows (white space between at most) continues
-        // the content: that is how a "]]>" inside a content is written.
-        const char* resume = e.cursor();
-        e.skipChars();
-        if (!e.startsWith("<![CDATA[", 9)) {
-            e.moveTo(resume);
-            break;
+        const char* start = e.cursor();
+        e.skipTo('<');
+        const char* stop = e.cursor();
+        const bool section = e.startsWith("<![CDATA[", 9);
+        if (!sectionSeen)
+            while (start < stop && isSpace(*start)) ++start;
+        if (!section)
+            while (stop > start && isSpace(stop[-1])) --stop;
+        if (stop > start) {
+            const size_t before = run.size();
+            run.append(start, stop);
+            run.resize(before + decoded(run.data() + before, static_cast<int>(stop - start)));
         }
+        if (!section) break;
+        const char* body = e.cursor() + 9;
+        const void* close = memmem(body, e.end() - body, "]]>", 3);
+        const char* bodyEnd = close ? static_cast<const char*>(close) : e.end();
+        run.append(body, bodyEnd);
+        sectionSeen = true;
+        e.moveTo(close ? bodyEnd + 3 : e.end());
     }
-    e.skipTo('<');
-    e.step();
+    e.step(); // past the '<' of the markup that ends the run
+    StringBuffer& content = current_->contentBuffer();
+    if (!content.isEmpty()) content.appendChar(' ');
+    content.appendBytes(run.data(), static_cast<int>(run.size()));
+    current_->cdata = true;
 }
 
 bool XmlParser::readBang()
@@ -240,7 +252,7 @@ bool XmlParser::readBang()
     }
     if (e.startsWithNoCase("!DOCTYPE", 8)) {
         prolog_.appendChar('<');
-        if (!e.copyBalanced(prolog_) && log_) log_->logError("Failed to parse DTD");
+        if (!e.copyDoctype(prolog_) && log_) log_->logError("Failed to parse DTD");
         prolog_.appendChar('\n');
         return true;
     }
@@ -251,6 +263,13 @@ bool XmlParser::readBang()
 
 void XmlParser::readProcessingInstruction()
 {
+    // The tree keeps processing instructions only in the prolog, before the
+    // root: one inside an element or after the root has no place and is dropped
+    // rather than moved in front of the root.
+    if (current_ || result_) {
+        engine_.skipPast("?>");
+        return;
+    }
     prolog_.appendBytes("<?", 2);
     engine_.copyThrough("?>", prolog_);
     prolog_.appendChar('\n');
@@ -286,12 +305,14 @@ bool XmlParser::readDeclaration()
             start = e.cursor();
             while (e.byte() && !std::strchr("\"'\r\n>", e.byte())) e.step();
             value.assign(start, e.cursor());
-            value.resize(decodeEntities(value.data(), static_cast<int>(value.size())));
+            value.resize(decoded(value.data(), static_cast<int>(value.size())));
             if (e.byte() == '"') e.step();
             if (e.byte() == '\'') e.step();
         }
         pending_->addAttributeBytes(attrName.data(), static_cast<int>(attrName.size()), value.data(),
                                     static_cast<int>(value.size()));
+        // References after the declaration stand for characters of the charset it names.
+        if (attrName == "encoding") references_.setCharset(value.c_str());
         e.skipChars();
         if (e.byte() == '?') {
             e.step();
@@ -341,15 +362,8 @@ bool XmlParser::readStartTag()
     // piece; where the text ends inside the tag, it still gets what was read.
     e.skipChars();
     attributeLengths_.clear();
-    if (e.byte() != '>') {
-        const void* tagEnd = std::memchr(e.cursor(), '>', e.end() - e.cursor());
-        size_t bound = (tagEnd ? static_cast<const char*>(tagEnd) : e.end()) - e.cursor() + 1;
-        // Room for the names and values, and for the 16 bytes an attribute's scan
-        // may copy past its end.
-        bound += 32;
-        if (attributeBytes_.size() < bound) attributeBytes_.resize(bound * 2);
-    }
     attributeUsed_ = 0;
+    tagClose_ = nullptr;
     bool ended = false;
     while (e.byte() != '>') {
         readAttribute();
@@ -375,14 +389,31 @@ bool XmlParser::readStartTag()
     return true;
 }
 
+const char* XmlParser::tagCloseFrom(const char* p)
+{
+    if (!tagClose_ || tagClose_ < p) {
+        const void* close = std::memchr(p, '>', engine_.end() - p);
+        tagClose_ = close ? static_cast<const char*>(close) : engine_.end();
+    }
+    return tagClose_;
+}
+
+char* XmlParser::attributeRoom(size_t n)
+{
+    // With the 16 bytes a name's scan may copy past its end.
+    const size_t need = static_cast<size_t>(attributeUsed_) + n + 32;
+    if (attributeBytes_.size() < need) attributeBytes_.resize(need * 2);
+    return attributeBytes_.data() + attributeUsed_;
+}
+
 void XmlParser::readAttribute()
 {
     ParseEngine& e = engine_;
     const char* p = e.cursor();
     const char* start = p;
-    // Name and value are copied while they are scanned: one pass, and no call for
-    // the usual short texts.
-    char* name = attributeBytes_.data() + attributeUsed_;
+    // A name ends at the latest at the next '>'. It is copied while it is
+    // scanned: one pass, and no call for the usual short texts.
+    char* name = attributeRoom(static_cast<size_t>(tagCloseFrom(start) - start));
     unsigned char seen = 0;
     p = nameEnd(start, e.end(), name, &seen);
     if (!p)
@@ -403,21 +434,26 @@ void XmlParser::readAttribute()
     if (e.byte() == '=') {
         e.step();
         e.skipChars();
-        char q = e.byte();
-        if (q == '"' || q == '\'') e.step();
-        unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
-        const char* valueStart = e.cursor();
-        unsigned char valueSeen = 0;
+        const char q = e.byte();
+        const char* valueStart;
+        const char* valueEnd;
+        if (q == '"' || q == '\'') {
+            // A quoted value runs to its closing mark: it may hold '>'.
+            e.step();
+            valueStart = e.cursor();
+            const void* mark = std::memchr(valueStart, q, e.end() - valueStart);
+            valueEnd = mark ? static_cast<const char*>(mark) : e.end();
+        } else {
+            valueStart = e.cursor();
+            valueEnd = valueStart;
+            while (!(classOf(*valueEnd) & Unquoted)) ++valueEnd;
+        }
+        valueLength = static_cast<int>(valueEnd - valueStart);
+        name = attributeRoom(static_cast<size_t>(nameLength + valueLength));
         char* value = name + nameLength;
-        p = quotedValueEnd(valueStart, e.end(), q, value, &valueSeen);
-        if (!p)
-            for (p = valueStart; !(classOf(*p) & stop); ++p) {
-                valueSeen |= classOf(*p);
-                value[p - valueStart] = *p;
-            }
-        e.moveTo(p);
-        valueLength = static_cast<int>(p - valueStart);
-        if (valueSeen & Ampersand) valueLength = decodeEntities(name + nameLength, valueLength);
+        std::memcpy(value, valueStart, static_cast<size_t>(valueLength));
+        if (std::memchr(value, '&', static_cast<size_t>(valueLength))) valueLength = decoded(value, valueLength);
+        e.moveTo(valueEnd);
         if (e.byte() == '"' || e.byte() == '\'') e.step();
     }
     if (nameLength == 0) return; // an empty name adds nothing

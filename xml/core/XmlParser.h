@@ -1,9 +1,12 @@
 #pragma once
 // The component's forgiving, single-pass XML reader: builds a tree from whatever
 // it is given, logging only an unclosed comment, an unfinished DOCTYPE and a '<'
-// inside an end tag. End tags close the innermost open element whatever their
-// name; comments are dropped; DOCTYPE and processing instructions go to the prolog.
+// inside an end tag. It refuses only a text with a NUL byte or with a character
+// reference the document's charset cannot hold. End tags close the innermost open element whatever their
+// name; comments are dropped; DOCTYPE and processing instructions before the root go
+// to the prolog; other processing instructions are dropped.
 #include "core/ParseEngine.h"
+#include "core/XmlEscape.h"
 
 #include <string>
 #include <vector>
@@ -26,13 +29,19 @@ public:
 
 private:
     void readText();
-    void readCdata();
+    void readCharacterData(const char* from);
     bool readBang();
     bool readDeclaration();
     void readProcessingInstruction();
     void readEndTag();
     bool readStartTag();
     void readAttribute();
+    const char* tagCloseFrom(const char* p); // the next '>' at or after p, or the end
+    char* attributeRoom(size_t n);            // room for n more attribute bytes
+    // Decodes references in place; the new length. A character the document
+    // cannot hold refuses the whole text (logged).
+    int decoded(char* bytes, int n);
+    void discard();                           // drops every tree built so far
     void close(TreeNode* element);
     void takeDocumentParts(TreeNode* top);
     TreeNode* finish();
@@ -44,6 +53,9 @@ private:
     TreeNode* pending_ = nullptr;   // declaration not yet given to a root
     TreeNode* result_ = nullptr;
     StringBuffer prolog_;
+    ReferenceDecoder references_;
+    bool refused_ = false;
+    const char* tagClose_ = nullptr; // of the start tag being read
     // The tag and attributes of the start tag being read, packed as an AttributeSet keeps them.
     // The attribute bytes never outgrow the start tag they come from, so the
     // buffer is sized once per tag and filled without further checks.

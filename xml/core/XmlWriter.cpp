@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -62,11 +63,14 @@ void XmlWriter::serialize(const TreeNode* top, StringBuffer& out)
         out.append(top->getProlog());
         out.appendChar('\n');
     }
+    std::optional<DeclaredEntities> entities;
+    if (std::strstr(top->getProlog(), "<!ENTITY")) entities.emplace(top->getProlog());
+    const DeclaredEntities* kept = entities && !entities->empty() ? &*entities : nullptr;
     // Depth first along the child and sibling links: no recursion, no allocation.
     const TreeNode* n = top;
     for (;;) {
-        writeStartTag(n, out);
-        writeContent(n, out);
+        writeStartTag(n, out, kept);
+        writeContent(n, out, kept);
         if (n->numChildren() > 0) {
             n = n->getChild(0);
             continue;
@@ -83,15 +87,15 @@ void XmlWriter::serialize(const TreeNode* top, StringBuffer& out)
     }
 }
 
-void XmlWriter::writeStartTag(const TreeNode* node, StringBuffer& out)
+void XmlWriter::writeStartTag(const TreeNode* node, StringBuffer& out, const DeclaredEntities* kept)
 {
     out.appendChar('<');
     writeTag(node, out);
-    if (node->attributes_) node->attributes_->write(out);
+    if (node->attributes_) node->attributes_->write(out, kept);
     out.appendChar('>');
 }
 
-void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out)
+void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out, const DeclaredEntities* kept)
 {
     if (!node->hasContent()) return;
     const StringBuffer& content = *node->content_;
@@ -123,6 +127,12 @@ void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out)
             base = next - 1;
             i = run = next;
             continue;
+        }
+        if (c == '&' && kept) {
+            if (int reference = kept->referenceAt(text + i, text + n)) {
+                i += reference;
+                continue;
+            }
         }
         out.appendBytes(text + run, i - run);
         appendEscaped(out, text + i, 1);

@@ -1,16 +1,19 @@
 #pragma once
 // Writes a tree as XML text: no indentation, a line feed after every end tag,
 // long text contents broken at spaces after column 80.
+class DeclaredEntities;
 class StringBuffer;
 class TreeNode;
 
 class XmlWriter {
 public:
     // Appends the text of node and its subtree (with node's declaration and prolog).
+    // Where that prolog declares entities, texts "&name;" naming them are written
+    // as the references they were read from.
     static void serialize(const TreeNode* node, StringBuffer& out);
 
 private:
-    static void writeStartTag(const TreeNode* node, StringBuffer& out);
-    static void writeContent(const TreeNode* node, StringBuffer& out);
+    static void writeStartTag(const TreeNode* node, StringBuffer& out, const DeclaredEntities* kept);
+    static void writeContent(const TreeNode* node, StringBuffer& out, const DeclaredEntities* kept);
     static void writeEndTag(const TreeNode* node, StringBuffer& out);
 };

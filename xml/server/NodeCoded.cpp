@@ -4,6 +4,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "MarkupNames.h"
 
 #include "ClsAesInterop.h"
 #include "ClsZip.h"
@@ -139,6 +140,8 @@ void removeAllChildren(TreeNode* node)
 HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 {
     return guarded("QEncodeContent", [&] {
+        if (holdsNul({charset}))
+            return fail("QEncodeContent", kNulInText);
         setWordContent(node_.get(), charset, content, &ContentCoding::encodeQWord);
         return S_OK;
     });
@@ -147,6 +150,8 @@ HRESULT CNorvaneXml::QEncodeContent(BSTR charset, VARIANT content)
 HRESULT CNorvaneXml::BEncodeContent(BSTR charset, VARIANT content)
 {
     return guarded("BEncodeContent", [&] {
+        if (holdsNul({charset}))
+            return fail("BEncodeContent", kNulInText);
         setWordContent(node_.get(), charset, content, &ContentCoding::encodeBWord);
         return S_OK;
     });
@@ -179,6 +184,10 @@ HRESULT CNorvaneXml::SetBinaryContent(LONG zipFlag, LONG encryptFlag, BSTR passw
 {
     log().enterContext("SetBinaryContent", true);
     return guarded("SetBinaryContent", [&] {
+        if (encryptFlag && holdsNul({password})) {
+            logError(kNulInText);
+            return leaveContext(true);
+        }
         DataBuffer data;
         data.appendVariant(content);
         if (zipFlag) {
@@ -212,6 +221,10 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
     return guarded("GetBinaryContent", [&] {
         if (!content) {
             logError("Parameter is NULL");
+            return leaveContext(true);
+        }
+        if (decryptFlag && holdsNul({password})) {
+            logError(kNulInText);
             return leaveContext(true);
         }
         DataBuffer data;
@@ -347,6 +360,8 @@ HRESULT CNorvaneXml::DecompressSubtree()
 
 HRESULT CNorvaneXml::EncryptNode(BSTR password)
 {
+    if (holdsNul({password}))
+        return fail("EncryptNode", kNulInText);
     return rewriteContent("EncryptNode", !password, [&]() -> const char* {
         ClsAesInterop aes;
         aes.setPassword(textOf(password).getString());
@@ -361,6 +376,8 @@ HRESULT CNorvaneXml::EncryptNode(BSTR password)
 
 HRESULT CNorvaneXml::DecryptNode(BSTR password)
 {
+    if (holdsNul({password}))
+        return fail("DecryptNode", kNulInText);
     return rewriteContent("DecryptNode", !password, [&]() -> const char* {
         DataBuffer enciphered, plain;
         if (!decodeContent(node_.get(), enciphered))

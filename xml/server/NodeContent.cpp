@@ -3,6 +3,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "MarkupNames.h"
 
 #include "core/Logger.h"
 #include "core/StringBuffer.h"
@@ -25,21 +26,6 @@ class DeclarationValue : public TrimmedText {
 public:
     explicit DeclarationValue(BSTR value) : TrimmedText(value) { removeAll(*this, " \n\r></"); }
 };
-
-// An attribute name is written as it is stored: an empty one, or one holding a
-// byte that ends or breaks the markup, would save a document that reads back
-// differently.
-bool isWritableAttributeName(const StringBuffer& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (int i = 0; i < name.getSize(); ++i)
-        if (std::strchr(" \t\n\r<>=\"'/&", name.getString()[i]))
-            return false;
-    return true;
-}
-
-constexpr char kBadAttributeName[] = "Invalid attribute name";
 
 // *out = a new BSTR of what write puts in a text; a null out is ignored (S_OK).
 template <class Write>
@@ -94,10 +80,14 @@ HRESULT CNorvaneXml::get_Tag(BSTR* tag)
 HRESULT CNorvaneXml::put_Tag(BSTR tag)
 {
     return guarded("put_Tag", [&] {
+        if (holdsNul({tag}))
+            return fail("put_Tag", kNulInText);
         StringBuffer text = textOf(tag);
         text.trim();
         text.replaceChar(' ', '_');
         removeAll(text, "\n\r></");
+        if (!isWritableTagName(text))
+            return fail("put_Tag", kBadTagName, {{"tag", text.getString()}});
         node_->setTag(text.getString());
         return S_OK;
     });
@@ -118,6 +108,8 @@ HRESULT CNorvaneXml::get_Content(BSTR* content)
 HRESULT CNorvaneXml::put_Content(BSTR content)
 {
     return guarded("put_Content", [&] {
+        if (holdsNul({content}))
+            return fail("put_Content", kNulInText);
         StringBuffer text = textOf(content);
         text.dropControlChars();
         node_->setContent(text.getString());
@@ -153,6 +145,8 @@ HRESULT CNorvaneXml::get_Standalone(BSTR* value)
 HRESULT CNorvaneXml::put_Standalone(BSTR value)
 {
     return guarded("put_Standalone", [&] {
+        if (holdsNul({value}))
+            return fail("put_Standalone", kNulInText);
         node_->setStandalone(DeclarationValue(value).getString());
         return S_OK;
     });
@@ -166,6 +160,8 @@ HRESULT CNorvaneXml::get_Encoding(BSTR* value)
 HRESULT CNorvaneXml::put_Encoding(BSTR value)
 {
     return guarded("put_Encoding", [&] {
+        if (holdsNul({value}))
+            return fail("put_Encoding", kNulInText);
         node_->setEncoding(DeclarationValue(value).getString());
         return S_OK;
     });
@@ -181,6 +177,8 @@ HRESULT CNorvaneXml::get_HttpParamName(BSTR* name)
 HRESULT CNorvaneXml::put_HttpParamName(BSTR name)
 {
     return guarded("put_HttpParamName", [&] {
+        if (holdsNul({name}))
+            return fail("put_HttpParamName", kNulInText);
         if (!httpParamName_)
             httpParamName_ = std::make_unique<StringBuffer>();
         httpParamName_->setString(textOf(name).getString());
@@ -217,6 +215,8 @@ HRESULT CNorvaneXml::get_ErrorLogText(BSTR* text)
 HRESULT CNorvaneXml::AppendToContent(BSTR str)
 {
     return guarded("AppendToContent", [&] {
+        if (holdsNul({str}))
+            return fail("AppendToContent", kNulInText);
         node_->appendContent(textOf(str).getString());
         return S_OK;
     });
@@ -227,6 +227,8 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
     return guarded("AddAttribute", [&] {
         if (!name || !value)
             return fail("AddAttribute", "Parameter is NULL");
+        if (holdsNul({name, value}))
+            return fail("AddAttribute", kNulInText);
         TrimmedText trimmed(name);
         if (!isWritableAttributeName(trimmed))
             return fail("AddAttribute", kBadAttributeName, {{"name", trimmed.getString()}});
@@ -238,6 +240,8 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
 HRESULT CNorvaneXml::UpdateAttribute(BSTR name, BSTR value)
 {
     return guarded("UpdateAttribute", [&] {
+        if (holdsNul({name, value}))
+            return fail("UpdateAttribute", kNulInText);
         StringBuffer attrName = textOf(name);
         if (!isWritableAttributeName(attrName))
             return fail("UpdateAttribute", kBadAttributeName, {{"name", attrName.getString()}});

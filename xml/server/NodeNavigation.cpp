@@ -3,6 +3,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "MarkupNames.h"
 
 #include "core/Logger.h"
 #include "core/StringBuffer.h"
@@ -232,8 +233,12 @@ HRESULT CNorvaneXml::NewChild(BSTR tag, BSTR content, INorvaneXml** child)
     return guarded("NewChild", [&] {
         if (!child)
             return fail("NewChild", "Parameter is NULL");
+        if (holdsNul({tag, content}))
+            return fail("NewChild", kNulInText);
         TrimmedText name(tag);
         name.replaceChar(' ', '_');
+        if (!isWritableTagName(name))
+            return fail("NewChild", kBadTagName, {{"tag", name.getString()}});
         *child = newChildObject(name.getString(), textOf(content).getString());
         if (!*child)
             return fail("NewChild", kCreateFailed);
@@ -246,9 +251,18 @@ HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
     if (child)
         *child = nullptr;
     return inEagerContext("FindOrAddNewChild", !tag || !child, [&] {
+        if (holdsNul({tag})) {
+            logError(kNulInText);
+            return leaveContext(true);
+        }
         TrimmedText name(tag);
         if (TreeNode* existing = node_->firstChildWithTag(name.getString()))
             return returnNodeInContext(existing, child);
+        if (!isWritableTagName(name)) {
+            logError(kBadTagName);
+            logItems({{"tag", name.getString()}});
+            return leaveContext(true);
+        }
         *child = newChildObject(name.getString(), nullptr);
         if (!*child) {
             logError(kCreateFailed);

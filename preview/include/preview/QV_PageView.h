@@ -31,6 +31,10 @@ public:
     explicit QV_PageView(QWidget* parent = nullptr);
     ~QV_PageView() override;
 
+    // The three setters below store the value and hand it to the preview window
+    // (made when first needed). After the user closed the window of this
+    // control's run they create nothing: the next initialize applies the value.
+
     // Last zoom mode written; zPage at first.
     zoomLevel_List zoomLevel() const { return zoomLevel_; }
     // Stores the mode and has the window apply it.
@@ -72,6 +76,10 @@ signals:
 private:
     QString settingsSection() const;
     bool runWindowClosed() const;
+    enum Pending : unsigned { PendingZoom = 1, PendingGrid = 2, PendingOrientation = 4 };
+    // The window a setter hands its value to; null (the setting kept pending) when
+    // the user closed the window of this control's run.
+    frmPrintPreview* windowForSetting(Pending setting);
 
     QLabel* label_;
     std::shared_ptr<draw::PageImageSurface> surface_;  // handed out by initialize
@@ -79,5 +87,6 @@ private:
     short orientation_ = 0;
     zoomLevel_List zoomLevel_ = zPage;
     bool showgrid_ = false;
+    unsigned pending_ = 0;  // Pending settings written while the window was closed
     QFont controlFont_;
 };

@@ -54,9 +54,10 @@ TEST_F(FillPrimitives, LinePatternTakesCornersInEitherOrder)
 
 TEST_F(FillPrimitives, LinePatternFarDownAPrinterPage)
 {
-    // 32-bit coordinates: a box low on a 600 dpi page draws like any other.
-    stratik::drawLinePattern(surface, 100, 40000, 120, 40020, 20);
-    EXPECT_EQ(drawn({"Line"}).size(), 4);
+    // 32-bit coordinates: a box low on a 600 dpi page (70 inches long) draws like any other.
+    draw::RecordingSurface longPage{600, 8.5, 70, draw::kPixels};
+    stratik::drawLinePattern(longPage, 100, 40000, 120, 40020, 20);
+    EXPECT_EQ(recorded(longPage, {"Line"}).size(), 4);
 }
 
 TEST_F(FillPrimitives, QuadFillIsASolidBlackPolygon)

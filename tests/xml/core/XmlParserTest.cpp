@@ -71,26 +71,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Text runs trimmed and joined with one space; a trailing space after a child.
         RoundTrip{"<a>  one\n two  <b/>  three </a>", "<a>one\n two three<b></b>\n</a>\n"},
         RoundTrip{"<a>x<b/>   </a>", "<a>x <b></b>\n</a>\n"},
-        // Entities: &amp; decoded last, others and numeric references kept.
-        RoundTrip{"<a>&amp;lt; &quot;&apos;&#65;&lt;</a>", "<a>&amp;lt; &quot;&amp;apos;&amp;#65;&lt;</a>\n"},
+        // The five entities and character references decoded in one pass.
+        RoundTrip{"<a>&amp;lt; &quot;&apos;&#65;&lt;</a>", "<a>&amp;lt; &quot;'A&lt;</a>\n"},
         // End tags close the innermost element whatever their name.
         RoundTrip{"<a><b>t</x></y>", "<a><b>t</b>\n</a>\n"},
         RoundTrip{"</stray><a/>", "<a></a>\n"},
-        // Comments dropped, DOCTYPE and processing instructions kept in the prolog.
+        // Comments dropped, DOCTYPE and processing instructions before the root kept
+        // in the prolog, those inside it dropped.
         RoundTrip{"<!DOCTYPE r [<!ENTITY e 'v'>]><?pi x?><r><!-- c --><?in y?>t</r>",
-                  "<!DOCTYPE r [<!ENTITY e 'v'>]>\n<?pi x?>\n<?in y?>\n\n<r>t</r>\n"},
+                  "<!DOCTYPE r [<!ENTITY e 'v'>]>\n<?pi x?>\n\n<r>t</r>\n"},
         RoundTrip{"<?xml?><r/>", "<?xml?>\n\n<r></r>\n"},
         RoundTrip{"<r><!-->t</r>", "<r>t</r>\n"},
         // Attribute quoting rules.
         RoundTrip{"<r a=x y>t</r>", "<r a=\"x y\">t</r>\n"},
-        RoundTrip{"<r b=\"1>2\">t</r>", "<r b=\"1\">2&quot;&gt;t</r>\n"},
+        RoundTrip{"<r b=\"1>2\">t</r>", "<r b=\"1&gt;2\">t</r>\n"},
         RoundTrip{"<r a='it\"s' b c=\"q\"d/>", "<r a=\"it&quot;s\" b=\"\" c=\"q\" d=\"\"></r>\n"},
         RoundTrip{"<r x\"y<=\"1\"/>", "<r xy=\"1\"></r>\n"},
-        // CDATA: right after a start tag it is the content; after text it is skipped.
-        RoundTrip{"<r><![CDATA[<raw>&]]>lost</r>", "<r><![CDATA[<raw>&]]></r>\n"},
-        RoundTrip{"<r>text<![CDATA[skipped]]>after</r>", "<r>text after</r>\n"},
+        // CDATA: sections and the text beside them reach the content in order.
+        RoundTrip{"<r><![CDATA[<raw>&]]>kept</r>", "<r><![CDATA[<raw>&kept]]></r>\n"},
+        RoundTrip{"<r>text <![CDATA[&]]>&amp; after </r>", "<r><![CDATA[text && after]]></r>\n"},
         RoundTrip{"<r><![CDATA[a]]]]><![CDATA[>b]]></r>", "<r><![CDATA[a]]]]><![CDATA[>b]]></r>\n"},
-        RoundTrip{"<r><![CDATA[one]]>\n  <![CDATA[two]]></r>", "<r><![CDATA[onetwo]]></r>\n"},
+        RoundTrip{"<r><![CDATA[one]]>\n  <![CDATA[two]]></r>", "<r><![CDATA[one\n  two]]></r>\n"},
         // Two top-level elements: the second wins, without the declaration.
         RoundTrip{"<?xml version=\"1.0\"?><a/><b>2</b>", "<b>2</b>\n"},
         // Elements left open stay in the tree.
@@ -235,10 +236,10 @@ TEST(XmlParser, AttributesOfEveryLengthAroundBlockEdges)
         EXPECT_EQ(attr(t.get(), ("j" + name + "k").c_str()), "1");
         EXPECT_STREQ(t->getContent(), "t");
 
-        // A '>' ends a quoted value; the text's end ends an unclosed one.
+        // A quoted value may hold '>'; the text's end ends an unclosed one.
         t = parse("<r a=\"" + plain + ">b\"/>");
         ASSERT_TRUE(t);
-        EXPECT_EQ(attr(t.get(), "a"), plain);
+        EXPECT_EQ(attr(t.get(), "a"), plain + ">b");
         t = parse("<r a=\"" + coded);
         ASSERT_TRUE(t);
         EXPECT_EQ(attr(t.get(), "a"), decoded);

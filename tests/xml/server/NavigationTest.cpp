@@ -117,16 +117,20 @@ TEST(NewChildren, TagsAreTrimmedAndSpacesReplaced)
     EXPECT_EQ(tagOf(c.get()), "a_b_c");
     EXPECT_EQ(contentOf(c.get()), " body ");
     Node found;
-    ASSERT_EQ(node->FindOrAddNewChild(Bstr(u" x y "), found.out()), S_OK);
-    EXPECT_EQ(tagOf(found.get()), "x y") << "FindOrAddNewChild keeps the inner space";
+    ASSERT_EQ(node->FindOrAddNewChild(Bstr(u" x "), found.out()), S_OK);
+    EXPECT_EQ(tagOf(found.get()), "x");
     Node again;
-    ASSERT_EQ(node->FindOrAddNewChild(Bstr(u"x y"), again.out()), S_OK);
+    ASSERT_EQ(node->FindOrAddNewChild(Bstr(u"x"), again.out()), S_OK);
     LONG n = 0;
     node->get_NumChildren(&n);
     EXPECT_EQ(n, 2);
     again->put_Content(Bstr(u"same"));
     EXPECT_EQ(contentOf(found.get()), "same");
-    EXPECT_EQ(xmlOf(node.get()), "<unnamed><a_b_c> body </a_b_c>\n<x y>same</x y>\n</unnamed>\n");
+    EXPECT_EQ(xmlOf(node.get()), "<unnamed><a_b_c> body </a_b_c>\n<x>same</x>\n</unnamed>\n");
+    // FindOrAddNewChild keeps an inner space, so it cannot make such a child: it
+    // would read back as an element "x" with an attribute "y".
+    EXPECT_EQ(node->FindOrAddNewChild(Bstr(u" x y "), found.out()), E_FAIL);
+    EXPECT_NE(takeError().description.find("Invalid tag name"), std::string::npos);
 }
 
 TEST(Sharing, ChildOutlivesTheObjectThatLoaded)

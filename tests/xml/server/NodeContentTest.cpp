@@ -41,9 +41,10 @@ TEST(Content, PutDropsControlCharactersButTabAndLineEnds)
 
 TEST(Content, NeverSetTagAndContentReadEmpty)
 {
-    Node node = newNode();
-    Node c;
-    ASSERT_EQ(node->NewChild(nullptr, nullptr, c.out()), S_OK);
+    // The lenient parser reads "<>" as an element without a name.
+    Node node = loadNode("<a><></a>");
+    Node c = child(node.get(), 0);
+    ASSERT_TRUE(c);
     BSTR b = nullptr;
     ASSERT_EQ(c->get_Tag(&b), S_OK);
     ASSERT_NE(b, nullptr) << "an empty BSTR, never a null one";
