@@ -6,11 +6,11 @@
 
 #include <NorvaneXml.h>
 #include <com/server.h>
+#include <registry/registry.h>
+#include <ui/Dialogs.h>
 
 #include <QApplication>
 #include <QTimer>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -22,8 +22,14 @@ int main(int argc, char** argv)
         ui::setDialogResponder(&headless);
     std::string error;
     const std::string library = QCoreApplication::applicationDirPath().toStdString() + "/libNorvaneXml.so";
-    if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error)))
-        std::fprintf(stderr, "stratik: the XML component could not be registered: %s\n", error.c_str());
+    if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error))) {
+        // Usually the registry file could not be written: name it and the system's reason.
+        const std::string why = registry::lastWriteFailure();
+        ui::messageBox(QStringLiteral("The XML component could not be registered in the registry file \"") +
+                           QString::fromStdString(registry::registryFile()) + QStringLiteral("\": ") +
+                           QString::fromStdString(why.empty() ? error : why) + u'.',
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Stratik"));
+    }
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
     // For timing start-up as a whole process: quit as soon as the event loop first runs dry.
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))

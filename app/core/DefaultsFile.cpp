@@ -1,6 +1,7 @@
 #include "core/DefaultsFile.h"
 
 #include "core/DocumentFile.h"
+#include "core/WholeFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
 #include "core/Strings.h"
@@ -63,16 +64,21 @@ QString defaultsFilePath() { return programFolder() + QStringLiteral("/defaults.
 bool readDefaultsFile(const QString& path, QString* reason)
 {
     defaultsRead = true;
-    XmlNode root = XmlNode::create();
+    QString createError;
+    XmlNode root = XmlNode::create(&createError);
     bool loaded = root && root.loadFile(path);
-    if (loaded && root.tag() != QStringLiteral("Defaults")) {
+    if (!root) {
+        // Not the file's fault: it is not called damaged.
+        if (reason)
+            *reason = createError.endsWith(u'.') ? createError.chopped(1) : createError;
+    } else if (loaded && root.tag() != QStringLiteral("Defaults")) {
         loaded = false;
         if (reason)
             *reason = QStringLiteral("its root element is \"") + root.tag() + QStringLiteral("\", not \"Defaults\"");
-    } else if (loaded && !rootElementClosed(path, root.tag(), root.numChildren() == 0)) {
+    } else if (const QString open = loaded ? unclosedAtEndOfFile(path) : QString(); !open.isEmpty()) {
         loaded = false;
         if (reason)
-            *reason = QStringLiteral("the file is cut short (its \"Defaults\" element is not closed)");
+            *reason = QStringLiteral("the file is cut short (") + open + u')';
     } else if (!loaded && reason) {
         *reason = QStringLiteral("it is not an XML file, or its XML is damaged");
     }
@@ -86,7 +92,7 @@ bool readDefaultsFile(const QString& path, QString* reason)
     hammerTypeList = typeList(root, QStringLiteral("HammerTypes"), builtInHammerTypes());
     bitTypeList = typeList(root, QStringLiteral("BitTypes"), builtInBitTypes());
     // An empty file holds no lists to lose.
-    defaultsKept = !loaded && QFileInfo(path).size() > 0;
+    defaultsKept = !loaded && (!createError.isEmpty() || QFileInfo(path).size() > 0);
     return !defaultsKept;
 }
 

@@ -1,12 +1,11 @@
 #include "core/DocumentFile.h"
 
+#include "core/WholeFile.h"
 #include "core/modErrorHandler.h"
 #include "version.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 namespace stratik {
 namespace {
@@ -19,34 +18,6 @@ bool fail(QString* reason, const QString& why)
     if (reason)
         *reason = why;
     return false;
-}
-
-// The end of the file as text (UTF-16 when the file starts with its byte-order mark).
-QString fileTail(QFile& file)
-{
-    const QByteArray head = file.read(2);
-    constexpr qint64 kTail = 4096;
-    if (!file.seek(std::max<qint64>(0, file.size() - kTail)))
-        return {};
-    QByteArray tail = file.read(kTail);
-    if (head == QByteArray("\xFF\xFE", 2) || head == QByteArray("\xFE\xFF", 2)) {
-        if (tail.size() % 2)
-            tail.remove(0, 1);
-        auto decode = QStringDecoder(head[0] == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        return decode(tail);
-    }
-    return QString::fromUtf8(tail);
-}
-
-bool rootClosed(const QString& tail, const QString& tag, bool empty)
-{
-    static const QRegularExpression trailing(QStringLiteral("(\\s|<!--(?:(?!-->)[\\s\\S])*-->|<\\?(?:(?!\\?>)[\\s\\S])*\\?>)*$"));
-    QString text = tail;
-    const QRegularExpressionMatch m = trailing.match(text);
-    if (m.hasMatch())
-        text.truncate(m.capturedStart());
-    const QRegularExpression closing(QStringLiteral("</\\s*") + QRegularExpression::escape(tag) + QStringLiteral("\\s*>$"));
-    return closing.match(text).hasMatch() || (empty && text.endsWith(QStringLiteral("/>")));
 }
 
 // The tree of the document last read or written, while that file is unchanged
@@ -111,12 +82,13 @@ bool DocumentFile::open(const QString& path, QString* reason)
         logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
+    // Checked first: a file cut short may parse as anything.
+    if (const QString open = unclosedAtEndOfFile(path); !open.isEmpty())
+        return fail(reason, QStringLiteral("the document is cut short (") + open + u')');
     const QString tag = root.tag();
     if (tag != kDocument)
         return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
                                 QStringLiteral("\", not \"Document\")"));
-    if (!rootElementClosed(path, tag, root.numChildren() == 0))
-        return fail(reason, QStringLiteral("the document is cut short (its \"Document\" element is not closed)"));
     root_ = std::move(root);
     remember(path_, stamp_, root_);
     return true;
@@ -167,9 +139,11 @@ bool DocumentFile::save(QString* reason)
     if (!root_.save(path_, &error)) {
         logComponentError(QStringLiteral("Stratik.DocumentFile.save"), error);
         const QFileInfo folder(QFileInfo(path_).absolutePath());
-        return fail(reason, folder.isDir() ? QStringLiteral("the file could not be written (disk full, or no "
-                                                            "permission to write in its folder)")
-                                           : QStringLiteral("its folder does not exist"));
+        if (!folder.isDir())
+            return fail(reason, QStringLiteral("its folder does not exist"));
+        const QString system = XmlNode::saveFailure(error);
+        return fail(reason, QStringLiteral("the file could not be written (") +
+                                (system.isEmpty() ? QStringLiteral("the XML component gave no reason") : system) + u')');
     }
     stamp_ = fileStamp(path_);
     remember(path_, stamp_, root_);
@@ -182,10 +156,12 @@ bool DocumentFile::saveAs(const QString& path, QString* reason)
     return save(reason);
 }
 
-bool rootElementClosed(const QString& path, const QString& rootTag, bool rootEmpty)
+bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && rootClosed(fileTail(file), rootTag, rootEmpty);
+    platform::file::Failure why;
+    if (lock.lock(QFile::encodeName(path).toStdString(), 20000, &why))
+        return true;
+    return fail(reason, QStringLiteral("it could not be locked for writing (") + QString::fromLocal8Bit(why.text) + u')');
 }
 
 bool isReadOnlyFile(const QString& path)

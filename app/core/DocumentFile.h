@@ -5,6 +5,8 @@
 #include "core/FileStamp.h"
 #include "core/XmlNode.h"
 
+#include <file/ReplaceFile.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -15,8 +17,8 @@ public:
     // Reads and parses path; the tree of the document last read or written is
     // taken again while that file is unchanged on disk. False, with the reason in words in *reason (for
     // example "the file does not exist"), when the file is missing, a folder,
-    // unreadable, not XML, not a Stratik document, or cut short (its root element
-    // is not closed). What the XML component logged goes to Log.txt.
+    // unreadable, not XML, not a Stratik document, or cut short (anything
+    // still open at its end). What the XML component logged goes to Log.txt.
     bool open(const QString& path, QString* reason = nullptr);
     // Starts an empty document (root "Document" with Title and Version) for path,
     // which is written only by save(). False with the reason when the component fails.
@@ -38,6 +40,8 @@ public:
     // Writes the tree to path through a temporary file. A read-only file is
     // refused and left as it was. False with the reason in words.
     bool save(QString* reason = nullptr);
+    // The file save() writes: Save As writes the tree read from one file to another.
+    void setPath(const QString& path) { path_ = path; }
     // The same under another path, which the file then has.
     bool saveAs(const QString& path, QString* reason = nullptr);
     // Drops a tree that was changed and will not be saved (a failed command).
@@ -61,11 +65,11 @@ inline const QStringList kSampleColumns = {"Top",  "Type", "Number", "Length", "
                                            "Remarks", "Style", "Offset", "FontSize"};
 inline const QStringList kImageColumns = {"Top", "Column", "Justify", "Height", "Filename"};
 
-// A file whose writing was cut short still parses (the XML component's parser
-// forgives a missing end), so its end is checked: true when the file ends with
-// the end tag of rootTag (or "/>" when the root is empty), followed by nothing
-// but white space, comments and processing instructions.
-bool rootElementClosed(const QString& path, const QString& rootTag, bool rootEmpty);
+// Takes the advisory lock of the document at path, which a command holds from
+// reading the file to replacing it, so that another program's rewrite waits
+// instead of being lost. True also when there is no file yet; false, with the
+// reason in words, when the file cannot be locked.
+bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason = nullptr);
 
 // True when path exists and may not be written (no write permission at all, or
 // none for this user); root ignores permissions, the file's mode does not.

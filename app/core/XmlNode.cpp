@@ -1,5 +1,7 @@
 #include "core/XmlNode.h"
 
+#include <QStringList>
+
 #include <NorvaneXml.h>
 #include <com/bstr.h>
 
@@ -71,6 +73,22 @@ bool XmlNode::save(const QString& path, QString* error)
     if (error)
         *error = errorText();
     return false;
+}
+
+QString XmlNode::saveFailure(const QString& errorText)
+{
+    // The component logs "Failed to write file" followed by the system's reason.
+    const QStringList lines = errorText.split(u'\n');
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].contains(QLatin1String("Failed to write file")))
+            continue;
+        QString reason = lines[i + 1].trimmed();
+        if (const qsizetype colon = reason.indexOf(QLatin1String(": ")); colon >= 0 && reason.startsWith(u'['))
+            reason = reason.mid(colon + 2);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return {};
 }
 
 QString XmlNode::tag() const

@@ -29,6 +29,9 @@ public:
     bool loadFile(const QString& path);
     // Writes the whole tree to path, atomically; false with the reason in *error.
     bool save(const QString& path, QString* error = nullptr);
+    // The system's reason for a failed save ("No space left on device while
+    // syncing the file to disk") from the error text save() gave; "" when it has none.
+    static QString saveFailure(const QString& errorText);
 
     QString tag() const;
     bool setTag(const QString& tag);

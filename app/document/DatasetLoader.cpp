@@ -49,16 +49,15 @@ void setCheck(QCheckBox* box, std::optional<int> value)
 // grid when they do not fit.
 void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const QStringList& names, int minRows)
 {
-    const int n = section ? section.countWithTag(tag) : 0;
+    const QList<XmlNode> rows = section ? section.childrenWithTag(tag) : QList<XmlNode>();
+    const int n = int(rows.size());
     if (minRows >= 0)
         grid->Rows(std::max(minRows, n + 1));
     else if (n + 1 > grid->Rows())
         grid->Rows(n + 1);
-    for (int j = 1; j <= n; ++j) {
-        XmlNode data = section.nthChildWithTag(tag, j - 1);
+    for (int j = 1; j <= n; ++j)
         for (int k = 0; k < names.size(); ++k)
-            grid->TextMatrix(j, k + 1, data.attr(names[k]));
-    }
+            grid->TextMatrix(j, k + 1, rows[j - 1].attr(names[k]));
 }
 
 QSet<QString>& reportedTemplates()
@@ -110,9 +109,7 @@ void readDataset(frmDocument& doc, const XmlNode& dataset)
         doc.txtYCoord()->setText(coords.attr("Y"));
     }
     if (XmlNode header = dataset.childWithTag("Header")) {
-        const int n = header.countWithTag("Data");
-        for (int k = 0; k < n; ++k) {
-            XmlNode data = header.nthChildWithTag("Data", k);
+        for (const XmlNode& data : header.childrenWithTag("Data")) {
             const std::optional<int> index = leadingInteger(data.attr("Index"));
             if (index && *index >= 1 && *index <= 18)
                 doc.inputvalue(*index)->setEditText(data.attr("Value"));
@@ -218,18 +215,21 @@ bool loadDatasetForDelete(const QString& file, int index)
     DocumentFile document;
     QString why;
     XmlNode dataset;
-    if (!document.open(file, &why))
+    platform::file::FileLock lock;
+    if (!lockDocument(lock, file, &why) || !document.open(file, &why))
         dataset = XmlNode();
     else if (!(dataset = document.dataset(index)))
         why = QStringLiteral("it has no log at that position");
     if (!dataset || !dataset.removeFromTree() || !document.save(&why)) {
         document.discard();
+        lock.unlock();
         if (why.isEmpty())
             why = QStringLiteral("the log could not be taken out of the document");
         ui::messageBox(fileMessage(QStringLiteral("The log could not be deleted from"), file, why), ui::Buttons::Ok,
                        ui::Icon::Critical, QStringLiteral("Log Delete"));
         return false;
     }
+    lock.unlock();
     loadDataset(document, 0);
     if (mainForm && mainForm->logNodeCount() > 0)
         mainForm->selectLogNode(1);

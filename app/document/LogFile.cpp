@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace stratik {
 namespace {
@@ -41,6 +40,9 @@ bool mergeDocuments(const QString& baseFile, const QString& otherFile, const QSt
 {
     DocumentFile base, other;
     QString why;
+    platform::file::FileLock lock;
+    if (!lockDocument(lock, target, &why))
+        return fail(error, fileMessage(QStringLiteral("The merged file could not be written to"), target, why));
     if (baseFile.isEmpty() ? !base.create(target, &why) : !base.open(baseFile, &why))
         return fail(error, fileMessage(QStringLiteral("Could not read"), baseFile, why));
     // The other file is read on its own, never into the base's tree (a file
@@ -79,7 +81,8 @@ bool moveDataset(const QString& file, int oldPosition, int newPosition, QString*
 {
     DocumentFile document;
     QString why;
-    if (!document.open(file, &why))
+    platform::file::FileLock lock;
+    if (!lockDocument(lock, file, &why) || !document.open(file, &why))
         return fail(error, fileMessage(QStringLiteral("The log order could not be changed in"), file, why));
     const int count = document.count();
     if (oldPosition < 0 || newPosition < 0 || oldPosition >= count || newPosition >= count)
@@ -125,20 +128,6 @@ QString canonicalPath(const QString& path)
         return info.canonicalFilePath();
     const QString folder = info.absoluteDir().canonicalPath();
     return folder.isEmpty() ? info.absoluteFilePath() : folder + u'/' + info.fileName();
-}
-
-bool copyDocumentFile(const QString& from, const QString& to, QString* error)
-{
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(error, fileMessage(QStringLiteral("Could not read"), from, source.errorString()));
-    if (isReadOnlyFile(to))
-        return fail(error, fileMessage(QStringLiteral("Could not write"), to, QStringLiteral("the file is read-only")));
-    const QByteArray bytes = source.readAll();
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return fail(error, fileMessage(QStringLiteral("Could not write"), to, out.errorString()));
-    return true;
 }
 
 } // namespace stratik

@@ -37,8 +37,4 @@ int positionAfterMove(int p, int oldPosition, int newPosition);
 // The path with symbolic links and "." / ".." resolved, for a file that need not exist.
 QString canonicalPath(const QString& path);
 
-// Copies from over to through a temporary file in to's folder (an existing to is
-// replaced only once the copy is complete). False with the reason in *error.
-bool copyDocumentFile(const QString& from, const QString& to, QString* error = nullptr);
-
 } // namespace stratik

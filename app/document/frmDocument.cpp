@@ -1,5 +1,6 @@
 #include "document/frmDocument.h"
 
+#include "core/XmlNode.h"
 #include "core/DocumentFile.h"
 #include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
@@ -452,8 +453,9 @@ void frmDocument::savedefaults()
     QString error;
     if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
         logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
+        const QString system = XmlNode::saveFailure(error);
         ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
-                                   QStringLiteral("the file could not be written")),
+                                   system.isEmpty() ? QStringLiteral("the file could not be written") : system),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
     }
 }

@@ -60,7 +60,7 @@ public:
     // ---- template tree ----
     void filltemplates();
     void tvtemplates_Click();
-    void clickedTemplate();
+    bool clickedTemplate();
     void tvTemplates_MouseUp(int button, int shift);
     void mnuBasicTemplate_Click();
     // Copies the selected template under a name asked for; true when a copy was made.
@@ -175,7 +175,8 @@ private:
     bool saveToChosenFile();
     // Writes the log of activeDocument into file (index: the log to replace) and
     // shows it back from the written tree; false, with a message, when it failed.
-    bool writeAndShow(const QString& file, std::optional<int> index);
+    bool writeAndShow(const QString& file, std::optional<int> index, const QString& source = {},
+                      bool askWhenChanged = false);
     // Adds the node "New" to the logs tree, selects it and tags activeDocument with it.
     void addNewLogNode();
     frmDocument* activeWindow() const;

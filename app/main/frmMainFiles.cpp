@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -158,18 +159,51 @@ ui::Answer frmMain::askChangedOnDisk(const QString& file)
     return ui::messageBox(ask);
 }
 
-bool frmMain::writeAndShow(const QString& file, std::optional<int> index)
+bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const QString& source, bool askWhenChanged)
 {
     frmDocument* doc = activeDocument;
     DocumentFile document;
     QString why;
-    const bool ready = QFileInfo::exists(file) ? document.open(file, &why) : document.create(file, &why);
-    if (!ready || !writeDocument(*doc, document, index, &why)) {
-        showFailure(QStringLiteral("Save"), fileMessage(QStringLiteral("The log could not be saved to"), file, why));
+    // The read, the merge of this log and the rename are one step for other
+    // programs writing the file: they wait for the lock.
+    platform::file::FileLock lock;
+    bool ready = lockDocument(lock, file, &why);
+    // Another program's changes to the file are never written over unasked.
+    if (ready && askWhenChanged && fileStamp(file) != doc->boundStamp()) {
+        lock.unlock();
+        switch (askChangedOnDisk(file)) {
+        case ui::Answer::Yes:
+            break;
+        case ui::Answer::No:
+            return saveToChosenFile();
+        default:
+            return false;
+        }
+        ready = lockDocument(lock, file, &why);
+    }
+    const QString from = source.isEmpty() ? file : source;
+    if (ready) {
+        ready = QFileInfo::exists(from) ? document.open(from, &why) : document.create(from, &why);
+        if (!ready && from != file)
+            why = QStringLiteral("the logs of \"") + from + QStringLiteral("\" could not be read (") + why + u')';
+    }
+    // Save As composes the new file whole from the old one and replaces the target
+    // in one rename: a failure leaves the target as it was.
+    if (ready && from != file)
+        document.setPath(file);
+    const bool written = ready && writeDocument(*doc, document, index, &why);
+    lock.unlock();
+    if (!written) {
+        showFailure(from == file ? QStringLiteral("Save") : QStringLiteral("Save As"),
+                    fileMessage(QStringLiteral("The log could not be saved to"), file, why));
         return false;
     }
-    // Replacing or appending a log leaves the others where they were.
-    followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
+    // Replacing or appending a log leaves the others where they were; a copy
+    // replaced whatever the target held, so windows on its old logs lose them.
+    if (from == file)
+        followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
+    else
+        followRewrite(file, [](int) { return std::optional<int>(); }, doc);
     showLog(document, std::max(1, tagNumber(doc)) - 1);
     AddMRU(mnuMRU_, file, 4);
     return true;
@@ -341,18 +375,7 @@ bool frmMain::mnuFileSave_Click()
     const QString file = boundFile(doc);
     if (file.isEmpty())
         return saveToChosenFile();
-    // Another program's changes to the file are never written over unasked.
-    if (fileStamp(file) != doc->boundStamp()) {
-        switch (askChangedOnDisk(file)) {
-        case ui::Answer::Yes:
-            break;
-        case ui::Answer::No:
-            return saveToChosenFile();
-        default:
-            return false;
-        }
-    }
-    return writeAndShow(file, std::max(0, tagNumber(doc) - 1));
+    return writeAndShow(file, std::max(0, tagNumber(doc) - 1), QString(), true);
 }
 
 bool frmMain::mnuFileSaveAs_Click()
@@ -372,15 +395,7 @@ bool frmMain::mnuFileSaveAs_Click()
     // The same file under another spelling is a plain save, never a copy onto itself.
     if (newFile == canonicalPath(oldFile))
         return mnuFileSave_Click();
-    QString error;
-    if (!copyDocumentFile(oldFile, newFile, &error)) {
-        showFailure(QStringLiteral("Save As"), error);
-        return false;
-    }
-    // The copy replaced whatever newFile held: windows on its old logs lose them.
-    followRewrite(newFile, [](int) { return std::optional<int>(); }, doc);
-    doc->bind(newFile, fileStamp(newFile));
-    return writeAndShow(newFile, position - 1);
+    return writeAndShow(newFile, position - 1, oldFile);
 }
 
 bool frmMain::mnuMRU_Click(int index)

@@ -1,6 +1,7 @@
 // The template tree of the main window and the commands of "Template Utilities".
 #include "main/frmMain.h"
 
+#include "core/WholeFile.h"
 #include "main/Startup.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
@@ -21,13 +22,22 @@ namespace {
 
 constexpr int kFirstTemplateNode = 4;  // after the three roots
 
-void applyTemplate(const QString& name)
+// False when the template was refused (and the user told why).
+bool applyTemplate(const QString& name)
 {
     const QString file = templatePath(name);
+    // A template cut short would be read as far as it goes: a log without its columns.
+    if (const QString open = unclosedAtEndOfFile(file); !open.isEmpty()) {
+        ui::messageBox(QStringLiteral("The template \"") + file + QStringLiteral("\" is cut short (") + open +
+                           QStringLiteral("); it was not applied."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
+        return false;
+    }
     buildSamplerLegend(file, activeHeaderCaptions());
     buildMaterialLegend(file);
     if (activeDocument)
         activeDocument->updatetemplate();
+    return true;
 }
 
 } // namespace
@@ -59,21 +69,22 @@ void frmMain::selectTemplateNode(int index) { tvTemplates_->selectNode(index); }
 
 void frmMain::applySelectedTemplate() { tvtemplates_Click(); }
 
-void frmMain::clickedTemplate()
+bool frmMain::clickedTemplate()
 {
     const QString name = currentTemplateName();
     if (!name.isEmpty())
-        applyTemplate(name);
-    else
-        tvTemplates_->selectNode(kFirstTemplateNode);
+        return applyTemplate(name);
+    tvTemplates_->selectNode(kFirstTemplateNode);
+    return true;
 }
 
 void frmMain::tvtemplates_Click()
 {
-    clickedTemplate();
+    // A refused template is refused once per click.
+    const bool applied = clickedTemplate();
     previousSoilClasses = soilClasses;
     const QString name = currentTemplateName();
-    if (!name.isEmpty())
+    if (applied && !name.isEmpty())
         applyTemplate(name);
 }
 

@@ -56,12 +56,11 @@ bool buildMaterialLegend(const QString& templatePath)
     if (!key)
         return false;
 
-    const int legends = key.countWithTag(QStringLiteral("SymbolLegend"));
-    for (int k = 0; k < legends; ++k) {
-        XmlNode legend = key.nthChildWithTag(QStringLiteral("SymbolLegend"), k);
+    for (const XmlNode& legend : key.childrenWithTag(QStringLiteral("SymbolLegend"))) {
         if (legend.attr(QStringLiteral("Title")) != kMaterialLegendTitle)
             continue;
-        const int items = legend.countWithTag(QStringLiteral("Item"));
+        const QList<XmlNode> itemNodes = legend.childrenWithTag(QStringLiteral("Item"));
+        const int items = int(itemNodes.size());
         if (items == 0)
             return false;
         clearLegend(items, QStringLiteral("Unused"));
@@ -81,7 +80,7 @@ bool buildMaterialLegend(const QString& templatePath)
             continue;
         }
         for (int i = 0; i < items; ++i) {
-            XmlNode item = legend.nthChildWithTag(QStringLiteral("Item"), i);
+            const XmlNode& item = itemNodes[i];
             const int slot = itemSlot(item.attr(QStringLiteral("ID")), i);
             if (slot < 0)
                 return false;

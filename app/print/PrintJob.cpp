@@ -1,7 +1,9 @@
 #include "print/PrintJob.h"
 
+#include "core/WholeFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
@@ -14,6 +16,7 @@
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
+#include "render/SheetCount.h"
 
 #include <draw/PrinterSurface.h>
 #include <preview/QV_PageView.h>
@@ -21,6 +24,7 @@
 #include <ui/Dialogs.h>
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cstdlib>
 #include <memory>
@@ -67,9 +71,31 @@ void readTemplateValues(PrintJobState& job, const XmlNode& root)
 // Where a job draws: the printer (owned here) or the preview's page.
 struct Target {
     std::unique_ptr<draw::PrinterSurface> printer;
-    QV_PageView* preview = nullptr;
+    QPointer<QV_PageView> preview;
     draw::DrawingSurface* surface = nullptr;
 };
+
+// More log pages than this are a slip (a depth typed a thousand times too deep) as
+// often as they are wanted: the job asks first.
+constexpr int kPagesWithoutAsking = 100;
+
+// True when the job's log pages are few, or the user wants them all: the question names
+// the count and the depth that causes it.
+bool confirmPageCount(const PrintJobState& job)
+{
+    if (job.pageCount <= kPagesWithoutAsking)
+        return true;
+    const QString unit = job.log.units.outputDepthUnitShort;
+    const double depth = job.blankLog ? job.maxDepth : logDepth(job.log, job.totalDepthColumn);
+    const QString source =
+        job.blankLog ? QStringLiteral("the maximum depth to print") : deepestDepthSource(job.log, job.totalDepthColumn);
+    const QString text =
+        QStringLiteral("This log would print on %1 pages: %2 is %3 %4, and each page after the first covers %5 %4.\n\n"
+                       "Print all %1 pages?")
+            .arg(job.pageCount)
+            .arg(source, numberText(depth), unit, numberText(job.remainingPageRange));
+    return ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) == ui::Answer::Yes;
+}
 
 // Opens the printer, asking for the PDF file when none is set; false on cancel.
 bool openPrinter(Target& target)
@@ -98,6 +124,13 @@ draw::PrinterSettings& printerChoice()
 
 void printLog(const PrintSource& source, int what, std::optional<double> maxDepth, bool preview)
 {
+    // The progress window lets events run between pages; none of them starts a second
+    // job on the one job state while the first runs.
+    static bool printing = false;
+    if (printing)
+        return;
+    printing = true;
+    const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* flag) { *flag = false; });
     PrintJobState& job = printJob;
     resetJob(job);
     bool fit = false;
@@ -117,6 +150,11 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
     if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !source.log) {
         ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
+        ui::messageBox(QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open +
+                       QStringLiteral("). Nothing was printed."));
         return;
     }
     XmlNode root = XmlNode::create();
@@ -141,6 +179,8 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // The fit only changes how the log pages print.
     const int first = keyPage ? 0 : 1, last = logPages ? job.pageCount : 0;
     if (!keyPage && !logPages)
+        return;
+    if (logPages && !confirmPageCount(job))
         return;
 
     Target target;
@@ -175,7 +215,19 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     job.undefinedSamplers = false;
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
 
+    // Between pages the progress window lets events run: the preview (and its page,
+    // the surface) may go with its window there, which ends the job.
+    const int pages = last - first + 1;
+    ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     for (int page = first; page <= last; ++page) {
+        const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
+        if (!progress.step(page - first, step) || (preview && !target.preview)) {
+            if (target.printer)
+                target.printer->Abort();
+            else if (target.preview)
+                target.preview->setimage();  // the pages drawn so far stay to be seen
+            return;
+        }
         printfooter(surface, job, root);
         reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
         printsheet(surface, job, root, page);

@@ -18,8 +18,9 @@ bool spanMeets(double a, double step, double low, double high)
 }
 
 // A box shows at most this many tiles: smaller tiles are enlarged to keep to it. The
-// tiles of 0.1 inch that the shipped patterns have fit a letter page 9,350 times.
-constexpr double kMaxTiles = 10000;
+// smallest tiles the shipped patterns have, 0.1 inch, fit 40 square inches, eight
+// times a graphic-log column.
+constexpr double kMaxTiles = 4000;
 
 // The tile positions from origin that may meet low..high: the first index (tiles wholly
 // before low are skipped without visiting them) and how many follow it.

@@ -54,13 +54,11 @@ bool storedTick(const QString& text) { return leadingNumber(text) == 1; }
 LogTable readRows(const XmlNode& section, const QString& tag, const QStringList& names)
 {
     LogTable table;
-    const int n = section.countWithTag(tag);
-    table.setRows(n + 1);
-    for (int j = 1; j <= n; ++j) {
-        const XmlNode data = section.nthChildWithTag(tag, j - 1);
+    const QList<XmlNode> rows = section.childrenWithTag(tag);
+    table.setRows(int(rows.size()) + 1);
+    for (int j = 1; j <= rows.size(); ++j)
         for (int k = 0; k < names.size(); ++k)
-            table.setCell(j, k + 1, data.attr(names[k]));
-    }
+            table.setCell(j, k + 1, rows[j - 1].attr(names[k]));
     return table;
 }
 
@@ -95,9 +93,7 @@ bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
         log.figureDate = figure.attr("Date");
     }
     if (const XmlNode header = dataset.childWithTag("Header")) {
-        const int n = header.countWithTag("Data");
-        for (int k = 0; k < n; ++k) {
-            const XmlNode data = header.nthChildWithTag("Data", k);
+        for (const XmlNode& data : header.childrenWithTag("Data")) {
             const double i = leadingNumber(data.attr("Index"));
             if (i >= 1 && i <= 18 && i == static_cast<int>(i))
                 log.header[static_cast<size_t>(i)] = data.attr("Value");

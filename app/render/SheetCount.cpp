@@ -17,6 +17,23 @@ double logDepth(const LogReader& log, int totalDepthColumn)
     return std::max(deepestLayerOrCasing(log) * factor, total);
 }
 
+QString deepestDepthSource(const LogReader& log, int totalDepthColumn)
+{
+    QString source = QStringLiteral("the total depth");
+    double deepest = log.autoDepth ? -HUGE_VAL : leadingNumber(log.inputvalue(totalDepthColumn));
+    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
+        if (const double top = leadingNumber(log.layers.TextMatrix(row, 1)); top > deepest) {
+            deepest = top;
+            source = QStringLiteral("the top of layer %1").arg(row);
+        }
+    for (int pipe = 0; pipe < 2; ++pipe)
+        if (const double depth = leadingNumber(log.pipeDepth[pipe]); log.pipeInstalled[pipe] && depth > deepest) {
+            deepest = depth;
+            source = QStringLiteral("the depth of pipe %1").arg(pipe + 1);
+        }
+    return source;
+}
+
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan)
 {
     if (depth <= firstPageDepth)

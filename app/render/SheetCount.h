@@ -14,6 +14,10 @@ struct PrintJobState;
 // depthFactor for an empty log without total depth.
 double logDepth(const LogReader& log, int totalDepthColumn);
 
+// What gives the log the depth of logDepth, for messages: "the total depth", "the top
+// of layer n" or "the depth of pipe n".
+QString deepestDepthSource(const LogReader& log, int totalDepthColumn);
+
 // Sheets for a depth (output units): 1 up to firstPageDepth, then one more for each
 // pageDepthSpan begun. A span of 0 or less counts every depth past the first sheet as one more sheet.
 // Never more than kMaxSheets.

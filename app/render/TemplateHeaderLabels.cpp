@@ -1,5 +1,6 @@
 #include "render/TemplateHeaderLabels.h"
 
+#include "core/WholeFile.h"
 #include "core/XmlNode.h"
 
 #include <text/numbers.h>
@@ -63,6 +64,11 @@ bool setHeaderCaption(int index, const QString& caption, const QString& label, c
     if (!root.loadFile(templatePath)) {
         if (error)
             *error = QStringLiteral("The template \"") + templatePath + QStringLiteral("\" could not be read.");
+        return false;
+    }
+    if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open + u')';
         return false;
     }
 

@@ -2,6 +2,7 @@
 
 #include "spell/SpellWords.h"
 
+#include <file/ReplaceFile.h>
 #include <text/utf.h>
 
 #include <QFile>
@@ -53,14 +54,13 @@ bool LoadWords(const QString& dictionaryFile, clsWordTree& tree, QString* error)
 
 bool appendWord(const QString& dictionaryFile, const QString& word, QString* error)
 {
-    QFile file(dictionaryFile);
-    const QByteArray line = word.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    platform::file::Failure why;
+    if (platform::file::appendLine(QFile::encodeName(dictionaryFile).toStdString(), word.toStdString() + "\r\n",
+                                   &why))
+        return true;
+    if (error)
+        *error = QString::fromLocal8Bit(why.text.c_str());
+    return false;
 }
 
 } // namespace stratik

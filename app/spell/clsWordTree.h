@@ -29,8 +29,9 @@ private:
 // cannot be read (the tree is then empty).
 bool LoadWords(const QString& dictionaryFile, clsWordTree& tree, QString* error = nullptr);
 
-// Appends word and CR LF to the dictionary file, which is created when missing.
-// False with *error set when it cannot be written.
+// Appends word and CR LF to the dictionary file, which is created when missing,
+// after a CR LF when its last line has none; the whole line or nothing. False
+// with the system's reason in *error when it cannot be written.
 bool appendWord(const QString& dictionaryFile, const QString& word, QString* error = nullptr);
 
 } // namespace stratik

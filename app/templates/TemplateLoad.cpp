@@ -1,5 +1,6 @@
 #include "templates/TemplateLoad.h"
 
+#include "core/WholeFile.h"
 #include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
@@ -249,6 +250,8 @@ bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid,
     XmlNode root = XmlNode::create(&problem);
     if (root && !root.loadFile(templateFile))
         problem = QStringLiteral("The template \"%1\" could not be read.").arg(templateFile);
+    else if (const QString open = root ? unclosedAtEndOfFile(templateFile) : QString(); !open.isEmpty())
+        problem = QStringLiteral("The template \"%1\" is cut short (%2).").arg(templateFile, open);
     if (problem.isEmpty())
         problem = missingTemplateElement(root, templateFile, false);
     if (!problem.isEmpty()) {

@@ -472,7 +472,20 @@ void frmCustomize::checkforempties()
 bool frmCustomize::savetemplate(QString* error)
 {
     TemplateFields f = collectFields();
-    const bool saved = saveTemplate(templateXml_, templatePath_, f, *grid_, error);
+    // Each OK composes from the template as it is on disk: a failed write left it
+    // whole, while the tree of a failed OK holds that OK's edits.
+    XmlNode tree = XmlNode::create(error);
+    if (!tree)
+        return false;
+    if (!tree.loadFile(templatePath_)) {
+        if (error)
+            *error = QStringLiteral("The template \"%1\" could not be saved.\nIt could not be read again.")
+                         .arg(templatePath_);
+        return false;
+    }
+    const bool saved = saveTemplate(tree, templatePath_, f, *grid_, error);
+    if (saved)
+        templateXml_ = tree;
     txtHatchDensity_->setText(f.hatchDensity);
     txtLogSpacing_->setText(f.logSpacing);
     return saved;

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
+#include <file/ReplaceFile.h>
+
+#include <algorithm>
 
 namespace draw {
 namespace {
@@ -19,6 +21,14 @@ double pageHeight(const PrinterSettings& s) {
     double w, h;
     paperInches(s.paperSize, s.orientation, w, h);
     return h;
+}
+
+// A finished PDF ends with "%%EOF" (and maybe a line end).
+bool endsWithPdfTrailer(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 5) return false;
+    file.seek(std::max<qint64>(0, file.size() - 16));
+    return file.readAll().trimmed().endsWith("%%EOF");
 }
 
 }  // namespace
@@ -37,7 +47,9 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings)
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
         } else {
-            partFile_ = settings.pdfFileName + QStringLiteral(".part");
+            // A recognisable temporary: one left by a killed job goes at the next write.
+            partFile_ = QFile::decodeName(
+                platform::file::temporaryNameFor(QFile::encodeName(settings.pdfFileName).toStdString()).c_str());
             printer_.setOutputFileName(partFile_);
         }
     }
@@ -82,13 +94,37 @@ void PrinterSurface::EndDoc() {
     DrawingSurface::EndDoc();
     pendingPage_ = false;
     if (!painter_.isActive()) return;
-    painter_.end();
-    if (partFile_.isEmpty()) return;
-    // rename() replaces the target in one step, so readers never see half a file.
-    if (std::rename(QFile::encodeName(partFile_).constData(), QFile::encodeName(settings_.pdfFileName).constData()) != 0) {
-        error_ = QStringLiteral("Could not write \"%1\".").arg(settings_.pdfFileName);
-        QFile::remove(partFile_);
+    const bool ended = painter_.end();
+    if (partFile_.isEmpty()) {
+        if (!ended) error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
+        failed_ = failed_ || !ended;
+        return;
     }
+    // The PDF engine does not report a write that failed (a full disk): a file
+    // without its trailer was not written whole.
+    QString problem;
+    if (!ended)
+        problem = QStringLiteral("the PDF could not be finished");
+    else if (!endsWithPdfTrailer(partFile_))
+        problem = QStringLiteral("the PDF was not written whole (is the disk full?)");
+    platform::file::Failure why;
+    if (problem.isEmpty() && !platform::file::replaceWithTemporary(QFile::encodeName(partFile_).toStdString(),
+                                                                   QFile::encodeName(settings_.pdfFileName).toStdString(), &why))
+        problem = QString::fromLocal8Bit(why.text.c_str());
+    if (problem.isEmpty()) return;
+    QFile::remove(partFile_);
+    failed_ = true;
+    error_ = QStringLiteral("Could not write \"%1\": %2.").arg(settings_.pdfFileName, problem);
+}
+
+void PrinterSurface::Abort() {
+    pendingPage_ = false;
+    failed_ = true;  // painter() draws nothing from here on
+    if (painter_.isActive()) {
+        if (partFile_.isEmpty()) printer_.abort();
+        painter_.end();
+    }
+    if (!partFile_.isEmpty()) QFile::remove(partFile_);
 }
 
 }  // namespace draw

@@ -79,18 +79,6 @@ void serializeNode(const RegistryNode& node, const std::string& path, std::strin
     for (const auto& child : node.children) serializeNode(*child, path + '\\' + child->name, out);
 }
 
-bool writeAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 void makeParentDirectories(const std::string& file)
 {
@@ -167,6 +155,8 @@ bool splitKeyPath(std::string_view path, std::vector<std::string_view>& names)
     }
     return true;
 }
+
+std::string lastWriteFailure() { return RegistryStore::instance().lastFailure_.text; }
 
 std::string registryFile()
 {
@@ -321,17 +311,10 @@ bool RegistryStore::beginWrite()
 bool RegistryStore::endWrite(bool changed)
 {
     bool ok = changed;
+    lastFailure_ = {};
     if (changed) {
-        const std::string temp = path_ + ".tmp";
         const std::string data = serialize();
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ok = fd >= 0;
-        if (ok) {
-            ok = writeAll(fd, data) && ::fsync(fd) == 0;
-            ok = (::close(fd) == 0) && ok;
-        }
-        ok = ok && ::rename(temp.c_str(), path_.c_str()) == 0;
-        if (!ok) ::unlink(temp.c_str());
+        ok = platform::file::replaceFile(path_, data.data(), data.size(), &lastFailure_, 0600);
         // On success the next refresh adopts the new file; on failure it reloads the
         // old one, dropping the change that could not be saved.
         forget();

@@ -1,4 +1,5 @@
 #pragma once
+#include <file/ReplaceFile.h>
 // The registry's in-memory tree and its file. Every call re-reads the file when
 // another process replaced it; every change is written to a temporary file in the
 // same folder and renamed over the registry, under an advisory lock so writers in
@@ -71,6 +72,8 @@ private:
     off_t loadedSize_ = 0;
     struct timespec loadedMtime_ {};
     int lockFd_ = -1;      // held during a write
+public:
+    platform::file::Failure lastFailure_; // of the last write, read under no lock
 };
 
 // Splits a key path at "\" into names, skipping empty ones; false when a name holds

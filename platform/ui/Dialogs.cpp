@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -250,6 +253,53 @@ QString qtFileFilter(const QString& filter)
             entries << description + ' ' + suffix;
     }
     return entries.join(QStringLiteral(";;"));
+}
+
+struct ProgressWindow::Window {
+    QString title;
+    int steps = 0;
+    int delayMs = 0;
+    QElapsedTimer clock;
+    QPointer<QProgressDialog> dialog;  // the application may go before the work ends
+    bool cancelled = false;
+};
+
+ProgressWindow::ProgressWindow(const QString& title, int steps, int delayMs)
+    : window_(std::make_unique<Window>())
+{
+    window_->title = resolvedTitle(title);
+    window_->steps = steps;
+    window_->delayMs = delayMs;
+    window_->clock.start();
+}
+
+ProgressWindow::~ProgressWindow() { delete window_->dialog.data(); }
+
+bool ProgressWindow::step(int done, const QString& text)
+{
+    Window& w = *window_;
+    if (DialogResponder* responder = dialogResponder()) {
+        w.cancelled = w.cancelled || !responder->progress(w.title, text, done, w.steps);
+        return !w.cancelled;
+    }
+    if (w.cancelled || !qApp || w.clock.elapsed() < w.delayMs)
+        return !w.cancelled;
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return true;  // nobody could press Cancel
+    if (!w.dialog) {
+        w.dialog = new QProgressDialog(text, QObject::tr("Cancel"), 0, w.steps, dialogParent());
+        w.dialog->setWindowTitle(w.title);
+        w.dialog->setWindowModality(Qt::ApplicationModal);
+        w.dialog->setMinimumDuration(0);
+        w.dialog->setAutoClose(false);
+        w.dialog->setAutoReset(false);
+    }
+    w.dialog->setLabelText(text);
+    w.dialog->setValue(done);  // a modal progress dialog lets the events run here
+    QCoreApplication::processEvents();
+    w.cancelled = !w.dialog || w.dialog->wasCanceled();
+    return !w.cancelled;
 }
 
 } // namespace ui

@@ -165,12 +165,29 @@ void AttributeSet::removeAll()
 
 void AttributeSet::write(StringBuffer& out, const DeclaredEntities* kept) const
 {
+    if (kept) {
+        writeKeeping(out, *kept);
+        return;
+    }
     int start = 0;
     for (int k = 0; k < pieceCount_; k += 2) {
         out.appendChar(' ');
         out.appendBytes(bytes_ + start, ends_[k] - start);
         out.appendBytes("=\"", 2);
-        appendEscaped(out, bytes_ + ends_[k], ends_[k + 1] - ends_[k], kept);
+        appendEscaped(out, bytes_ + ends_[k], ends_[k + 1] - ends_[k]);
+        out.appendChar('"');
+        start = ends_[k + 1];
+    }
+}
+
+void AttributeSet::writeKeeping(StringBuffer& out, const DeclaredEntities& kept) const
+{
+    int start = 0;
+    for (int k = 0; k < pieceCount_; k += 2) {
+        out.appendChar(' ');
+        out.appendBytes(bytes_ + start, ends_[k] - start);
+        out.appendBytes("=\"", 2);
+        appendEscaped(out, bytes_ + ends_[k], ends_[k + 1] - ends_[k], &kept);
         out.appendChar('"');
         start = ends_[k + 1];
     }

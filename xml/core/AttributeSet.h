@@ -35,6 +35,7 @@ public:
     // Writes each attribute as ' name="escaped value"' (references to kept
     // entities as they stand).
     void write(StringBuffer& out, const DeclaredEntities* kept = nullptr) const;
+    void writeKeeping(StringBuffer& out, const DeclaredEntities& kept) const;
 
     // Bytes a set of `lengthCount` lengths and `byteCount` bytes takes in a bulk
     // block (the set and its packed data: two pieces).

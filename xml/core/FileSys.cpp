@@ -3,6 +3,8 @@
 #include "core/LogBase.h"
 #include "core/StringBuffer.h"
 
+#include <file/ReplaceFile.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -39,34 +41,6 @@ std::string lastComponent(const std::string& path)
         if (at != std::string::npos) return path.substr(at + 1);
     }
     return path;
-}
-
-mode_t currentUmask()
-{
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-}
-
-// The file a path stands for after following its symbolic links (a relative link
-// is read from the link's folder); the path itself when it is no link, or a link
-// to a file not there yet. False with errno ELOOP for a chain that does not end.
-bool linkTarget(const char* path, std::string& target)
-{
-    constexpr int maxLinks = 40;
-    target = path;
-    for (int hops = 0; hops < maxLinks; ++hops) {
-        struct stat info;
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
-        std::string link(4096, '\0');
-        ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n < 0 || static_cast<size_t>(n) >= link.size()) return true; // the rename reports it
-        link.resize(static_cast<size_t>(n));
-        size_t slash = target.rfind('/');
-        target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
-    }
-    errno = ELOOP;
-    return false;
 }
 
 std::string currentDirectory()
@@ -210,37 +184,15 @@ bool FileSys::makeUniqueFileName(const char* name, const char* directory, String
 bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText)
 {
     if (!path || !*path) return false;
-    auto fail = [&](int code, const std::string& temp) {
-        if (errorText) errorText->appendSystemMessage(code);
-        if (!temp.empty()) ::unlink(temp.c_str());
-        return false;
-    };
-    // Renaming over a link would replace the link and leave its target as it was.
-    std::string target;
-    if (!linkTarget(path, target)) return fail(errno, "");
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fail(errno, "");
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    else ::fchmod(fd, 0666 & ~currentUmask());
-
-    const auto* p = static_cast<const char*>(bytes);
-    size_t left = bytes ? n : 0;
-    while (left > 0) {
-        ssize_t written = ::write(fd, p, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            int code = written < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return fail(code, temp);
-        }
-        p += written;
-        left -= static_cast<size_t>(written);
+    // One writer for every file the system replaces: temporary, sync, rename;
+    // a target that is not a regular file is refused.
+    platform::file::Failure why;
+    if (platform::file::replaceFile(path, bytes, bytes ? n : 0, &why)) return true;
+    if (errorText) {
+        if (why.text == FileSys::notRegularText) errorText->append(FileSys::notRegularText);
+        else errorText->appendSystemMessage(why.error);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) return fail(errno, temp);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno, temp);
-    return true;
+    return false;
 }
 
 bool setOrMakeDirectory(const char* name, LogBase* log)

@@ -367,8 +367,10 @@ void TreeNode::detach()
 {
     if (!parent_ || !parent_->children_) return;
     ExtPtrArray* siblings = parent_->children_;
+    // Looked for from the end: emptying a node detaches its children last first, and
+    // each detach then finds its child at once.
     int index = -1;
-    for (int i = 0; i < siblings->getSize(); ++i) {
+    for (int i = siblings->getSize() - 1; i >= 0; --i) {
         if (siblings->elementAt(i) == this) {
             index = i;
             break;

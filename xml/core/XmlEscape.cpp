@@ -109,25 +109,51 @@ int DeclaredEntities::referenceAt(const char* p, const char* end) const
     return 0;
 }
 
-void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept)
+namespace {
+
+void appendEntity(StringBuffer& out, unsigned char c)
+{
+    switch (c) {
+    case '&': out.appendBytes("&amp;", 5); break;
+    case '<': out.appendBytes("&lt;", 4); break;
+    case '>': out.appendBytes("&gt;", 4); break;
+    default: out.appendBytes("&quot;", 6); break;
+    }
+}
+
+} // namespace
+
+void appendEscaped(StringBuffer& out, const char* bytes, int n)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     int run = 0;
     for (int i = 0; i < n; ++i) {
         if (!escapes.special[s[i]]) continue;
-        if (s[i] == '&' && kept) {
+        out.appendBytes(bytes + run, i - run);
+        appendEntity(out, s[i]);
+        run = i + 1;
+    }
+    out.appendBytes(bytes + run, n - run);
+}
+
+void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept)
+{
+    if (!kept) {
+        appendEscaped(out, bytes, n);
+        return;
+    }
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
+    int run = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!escapes.special[s[i]]) continue;
+        if (s[i] == '&') {
             if (int reference = kept->referenceAt(bytes + i, bytes + n)) {
                 i += reference - 1;
                 continue;
             }
         }
         out.appendBytes(bytes + run, i - run);
-        switch (s[i]) {
-        case '&': out.appendBytes("&amp;", 5); break;
-        case '<': out.appendBytes("&lt;", 4); break;
-        case '>': out.appendBytes("&gt;", 4); break;
-        default: out.appendBytes("&quot;", 6); break;
-        }
+        appendEntity(out, s[i]);
         run = i + 1;
     }
     out.appendBytes(bytes + run, n - run);

@@ -21,9 +21,11 @@ private:
     std::vector<std::string> names_;
 };
 
-// Appends n bytes to out with & < > " written as &amp; &lt; &gt; &quot; (an '&'
-// that begins a reference to one of kept is written as it stands).
-void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept = nullptr);
+// Appends n bytes to out with & < > " written as &amp; &lt; &gt; &quot;.
+void appendEscaped(StringBuffer& out, const char* bytes, int n);
+// The same, except that an '&' that begins a reference to one of kept (when not
+// null) is written as it stands.
+void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept);
 
 // Decodes the five predefined entities and the numeric character references in
 // place, in one pass (so "&amp;#65;" gives the text "&#65;"); other '&' sequences

@@ -20,6 +20,9 @@ enum : unsigned char {
     AttrNameStop = 4,   // white space, '=', '/', '>'
     NameJunk = 8,       // '"', '\'', '<': removed from attribute names
     Unquoted = 16,      // ends an unquoted value: '"', '\'', '>'
+    DoubleQuoted = 32,  // stops the copy of a value in double quotes: '"', '>'
+    SingleQuoted = 64,  // stops the copy of a value in apostrophes: '\'', '>'
+    Ampersand = 128,    // a value that may hold a reference
 };
 
 struct ByteClasses {
@@ -33,6 +36,9 @@ struct ByteClasses {
         of['='] |= AttrNameStop;
         for (unsigned char c : {'"', '\'', '<'}) of[c] |= NameJunk;
         for (unsigned char c : {'\0', '>', '"', '\''}) of[c] |= Unquoted;
+        for (unsigned char c : {'\0', '>', '"'}) of[c] |= DoubleQuoted;
+        for (unsigned char c : {'\0', '>', '\''}) of[c] |= SingleQuoted;
+        of['&'] |= Ampersand;
     }
 };
 constexpr ByteClasses classes;
@@ -91,6 +97,20 @@ const char* nameEnd(const char* p, const char* end, char* out, unsigned char* se
         [](__m128i v) { return _mm_or_si128(_mm_or_si128(is(v, '"'), is(v, '\'')), is(v, '<')); }, NameJunk, seen);
 #else
     (void)p, (void)end, (void)out, (void)seen;
+    return nullptr;
+#endif
+}
+
+// Where a value in quote marks q ends or meets a '>', copying it to out;
+// Ampersand added to *seen when it holds a '&'. Null: scan byte by byte.
+const char* quotedValueEnd(const char* p, const char* end, char q, char* out, unsigned char* seen)
+{
+#if defined(__SSE2__)
+    return scanBlocks(
+        p, end, out, [q](__m128i v) { return _mm_or_si128(is(v, q), is(v, '>')); },
+        [](__m128i v) { return is(v, '&'); }, Ampersand, seen);
+#else
+    (void)p, (void)end, (void)q, (void)out, (void)seen;
     return nullptr;
 #endif
 }
@@ -364,6 +384,7 @@ bool XmlParser::readStartTag()
     attributeLengths_.clear();
     attributeUsed_ = 0;
     tagClose_ = nullptr;
+    if (e.byte() != '>') attributeRoom(static_cast<size_t>(tagCloseFrom(e.cursor()) - e.cursor()));
     bool ended = false;
     while (e.byte() != '>') {
         readAttribute();
@@ -400,7 +421,7 @@ const char* XmlParser::tagCloseFrom(const char* p)
 
 char* XmlParser::attributeRoom(size_t n)
 {
-    // With the 16 bytes a name's scan may copy past its end.
+    // With the 16 bytes a scan may copy past the end of what it copies.
     const size_t need = static_cast<size_t>(attributeUsed_) + n + 32;
     if (attributeBytes_.size() < need) attributeBytes_.resize(need * 2);
     return attributeBytes_.data() + attributeUsed_;
@@ -411,9 +432,12 @@ void XmlParser::readAttribute()
     ParseEngine& e = engine_;
     const char* p = e.cursor();
     const char* start = p;
-    // A name ends at the latest at the next '>'. It is copied while it is
-    // scanned: one pass, and no call for the usual short texts.
-    char* name = attributeRoom(static_cast<size_t>(tagCloseFrom(start) - start));
+    // Names and values before the tag's first '>' fit the room the start tag
+    // reserved; only what follows a quoted '>' needs more.
+    if (!tagClose_ || tagClose_ < start) attributeRoom(static_cast<size_t>(tagCloseFrom(start) - start));
+    // Name and value are copied while they are scanned: one pass, and no call for
+    // the usual short texts.
+    char* name = attributeBytes_.data() + attributeUsed_;
     unsigned char seen = 0;
     p = nameEnd(start, e.end(), name, &seen);
     if (!p)
@@ -435,25 +459,31 @@ void XmlParser::readAttribute()
         e.step();
         e.skipChars();
         const char q = e.byte();
-        const char* valueStart;
-        const char* valueEnd;
-        if (q == '"' || q == '\'') {
-            // A quoted value runs to its closing mark: it may hold '>'.
-            e.step();
-            valueStart = e.cursor();
-            const void* mark = std::memchr(valueStart, q, e.end() - valueStart);
-            valueEnd = mark ? static_cast<const char*>(mark) : e.end();
-        } else {
-            valueStart = e.cursor();
-            valueEnd = valueStart;
-            while (!(classOf(*valueEnd) & Unquoted)) ++valueEnd;
-        }
-        valueLength = static_cast<int>(valueEnd - valueStart);
-        name = attributeRoom(static_cast<size_t>(nameLength + valueLength));
+        const bool quoted = q == '"' || q == '\'';
+        if (quoted) e.step();
+        const unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
+        const char* valueStart = e.cursor();
+        unsigned char valueSeen = 0;
         char* value = name + nameLength;
-        std::memcpy(value, valueStart, static_cast<size_t>(valueLength));
-        if (std::memchr(value, '&', static_cast<size_t>(valueLength))) valueLength = decoded(value, valueLength);
-        e.moveTo(valueEnd);
+        p = quoted ? quotedValueEnd(valueStart, e.end(), q, value, &valueSeen) : nullptr;
+        if (!p)
+            for (p = valueStart; !(classOf(*p) & stop); ++p) {
+                valueSeen |= classOf(*p);
+                value[p - valueStart] = *p;
+            }
+        if (quoted && *p == '>') {
+            // A quoted value may hold '>': it runs to its closing mark, past the
+            // room reserved up to the '>'.
+            const void* mark = std::memchr(p, q, e.end() - p);
+            p = mark ? static_cast<const char*>(mark) : e.end();
+            value = attributeRoom(static_cast<size_t>(nameLength + (p - valueStart))) + nameLength;
+            std::memcpy(value, valueStart, static_cast<size_t>(p - valueStart));
+            if (std::memchr(value, '&', static_cast<size_t>(p - valueStart))) valueSeen |= Ampersand;
+            tagClose_ = nullptr; // found again from the next attribute on
+        }
+        e.moveTo(p);
+        valueLength = static_cast<int>(p - valueStart);
+        if (valueSeen & Ampersand) valueLength = decoded(value, valueLength);
         if (e.byte() == '"' || e.byte() == '\'') e.step();
     }
     if (nameLength == 0) return; // an empty name adds nothing

@@ -143,4 +143,10 @@ int ScriptedResponder::dialog(QDialog& dialog)
     return dialog.result();
 }
 
+bool ScriptedResponder::progress(const QString&, const QString& text, int done, int steps)
+{
+    progress_ << text;
+    return !(cancelAt_ && (done >= *cancelAt_ || *cancelAt_ > steps));
+}
+
 } // namespace ui

@@ -35,6 +35,18 @@ QByteArray cutShortSample()
     return sample.read(9190);   // ends inside MW-1's header
 }
 
+// The sample with construct opened inside its first log and never closed: the
+// parser would take the rest of the file into it and show one log of three.
+QByteArray sampleWithUnclosed(const char* construct)
+{
+    QFile sample(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
+    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray bytes = sample.readAll();
+    const qsizetype at = bytes.indexOf("<Soil_Layers>");
+    EXPECT_GT(at, 0);
+    return bytes.insert(at, construct);
+}
+
 QByteArray shippedTemplate()
 {
     QFile tpl(STRATIK_SOURCE_DIR "/shipped/files/templates/Standard Boring Log.tpl");
@@ -68,6 +80,11 @@ TEST_P(RefusedFileTest, IsReportedByNameAndTheWindowKeepsItsLog)
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     ::testing::Values(RefusedCase{"CutShort", cutShortSample, "cut short"},
+                      RefusedCase{"UnclosedComment", [] { return sampleWithUnclosed("<!--"); }, "a comment is not closed"},
+                      RefusedCase{"UnclosedCdata", [] { return sampleWithUnclosed("<![CDATA["); },
+                                  "a CDATA section is not closed"},
+                      RefusedCase{"UnclosedAttribute", [] { return sampleWithUnclosed("<Note Text=\""); },
+                                  "attribute value of the \"Note\" element is not closed"},
                       RefusedCase{"Template", shippedTemplate, "not a Stratik document"},
                       RefusedCase{"NotXml", [] { return QByteArray("\x01\x02 not xml <<<"); }, "not an XML file"},
                       RefusedCase{"Empty", [] { return QByteArray(); }, "not an XML file"}),

@@ -99,15 +99,4 @@ TEST(LogFileTest, CanonicalPathResolvesOtherSpellingsOfOneFile)
     EXPECT_EQ(canonicalPath(home.path() + "/sub/../new.stk"), canonicalPath(home.file("new.stk")));
 }
 
-TEST(LogFileTest, CopyReplacesTheTargetWhole)
-{
-    TestProgramFolder home;
-    const QString from = home.write("a.stk", documentWithLogs({"A"}));
-    const QString to = home.write("b.stk", "old");
-    ASSERT_TRUE(copyDocumentFile(from, to));
-    EXPECT_EQ(home.read("b.stk"), home.read("a.stk"));
-    EXPECT_FALSE(copyDocumentFile(home.file("missing.stk"), to));
-    EXPECT_EQ(home.read("b.stk"), home.read("a.stk"));
-}
-
 } // namespace

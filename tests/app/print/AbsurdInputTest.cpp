@@ -10,8 +10,10 @@
 #include <preview/frmPrintPreview.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 using namespace stratik;
@@ -59,8 +61,9 @@ public:
     ui::Answer message(const ui::MessageRequest& request) override
     {
         said << request.text;
+        // A job of thousands of pages is not wanted here.
         return request.buttons == ui::Buttons::YesNo || request.buttons == ui::Buttons::YesNoCancel
-                   ? ui::Answer::Yes
+                   ? ui::Answer::No
                    : ui::Answer::Ok;
     }
     QString input(const ui::InputRequest&) override { return {}; }
@@ -87,12 +90,14 @@ QStringList AbsurdInput::expectMessageOrSanePages(const QString& pdf)
     stratik::printerChoice().pdfFileName = pdf;
     printLogs(3);
     const QStringList said = responder.said;
-    const bool refused = !said.isEmpty() && said.last().contains("Nothing was printed");
-    if (refused)
+    const bool refused =
+        !said.isEmpty() && (said.last().contains("Nothing was printed") || said.last().contains("Print all"));
+    if (refused) {
         EXPECT_FALSE(QFileInfo::exists(pdf));
-    else
+    } else {
         EXPECT_EQ(pdfPages(pdf).section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << said.join("\n").toStdString();
-    EXPECT_LE(printJob.pageCount, 3);
+        EXPECT_LE(printJob.pageCount, 3);
+    }
     responder.said.clear();
     printLogs(3, std::nullopt, true);
     EXPECT_EQ(responder.said, said);
@@ -127,6 +132,91 @@ TEST_P(AbsurdTemplate, PrintsWithAMessageOrSanePages)
 INSTANTIATE_TEST_SUITE_P(, AbsurdTemplate, ::testing::ValuesIn(kTemplateNumbers),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One number of a one-log document replaced, printed with a template (the well log's
+// for the well's numbers).
+struct DocumentNumber {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* templateName;
+};
+
+const DocumentNumber kDocumentNumbers[] = {
+    {"LayerTop", "<Data Top=\"10\"", "<Data Top=\"%1\"", "Standard Boring Log"},
+    {"TotalDepth", "Index=\"16\" Value=\"10\"", "Index=\"16\" Value=\"%1\"", "Standard Boring Log"},
+    {"Elevation", "Index=\"17\" Value=\"100\"", "Index=\"17\" Value=\"%1\"", "Standard Boring Log"},
+    {"LayerFontSize", "Description=\"Lean clay\"", "Description=\"Lean clay\" FontSize=\"%1\"",
+     "Standard Boring Log"},
+    {"FontSizeOverride", "<Dataset Label=\"B-7\"", "<Dataset Label=\"B-7\" FontSizeOverride=\"%1\"",
+     "Standard Boring Log"},
+    {"SampleTop", "</Soil_Layers>",
+     "</Soil_Layers><Samples><Data Top=\"%1\" Type=\"1\" Number=\"1\" Length=\"18\" Blows=\"5\"></Data></Samples>",
+     "Standard Boring Log"},
+    {"SampleLength", "</Soil_Layers>",
+     "</Soil_Layers><Samples><Data Top=\"5\" Type=\"1\" Number=\"1\" Length=\"%1\" Blows=\"5\"></Data></Samples>",
+     "Standard Boring Log"},
+    {"PipeDepth", "</Soil_Layers>",
+     "</Soil_Layers><Well_Completion OffsetDepth=\"2\"><Pipe1 Enabled=\"1\" Depth=\"%1\"></Pipe1></Well_Completion>",
+     "Standard Well Log"},
+    {"WellOffset", "</Soil_Layers>",
+     "</Soil_Layers><Well_Completion OffsetDepth=\"%1\"><Pipe1 Enabled=\"1\" Depth=\"8\"></Pipe1></Well_Completion>",
+     "Standard Well Log"},
+};
+
+class AbsurdDocument : public AbsurdInput, public ::testing::WithParamInterface<DocumentNumber> {};
+
+TEST_P(AbsurdDocument, PrintsWithAMessageOrSanePages)
+{
+    const DocumentNumber& number = GetParam();
+    writeTemplate(number.templateName, {}, number.templateName);
+    QFile in(writeLog("absurd.stk", "10"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString body = QString::fromUtf8(in.readAll());
+    in.close();
+    ASSERT_TRUE(body.contains(number.from));
+    for (const char* value : kAbsurdValues) {
+        SCOPED_TRACE(value);
+        QString changed = body;
+        changed.replace(number.from, QString::fromLatin1(number.to).arg(value));
+        loadLog(write("absurd.stk", changed.toUtf8()));
+        expectMessageOrSanePages(file("absurd.pdf"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, AbsurdDocument, ::testing::ValuesIn(kDocumentNumbers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The gravel patterns of the pattern file with an absurd tile size, over a log of gravel.
+class AbsurdPatternFile : public AbsurdInput, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AbsurdPatternFile, PrintsSanePages)
+{
+    QFile shipped(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/hatch.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString patterns = QString::fromUtf8(shipped.readAll());
+    patterns.replace(QRegularExpression("defaultsize=\"[^\"]*\""), QStringLiteral("defaultsize=\"%1\"").arg(GetParam()));
+    write("hatch.ini", patterns.toUtf8());
+    stratik::hatchFile.clear();
+    writeTemplate("Standard Boring Log");
+    QFile in(writeLog("gravel.stk", "10"));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString body = QString::fromUtf8(in.readAll());
+    in.close();
+    body.replace("Soil_Type=\"SM\"", "Soil_Type=\"GP\"").replace("Soil_Type=\"CL\"", "Soil_Type=\"GW\"");
+    loadLog(write("gravel.stk", body.toUtf8()));
+    EXPECT_TRUE(expectMessageOrSanePages(file("gravel.pdf")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, AbsurdPatternFile,
+                         ::testing::Values("NaN", "1e999", "-1e999", "1e308", "-1e308", "0", "-5", "1e-9", "1e-300"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = c == '-' ? 'm' : '_';
+                             return name;
+                         });
+
 TEST(TemplateNumbers, EveryShippedTemplateIsSane)
 {
     for (const char* name : {"Standard Boring Log", "Standard Well Log"}) {
@@ -135,6 +225,110 @@ TEST(TemplateNumbers, EveryShippedTemplateIsSane)
         ASSERT_TRUE(root.loadFile(path));
         EXPECT_EQ(templateNumbersProblem(root, path), QString()) << name;
     }
+}
+
+// A typing slip that would print thousands of pages: the job asks first, naming the
+// count and the depth that causes it, and a long job can be cancelled between pages.
+class BigJob : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        PrintFixture::SetUp();
+        writeTemplate("Standard");  // 25 feet on the first page, 34 on each later one
+    }
+    // A log whose second layer starts at top feet.
+    void loadLayerTop(const QString& top)
+    {
+        QFile in(writeLog("slip.stk", "10"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QString body = QString::fromUtf8(in.readAll());
+        in.close();
+        body.replace("<Data Top=\"10\"", "<Data Top=\"" + top + "\"");
+        loadLog(write("slip.stk", body.toUtf8()));
+    }
+    QString printAndSay(int what, std::optional<double> maxDepth, bool preview, const QString& pdf = {})
+    {
+        stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
+        stratik::printerChoice().pdfFileName = pdf;
+        printLogs(what, maxDepth, preview);
+        return responder_.messageTexts().isEmpty() ? QString() : responder_.messageTexts().last();
+    }
+};
+
+TEST_F(BigJob, ALayerTopTypedTooDeepAsksNamingTheCountAndTheLayer)
+{
+    loadLayerTop("100000");
+    responder_.answerMessage(ui::Answer::No);
+    const QString pdf = file("slip.pdf");
+    const QString said = printAndSay(3, std::nullopt, false, pdf);
+    EXPECT_EQ(said, "This log would print on 2942 pages: the top of layer 2 is 100000 ft, and each page after the "
+                    "first covers 34 ft.\n\nPrint all 2942 pages?");
+    EXPECT_EQ(responder_.prompts().back().buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(responder_.prompts().back().defaultButton, 2);  // No
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(responder_.progressTexts().isEmpty());
+}
+
+TEST_F(BigJob, AHundredPagesPrintWithoutAQuestion)
+{
+    loadLog(writeLog("hundred.stk", "3391"));  // 25 + 99 x 34 feet: 100 log pages
+    responder_.cancelProgressAt(1);            // one is enough to see
+    printAndSay(2, std::nullopt, true);
+    EXPECT_TRUE(responder_.messageTexts().isEmpty());
+    EXPECT_EQ(printJob.pageCount, 100);
+    EXPECT_EQ(responder_.progressTexts(), QStringList({"Printing page 1 of 100...", "Printing page 2 of 100..."}));
+}
+
+TEST_F(BigJob, EveryCauseIsNamed)
+{
+    const struct {
+        const char* name;
+        const char* totalDepth;
+        const char* range2;  // of the template, when not the shipped 34
+        std::optional<double> maxDepth;
+        const char* cause;
+    } cases[] = {
+        {"total depth", "1e308", nullptr, std::nullopt, "10000 pages: the total depth is "},
+        {"blank log", "10", nullptr, 1e9, "10000 pages: the maximum depth to print is 1000000000 ft"},
+        {"tiny page span", "30", "0.0001", std::nullopt,
+         "10000 pages: the total depth is 30 ft, and each page after the first covers 0.0001 ft"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.range2)
+            writeTemplate("Tiny", {{"Range2=\"34\"", QStringLiteral("Range2=\"%1\"").arg(c.range2)}});
+        loadLog(writeLog("deep.stk", c.totalDepth));
+        responder_.answerMessage(ui::Answer::No);
+        const QString said = printAndSay(c.maxDepth ? 3 : 2, c.maxDepth, false, file("n.pdf"));
+        EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file("n.pdf")));
+    }
+}
+
+TEST_F(BigJob, ACancelledPdfLeavesTheOlderFileWhole)
+{
+    loadLayerTop("100000");
+    const QString pdf = write("kept.pdf", "an older file");
+    responder_.answerMessage(ui::Answer::Yes);
+    responder_.cancelProgressAt(3);
+    printAndSay(3, std::nullopt, false, pdf);
+    EXPECT_EQ(responder_.progressTexts().size(), 4);  // the fourth page was never begun
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an older file");
+    EXPECT_FALSE(QFileInfo::exists(pdf + ".part"));
+}
+
+TEST_F(BigJob, ACancelledPreviewKeepsThePagesDrawn)
+{
+    loadLayerTop("100000");
+    responder_.answerMessage(ui::Answer::Yes);
+    responder_.cancelProgressAt(3);
+    printAndSay(2, std::nullopt, true);
+    frmPrintPreview* window = frmPrintPreview::existing();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->storedPages(), 3);
+    EXPECT_EQ(window->currentPage(), 1);
 }
 
 } // namespace

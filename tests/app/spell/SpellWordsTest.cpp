@@ -119,6 +119,33 @@ TEST(WordTreeTest, AppendWritesTheWordAndCrLfAgainAndAgain)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(WordTreeTest, AppendWritesAWholeLineOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    auto contents = [&] {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    auto write = [&](const QByteArray& bytes) {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    // A last word without its line break is not glued to the new one.
+    write("sand\r\nclay");
+    ASSERT_TRUE(appendWord(path, "qwxzyv"));
+    EXPECT_EQ(contents(), QByteArray("sand\r\nclay\r\nqwxzyv\r\n"));
+    // A full disk leaves the file as it was and says why.
+    write("sand\r\nclay\r\n");
+    qputenv("STRATIK_FAIL_FILE_STEP", "write:ENOSPC");
+    QString error;
+    EXPECT_FALSE(appendWord(path, "qwxzyv", &error));
+    qunsetenv("STRATIK_FAIL_FILE_STEP");
+    EXPECT_EQ(contents(), QByteArray("sand\r\nclay\r\n"));
+    EXPECT_TRUE(error.contains("No space left on device")) << error.toStdString();
+}
+
 TEST(CheckWordTest, OutcomesAndSuggestions)
 {
     const clsWordTree tree = treeOf({"smith", "smooth", "smut", "seat", "sad", "the", "quick", "Texas"});

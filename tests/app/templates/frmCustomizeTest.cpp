@@ -352,3 +352,49 @@ TEST_F(EditorWindow, EveryShippedTemplateIsAFixedPointOfTheEditor)
 }
 
 } // namespace
+
+namespace {
+
+// A template with more abbreviations and notes than the editor shows.
+struct LongLegends : EditorWindow {};
+
+TEST_F(LongLegends, OkAfterAFailedWriteWritesWhatOneOkWould)
+{
+    QByteArray abbreviations = "<Item Label=\"LL\" Description=\"Liquid limit\" BoxedText=\"\" BoxSizeText=\"\"></Item>";
+    for (int k = 3; k <= 11; ++k)
+        abbreviations += QStringLiteral("\n<Item Label=\"X%1\" Description=\"Item %1\" BoxedText=\"\" BoxSizeText=\"\"></Item>")
+                             .arg(k)
+                             .toUtf8();
+    QByteArray notes = "<Item Label=\"\" Description=\"Second note.\" BoxedText=\"2.\" BoxSizeText=\"\"></Item>";
+    for (const char* n : {"third note", "fourth note", "fifth note"})
+        notes += QByteArray("\n<Item Label=\"\" Description=\"") + n + "\" BoxedText=\"\" BoxSizeText=\"\"></Item>";
+    const Edits edits = {{"<Item Label=\"LL\" Description=\"Liquid limit\" BoxedText=\"\" BoxSizeText=\"\"></Item>", abbreviations},
+                         {"<Item Label=\"\" Description=\"Second note.\" BoxedText=\"2.\" BoxSizeText=\"\"></Item>", notes}};
+    // What one successful OK writes, as the reference.
+    const QString reference = writeTemplate(edits, "Reference");
+    open(reference);
+    control<QLineEdit>("txtLabAbbr(0)")->setText(QString());
+    control<QLineEdit>("txtGeneralNote(0)")->setText(QString());
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    const QByteArray once = bytes(reference);
+    ASSERT_TRUE(once.contains("X11") && once.contains("fifth note"));
+
+    const QString file = writeTemplate(edits, "Retried");
+    const QByteArray original = bytes(file);
+    open(file);
+    control<QLineEdit>("txtLabAbbr(0)")->setText(QString());
+    control<QLineEdit>("txtGeneralNote(0)")->setText(QString());
+    qputenv("STRATIK_FAIL_FILE_STEP", "rename:EIO");
+    responder_.answerMessage(ui::Answer::Ok);
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    qunsetenv("STRATIK_FAIL_FILE_STEP");
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].contains("Input/output error")) << responder_.messageTexts()[0].toStdString();
+    EXPECT_EQ(bytes(file), original);
+    ASSERT_TRUE(editor_->isVisible());
+    QTest::mouseClick(control<QPushButton>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(editor_->result(), QDialog::Accepted);
+    EXPECT_EQ(bytes(file), once);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -78,7 +79,7 @@ TEST_F(PdfOutput, TwoLetterPagesWithANewPageAfterEach) {
     const QString info = run(QStringLiteral("pdfinfo"), {file});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("612 x 792 pts"))) << info.toStdString();
-    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
 }
 
 TEST_F(PdfOutput, LandscapeTurnsThePage) {
@@ -103,6 +104,64 @@ TEST_F(PdfOutput, AnUnwritableTargetFailsWithAMessageAndKeepsTheOldFile) {
     PrinterSurface noName(pdfTo(QString()));
     noName.Print(QStringLiteral("x"));
     EXPECT_FALSE(noName.errorText().isEmpty());
+}
+
+// The bytes of a file, or "<missing>".
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(PdfOutput, APdfThatCannotBeFinishedKeepsTheOldFileAndSaysWhy) {
+    // The disk fails as the finished PDF is synced or put in place.
+    for (const char* step : {"fsync:ENOSPC", "close:EIO", "rename:EIO"}) {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the older log");
+        old.close();
+        qputenv("STRATIK_FAIL_FILE_STEP", step);
+        {
+            PrinterSurface printer(pdfTo(file));
+            drawLogPage(printer, 1);
+            printer.EndDoc();
+            EXPECT_TRUE(printer.errorText().contains(file)) << printer.errorText().toStdString();
+            EXPECT_TRUE(printer.errorText().contains(step[0] == 'f' ? "No space left on device" : "Input/output error"))
+                << printer.errorText().toStdString();
+        }
+        qunsetenv("STRATIK_FAIL_FILE_STEP");
+        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log")) << step;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")})
+            << step;
+    }
+}
+
+TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
+    // A real full disk: a small file system of its own, where the system lets us mount one.
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=8k"), QStringLiteral("tmpfs"),
+                                                    mountPoint.path()}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here; the injected faults above cover the same path";
+    const QString target = mountPoint.filePath(QStringLiteral("log.pdf"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the older log");
+    }
+    {
+        PrinterSurface printer(pdfTo(target));
+        for (int page = 1; page <= 20; ++page) {  // far more than 8 KiB
+            drawLogPage(printer, page);
+            printer.PaintPicture(QStringLiteral(STRATIK_FIXTURES "/draw/red-left-blue-right.bmp"), 0.5, 0.5, 7, 9);
+            printer.NewPage();
+        }
+        printer.EndDoc();
+        EXPECT_TRUE(printer.errorText().contains(target)) << printer.errorText().toStdString();
+    }
+    EXPECT_EQ(contents(target), QByteArray("%PDF-1.4 the older log"));
+    EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
+    QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
 }
 
 TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -192,6 +194,32 @@ TEST_F(HostileInput, OnlyRegularFilesAreLoaded)
             EXPECT_NE(logText(node.get()).find("Not a regular file"), std::string::npos) << path << validating;
         }
     }
+}
+
+TEST_F(HostileInput, OnlyRegularFilesAreSavedOver)
+{
+    const fs::path fifo = dir_ / "pipe.xml";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<fs::path> others = {fifo, dir_ / "folder"};
+    fs::create_directory(others.back());
+    // A device node of its own (as /dev/null), where the system lets us make one.
+    const fs::path device = dir_ / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        others.push_back(device);
+    for (const fs::path& path : others) {
+        Node node = loadNode("<New/>");
+        EXPECT_EQ(node->SaveXml(Bstr(path.string())), E_FAIL) << path;
+        EXPECT_NE(logText(node.get()).find("Not a regular file"), std::string::npos) << path;
+        EXPECT_EQ(node->SaveXmlLog(Bstr(path.string())), E_FAIL) << path;
+        EXPECT_FALSE(fs::is_regular_file(path)) << path;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    const fs::path link = dir_ / "link.xml";
+    fs::create_symlink(fifo, link);
+    EXPECT_EQ(loadNode("<New/>")->SaveXml(Bstr(link.string())), E_FAIL);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    // Only the targets are there: nothing was left beside them.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), long(others.size()) + 1);
 }
 
 TEST_F(HostileInput, ManyAttributesOnOneElement)

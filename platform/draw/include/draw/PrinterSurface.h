@@ -23,8 +23,13 @@ public:
     QString DeviceName() const { return settings_.deviceName; }
     // Ends the page; a NewPage right before EndDoc adds no blank page.
     void NewPage() override;
-    // Sends the job (for a PDF: renames the finished file over the target).
+    // Sends the job (for a PDF: renames the finished file over the target; when
+    // the PDF could not be written whole the target stays as it was, the partial
+    // file goes and errorText() names the file and the reason).
     void EndDoc() override;
+    // Gives the job up: nothing more is drawn or sent, and a PDF file is neither
+    // written nor replaced (an older file stays as it was).
+    void Abort();
     // Empty while all went well, else what failed.
     QString errorText() const { return error_; }
 

@@ -64,6 +64,9 @@ bool deleteTree(Root root, std::string_view path);
 // The registry file in use: $STRATIK_REGISTRY, else $XDG_CONFIG_HOME (or ~/.config)
 // followed by /stratik/registry.
 std::string registryFile();
+// Why the last write of the registry file by this process failed, in the system's
+// words ("No space left on device while syncing the file to disk"); "" when it did not.
+std::string lastWriteFailure();
 
 // The root's name as written in the file ("HKEY_CLASSES_ROOT", ...).
 const char* rootName(Root root);

@@ -4,6 +4,8 @@
 // installed (see DialogResponder.h) every prompt goes to it instead of the screen.
 #include <QString>
 
+#include <memory>
+
 class QDialog;
 class QPrinter;
 
@@ -59,6 +61,26 @@ bool printerDialog(QPrinter& printer, const QString& title = {});
 
 // Shows a form of the program modally; returns its result (QDialog::Accepted or Rejected).
 int execDialog(QDialog& dialog);
+
+// Long work shown with its progress. Nothing shows until the work has run for delayMs;
+// then a modal window shows the latest step's text, a bar and Cancel. step() lets the
+// window's events run, the one place where they do: whatever those events could delete
+// (a window, its controls) the caller must guard across it (QPointer). With a responder
+// installed, every step goes to it instead, whatever the time.
+class ProgressWindow {
+public:
+    ProgressWindow(const QString& title, int steps, int delayMs = 2000);
+    ~ProgressWindow();
+    ProgressWindow(const ProgressWindow&) = delete;
+    ProgressWindow& operator=(const ProgressWindow&) = delete;
+    // Reports that done of the steps are done and the next is text; false once the user
+    // has asked to cancel.
+    bool step(int done, const QString& text);
+
+private:
+    struct Window;
+    std::unique_ptr<Window> window_;
+};
 
 // The title of message and input boxes that give none ("Stratik" once start-up ran).
 void setApplicationTitle(const QString& title);

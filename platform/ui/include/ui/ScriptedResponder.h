@@ -50,6 +50,13 @@ public:
     // clicks a button; the form is hidden afterwards and its result returned.
     void answerDialog(DialogScript script);
 
+    // Long work is let go on unless told otherwise: it is cancelled at the step that
+    // reports done steps done (or at once, when it never reports so many). Progress is
+    // not a prompt: it is kept apart, so jobs that happen to run long change no script.
+    void cancelProgressAt(int done) { cancelAt_ = done; }
+    // The texts of the progress steps reported so far.
+    const QStringList& progressTexts() const { return progress_; }
+
     const std::vector<Prompt>& prompts() const { return prompts_; }
     QStringList messageTexts() const;               // the texts of the message boxes shown
     int pending() const { return static_cast<int>(queue_.size()); }
@@ -59,6 +66,7 @@ public:
     FileResult file(const FileRequest& request, bool save) override;
     bool printer(QPrinter& printer, const QString& title) override;
     int dialog(QDialog& dialog) override;
+    bool progress(const QString& title, const QString& text, int done, int steps) override;
 
 private:
     struct FileAnswer { bool accepted; QString path; };
@@ -70,6 +78,8 @@ private:
     DialogResponder* previous_;
     std::deque<Scripted> queue_;
     std::vector<Prompt> prompts_;
+    std::optional<int> cancelAt_;
+    QStringList progress_;
 };
 
 } // namespace ui

@@ -1,0 +1,286 @@
+// How the time of three paths users wait on grows with their input, at sizes 10, 100
+// and 1000 times apart:
+//   - opening a log of n layers (the dataset loader filling a document window);
+//   - printing a log whose one description holds n bytes (to a PDF);
+//   - CompressSubtree on a node of n children (the XML component).
+// For each size it prints the median of its runs and the growth per 10 times the input
+// (near 10 for work linear in its input, near 100 for quadratic work), beside a peer
+// doing the same work the usual way, in the same run: pugixml parsing the file and
+// reading every layer, Qt wrapping the same text into the same column of a PDF page,
+// zlib deflating the node's XML text. A size whose first run takes over a minute ends
+// its path: the larger sizes are reported as not measured.
+#include "core/ProgramState.h"
+#include "document/DatasetLoader.h"
+#include "document/WindowLog.h"
+#include "document/frmDocument.h"
+#include "print/MaterialLegend.h"
+#include "print/PrintJob.h"
+#include "print/SamplerLegend.h"
+#include "render/HatchPattern.h"
+#include "render/PrintValues.h"
+
+#include <NorvaneXml.h>
+#include <com/server.h>
+#include <draw/PrinterSettings.h>
+#include <ui/DialogResponder.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kGiveUpSeconds = 60;
+
+class BenchLink : public stratik::MainWindowLink {
+public:
+    QString currentTemplateName() const override { return QStringLiteral("Bench"); }
+    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
+    QStringList templateNodeTexts() const override { return {QStringLiteral("Bench")}; }
+    void selectTemplateNode(int) override {}
+    void fillrecords(const QString&) override {}
+    int logNodeCount() const override { return 0; }
+    void selectLogNode(int) override {}
+    void showModifiedIcon(bool) override {}
+    bool isMinimized() const override { return false; }
+    bool saveActiveDocument() override { return true; }
+    void applySelectedTemplate() override {}
+};
+
+// Message boxes are answered, not shown: a long print asks before it runs.
+class QuietResponder : public ui::DialogResponder {
+public:
+    ui::Answer message(const ui::MessageRequest& request) override
+    {
+        return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+    }
+    QString input(const ui::InputRequest&) override { return {}; }
+    ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
+    bool printer(QPrinter&, const QString&) override { return false; }
+    int dialog(QDialog&) override { return 0; }
+};
+
+double seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The median of runs of work, each after its own untimed setUp; the first run alone
+// when it takes longer than a minute (the caller then stops growing the input).
+double median(int runs, const std::function<void()>& setUp, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        setUp();
+        times.push_back(seconds(work));
+        if (times.back() > kGiveUpSeconds)
+            return times.back();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Path {
+    const char* name;
+    const char* unit;
+    std::vector<long> sizes;
+    // Prepares size (untimed) and returns the work and its peer's work.
+    std::function<void(long)> prepare;
+    std::function<void()> work, peer;
+    std::function<void()> reset = [] {};
+};
+
+void run(const Path& path)
+{
+    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s\n", path.name, path.unit, "median s", "growth", "peer s",
+                "growth", "ratio");
+    double previous = 0, previousPeer = 0;
+    for (long size : path.sizes) {
+        if (previous > kGiveUpSeconds) {
+            std::printf("%12ld  not measured: the size before took over %.0f s\n", size, kGiveUpSeconds);
+            continue;
+        }
+        path.prepare(size);
+        const int runs = size == path.sizes.back() ? 3 : 5;
+        const double t = median(runs, path.reset, path.work);
+        const double p = median(runs, [] {}, path.peer);
+        if (previous > 0)
+            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f\n", size, t, t / previous, p, p / previousPeer, t / p);
+        else
+            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f\n", size, t, "", p, "", t / p);
+        std::fflush(stdout);
+        previous = t;
+        previousPeer = p;
+    }
+}
+
+QString words(long bytes)
+{
+    static const char* const kWords[] = {"silty", "SAND", "with", "gravel", "brown", "moist", "dense", "fine",
+                                         "to",    "coarse", "grained", "trace", "clay", "lenses", "gray", "wet"};
+    QString text;
+    text.reserve(bytes + 16);
+    for (int i = 0; text.size() < bytes; ++i)
+        text += QLatin1String(kWords[i % 16]) + QLatin1Char(' ');
+    text.truncate(bytes);
+    return text;
+}
+
+QString document(long layers, const QString& description)
+{
+    QString rows;
+    rows.reserve(layers * 90);
+    for (long i = 0; i < layers; ++i)
+        rows += QStringLiteral("<Data Top=\"%1\" Type=\"\" Bottom=\"\" Soil_Type=\"%2\" Consistency=\"\" "
+                               "Description=\"%3\" FontSize=\"\"></Data>")
+                    .arg(i * 0.1)
+                    .arg(i % 2 ? "SM" : "CL")
+                    .arg(description);
+    return QStringLiteral("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"B-1\">"
+                          "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" Value=\"10\">"
+                          "</Data></Header><Soil_Layers>") +
+           rows + QStringLiteral("</Soil_Layers></Dataset></Document>");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("STRATIK_HOME", home.path().toUtf8());
+    qputenv("STRATIK_REGISTRY", (home.path() + "/registry").toUtf8());
+    std::string error;
+    if (FAILED(com::ensureRegistered(std::string(STRATIK_BIN_DIR_PATH) + "/libNorvaneXml.so", CLSID_XmlFactory,
+                                     &error))) {
+        std::fprintf(stderr, "XML component not registered: %s\n", error.c_str());
+        return 1;
+    }
+    QDir(home.path()).mkpath("templates");
+    const QString templ = home.path() + "/templates/Bench.tpl";
+    QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/templates/Standard Boring Log.tpl"), templ);
+    QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/hatch.ini"), home.path() + "/hatch.ini");
+    stratik::hatchFile = home.path() + "/hatch.ini";
+
+    QuietResponder quiet;
+    ui::setDialogResponder(&quiet);
+    BenchLink link;
+    stratik::resetProgramState();
+    stratik::resetPrintValues();
+    stratik::mainForm = &link;
+    stratik::frmDocument window;
+    stratik::activeDocument = stratik::documentForm = &window;
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
+    stratik::buildMaterialLegend(templ);
+    const QString file = home.path() + "/bench.stk";
+    const QString pdf = home.path() + "/bench.pdf";
+    std::printf("Growth of the time per 10 times the input: near 10 is linear, near 100 quadratic.\n"
+                "Medians of 5 runs (3 at the largest size); ratio = the path's time over its peer's.\n");
+
+    // Opening a log of n layers, beside pugixml reading the same rows.
+    run({"Opening a log of n layers (peer: pugixml parse and read of every layer)", "layers",
+         {100, 1000, 10000, 100000},
+         [&](long n) { writeFile(file, document(n, QStringLiteral("Silty sand, brown, moist")).toUtf8()); },
+         [&] {
+             QString loadError;
+             stratik::loadxml(window, file, 0, &loadError);
+         },
+         [&] {
+             pugi::xml_document xml;
+             xml.load_file(file.toLocal8Bit().constData());
+             std::vector<std::string> cells;
+             for (pugi::xml_node row : xml.child("Document").child("Dataset").child("Soil_Layers").children("Data"))
+                 for (pugi::xml_attribute a : row.attributes())
+                     cells.emplace_back(a.value());
+         },
+         [&] { window.cleardata(); }});
+
+    // Printing a log whose one description holds n bytes, beside Qt wrapping the same
+    // text into the description column's width on a PDF page.
+    QString text;
+    run({"Printing a description of n bytes to PDF (peer: Qt word wrap into the column on a PDF page)", "bytes",
+         {10000, 100000, 1000000, 10000000},
+         [&](long n) {
+             text = words(n);
+             writeFile(file, document(1, text).toUtf8());
+             QString loadError;
+             window.cleardata();
+             stratik::loadxml(window, file, 0, &loadError);
+             window.setCaption(file);
+             draw::PrinterSettings settings;
+             settings.pdfFileName = pdf;
+             stratik::printerChoice() = settings;
+         },
+         [&] { stratik::printLogs(2); },
+         [&] {
+             QPdfWriter writer(home.path() + "/peer.pdf");
+             writer.setResolution(600);
+             QPainter painter(&writer);
+             QFont font(QStringLiteral("Liberation Sans"));
+             font.setPointSizeF(7);
+             painter.setFont(font);
+             painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), Qt::TextWordWrap, text);
+         }});
+
+    // CompressSubtree on a node of n children, beside zlib deflating the same XML text.
+    INorvaneXml* node = nullptr;
+    std::string xmlText;
+    auto bstr = [](const char16_t* s) { return SysAllocString(reinterpret_cast<const OLECHAR*>(s)); };
+    BSTR childTag = bstr(u"Data"), childText = bstr(u"silty sand");
+    run({"CompressSubtree on a node of n children (peer: zlib deflating the same XML text)", "children",
+         {100, 1000, 10000, 100000},
+         [&](long n) {
+             xmlText.clear();
+             for (long i = 0; i < n; ++i)
+                 xmlText += "<Data>silty sand</Data>";
+         },
+         [&] { node->CompressSubtree(); },
+         [&] {
+             uLongf size = compressBound(uLong(xmlText.size()));
+             std::vector<Bytef> out(size);
+             compress2(out.data(), &size, reinterpret_cast<const Bytef*>(xmlText.data()), uLong(xmlText.size()), 6);
+         },
+         [&] {
+             if (node)
+                 node->Release();
+             CoCreateInstance(CLSID_NorvaneXml, nullptr, CLSCTX_INPROC_SERVER, IID_INorvaneXml,
+                              reinterpret_cast<void**>(&node));
+             const long n = long(xmlText.size() / 23);
+             for (long i = 0; i < n; ++i) {
+                 INorvaneXml* child = nullptr;
+                 node->NewChild(childTag, childText, &child);
+                 if (child)
+                     child->Release();
+             }
+         }});
+    if (node)
+        node->Release();
+    SysFreeString(childTag);
+    SysFreeString(childText);
+    stratik::activeDocument = stratik::documentForm = nullptr;
+    stratik::mainForm = nullptr;
+    ui::setDialogResponder(nullptr);
+    return 0;
+}
