@@ -194,15 +194,16 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     Target target;
     if (preview) {
         job.previewMode = true;
-        target.preview = source.previewPage;
-        target.surface = target.preview ? target.preview->initialize() : nullptr;
+        target.preview = source.surface ? nullptr : source.previewPage;
+        target.surface = source.surface ? source.surface : target.preview ? target.preview->initialize() : nullptr;
         if (!target.surface)
             return;
         target.surface->setFontName(QStringLiteral("Arial"));
         job.lineScale = 0.2;
         job.hatchSize = 5;
     } else {
-        if (!openPrinter(target))
+        target.surface = source.surface;
+        if (!target.surface && !openPrinter(target))
             return;
         job.previewMode = false;
         job.lineScale = 1;
@@ -256,7 +257,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         target.preview->setimage();
     } else {
         endDoc(surface);
-        if (!target.printer->errorText().isEmpty())
+        if (target.printer && !target.printer->errorText().isEmpty())
             ui::messageBox(QStringLiteral("The log could not be printed: ") + target.printer->errorText(),
                            ui::Buttons::Ok, ui::Icon::Exclamation);
     }

@@ -9,6 +9,10 @@
 
 class QV_PageView;
 
+namespace draw {
+class DrawingSurface;
+}
+
 namespace stratik {
 
 struct LogReader;
@@ -22,6 +26,9 @@ draw::PrinterSettings& printerChoice();
 struct PrintSource {
     const LogReader* log = nullptr;
     QV_PageView* previewPage = nullptr;
+    // Draws here instead, pages ended with NewPage and the job with EndDoc, as on the
+    // printer or (preview) the preview page would be drawn: a recording of the job.
+    draw::DrawingSurface* surface = nullptr;
 };
 
 // Prints source's log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,

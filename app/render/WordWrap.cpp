@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace stratik {
@@ -15,36 +17,74 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kA = QStringLiteral("A");
 
-// Takes the next word (up to the next space) off the front of rest, the space removed.
-QString nextWord(QString& rest)
-{
-    const qsizetype space = rest.indexOf(u' ');
-    QString word = space < 0 ? rest : rest.left(space);
-    rest = space < 0 ? QString() : rest.mid(space + 1);
-    return word;
-}
-
-// The word as it joins a line: followed by a space while text remains.
-QString joined(const QString& word, const QString& rest) { return rest.isEmpty() ? word : word + u' '; }
-
 void lowerFont(draw::DrawingSurface& surface, double by) { surface.setFontSize(surface.FontSize() - by); }
+
+// Characters whose width depends on where they stand (tabs), that break the line
+// (CR, LF, the line and paragraph separators) or end what is measured (C1 controls):
+// a line holding one is measured whole.
+bool placeDependent(QStringView s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+    });
+}
 
 // Breaks text at spaces into lines of at most width: a word that does not fit ends
 // the line (an empty one when the first word alone is too wide), which goes to
-// lineEnded, and starts the next; the last line is returned.
+// lineEnded, and starts the next; the last line is returned. A word joins a line
+// when TextWidth(line & word, followed by a space while text remains) <= width.
+//
+// The text is walked once, without copying what remains of it, and a line is not
+// measured whole for every word: its width is the width it had plus the word's
+// measured after a space, less a space. Joining can change the sum only where the
+// two meet (kerning after the space), far less than an eighth of an em; the line is
+// measured whole only when the sum, give or take that much per word joined since
+// the last whole measurement, does not settle the question.
 template <class LineEnded>
 QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, double width, LineEnded lineEnded)
 {
-    QString line, rest = text;
-    while (!rest.isEmpty()) {
-        const QString word = nextWord(rest);
-        const QString candidate = line + joined(word, rest);
-        if (surface.TextWidth(candidate) <= width) {
-            line = candidate;
+    const double em = surface.ScaleX(surface.FontSize() / 72.0, draw::kInches, surface.ScaleMode());
+    const double joinSlack = em / 8;
+    const double spaceWidth = surface.TextWidth(QStringLiteral(" "));
+    QString line;
+    double lineWidth = 0, lineSlack = 0;  // the line's width lies within lineWidth +- lineSlack
+    bool lineWhole = false;               // the line must be measured whole
+    const qsizetype n = text.size();
+    for (qsizetype pos = 0; pos < n;) {
+        const qsizetype space = text.indexOf(u' ', pos);
+        const qsizetype wordEnd = space < 0 ? n : space, next = space < 0 ? n : space + 1;
+        const QStringView word = QStringView(text).mid(pos, wordEnd - pos);
+        // The word as it joins a line: followed by a space while text remains.
+        const QString joined = next < n ? word.toString() + u' ' : word.toString();
+        pos = next;
+        const bool wordWhole = placeDependent(word);
+        double width1 = 0, slack1 = 0;
+        bool known = false;
+        if (line.isEmpty()) {
+            width1 = surface.TextWidth(joined);
+            known = true;
+        } else if (!lineWhole && !wordWhole) {
+            width1 = lineWidth + surface.TextWidth(u' ' + joined) - spaceWidth;
+            slack1 = lineSlack + joinSlack;
+            known = width1 + slack1 <= width || width1 - slack1 > width;
+        }
+        if (!known) {
+            width1 = surface.TextWidth(line + joined);
+            slack1 = 0;
+        }
+        if (width1 <= width) {
+            line += joined;
+            lineWidth = width1;
+            lineSlack = slack1;
+            lineWhole = lineWhole || wordWhole;
             continue;
         }
         lineEnded(line);
-        line = word + u' ';
+        line = word.toString() + u' ';
+        lineWidth = surface.TextWidth(line);
+        lineSlack = 0;
+        lineWhole = wordWhole;
     }
     return line;
 }

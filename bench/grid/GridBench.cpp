@@ -3,8 +3,10 @@
 // (returnmatrix), on 1000 rows by 20 columns; load 1000 records of a query
 // (Show_Record); give a grid 5000 columns (Cols). The peer is Qt's
 // QTableWidget (or QSqlQueryModel in a QTableView for the query) doing the
-// same work. Each benchmark runs several repetitions; the summary gives their
-// median.
+// same work, the repaint the user waits for included. Each repetition times
+// ours and then the peer (setup outside the clock, the heap settled before
+// each); the table gives the medians and the median of the paired ratios.
+// GRID_BENCH_REPETITIONS sets the repetitions (default 15).
 #include <grid/Database.h>
 #include <grid/QV_Grid.h>
 
@@ -13,8 +15,16 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidget>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 constexpr int kRows = 1000, kCols = 20, kRecords = 1000, kManyCols = 5000;
@@ -53,47 +63,6 @@ struct ShownGrid {
     QV_Grid grid;
 };
 
-void QV_Grid_setmatrix(benchmark::State& state)
-{
-    VARIANT m = makeMatrix();
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShownGrid g;
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(g.grid.setmatrix(m, 1, 1));
-        QApplication::processEvents();  // the repaint is part of what the user waits for
-    }
-    VariantClear(&m);
-}
-
-void QV_Grid_InsertRow(benchmark::State& state)
-{
-    ShownGrid g;
-    VARIANT m = makeMatrix();
-    g.grid.setmatrix(m, 1, 1);
-    VariantClear(&m);
-    for (auto _ : state) {
-        g.grid.InsertRow(1);
-        QApplication::processEvents();
-        state.PauseTiming();
-        g.grid.DeleteRow(1);
-        state.ResumeTiming();
-    }
-}
-
-void QV_Grid_returnmatrix(benchmark::State& state)
-{
-    ShownGrid g;
-    VARIANT m = makeMatrix();
-    g.grid.setmatrix(m, 1, 1);
-    VariantClear(&m);
-    for (auto _ : state) {
-        VARIANT out = g.grid.returnmatrix(1, kRows - 1, 1, kCols - 1);
-        benchmark::DoNotOptimize(out.parray);
-        VariantClear(&out);
-    }
-}
-
 // A database file with kRecords records of four fields.
 struct RecordFile {
     RecordFile()
@@ -108,36 +77,6 @@ struct RecordFile {
     std::shared_ptr<Database> db;
 };
 
-void QV_Grid_Show_Record(benchmark::State& state)
-{
-    RecordFile file;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto g = std::make_unique<ShownGrid>();
-        g->grid.DataName(file.db);
-        state.ResumeTiming();
-        g->grid.Show_Record("SELECT * FROM borings");
-        QApplication::processEvents();
-        state.PauseTiming();
-        g.reset();
-        state.ResumeTiming();
-    }
-}
-
-void QV_Grid_Cols(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto g = std::make_unique<ShownGrid>();
-        state.ResumeTiming();
-        g->grid.Cols(kManyCols);
-        QApplication::processEvents();
-        state.PauseTiming();
-        g.reset();
-        state.ResumeTiming();
-    }
-}
-
 struct ShownTable {
     ShownTable() : table(kRows, kCols)
     {
@@ -148,150 +87,211 @@ struct ShownTable {
     QTableWidget table;
 };
 
-void QTableWidget_fill(benchmark::State& state)
-{
-    for (auto _ : state) {
-        state.PauseTiming();
-        ShownTable t;
-        state.ResumeTiming();
+// The grids of the repetitions, built once and shown.
+struct Fixtures {
+    Fixtures()
+    {
+        VARIANT m = makeMatrix();
+        filled.grid.setmatrix(m, 1, 1);
+        VariantClear(&m);
         for (int i = 1; i < kRows; ++i)
-            for (int j = 1; j < kCols; ++j)
-                t.table.setItem(i, j, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(i).arg(j)));
+            for (int j = 1; j < kCols; ++j) table.table.setItem(i, j, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(i).arg(j)));
         QApplication::processEvents();
     }
-}
-
-void QTableWidget_insertRow(benchmark::State& state)
-{
-    ShownTable t;
-    for (int i = 1; i < kRows; ++i)
-        for (int j = 1; j < kCols; ++j) t.table.setItem(i, j, new QTableWidgetItem(QStringLiteral("x")));
-    for (auto _ : state) {
-        t.table.insertRow(1);
-        QApplication::processEvents();
-        state.PauseTiming();
-        t.table.removeRow(1);
-        state.ResumeTiming();
-    }
-}
-
-void QSqlQueryModel_load(benchmark::State& state)
-{
+    ShownGrid filled;
+    ShownTable table;
     RecordFile file;
-    const QSqlDatabase db = QSqlDatabase::database(file.db->connectionName());
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto view = std::make_unique<QTableView>();
-        QSqlQueryModel model;
-        view->resize(900, 600);
-        view->show();
-        QApplication::processEvents();
-        state.ResumeTiming();
-        model.setQuery(QStringLiteral("SELECT * FROM borings"), db);
-        while (model.canFetchMore()) model.fetchMore();
-        view->setModel(&model);
-        view->resizeColumnsToContents();
-        QApplication::processEvents();
-        state.PauseTiming();
-        view.reset();
-        state.ResumeTiming();
-    }
+};
+
+// Lets the widgets finish what they have pending: repaints, and the delayed layouts
+// that post repaints of their own.
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass) QApplication::processEvents();
 }
 
-void QTableWidget_setColumnCount(benchmark::State& state)
+// Milliseconds of run, with prepare done before the clock starts and what either
+// widget still had pending (repaints, delayed layouts) done too, so that neither is
+// charged for the other's work.
+double timed(const std::function<void()>& run, const std::function<void()>& prepare = {})
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto t = std::make_unique<ShownTable>();
-        state.ResumeTiming();
-        t->table.setColumnCount(kManyCols);
-        QApplication::processEvents();
-        state.PauseTiming();
-        t.reset();
-        state.ResumeTiming();
-    }
+    if (prepare) prepare();
+    settle();
+    malloc_trim(0);  // what an earlier large free left behind is not paid for inside the clock
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
 }
 
-void QTableWidget_read(benchmark::State& state)
+double QV_Grid_setmatrix(Fixtures&)
 {
-    ShownTable t;
-    for (int i = 1; i < kRows; ++i)
-        for (int j = 1; j < kCols; ++j) t.table.setItem(i, j, new QTableWidgetItem(QStringLiteral("x")));
-    for (auto _ : state) {
+    VARIANT m = makeMatrix();
+    std::unique_ptr<ShownGrid> g;
+    const double ms = timed(
+        [&] {
+            g->grid.setmatrix(m, 1, 1);
+            settle();  // the repaint is part of what the user waits for
+        },
+        [&] { g = std::make_unique<ShownGrid>(); });
+    VariantClear(&m);
+    return ms;
+}
+
+double QTableWidget_fill(Fixtures&)
+{
+    std::unique_ptr<ShownTable> t;
+    return timed(
+        [&] {
+            for (int i = 1; i < kRows; ++i)
+                for (int j = 1; j < kCols; ++j)
+                    t->table.setItem(i, j, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(i).arg(j)));
+            settle();
+        },
+        [&] { t = std::make_unique<ShownTable>(); });
+}
+
+double QV_Grid_InsertRow(Fixtures& f)
+{
+    const double ms = timed([&] {
+        f.filled.grid.InsertRow(1);
+        settle();
+    });
+    f.filled.grid.DeleteRow(1);
+    settle();
+    return ms;
+}
+
+double QTableWidget_insertRow(Fixtures& f)
+{
+    const double ms = timed([&] {
+        f.table.table.insertRow(1);
+        settle();
+    });
+    f.table.table.removeRow(1);
+    settle();
+    return ms;
+}
+
+double QV_Grid_returnmatrix(Fixtures& f)
+{
+    return timed([&] {
+        VARIANT out = f.filled.grid.returnmatrix(1, kRows - 1, 1, kCols - 1);
+        VariantClear(&out);
+    });
+}
+
+double QTableWidget_read(Fixtures& f)
+{
+    return timed([&] {
         std::vector<QString> out;
         out.reserve(size_t(kRows * kCols));
         for (int i = 1; i < kRows; ++i)
-            for (int j = 1; j < kCols; ++j) out.push_back(t.table.item(i, j)->text());
-        benchmark::DoNotOptimize(out.data());
-    }
+            for (int j = 1; j < kCols; ++j) out.push_back(f.table.table.item(i, j)->text());
+    });
+}
+
+double QV_Grid_Show_Record(Fixtures& f)
+{
+    std::unique_ptr<ShownGrid> g;
+    return timed(
+        [&] {
+            g->grid.Show_Record("SELECT * FROM borings");
+            settle();
+        },
+        [&] {
+            g = std::make_unique<ShownGrid>();
+            g->grid.DataName(f.file.db);
+        });
+}
+
+double QSqlQueryModel_load(Fixtures& f)
+{
+    const QSqlDatabase db = QSqlDatabase::database(f.file.db->connectionName());
+    std::unique_ptr<QTableView> view;
+    QSqlQueryModel model;
+    return timed(
+        [&] {
+            model.setQuery(QStringLiteral("SELECT * FROM borings"), db);
+            while (model.canFetchMore()) model.fetchMore();
+            view->setModel(&model);
+            view->resizeColumnsToContents();
+            settle();
+        },
+        [&] {
+            view = std::make_unique<QTableView>();
+            view->resize(900, 600);
+            view->show();
+            settle();
+        });
+}
+
+double QV_Grid_Cols(Fixtures&)
+{
+    std::unique_ptr<ShownGrid> g;
+    return timed(
+        [&] {
+            g->grid.Cols(kManyCols);
+            settle();
+        },
+        [&] { g = std::make_unique<ShownGrid>(); });
+}
+
+double QTableWidget_setColumnCount(Fixtures&)
+{
+    std::unique_ptr<ShownTable> t;
+    return timed(
+        [&] {
+            t->table.setColumnCount(kManyCols);
+            settle();
+        },
+        [&] { t = std::make_unique<ShownTable>(); });
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 }  // namespace
-
-constexpr int kRepetitions = 7;
-#define GRID_BENCHMARK(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)
-GRID_BENCHMARK(QV_Grid_setmatrix);
-GRID_BENCHMARK(QTableWidget_fill);
-GRID_BENCHMARK(QV_Grid_InsertRow);
-GRID_BENCHMARK(QTableWidget_insertRow);
-GRID_BENCHMARK(QV_Grid_returnmatrix);
-GRID_BENCHMARK(QTableWidget_read);
-GRID_BENCHMARK(QV_Grid_Show_Record);
-GRID_BENCHMARK(QSqlQueryModel_load);
-GRID_BENCHMARK(QV_Grid_Cols);
-GRID_BENCHMARK(QTableWidget_setColumnCount);
-
-// Prints, per operation, the median of its repetitions, its target and the
-// ratio to the peer's median.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        struct Pair {
-            const char* ours;
-            const char* peer;
-            double targetMs;
-        };
-        const Pair pairs[] = {{"QV_Grid_setmatrix", "QTableWidget_fill", 50},
-                              {"QV_Grid_InsertRow", "QTableWidget_insertRow", 50},
-                              {"QV_Grid_returnmatrix", "QTableWidget_read", 50},
-                              {"QV_Grid_Show_Record", "QSqlQueryModel_load", 200},
-                              {"QV_Grid_Cols", "QTableWidget_setColumnCount", 50}};
-        std::printf("\nmedians of %d repetitions:\n", kRepetitions);
-        for (const Pair& p : pairs) {
-            const double ours = median(p.ours), peer = median(p.peer);
-            if (ours < 0) continue;
-            std::printf("%-22s %8.2f ms (%s the %.0f ms target)", p.ours, ours, ours < p.targetMs ? "under" : "OVER",
-                        p.targetMs);
-            if (peer > 0) std::printf(", %.2fx %s (%.2f ms)", ours / peer, p.peer, peer);
-            std::printf("\n");
-        }
-    }
-
-private:
-    // The median of the benchmark's repetitions; -1 when it did not run.
-    double median(const std::string& name) const
-    {
-        const auto it = medians_.find(name);
-        return it == medians_.end() ? -1 : it->second;
-    }
-    std::map<std::string, double> medians_;
-};
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int repetitions = std::max(3, qEnvironmentVariableIntValue("GRID_BENCH_REPETITIONS") > 0
+                                            ? qEnvironmentVariableIntValue("GRID_BENCH_REPETITIONS")
+                                            : 15);
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();  // a name part, to run fewer
+    struct Pair {
+        const char* ours;
+        double (*runOurs)(Fixtures&);
+        const char* peer;
+        double (*runPeer)(Fixtures&);
+        double targetMs;
+    };
+    const Pair pairs[] = {{"QV_Grid_setmatrix", QV_Grid_setmatrix, "QTableWidget_fill", QTableWidget_fill, 50},
+                          {"QV_Grid_InsertRow", QV_Grid_InsertRow, "QTableWidget_insertRow", QTableWidget_insertRow, 50},
+                          {"QV_Grid_returnmatrix", QV_Grid_returnmatrix, "QTableWidget_read", QTableWidget_read, 50},
+                          {"QV_Grid_Show_Record", QV_Grid_Show_Record, "QSqlQueryModel_load", QSqlQueryModel_load, 200},
+                          {"QV_Grid_Cols", QV_Grid_Cols, "QTableWidget_setColumnCount", QTableWidget_setColumnCount, 50}};
+    Fixtures fixtures;
+    std::printf("medians of %d paired repetitions (ours, then the peer):\n", repetitions);
+    for (const Pair& p : pairs) {
+        if (!only.isEmpty() && !QString::fromLatin1(p.ours).contains(only, Qt::CaseInsensitive)) continue;
+        std::vector<double> ours, peer, ratios;
+        p.runOurs(fixtures);  // warm-up, not counted
+        p.runPeer(fixtures);
+        for (int r = 0; r < repetitions; ++r) {
+            ours.push_back(p.runOurs(fixtures));
+            peer.push_back(p.runPeer(fixtures));
+            ratios.push_back(ours.back() / peer.back());
+        }
+        const double o = median(ours);
+        std::printf("%-22s %8.2f ms (%s the %.0f ms target), %-27s %8.2f ms, paired ratio %.2fx\n", p.ours, o,
+                    o < p.targetMs ? "under" : "OVER", p.targetMs, p.peer, median(peer), median(ratios));
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -1,10 +1,19 @@
 // Prints a generated 500-foot log (250 layers of 40-word descriptions, 100 samples
 // with laboratory values and remarks, a two-pipe well with slotted intervals and
 // backfill, 10 pictures) through a template with every column enabled, Range1 20 and
-// Range2 30, with code 3 (the key page and 17 log pages): once to a PDF at 600 dpi and
-// once into the preview control, each in a process of its own so that its peak
-// memory is its own. Targets: at least 10 pages per second to PDF, the preview at
-// least as fast.
+// Range2 30, with code 3 (the key page and 17 log pages), to a PDF at 600 dpi and
+// into the preview control, each mode in a process of its own.
+//
+// The peer draws the same primitives with a bare QPainter: the job is recorded once on
+// a recording surface at the mode's resolution, and each recorded call (line, box,
+// circle, arc, polygon, text, rotated text, picture) is replayed with the QPainter call
+// a plain program would make (a run of filled dots as round pen tips in one call), on
+// a QPdfWriter at 600 dpi or on a 120-dpi image.
+// Each repetition times ours and then the peer (the heap settled before each); the
+// table gives the medians and the median of the paired ratios. Aims: PDF within 1.2x
+// its peer; the preview at least as fast as the PDF, within 3x its peer, at most
+// 0.5 MB per stored page. PRINT_BENCH_REPETITIONS sets the repetitions (default 7);
+// PRINT_BENCH_KEEP names a folder that keeps both PDFs.
 #include "document/DatasetLoader.h"
 #include "core/ProgramState.h"
 #include "document/WindowLog.h"
@@ -15,10 +24,16 @@
 #include "render/PrintValues.h"
 #include "print/SamplerLegend.h"
 #include "render/HatchPattern.h"
+#include "render/LogReader.h"
 
 #include <NorvaneXml.h>
 #include <com/server.h>
+#include <draw/FontMap.h>
 #include <draw/PrinterSettings.h>
+#include <draw/RecordingSurface.h>
+#include <draw/StoredPage.h>
+#include <preview/QV_PageView.h>
+#include <preview/frmPrintPreview.h>
 #include <ui/DialogResponder.h>
 
 #include <QApplication>
@@ -28,12 +43,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <string>
 
 namespace {
@@ -163,8 +183,256 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// Returns what glibc keeps of freed memory, so a large free before the clock starts
+// is not paid for inside it.
+void settleHeap() { malloc_trim(0); }
+
+// One recorded surface call, in device pixels.
+struct Op {
+    QString name;
+    QString text;           // Print, RotatedText, PaintPicture, FontName
+    std::vector<double> v;  // the values after the name (device pixels where given)
+    bool flag = false;      // Box filled with the fore colour; Print that stays on its line
+    std::vector<QPoint> points;
+};
+
+std::vector<double> numbers(const QString& s)
+{
+    std::vector<double> out;
+    for (const QString& part : s.split(u' ', Qt::SkipEmptyParts))
+        out.push_back(part.toDouble());
+    return out;
+}
+
+std::vector<Op> parse(const QStringList& lines)
+{
+    std::vector<Op> ops;
+    for (const QString& line : lines) {
+        Op op;
+        op.name = line.section(u' ', 0, 0);
+        QString rest = line.mid(op.name.size());
+        if (rest.startsWith(QLatin1String(" \""))) {
+            const qsizetype close = op.name == QLatin1String("Print") ? rest.lastIndexOf(u'"') : rest.indexOf(u'"', 2);
+            op.text = rest.mid(2, close - 2);
+            rest = rest.mid(close + 1);
+            if (rest.startsWith(u';')) {
+                op.flag = true;
+                rest = rest.mid(1);
+            }
+        } else if (rest.startsWith(QLatin1String(" F "))) {
+            op.flag = true;
+            rest = rest.mid(2);
+        }
+        if (op.name == QLatin1String("Polygon") || op.name == QLatin1String("Polyline")) {
+            for (const QString& pt : rest.split(u' ', Qt::SkipEmptyParts))
+                op.points.emplace_back(pt.section(u',', 0, 0).toInt(), pt.section(u',', 1, 1).toInt());
+        } else {
+            const qsizetype bar = rest.indexOf(QLatin1String(" |"));
+            op.v = numbers(bar < 0 ? rest : rest.mid(bar + 2));
+        }
+        ops.push_back(std::move(op));
+    }
+    return ops;
+}
+
+QColor colour(double value)
+{
+    const auto c = quint32(value);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+Qt::BrushStyle brushStyle(int fillStyle)
+{
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+// The peer: every recorded call drawn with a bare QPainter. newPage ends a page.
+void replay(const std::vector<Op>& ops, QPainter& p, const std::function<void()>& newPage)
+{
+    QString family = draw::fontFamilyFor(QStringLiteral("Arial"));
+    int fontPx = 10;
+    bool bold = false, underline = false;
+    QColor fore = Qt::black, fill = Qt::black;
+    int drawWidth = 1, drawStyle = 0, fillStyle = 1;
+    Qt::FillRule rule = Qt::OddEvenFill;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+    bool fontDirty = true, penDirty = true;
+    const auto ready = [&](bool withBrush) {
+        if (fontDirty) {
+            font = QFont(family);
+            font.setPixelSize(fontPx);
+            font.setBold(bold);
+            font.setUnderline(underline);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            p.setFont(font);
+            metrics.emplace(font);
+            fontDirty = false;
+        }
+        if (penDirty) {
+            const Qt::PenStyle style = drawStyle == 5 ? Qt::NoPen
+                                       : drawWidth > 1 || drawStyle == 0 || drawStyle == 6
+                                           ? Qt::SolidLine
+                                           : Qt::PenStyle(drawStyle + 1);
+            p.setPen(QPen(fore, drawWidth, style, Qt::RoundCap, Qt::RoundJoin));
+            penDirty = false;
+        }
+        if (withBrush)
+            p.setBrush(QBrush(fill, brushStyle(fillStyle)));
+    };
+    bool pending = false;
+    std::vector<QPointF> dots;
+    double dotRadius = 0;
+    for (const Op& op : ops) {
+        const QString& n = op.name;
+        const auto& v = op.v;
+        if (pending && n != QLatin1String("EndDoc") && n != QLatin1String("NewPage")) {
+            newPage();
+            pending = false;
+        }
+        if (n == QLatin1String("Line")) {
+            ready(false);
+            p.drawLine(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
+        } else if (n == QLatin1String("Print") && !op.text.isEmpty()) {
+            ready(false);
+            p.setPen(fore);
+            penDirty = true;
+            double x = v[0], y = v[1];
+            for (const QString& line : QString(op.text).replace(QLatin1String("\r\n"), QLatin1String("\n")).split(u'\n')) {
+                p.drawText(QPointF(x, y + metrics->ascent()), line);
+                x = 0;
+                y += metrics->lineSpacing();
+            }
+        } else if (n == QLatin1String("Circle")) {
+            dots.emplace_back(v[0], v[1]);
+            dotRadius = v[2];
+            if (&op != &ops.back() && (&op + 1)->name == n && (&op + 1)->v[2] == dotRadius)
+                continue;
+            // A run of filled dots: round pen tips, the outline's colour and then the
+            // fill's, as a plain program draws many dots; other fills as ellipses.
+            ready(true);
+            if (fillStyle == 0) {
+                const bool outlined = drawStyle != 5;
+                if (outlined) {
+                    p.setPen(QPen(fore, 2 * dotRadius + drawWidth, Qt::SolidLine, Qt::RoundCap));
+                    p.drawPoints(dots.data(), int(dots.size()));
+                }
+                if (!outlined || fill != fore) {
+                    p.setPen(QPen(fill, outlined ? 2 * dotRadius - drawWidth : 2 * dotRadius, Qt::SolidLine, Qt::RoundCap));
+                    p.drawPoints(dots.data(), int(dots.size()));
+                }
+                penDirty = true;
+            } else {
+                for (const QPointF& c : dots)
+                    p.drawEllipse(c, dotRadius, dotRadius);
+            }
+            dots.clear();
+        } else if (n == QLatin1String("Box")) {
+            ready(!op.flag);
+            if (op.flag)
+                p.setBrush(fore);
+            p.drawRect(QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3])));
+        } else if (n == QLatin1String("Arc")) {
+            ready(false);
+            p.drawArc(QRectF(v[0] - v[2], v[1] - v[2], 2 * v[2], 2 * v[2]), int(std::lround(v[3] * 16)),
+                      int(std::lround(v[4] * 16)));
+        } else if (n == QLatin1String("Polygon") && op.points.size() >= 2) {
+            ready(true);
+            p.drawPolygon(op.points.data(), int(op.points.size()), rule);
+        } else if (n == QLatin1String("Polyline") && op.points.size() >= 2) {
+            ready(false);
+            p.drawPolyline(op.points.data(), int(op.points.size()));
+        } else if (n == QLatin1String("PaintPicture")) {
+            QImage picture;
+            if (picture.load(op.text))
+                p.drawImage(QRectF(v[0], v[1], v[2], v[3]).normalized(), picture);
+        } else if (n == QLatin1String("RotatedText")) {
+            QFont rotated(family);
+            rotated.setPixelSize(std::max(1, int(v[3])));
+            rotated.setHintingPreference(QFont::PreferNoHinting);
+            p.save();
+            p.translate(v[0], v[1]);
+            p.rotate(-v[2]);
+            p.setFont(rotated);
+            p.setPen(fore);
+            p.drawText(QPointF(0, QFontMetricsF(rotated).ascent()), op.text);
+            p.restore();
+        } else if (n == QLatin1String("FontName")) {
+            family = draw::fontFamilyFor(op.text);
+            fontDirty = true;
+        } else if (n == QLatin1String("FontSize")) {
+            fontPx = int(v[0]);
+            fontDirty = true;
+        } else if (n == QLatin1String("FontBold")) {
+            bold = v[0] != 0;
+            fontDirty = true;
+        } else if (n == QLatin1String("FontUnderline")) {
+            underline = v[0] != 0;
+            fontDirty = true;
+        } else if (n == QLatin1String("DrawWidth")) {
+            drawWidth = int(v[0]);
+            penDirty = true;
+        } else if (n == QLatin1String("DrawStyle")) {
+            drawStyle = int(v[0]);
+            penDirty = true;
+        } else if (n == QLatin1String("ForeColor")) {
+            fore = colour(v[0]);
+            penDirty = true;
+        } else if (n == QLatin1String("FillStyle")) {
+            fillStyle = int(v[0]);
+        } else if (n == QLatin1String("FillColor")) {
+            fill = colour(v[0]);
+        } else if (n == QLatin1String("SetPolyFillMode")) {
+            rule = v[0] == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        } else if (n == QLatin1String("NewPage")) {
+            pending = true;
+        }
+    }
+}
+
+// The recorded job drawn on a 600-dpi QPdfWriter.
+void peerPdf(const std::vector<Op>& ops, const QString& file)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    writer.setPageSize(QPageSize(QPageSize::Letter));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter p(&writer);
+    replay(ops, p, [&] { writer.newPage(); });
+}
+
+// The recorded job drawn on a 120-dpi image, page by page.
+void peerImage(const std::vector<Op>& ops)
+{
+    QImage page(1020, 1320, QImage::Format_RGB32);
+    page.setDotsPerMeterX(4724);
+    page.setDotsPerMeterY(4724);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    replay(ops, p, [&] {
+        p.fillRect(page.rect(), Qt::white);
+    });
+}
+
 int runOne(const QString& mode)
 {
+    const bool preview = mode == QLatin1String("preview");
     QTemporaryDir home;
     qputenv("STRATIK_HOME", home.path().toUtf8());
     qputenv("STRATIK_REGISTRY", (home.path() + "/registry").toUtf8());
@@ -202,24 +470,59 @@ int runOne(const QString& mode)
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
 
-    const QString pdf = home.path() + "/bench.pdf";
-    if (mode == QLatin1String("pdf")) {
-        draw::PrinterSettings settings;
-        settings.pdfFileName = pdf;
-        stratik::printerChoice() = settings;
+    const QString keep = qEnvironmentVariable("PRINT_BENCH_KEEP");
+    const QString pdf = (keep.isEmpty() ? home.path() : keep) + "/bench.pdf";
+    const QString peerFile = (keep.isEmpty() ? home.path() : keep) + "/peer.pdf";
+    draw::PrinterSettings settings;
+    settings.pdfFileName = pdf;
+    stratik::printerChoice() = settings;
+
+    // The primitives of the job, recorded once where the job draws them.
+    const stratik::LogReader log = stratik::readLog(window);
+    draw::RecordingSurface recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
+    stratik::printLog({&log, nullptr, &recorder}, 3, std::nullopt, preview);
+    const std::vector<Op> ops = parse(recorder.lines());
+    const auto pages = std::count_if(ops.begin(), ops.end(), [](const Op& op) { return op.name == QLatin1String("NewPage"); });
+
+    const int repetitions = std::max(1, qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS") ? qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS") : 7);
+    std::vector<double> ours, peer, ratios;
+    double peak = 0, storedKb = 0;
+    for (int r = 0; r < repetitions; ++r) {
+        settleHeap();
+        QElapsedTimer timer;
+        timer.start();
+        stratik::printLogs(3, std::nullopt, preview);
+        if (preview)
+            frmPrintPreview::existing()->picture()->repaint();  // the first page on screen
+        ours.push_back(timer.nsecsElapsed() / 1e6);
+        if (r == 0) {
+            peak = peakMegabytes();
+            if (preview) {
+                const frmPrintPreview& shown = *frmPrintPreview::existing();
+                for (int page = 1; page <= shown.storedPages(); ++page)
+                    storedKb = std::max(storedKb, shown.page(page).byteSize() / 1024.0);
+            }
+        }
+        settleHeap();
+        timer.restart();
+        if (preview)
+            peerImage(ops);
+        else
+            peerPdf(ops, peerFile);
+        peer.push_back(timer.nsecsElapsed() / 1e6);
+        ratios.push_back(ours.back() / peer.back());
     }
-    QElapsedTimer timer;
-    timer.start();
-    stratik::printLogs(3, std::nullopt, mode == QLatin1String("preview"));
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    const qint64 pdfBytes = QFileInfo(pdf).size();
-    const int pages = stratik::printJob.pageCount + 1;
-    if (pages != kPages || quiet.messages > 0)
-        std::fprintf(stderr, "expected %d pages without messages: %d pages, %d messages\n", kPages, pages,
-                     quiet.messages);
-    std::printf("%-8s %6d pages %8.3f s %8.1f pages/s %8.1f MB peak %10s\n", qPrintable(mode), pages, seconds,
-                pages / seconds, peakMegabytes(),
-                mode == QLatin1String("pdf") ? qPrintable(QStringLiteral("%1 KB PDF").arg(pdfBytes / 1024)) : "");
+    const int printed = stratik::printJob.pageCount + 1;
+    if (printed != kPages || pages != kPages || quiet.messages > 0)
+        std::fprintf(stderr, "expected %d pages without messages: %d pages (%d recorded), %d messages\n", kPages, printed,
+                     int(pages), quiet.messages);
+    const double oursMs = median(ours), peerMs = median(peer);
+    std::printf("%-8s ours %8.1f ms %6.1f pages/s | peer %8.1f ms %6.1f pages/s | paired ratio %.2fx | peak %.1f MB",
+                qPrintable(mode), oursMs, printed / oursMs * 1000, peerMs, printed / peerMs * 1000, median(ratios), peak);
+    if (preview)
+        std::printf(" | largest stored page %.0f KB\n", storedKb);
+    else
+        std::printf(" | PDF %lld KB, peer's %lld KB\n", QFileInfo(pdf).size() / 1024, QFileInfo(peerFile).size() / 1024);
     stratik::activeDocument = stratik::documentForm = nullptr;
     stratik::mainForm = nullptr;
     return 0;
@@ -229,11 +532,13 @@ int runOne(const QString& mode)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc > 1)
         return runOne(QString::fromLocal8Bit(argv[1]));
-    std::printf("Generated 500-foot log, every column, code 3 (%d pages); target: 10 pages/s to PDF, preview as fast\n",
-                kPages);
+    std::printf("Generated 500-foot log, every column, code 3 (%d pages); medians of paired repetitions\n", kPages);
+    std::printf("aims: pdf within 1.2x its peer; preview within 3x its peer, as fast as the pdf, <= 512 KB a page\n");
     std::fflush(stdout);
     int failed = 0;
     for (const char* mode : {"pdf", "preview"}) {

@@ -10,7 +10,12 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <QPaintEngine>
+
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 #include <cmath>
 #include <numbers>
 
@@ -60,6 +65,71 @@ Qt::BrushStyle brushStyle(int fillStyle) {
     case 7: return Qt::DiagCrossPattern;
     default: return Qt::NoBrush;
     }
+}
+
+// The pixels a round pen tip covers on an image, by where its centre falls within a
+// pixel (to a sixteenth of a pixel), as the raster engine draws the tip there.
+class DotShapes {
+public:
+    static constexpr int kSteps = 16;
+    static constexpr double kLargest = 8;  // wider tips are drawn one by one
+
+    explicit DotShapes(const QPen& pen) : pen_(pen) {}
+    const QPen& pen() const { return pen_; }
+    // The covered pixels of a tip centred at (ix + qx / kSteps, iy + qy / kSteps), less (ix, iy).
+    const std::vector<QPoint>& shape(int qx, int qy) {
+        std::optional<std::vector<QPoint>>& s = shapes_[size_t(qx * kSteps + qy)];
+        if (!s) {
+            const int side = int(std::ceil(kLargest)) + 6, mid = side / 2;
+            QImage cell(side, side, QImage::Format_RGB32);
+            cell.fill(Qt::white);
+            {
+                QPainter p(&cell);
+                QPen black = pen_;
+                black.setColor(Qt::black);
+                p.setPen(black);
+                p.drawPoint(QPointF(mid + double(qx) / kSteps, mid + double(qy) / kSteps));
+            }
+            s.emplace();
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    if (cell.pixel(x, y) != QColor(Qt::white).rgb()) s->emplace_back(x - mid, y - mid);
+        }
+        return *s;
+    }
+
+private:
+    QPen pen_;
+    std::array<std::optional<std::vector<QPoint>>, kSteps * kSteps> shapes_;
+};
+
+// Draws round pen tips of pen at each centre on an image by setting the pixels each
+// covers: the raster engine would turn every tip into curves. False (nothing drawn)
+// on any other device, with antialiasing or a transformation, or for a wide tip.
+bool stampDots(QPainter& p, const std::vector<QPointF>& centres, const QPen& pen) {
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster ||
+        p.testRenderHint(QPainter::Antialiasing) || !p.transform().isIdentity() || pen.widthF() > DotShapes::kLargest)
+        return false;
+    static std::vector<std::unique_ptr<DotShapes>> known;  // a few tip sizes per job
+    auto it = std::find_if(known.begin(), known.end(), [&](const auto& d) { return d->pen().widthF() == pen.widthF(); });
+    if (it == known.end()) {
+        if (known.size() >= 16) known.erase(known.begin());
+        known.push_back(std::make_unique<DotShapes>(pen));
+        it = known.end() - 1;
+    }
+    DotShapes& shapes = **it;
+    std::vector<QPoint> pixels;
+    pixels.reserve(centres.size() * 4);
+    for (const QPointF& c : centres) {
+        const double fx = std::floor(c.x() * DotShapes::kSteps + 0.5), fy = std::floor(c.y() * DotShapes::kSteps + 0.5);
+        if (!(std::fabs(fx) < 1e9 && std::fabs(fy) < 1e9)) continue;  // far off the page, or not a number
+        const long long qx = static_cast<long long>(fx), qy = static_cast<long long>(fy);
+        const int ix = int(qx >> 4), iy = int(qy >> 4);
+        for (const QPoint& o : shapes.shape(int(qx & 15), int(qy & 15))) pixels.emplace_back(ix + o.x(), iy + o.y());
+    }
+    p.setPen(QPen(pen.color(), 0));  // one pixel each
+    p.drawPoints(pixels.data(), int(pixels.size()));
+    return true;
 }
 
 int sixteenthsOfDegree(double radians) { return int(std::lround(radians * 180.0 / std::numbers::pi * 16.0)); }
@@ -187,6 +257,7 @@ void DrawingSurface::setForeColor(Color c) {
 }
 
 double DrawingSurface::TextWidth(const QString& text) const {
+    measuredCharacters_ += text.size();
     const QFontMetricsF& fm = metrics();
     double widest = 0;
     for (const QString& line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
@@ -333,8 +404,11 @@ void DrawingSurface::Circles(const std::vector<QPointF>& centres, double radius)
     const bool outlined = drawStyle_ != 5;
     const auto tip = [&](Color colour, double diameter) {
         if (diameter <= 0) return;
-        p->setPen(QPen(toQColor(colour), diameter, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p->drawPoints(px.data(), int(px.size()));
+        const QPen pen(toQColor(colour), diameter, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (!stampDots(*p, px, pen)) {
+            p->setPen(pen);
+            p->drawPoints(px.data(), int(px.size()));
+        }
     };
     if (outlined) tip(foreColor_, 2 * r + drawWidth_);
     if (!outlined || fillColor_ != foreColor_) tip(fillColor_, outlined ? 2 * r - drawWidth_ : 2 * r);

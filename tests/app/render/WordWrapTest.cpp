@@ -174,3 +174,80 @@ TEST_F(WordWrapTest, MaxLinesLowersTheFontHalfAPointUntilTheParagraphFits)
 }
 
 } // namespace
+
+// The wrap measured every candidate line whole: the same lines in a proportional font,
+// with kerning after spaces ("A", "T", "Y"), several spaces in a row, tabs and line
+// breaks inside words, across many widths.
+TEST(WordWrapLines, AreThoseOfMeasuringEveryCandidateLineWhole)
+{
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
+    page.setFontName(QStringLiteral("Arial"));
+    // Each word either joins the line whole-measured or ends it.
+    const auto reference = [&](const QString& text, double width) {
+        QStringList lines;
+        QString line, rest = text;
+        while (!rest.isEmpty()) {
+            const qsizetype space = rest.indexOf(u' ');
+            const QString word = space < 0 ? rest : rest.left(space);
+            rest = space < 0 ? QString() : rest.mid(space + 1);
+            const QString candidate = line + word + (rest.isEmpty() ? QString() : QStringLiteral(" "));
+            if (page.TextWidth(candidate) <= width) {
+                line = candidate;
+                continue;
+            }
+            lines << line;
+            line = word + u' ';
+        }
+        return lines << line;
+    };
+    const QStringList words = {"AVA", "Tyre", "LT", "Yo", "To,", "W.", "fi", "office", "AWAY", "7.5",  "\"A\"",
+                               "--", "(ft)", "\u00c9t\u00e9", "T\u00e4", "a\tb", "x\r\ny", "", "gravelly",
+                               "SAND", "V", "y", "silty"};
+    quint32 seed = 1;
+    const auto next = [&seed](quint32 n) { return (seed = seed * 1103515245u + 12345u) / 65536u % n; };
+    int compared = 0;
+    for (double size : {6.0, 10.5}) {
+        page.setFontSize(size);
+        for (int t = 0; t < 12; ++t) {
+            QStringList picked;
+            for (int k = 0, n = 5 + int(next(25)); k < n; ++k) picked << words[qsizetype(next(quint32(words.size())))];
+            const QString text = picked.join(u' ');
+            for (double width = 0.2; width < 4; width += 0.263) {
+                const QStringList expected = reference(text, width);
+                page.clearLines();
+                printwrapm(page, text, WrapOptions{.width = width, .p5 = 1234, .maxLines = 0});
+                QStringList printed;
+                for (const QString& line : page.lines())
+                    if (line.startsWith(QLatin1String("Print \"")))
+                        printed << line.mid(7, line.lastIndexOf(u'"') - 7);
+                QStringList shown;
+                for (const QString& line : expected)
+                    if (!line.trimmed().isEmpty())
+                        shown << line;
+                if (page.TextWidth(text) <= width)
+                    shown = QStringList{text};
+                ASSERT_EQ(printed, shown) << text.toStdString() << " in " << width;
+                ASSERT_EQ(findWordBreak(page, text, width), page.TextWidth(text) <= width ? 1 : expected.size());
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
+}
+
+// A long paragraph in a wide column: each word is measured about once, not the whole
+// line again for every word that joins it.
+TEST(WordWrapLines, MeasureAboutEachWordOnce)
+{
+    draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
+    page.setFontName(QStringLiteral("Arial"));
+    page.setFontSize(8);
+    QStringList words;
+    for (int i = 0; i < 3000; ++i)
+        words << QStringLiteral("silty") << QStringLiteral("SAND,") << QStringLiteral("fine") << QStringLiteral("to")
+              << QStringLiteral("medium-grained");
+    const QString text = words.join(u' ');
+    const qint64 before = page.measuredCharacters();
+    EXPECT_GT(findWordBreak(page, text, 7.0), 500);
+    EXPECT_LT(page.measuredCharacters() - before, 4 * text.size());
+}

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+
 #include <cmath>
 #include <numbers>
 
@@ -192,6 +196,60 @@ TEST(PageImageSurface, PaintPictureScalesTheFileIntoTheRectangle) {
     EXPECT_EQ(QColor(img.pixel(370, 180)), QColor(Qt::white));  // right of the rectangle
     EXPECT_EQ(QColor(img.pixel(150, 250)), QColor(Qt::white));  // below it
     EXPECT_FALSE(s.PaintPicture(QStringLiteral("/no/such/picture.bmp"), 1, 1, 2, 1));
+}
+
+// Dot fills put tens of thousands of dots a pixel or two wide on a page: each covers
+// what a round pen tip of its size covers there, to a sixteenth of a pixel.
+TEST(PageImageSurface, SmallDotsCoverWhatARoundPenTipCovers) {
+    std::vector<QPointF> centres;  // inches, at every fraction of a pixel
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) centres.emplace_back(0.5 + i * 0.05 + j * 0.00037, 0.5 + j * 0.05 + i * 0.00041);
+    for (const double radiusPx : {0.15, 0.3, 0.6, 1.2}) {
+        for (const int drawWidth : {1, 2}) {
+            PageImageSurface s;
+            s.setFillStyle(draw::kFillSolid);
+            s.setDrawWidth(drawWidth);
+            s.setForeColor(draw::rgb(0, 0, 160));
+            s.setFillColor(draw::rgb(0, 0, 160));  // one tip, no inside of another colour
+            s.Circles(centres, radiusPx / 120);
+            QImage tips(s.image().size(), QImage::Format_RGB32);
+            tips.fill(Qt::white);
+            {
+                QPainter p(&tips);
+                p.setPen(QPen(QColor(0, 0, 160), 2 * radiusPx + drawWidth, Qt::SolidLine, Qt::RoundCap));
+                for (const QPointF& c : centres) p.drawPoint(c * 120);
+            }
+            int differing = 0, inked = 0, stamped = 0;
+            for (int y = 0; y < tips.height(); ++y)
+                for (int x = 0; x < tips.width(); ++x) {
+                    inked += tips.pixel(x, y) != 0xFFFFFFFF;
+                    stamped += s.image().pixel(x, y) == qRgb(0, 0, 160);
+                    differing += tips.pixel(x, y) != s.image().pixel(x, y);
+                }
+            SCOPED_TRACE(radiusPx);
+            SCOPED_TRACE(drawWidth);
+            EXPECT_GE(inked, int(centres.size()));
+            EXPECT_LE(differing, inked / 10);  // a pixel here and there at a dot's edge
+            EXPECT_NEAR(stamped, inked, inked / 20);
+        }
+    }
+}
+
+// A page keeps every colour it shows, also when it shows more than a palette of 255.
+TEST(PageImageSurface, StoredPageKeepsAColourfulPageExactly) {
+    PageImageSurface s;
+    QImage colours(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y)
+        for (int x = 0; x < colours.width(); ++x) colours.setPixel(x, y, qRgb(x % 256, y, (x * y) % 251));
+    const QString file = QDir::temp().filePath(QStringLiteral("stored-page-colours.png"));
+    ASSERT_TRUE(colours.save(file));
+    s.setForeColor(draw::rgb(0, 128, 0));
+    s.Line(0.1, 0.1, 8.4, 10.9);
+    ASSERT_TRUE(s.PaintPicture(file, 1, 1, 2.5, 2));
+    ASSERT_TRUE(s.PaintPicture(file, 5, 7, 3.5, 4));  // reaching past the page
+    const draw::StoredPage page = s.storePage();
+    EXPECT_EQ(page.image(), s.image());
+    QFile::remove(file);
 }
 
 TEST(PageImageSurface, StoredPageGivesBackThePixelsCompactly) {

@@ -79,6 +79,8 @@ public:
     // last visible character, one line height tall) meets the rectangle's inside
     // (current units), so a label can look for a place where it covers no text.
     bool TextPrintedIn(double x1, double y1, double x2, double y2) const;
+    // Characters TextWidth has measured so far: what laying out text has cost.
+    qint64 measuredCharacters() const { return measuredCharacters_; }
 
     // Font; "Arial", "Times New Roman", "Courier New" and "MS Sans Serif" map to
     // installed fonts of the same metrics.
@@ -181,6 +183,7 @@ private:
     Color fillColor_ = 0, foreColor_ = 0;
     int polyFillMode_ = kPolyAlternate;
     bool tracing_ = false;
+    mutable qint64 measuredCharacters_ = 0;
     mutable std::unique_ptr<QFont> font_;  // built on first use after a font change
     mutable std::unique_ptr<QFontMetricsF> metrics_;
 };

@@ -1,7 +1,9 @@
 #pragma once
-// A finished page kept compactly (compressed pixels) and turned back into an image on demand.
+// A finished page kept compactly and turned back into an image on demand: runs of
+// equal pixels, the page's colours as indexes into its own palette, deflated.
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QSize>
 
 namespace draw {
@@ -18,12 +20,14 @@ public:
     double dpi() const { return dpi_; }
     bool isNull() const { return size_.isEmpty(); }
     // Bytes held in memory.
-    qsizetype byteSize() const { return data_.size(); }
+    qsizetype byteSize() const { return data_.size() + palette_.size() * qsizetype(sizeof(QRgb)); }
 
 private:
     QSize size_;
     double dpi_ = 0;
-    QByteArray data_;
+    QList<QRgb> palette_;   // the first colours met, at most 255
+    qsizetype runBytes_ = 0;  // length of the runs before deflating
+    QByteArray data_;         // the runs, deflated
 };
 
 }  // namespace draw
