@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "main/Startup.h"
+#include "render/HatchPattern.h"
 
 #include <registry/settings.h>
 #include <ui/Dialogs.h>
@@ -18,6 +19,9 @@ void MainWindowTest::SetUp()
     startupFile.clear();
     templateEditing = false;
     sample_ = home_.copyShipped("data/sample.stk", "data/sample.stk");
+    // Installed as shipped: printing without the pattern file says so in a message.
+    home_.copyShipped("hatch.ini", "hatch.ini");
+    hatchFile.clear();
     main_ = std::make_unique<frmMain>();
     main_->resize(1200, 850);
     main_->show();
