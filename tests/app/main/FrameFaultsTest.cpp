@@ -35,10 +35,14 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheCurrentTime)
     auto* time = main_->statusBar()->findChild<QLabel*>("sbStatusBar_Panel3");
     ASSERT_NE(time, nullptr);
     time->setText("stale");
+    // The panel shows minutes; on a loaded machine the update can land on either
+    // side of a minute boundary, so any minute between the two readings is right.
+    const QTime before = QTime::currentTime();
     EXPECT_TRUE(QTest::qWaitFor([&] { return time->text() != "stale"; }, 3000));
-    const QString now = QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    const QString aSecondAgo = QLocale().toString(QTime::currentTime().addSecs(-2), QLocale::ShortFormat);
-    EXPECT_TRUE(time->text() == now || time->text() == aSecondAgo) << time->text().toStdString();
+    const QTime after = QTime::currentTime();
+    const QStringList shown = {QLocale().toString(before, QLocale::ShortFormat),
+                               QLocale().toString(after, QLocale::ShortFormat)};
+    EXPECT_TRUE(shown.contains(time->text())) << time->text().toStdString();
 }
 
 TEST_F(MainWindowTest, EveryToolbarButtonHasItsOwnImageAndTip)

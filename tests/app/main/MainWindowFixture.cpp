@@ -19,7 +19,7 @@ void MainWindowTest::SetUp()
     startupFile.clear();
     templateEditing = false;
     sample_ = home_.copyShipped("data/sample.stk", "data/sample.stk");
-    // Installed as shipped: printing without the pattern file says so in a message.
+    // Printing as installed: with the shipped pattern file beside the program.
     home_.copyShipped("hatch.ini", "hatch.ini");
     hatchFile.clear();
     main_ = std::make_unique<frmMain>();
