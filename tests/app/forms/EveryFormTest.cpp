@@ -18,6 +18,7 @@
 #include "main/frmMain.h"
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
+#include "render/HatchPattern.h"
 #include "render/PrintJobState.h"
 #include "spell/frmSpellCheck.h"
 #include "templates/frmCustomize.h"
@@ -61,6 +62,9 @@ protected:
         startupFile.clear();
         templateEditing = false;
         sample_ = home_.copyShipped("data/sample.stk", "data/sample.stk");
+        // Installed as shipped: printing without the pattern file says so in a message.
+        home_.copyShipped("hatch.ini", "hatch.ini");
+        hatchFile.clear();
         main_ = std::make_unique<frmMain>();
         main_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
