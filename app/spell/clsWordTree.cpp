@@ -36,17 +36,45 @@ std::vector<QString> clsWordTree::Bucket::toVector() const
     return words;
 }
 
+std::optional<std::size_t> clsWordTree::flatIndex(QStringView code)
+{
+    if (code.size() != 4 || code[0].unicode() >= 0x80)
+        return std::nullopt;
+    std::size_t index = QChar::toUpper(code[0].unicode());
+    for (qsizetype i = 1; i < 4; ++i) {
+        const char16_t digit = code[i].unicode();
+        if (digit < u'0' || digit > u'6')
+            return std::nullopt;
+        index = index * 7 + (digit - u'0');
+    }
+    return index;
+}
+
 std::uint32_t clsWordTree::findBucket(QStringView code) const
 {
+    if (const auto flat = flatIndex(code))
+        return flatCodes_.empty() ? kNone : flatCodes_[*flat];
     const auto it = codes_.find(upperKey(code));
     return it == codes_.end() ? kNone : it->second;
 }
 
 std::uint32_t clsWordTree::bucketOf(QStringView code)
 {
-    const auto [it, added] = codes_.try_emplace(upperKey(code), std::uint32_t(buckets_.size()));
-    if (added)
+    const auto newBucket = [this] {
         buckets_.push_back({kNone, kNone, 0});
+        return std::uint32_t(buckets_.size() - 1);
+    };
+    if (const auto flat = flatIndex(code)) {
+        if (flatCodes_.empty())
+            flatCodes_.assign(kFlatCodes, kNone);
+        std::uint32_t& bucket = flatCodes_[*flat];
+        if (bucket == kNone)
+            bucket = newBucket();
+        return bucket;
+    }
+    const auto [it, added] = codes_.try_emplace(upperKey(code), kNone);
+    if (added)
+        it->second = newBucket();
     return it->second;
 }
 
@@ -94,7 +122,7 @@ void clsWordTree::reserveTable(std::size_t entries)
     }
 }
 
-void clsWordTree::file(std::uint32_t bucket, std::uint32_t start, std::uint32_t length)
+void clsWordTree::link(std::uint32_t bucket, std::uint32_t start, std::uint32_t length)
 {
     const auto index = std::uint32_t(spans_.size());
     spans_.push_back({start, length});
@@ -104,13 +132,14 @@ void clsWordTree::file(std::uint32_t bucket, std::uint32_t start, std::uint32_t 
     (ends.count ? next_[ends.last] : ends.first) = index;
     ends.last = index;
     ++ends.count;
+}
 
+void clsWordTree::index(std::uint32_t word, std::uint32_t hash)
+{
     // A repeated word is in the table already.
-    reserveTable(tableUsed_ + 1);
-    const std::uint32_t hash = hashOf(bucket, word(index));
-    Slot& slot = table_[slotOf(bucket, word(index), hash)];
+    Slot& slot = table_[slotOf(bucketOfWord_[word], this->word(word), hash)];
     if (!slot.word) {
-        slot = {index + 1, hash};
+        slot = {word + 1, hash};
         ++tableUsed_;
     }
 }
@@ -124,7 +153,11 @@ void clsWordTree::Add(QStringView code, QStringView w)
     // The store may move: copy the word first in case it is a view into it.
     const std::u16string copy(w.utf16(), size_t(w.size()));
     chars_ += copy;
-    file(bucketOf(code), start, std::uint32_t(copy.size()));
+    const std::uint32_t bucket = bucketOf(code);
+    link(bucket, start, std::uint32_t(copy.size()));
+    reserveTable(tableUsed_ + 1);
+    const auto added = std::uint32_t(spans_.size() - 1);
+    index(added, hashOf(bucket, word(added)));
 }
 
 std::optional<clsWordTree::Bucket> clsWordTree::GetCodeNode(QStringView code) const
@@ -152,7 +185,9 @@ bool clsWordTree::fileLines(std::u16string text)
     spans_.reserve(lines);
     bucketOfWord_.reserve(lines);
     next_.reserve(lines);
-    reserveTable(lines);
+    std::vector<std::uint32_t> hashes;
+    hashes.reserve(lines);
+    // First, in file order: each line's place, bucket and hash.
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf(u'\n', start);
@@ -161,9 +196,22 @@ bool clsWordTree::fileLines(std::u16string text)
             end = all.size();
         if (end > start && all[end - 1] == u'\r')
             --end;
-        const SoundExCode code = soundexCode(all.sliced(start, end - start));
-        file(bucketOf(QStringView(code.data(), 4)), std::uint32_t(start), std::uint32_t(end - start));
+        const QStringView line = all.sliced(start, end - start);
+        const SoundExCode code = soundexCode(line);
+        const std::uint32_t bucket = bucketOf(QStringView(code.data(), 4));
+        link(bucket, std::uint32_t(start), std::uint32_t(line.size()));
+        hashes.push_back(hashOf(bucket, line));
         start = next;
+    }
+    // Then the hash table. For a large file it is far larger than the caches, so
+    // each word's slot is fetched some words ahead: the misses overlap instead of
+    // each waiting for memory, and the time per word stays flat as files grow.
+    reserveTable(hashes.size());
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        if (i + kAhead < hashes.size())
+            __builtin_prefetch(&table_[hashes[i + kAhead] >> (32 - tableBits_)]);
+        index(std::uint32_t(i), hashes[i]);
     }
     return true;
 }
@@ -182,12 +230,18 @@ bool LoadWords(const QString& dictionaryFile, clsWordTree& tree, QString* error)
     if (file.size() > kMaxDictionaryBytes)
         return fail(QStringLiteral("the file is larger than 1 GiB"));
     try {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return fail(file.errorString());
-        if (bytes.size() > kMaxDictionaryBytes)
-            return fail(QStringLiteral("the file is larger than 1 GiB"));
-        if (!tree.fileLines(text::utf8ToUtf16(std::string_view(bytes.constData(), size_t(bytes.size())))))
+        std::u16string text;
+        {
+            // The file's bytes go before the index is built: a large dictionary
+            // then never holds both in memory.
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                return fail(file.errorString());
+            if (bytes.size() > kMaxDictionaryBytes)
+                return fail(QStringLiteral("the file is larger than 1 GiB"));
+            text = text::utf8ToUtf16(std::string_view(bytes.constData(), size_t(bytes.size())));
+        }
+        if (!tree.fileLines(std::move(text)))
             return fail(QStringLiteral("the file is larger than 1 GiB"));
     } catch (const std::bad_alloc&) {
         tree = clsWordTree();

@@ -88,7 +88,13 @@ private:
     // The bucket of code, created when missing.
     std::uint32_t bucketOf(QStringView code);
     std::uint32_t findBucket(QStringView code) const;
-    void file(std::uint32_t bucket, std::uint32_t start, std::uint32_t length);
+    // The place of a sound code of an ASCII letter and three digits 0-6 in
+    // flatCodes_ (letter case ignored); other codes are kept in codes_.
+    static std::optional<std::size_t> flatIndex(QStringView code);
+    static constexpr std::size_t kFlatCodes = 128 * 7 * 7 * 7;
+    // Appends a word at the end of its bucket, and files it in the hash table.
+    void link(std::uint32_t bucket, std::uint32_t start, std::uint32_t length);
+    void index(std::uint32_t word, std::uint32_t hash);
     static std::uint32_t hashOf(std::uint32_t bucket, QStringView word);
     // The slot of the hash table holding word in bucket, or the empty slot where it belongs.
     std::size_t slotOf(std::uint32_t bucket, QStringView word, std::uint32_t hash) const;
@@ -100,7 +106,8 @@ private:
     std::vector<std::uint32_t> bucketOfWord_;
     std::vector<std::uint32_t> next_;    // the next word of the same bucket, or kNone
     std::vector<BucketEnds> buckets_;
-    std::unordered_map<std::u16string, std::uint32_t> codes_;  // upper-cased code -> bucket
+    std::vector<std::uint32_t> flatCodes_;  // flatIndex -> bucket, or kNone; empty until used
+    std::unordered_map<std::u16string, std::uint32_t> codes_;  // other upper-cased codes -> bucket
     // Open addressing over distinct (bucket, word) pairs.
     struct Slot {
         std::uint32_t word = 0;  // word index + 1, 0 when empty

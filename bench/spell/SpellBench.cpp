@@ -10,7 +10,9 @@
 //      list per misspelled word;
 //  (d) the same text through the offscreen dialog, pressing "&Ignore" at each stop;
 //  (e) dictionaries of 10,000, 100,000 and 1,000,000 words sharing one sound code:
-//      loading and checking the text, and how the time grows per 10x of words.
+//      loading and checking the text, and how the time grows per 10x of words;
+//  (f) dictionaries of 2, 20 and 200 MB of varied words: loading, how the time
+//      grows per 10x of bytes, and the memory the index holds per byte of file.
 #include "spell/SpellWords.h"
 #include "spell/clsWordTree.h"
 #include "spell/frmSpellCheck.h"
@@ -141,6 +143,42 @@ QString sameCodeDictionary(const QString& dir, int count)
     if (file.open(QIODevice::WriteOnly))
         file.write(all.data(), qint64(all.size()));
     return path;
+}
+
+// A dictionary of about bytes bytes of varied lower-case words (3 to 14 letters,
+// a fixed pseudo-random sequence), CR LF line ends.
+QString variedDictionary(const QString& dir, qint64 bytes)
+{
+    std::string all;
+    all.reserve(size_t(bytes) + 32);
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    while (qint64(all.size()) < bytes) {
+        const int length = 3 + int(next() % 12);
+        for (int i = 0; i < length; ++i)
+            all += char('a' + next() % 26);
+        all += "\r\n";
+    }
+    const QString path = dir + QStringLiteral("/varied-%1.txt").arg(bytes);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(all.data(), qint64(all.size()));
+    return path;
+}
+
+// The process's resident set now, in MB (Linux).
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1 << 20) : 0;
 }
 
 // The words findNextMisspelledWord stops at in text, from the start.
@@ -275,6 +313,26 @@ int main(int argc, char** argv)
         std::printf("\n");
         previousLoad = loadMs;
         previousCheck = checkMs;
+    }
+
+    // (f) varied words, 2 to 200 MB: time and memory must grow with the bytes.
+    previousLoad = 0;
+    for (const qint64 mb : {2, 20, 200}) {
+        const QString path = variedDictionary(dir.path(), mb << 20);
+        const double before = residentMb();
+        double held = 0;
+        const double loadMs = medianMs(mb >= 200 ? 3 : 5, [&] {
+            clsWordTree big;
+            LoadWords(path, big);
+            held = residentMb() - before;
+        });
+        QFile::remove(path);
+        std::printf("(f) %3lld MB of varied words: load %.1f ms, index holds %.0f MB (%.1f bytes per byte)", mb,
+                    loadMs, held, held / double(mb));
+        if (previousLoad > 0)
+            std::printf("; growth per 10x: %.1f", loadMs / previousLoad);
+        std::printf("\n");
+        previousLoad = loadMs;
     }
     return 0;
 }

@@ -63,30 +63,33 @@ char16_t windows1252ToUnicode(unsigned char byte)
 
 std::u16string utf8ToUtf16(std::string_view utf8)
 {
-    std::u16string out;
-    out.reserve(utf8.size());
+    // Every byte gives at most one unit (a four-byte sequence gives two), so the
+    // result is written into a buffer of the input's length and cut to size.
+    std::u16string out(utf8.size(), u'\0');
+    char16_t* to = out.data();
     size_t i = 0;
     while (i < utf8.size()) {
-        // ASCII runs are the common case in XML and settings.
+        // ASCII runs are the common case in XML, settings and word lists.
         if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-            out.push_back(static_cast<char16_t>(utf8[i++]));
+            *to++ = static_cast<char16_t>(utf8[i++]);
             continue;
         }
         char32_t cp;
         const size_t len = decodeOne(utf8, i, cp);
         if (len == 0) {
-            out.push_back(windows1252ToUnicode(static_cast<unsigned char>(utf8[i++])));
+            *to++ = windows1252ToUnicode(static_cast<unsigned char>(utf8[i++]));
             continue;
         }
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+            *to++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *to++ = static_cast<char16_t>(cp);
         }
         i += len;
     }
+    out.resize(size_t(to - out.data()));
     return out;
 }
 

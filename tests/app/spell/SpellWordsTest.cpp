@@ -96,6 +96,44 @@ TEST(WordTreeTest, LinesAreReadAsUtf8OrWindows1252AndLfAlone)
     EXPECT_EQ(bucket(tree, "L230"), (std::vector<QString>{"last"}));
 }
 
+// Codes of an ASCII letter and SoundEx digits are kept apart from other codes
+// (a letter outside ASCII, digits SoundEx never gives, another length); each kind
+// is found again, letter case ignored, whether filed one by one or from a file.
+TEST(WordTreeTest, EveryKindOfCodeIsFoundAgainFiledOneByOneOrFromAFile)
+{
+    struct Case {
+        QString code, sameCode, word;
+    };
+    const std::vector<Case> cases = {
+        {"B600", "b600", "bear"},        {"Z000", "z000", "zoo"},      {"0000", "0000", ""},
+        {QStringLiteral("É245"), QStringLiteral("é245"), QStringLiteral("éclair")},
+        {"B789", "b789", "odd"},         {"AB", "ab", "short"},        {"{000", "{000", "brace"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dictionary.txt");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    clsWordTree added;
+    for (const Case& c : cases) {
+        added.Add(c.code, c.word);
+        out.write(c.word.toUtf8() + "\r\n");
+    }
+    out.close();
+    clsWordTree loaded;
+    ASSERT_TRUE(LoadWords(path, loaded));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        EXPECT_EQ(bucket(added, c.sameCode), std::vector<QString>{c.word});
+        EXPECT_TRUE(added.contains(c.sameCode, c.word));
+        EXPECT_FALSE(added.contains(c.code, c.word + "x"));
+        // A loaded line is filed under its own sound code.
+        const QString code = SoundEx(c.word);
+        EXPECT_TRUE(loaded.contains(code.toLower(), c.word));
+        EXPECT_EQ(bucket(loaded, code), bucket(loaded, code.toLower()));
+    }
+    EXPECT_EQ(added.codeCount(), qsizetype(cases.size()));
+}
+
 TEST(WordTreeTest, MissingFileIsAnErrorAndLeavesTheTreeEmpty)
 {
     clsWordTree tree = treeOf({"old"});
