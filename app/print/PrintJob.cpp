@@ -227,12 +227,14 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
 
     // Between pages the progress window lets events run: the preview (and its page,
-    // the surface) may go with its window there, which ends the job.
+    // the surface) may go with its window there, which ends the job. A job drawn on a
+    // given surface has no preview window to lose.
+    const bool drawsInPreviewWindow = target.preview != nullptr;
     const int pages = last - first + 1;
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     for (int page = first; page <= last; ++page) {
         const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
-        if (!progress.step(page - first, step) || (preview && !target.preview)) {
+        if (!progress.step(page - first, step) || (drawsInPreviewWindow && !target.preview)) {
             if (target.printer)
                 target.printer->Abort();
             else if (target.preview)

@@ -9,6 +9,7 @@
 // reading every layer, Qt wrapping the same text into the same column of a PDF page,
 // zlib deflating the node's XML text. A size whose first run takes over a minute ends
 // its path: the larger sizes are reported as not measured.
+#include "BenchProgram.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
 #include "document/WindowLog.h"
@@ -44,34 +45,6 @@
 namespace {
 
 constexpr double kGiveUpSeconds = 60;
-
-class BenchLink : public stratik::MainWindowLink {
-public:
-    QString currentTemplateName() const override { return QStringLiteral("Bench"); }
-    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
-    QStringList templateNodeTexts() const override { return {QStringLiteral("Bench")}; }
-    void selectTemplateNode(int) override {}
-    void fillrecords(const QString&) override {}
-    int logNodeCount() const override { return 0; }
-    void selectLogNode(int) override {}
-    void showModifiedIcon(bool) override {}
-    bool isMinimized() const override { return false; }
-    bool saveActiveDocument() override { return true; }
-    void applySelectedTemplate() override {}
-};
-
-// Message boxes are answered, not shown: a long print asks before it runs.
-class QuietResponder : public ui::DialogResponder {
-public:
-    ui::Answer message(const ui::MessageRequest& request) override
-    {
-        return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
-    }
-    QString input(const ui::InputRequest&) override { return {}; }
-    ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
-    bool printer(QPrinter&, const QString&) override { return false; }
-    int dialog(QDialog&) override { return 0; }
-};
 
 double seconds(const std::function<void()>& work)
 {
@@ -170,23 +143,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("STRATIK_HOME", home.path().toUtf8());
-    qputenv("STRATIK_REGISTRY", (home.path() + "/registry").toUtf8());
-    std::string error;
-    if (FAILED(com::ensureRegistered(std::string(STRATIK_BIN_DIR_PATH) + "/libNorvaneXml.so", CLSID_XmlFactory,
-                                     &error))) {
-        std::fprintf(stderr, "XML component not registered: %s\n", error.c_str());
+    if (!bench::setUpProgramHome(home))
         return 1;
-    }
-    QDir(home.path()).mkpath("templates");
     const QString templ = home.path() + "/templates/Bench.tpl";
     QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/templates/Standard Boring Log.tpl"), templ);
-    QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/hatch.ini"), home.path() + "/hatch.ini");
-    stratik::hatchFile = home.path() + "/hatch.ini";
 
-    QuietResponder quiet;
+    bench::QuietResponder quiet;
     ui::setDialogResponder(&quiet);
-    BenchLink link;
+    bench::BenchLink link;
     stratik::resetProgramState();
     stratik::resetPrintValues();
     stratik::mainForm = &link;

@@ -14,6 +14,7 @@
 // its peer; the preview at least as fast as the PDF, within 3x its peer, at most
 // 0.5 MB per stored page. PRINT_BENCH_REPETITIONS sets the repetitions (default 7);
 // PRINT_BENCH_KEEP names a folder that keeps both PDFs.
+#include "BenchProgram.h"
 #include "document/DatasetLoader.h"
 #include "core/ProgramState.h"
 #include "document/WindowLog.h"
@@ -59,32 +60,6 @@
 namespace {
 
 constexpr int kPages = 18;
-
-class BenchLink : public stratik::MainWindowLink {
-public:
-    QString currentTemplateName() const override { return QStringLiteral("Bench"); }
-    QString activeDocumentCaption() const override { return stratik::commandDocumentCaption(); }
-    QStringList templateNodeTexts() const override { return {QStringLiteral("Bench")}; }
-    void selectTemplateNode(int) override {}
-    void fillrecords(const QString&) override {}
-    int logNodeCount() const override { return 0; }
-    void selectLogNode(int) override {}
-    void showModifiedIcon(bool) override {}
-    bool isMinimized() const override { return false; }
-    bool saveActiveDocument() override { return true; }
-    void applySelectedTemplate() override {}
-};
-
-// Message boxes (the undefined-sampler note) are counted, not shown.
-class QuietResponder : public ui::DialogResponder {
-public:
-    int messages = 0;
-    ui::Answer message(const ui::MessageRequest&) override { return ++messages, ui::Answer::Ok; }
-    QString input(const ui::InputRequest&) override { return {}; }
-    ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
-    bool printer(QPrinter&, const QString&) override { return false; }
-    int dialog(QDialog&) override { return 0; }
-};
 
 QString attr(const QString& name, const QString& value)
 {
@@ -434,17 +409,8 @@ int runOne(const QString& mode)
 {
     const bool preview = mode == QLatin1String("preview");
     QTemporaryDir home;
-    qputenv("STRATIK_HOME", home.path().toUtf8());
-    qputenv("STRATIK_REGISTRY", (home.path() + "/registry").toUtf8());
-    std::string error;
-    if (FAILED(com::ensureRegistered(std::string(STRATIK_BIN_DIR_PATH) + "/libNorvaneXml.so", CLSID_XmlFactory,
-                                     &error))) {
-        std::fprintf(stderr, "XML component not registered: %s\n", error.c_str());
+    if (!bench::setUpProgramHome(home))
         return 1;
-    }
-    QDir(home.path()).mkpath("templates");
-    QFile::copy(QStringLiteral(STRATIK_BIN_DIR_PATH "/hatch.ini"), home.path() + "/hatch.ini");
-    stratik::hatchFile = home.path() + "/hatch.ini";
     const QString templ = home.path() + "/templates/Bench.tpl";
     const QString document = home.path() + "/bench.stk";
     QFile doc(document);
@@ -454,8 +420,8 @@ int runOne(const QString& mode)
     }
     doc.close();
 
-    QuietResponder quiet;
-    BenchLink link;
+    bench::QuietResponder quiet;
+    bench::BenchLink link;
     stratik::resetProgramState();
     stratik::resetPrintValues();
     stratik::mainForm = &link;

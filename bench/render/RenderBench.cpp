@@ -3,6 +3,7 @@
 // inch columns of it, as a median of repeated pages, per fill; then a page of 120 boxes
 // cycling through every material, beside the same page of 120 solid boxes (the peer:
 // what any fill costs at least). Aims: mean per fill under 2 ms, worst under 5 ms.
+#include "BenchProgram.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/HatchPattern.h"
@@ -71,15 +72,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir home;
-    qputenv("STRATIK_HOME", home.path().toUtf8());
-    qputenv("STRATIK_REGISTRY", (home.path() + "/registry").toUtf8());
-    std::string error;
-    if (FAILED(com::ensureRegistered(std::string(STRATIK_BIN_DIR_PATH) + "/libNorvaneXml.so", CLSID_XmlFactory,
-                                     &error)))
-        std::fprintf(stderr, "XML component not registered (%s): pattern fills draw nothing\n", error.c_str());
-    stratik::hatchFile = QStringLiteral(STRATIK_BIN_DIR_PATH "/hatch.ini");
-    if (!QFileInfo::exists(stratik::hatchFile))
-        std::fprintf(stderr, "%s missing: build the shipped_files target\n", qPrintable(stratik::hatchFile));
+    bench::setUpProgramHome(home);  // without the component, pattern fills draw nothing
     stratik::resetPrintValues();
     stratik::legendSymbols << "" << "Granite" << "Unused";
     stratik::printJob.hatchSize = 25;

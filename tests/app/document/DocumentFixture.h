@@ -72,3 +72,16 @@ protected:
 // The path of a fixture of this folder.
 QString fixture(const QString& name);
 QByteArray readFile(const QString& path);
+// Sets cells 1, 2, ... of a grid row, and reads cells 1 to cols of one.
+inline void fillRow(QV_Grid* grid, int row, const QStringList& cells)
+{
+    for (int i = 0; i < cells.size(); ++i)
+        grid->TextMatrix(row, i + 1, cells[i]);
+}
+inline QStringList rowOf(QV_Grid* grid, int row, int cols)
+{
+    QStringList cells;
+    for (int col = 1; col <= cols; ++col)
+        cells << grid->TextMatrix(row, col);
+    return cells;
+}

@@ -67,18 +67,6 @@ protected:
         clickRow(grid, row);
         EXPECT_EQ(responder_.pending(), 0);
     }
-    static void fillRow(QV_Grid* grid, int row, const QStringList& cells)
-    {
-        for (int i = 0; i < cells.size(); ++i)
-            grid->TextMatrix(row, i + 1, cells[i]);
-    }
-    static QStringList rowOf(QV_Grid* grid, int row, int cols)
-    {
-        QStringList cells;
-        for (int col = 1; col <= cols; ++col)
-            cells << grid->TextMatrix(row, col);
-        return cells;
-    }
     template <class T>
     static T* child(QDialog& d, const QString& name)
     {

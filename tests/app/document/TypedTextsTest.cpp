@@ -103,18 +103,6 @@ protected:
             QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
     }
-    static void fillRow(QV_Grid* grid, int row, const QStringList& cells)
-    {
-        for (int i = 0; i < cells.size(); ++i)
-            grid->TextMatrix(row, i + 1, cells[i]);
-    }
-    static QStringList rowOf(QV_Grid* grid, int row, int cols)
-    {
-        QStringList cells;
-        for (int col = 1; col <= cols; ++col)
-            cells << grid->TextMatrix(row, col);
-        return cells;
-    }
 
     ui::ScriptedResponder responder_;
 };

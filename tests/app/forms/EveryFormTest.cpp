@@ -55,16 +55,7 @@ class EveryFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "AutoCheckForUpdates", "False");
-        ui::setApplicationTitle("Stratik");
-        resetProgramState();
-        lastPath = home_.path() + "/data/";
-        startupFile.clear();
-        templateEditing = false;
-        sample_ = home_.copyShipped("data/sample.stk", "data/sample.stk");
-        // Installed as shipped: printing without the pattern file says so in a message.
-        home_.copyShipped("hatch.ini", "hatch.ini");
-        hatchFile.clear();
+        sample_ = home_.installAsShipped();
         main_ = std::make_unique<frmMain>();
         main_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main_.get()));
@@ -72,6 +63,16 @@ protected:
         responder_.answerFile(sample_);
         ASSERT_TRUE(main_->mnuFileOpen_Click());
         QTest::qWait(50);
+    }
+
+    // File > Print with "Preview" pressed in the print dialog: the preview window.
+    frmPrintPreview* previewThroughPrintDialog()
+    {
+        printJob = PrintJobState();
+        printerChoice() = draw::PrinterSettings();
+        responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("cmdPreview")->click(); });
+        main_->mnuFilePrint_Click();
+        return frmPrintPreview::existing();
     }
     void TearDown() override
     {
@@ -185,11 +186,7 @@ TEST_F(EveryFormTest, PrintingOptionsTemplateCustomizationAndSpellCheck)
 
 TEST_F(EveryFormTest, ThePreviewAboutAndErrorForms)
 {
-    printJob = PrintJobState();
-    printerChoice() = draw::PrinterSettings();
-    responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("cmdPreview")->click(); });
-    main_->mnuFilePrint_Click();
-    frmPrintPreview* preview = frmPrintPreview::existing();
+    frmPrintPreview* preview = previewThroughPrintDialog();
     ASSERT_NE(preview, nullptr);
     // The page scrolls under the window's edges and scroll bars.
     check(preview, "Print Preview", {"Picture1", "Picture1 over HScroll1", "Picture1 over VScroll1"});
@@ -318,11 +315,7 @@ TEST_F(EveryFormTest, ButtonsStayWhereTheyAreWhileOptionsAreShownAndHidden)
 
 TEST_F(EveryFormTest, FitPageCentresThePageInAWideWindow)
 {
-    printJob = PrintJobState();
-    printerChoice() = draw::PrinterSettings();
-    responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("cmdPreview")->click(); });
-    main_->mnuFilePrint_Click();
-    frmPrintPreview* preview = frmPrintPreview::existing();
+    frmPrintPreview* preview = previewThroughPrintDialog();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(preview));
     preview->findChild<QAction*>("Zoom Page")->trigger();

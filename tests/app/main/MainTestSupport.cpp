@@ -1,9 +1,13 @@
 #include "MainTestSupport.h"
 
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "document/LogFile.h"
+#include "render/HatchPattern.h"
 
 #include <com/server.h>
+#include <registry/settings.h>
+#include <ui/Dialogs.h>
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +70,19 @@ QString TestProgramFolder::copyShipped(const QString& shipped, const QString& na
         << shipped.toStdString();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+QString TestProgramFolder::installAsShipped() const
+{
+    registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "AutoCheckForUpdates", "False");
+    ui::setApplicationTitle("Stratik");
+    stratik::resetProgramState();
+    stratik::lastPath = path() + "/data/";
+    stratik::startupFile.clear();
+    stratik::templateEditing = false;
+    copyShipped("hatch.ini", "hatch.ini");
+    stratik::hatchFile.clear();
+    return copyShipped("data/sample.stk", "data/sample.stk");
 }
 
 QByteArray documentWithLogs(const QStringList& labels)

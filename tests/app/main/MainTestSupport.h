@@ -21,6 +21,11 @@ public:
     QByteArray read(const QString& name) const;
     // Copies a shipped file (relative to shipped/files) to name in this folder.
     QString copyShipped(const QString& shipped, const QString& name) const;
+    // Sets the program up as a user first finds it in this folder: no update check,
+    // a fresh program state, the shipped sample document in data/ and the shipped
+    // hatch.ini beside the program (printing without it says so). Returns the
+    // sample's path.
+    QString installAsShipped() const;
 
 private:
     QTemporaryDir dir_;

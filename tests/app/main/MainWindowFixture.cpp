@@ -12,16 +12,7 @@ using namespace stratik;
 
 void MainWindowTest::SetUp()
 {
-    registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "AutoCheckForUpdates", "False");
-    ui::setApplicationTitle("Stratik");
-    resetProgramState();
-    lastPath = home_.path() + "/data/";
-    startupFile.clear();
-    templateEditing = false;
-    sample_ = home_.copyShipped("data/sample.stk", "data/sample.stk");
-    // Printing as installed: with the shipped pattern file beside the program.
-    home_.copyShipped("hatch.ini", "hatch.ini");
-    hatchFile.clear();
+    sample_ = home_.installAsShipped();
     main_ = std::make_unique<frmMain>();
     main_->resize(1200, 850);
     main_->show();

@@ -1,8 +1,10 @@
 // The print job end to end: codes, templates, PDF pages and the preview.
 #include "PrintFixture.h"
 
+#include "document/WindowLog.h"
 #include "print/PrintJob.h"
 
+#include <draw/RecordingSurface.h>
 #include <preview/QV_PageView.h>
 #include <preview/frmPrintPreview.h>
 
@@ -212,6 +214,19 @@ TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
     EXPECT_NEAR(firstDarkRow(shown, middleX), firstDarkRow(printed, middleX), 2);
     EXPECT_NEAR(firstDarkColumn(shown, middleY), firstDarkColumn(printed, middleY), 2);
     EXPECT_NEAR(firstDarkRow(shown, middleX), 120 * 0.5, 2);   // Y-Offset 0.5 inch
+}
+
+// A preview job drawn on a given surface (as recordings of the preview are made)
+// draws every page, ending each as the preview would.
+TEST_F(PrintJobTest, APreviewJobOnAGivenSurfaceDrawsEveryPage)
+{
+    const LogReader log = readLog(*doc_);
+    draw::RecordingSurface recorder(120, 8.5, 11, draw::kInches);
+    printLog({&log, nullptr, &recorder}, 2, std::nullopt, true);
+    EXPECT_EQ(std::count_if(recorder.lines().begin(), recorder.lines().end(),
+                            [](const QString& line) { return line.startsWith(QLatin1String("NewPage")); }),
+              3);
+    EXPECT_TRUE(responder_.messageTexts().isEmpty());
 }
 
 } // namespace
