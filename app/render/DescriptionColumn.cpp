@@ -80,7 +80,7 @@ private:
     void fill(double y1, double y2, const QString& material)
     {
         const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
-        HatchBox(s_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
+        HatchBox(s_, job_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
     }
     void graphicLine(double atY)
     {

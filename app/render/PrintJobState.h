@@ -2,8 +2,8 @@
 // The state of one print job: set by the job before its first page (and by the
 // column pass and the first renderers of each page), read by every renderer, the key
 // page and the page decorations. The job resets it, fills it and hands it to the
-// renderers by reference; printJob is the instance the running (or last) job uses,
-// which the symbol routines read directly.
+// renderers by reference; no renderer reads printJob, the instance the print commands'
+// job uses (and keeps, with the options chosen, after it).
 #include "render/LogColumns.h"
 #include "render/LogReader.h"
 
