@@ -10,6 +10,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
@@ -204,10 +206,18 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
     col_ = std::min(col, Cols() - 1);
     rowSel_ = rowSel < 0 ? row_ : std::min(rowSel, Rows() - 1);
     colSel_ = colSel < 0 ? col_ : std::min(colSel, Cols() - 1);
-    if (row_ >= 0 && col_ >= 0) scrollTo(model_.index(row_, col_));
+    if (row_ >= 0 && col_ >= 0 && heldScrolling_ == 0) scrollTo(model_.index(row_, col_));
     refresh();
     emit RowColChange();
     emit EnterCell();
+}
+
+FlexGrid::HeldScrolling::HeldScrolling(FlexGrid& g) : g_(&g) { ++g.heldScrolling_; }
+
+FlexGrid::HeldScrolling::~HeldScrolling()
+{
+    if (!g_ || --g_->heldScrolling_ > 0) return;
+    if (g_->row_ >= 0 && g_->col_ >= 0) g_->scrollTo(g_->model_.index(g_->row_, g_->col_));
 }
 
 void FlexGrid::Row(int row)
@@ -429,6 +439,40 @@ void FlexGrid::refresh()
     for (QTableView* v : views()) v->viewport()->update();
 }
 
+void FlexGrid::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    paintGridLines(*this, e->rect());
+}
+
+void FlexGrid::paintGridLines(QTableView& view, const QRect& dirty) const
+{
+    if (gridLines_ == GridNone) return;
+    const int r0 = view.rowAt(dirty.top()), c0 = view.columnAt(dirty.left());
+    if (r0 < 0 || c0 < 0) return;  // the dirty part lies past the last cell
+    const int r1 = view.rowAt(dirty.bottom()) < 0 ? Rows() - 1 : view.rowAt(dirty.bottom());
+    const int c1 = view.columnAt(dirty.right()) < 0 ? Cols() - 1 : view.columnAt(dirty.right());
+    // Each cell's right and bottom edge, in two calls (one per colour) rather than
+    // two calls a cell.
+    std::vector<QLine> lines, fixedLines;
+    for (int r = r0; r <= r1; ++r) {
+        if (view.isRowHidden(r)) continue;
+        const int top = view.rowViewportPosition(r), bottom = top + view.rowHeight(r) - 1;
+        for (int c = c0; c <= c1; ++c) {
+            if (view.isColumnHidden(c)) continue;
+            const int left = view.columnViewportPosition(c), right = left + view.columnWidth(c) - 1;
+            std::vector<QLine>& into = r < fixedRows_ || c < fixedCols_ ? fixedLines : lines;
+            into.emplace_back(right, top, right, bottom);
+            into.emplace_back(left, bottom, right, bottom);
+        }
+    }
+    QPainter p(view.viewport());
+    p.setPen(colorFromOle(GridColorFixed));
+    p.drawLines(fixedLines.data(), int(fixedLines.size()));
+    p.setPen(colorFromOle(GridColor));
+    p.drawLines(lines.data(), int(lines.size()));
+}
+
 void FlexGrid::GridLines(int code)
 {
     if (code < GridNone || code > GridRaised) invalidValue();
@@ -550,6 +594,9 @@ void FlexGrid::placeFrozen()
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    // Rows just added are laid out first: before that the scroll range does
+    // not reach them and the cell would stay out of sight.
+    executeDelayedItemsLayout();
     QTableView::scrollTo(index, hint);
     if (!index.isValid()) return;
     // A data cell that came to rest under the frozen headings is brought out.
