@@ -25,6 +25,40 @@ constexpr int kDefaultColTwips = 960;
 [[noreturn]] void invalidValue() { throw GridError(GridError::InvalidPropertyValue, "Invalid property value"); }
 [[noreturn]] void outOfMemory() { throw GridError(GridError::OutOfMemory, "Out of memory"); }
 
+// The right and bottom edges of the cells of rows r0..r1 and columns c0..c1 of
+// view, added to into. Cells lie edge to edge, so the edges of the block are
+// one line a row and one a column rather than two a cell.
+void addCellEdges(const QTableView& view, int r0, int r1, int c0, int c1, std::vector<QLine>& into)
+{
+    bool anyRow = false, anyCol = false;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int r = r0; r <= r1; ++r) {
+        if (view.isRowHidden(r)) continue;
+        const int y = view.rowViewportPosition(r);
+        if (!anyRow) top = y;
+        bottom = y + view.rowHeight(r) - 1;
+        anyRow = true;
+    }
+    for (int c = c0; c <= c1; ++c) {
+        if (view.isColumnHidden(c)) continue;
+        const int x = view.columnViewportPosition(c);
+        if (!anyCol) left = x;
+        right = x + view.columnWidth(c) - 1;
+        anyCol = true;
+    }
+    if (!anyRow || !anyCol) return;
+    for (int r = r0; r <= r1; ++r) {
+        if (view.isRowHidden(r)) continue;
+        const int y = view.rowViewportPosition(r) + view.rowHeight(r) - 1;
+        into.emplace_back(left, y, right, y);
+    }
+    for (int c = c0; c <= c1; ++c) {
+        if (view.isColumnHidden(c)) continue;
+        const int x = view.columnViewportPosition(c) + view.columnWidth(c) - 1;
+        into.emplace_back(x, top, x, bottom);
+    }
+}
+
 // Orders two cell texts by a sort code; negative when a comes first.
 int compareBySortCode(const QString& a, const QString& b, int code)
 {
@@ -452,20 +486,12 @@ void FlexGrid::paintGridLines(QTableView& view, const QRect& dirty) const
     if (r0 < 0 || c0 < 0) return;  // the dirty part lies past the last cell
     const int r1 = view.rowAt(dirty.bottom()) < 0 ? Rows() - 1 : view.rowAt(dirty.bottom());
     const int c1 = view.columnAt(dirty.right()) < 0 ? Cols() - 1 : view.columnAt(dirty.right());
-    // Each cell's right and bottom edge, in two calls (one per colour) rather than
-    // two calls a cell.
-    std::vector<QLine> lines, fixedLines;
-    for (int r = r0; r <= r1; ++r) {
-        if (view.isRowHidden(r)) continue;
-        const int top = view.rowViewportPosition(r), bottom = top + view.rowHeight(r) - 1;
-        for (int c = c0; c <= c1; ++c) {
-            if (view.isColumnHidden(c)) continue;
-            const int left = view.columnViewportPosition(c), right = left + view.columnWidth(c) - 1;
-            std::vector<QLine>& into = r < fixedRows_ || c < fixedCols_ ? fixedLines : lines;
-            into.emplace_back(right, top, right, bottom);
-            into.emplace_back(left, bottom, right, bottom);
-        }
-    }
+    // The fixed cells are the rows above fixedRows_ and the columns left of
+    // fixedCols_; the others are the block below and to the right of both.
+    std::vector<QLine> fixedLines, lines;
+    addCellEdges(view, r0, std::min(r1, fixedRows_ - 1), c0, c1, fixedLines);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, c0, std::min(c1, fixedCols_ - 1), fixedLines);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, std::max(c0, fixedCols_), c1, lines);
     QPainter p(view.viewport());
     p.setPen(colorFromOle(GridColorFixed));
     p.drawLines(fixedLines.data(), int(fixedLines.size()));

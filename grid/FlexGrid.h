@@ -86,6 +86,9 @@ public:
     // or up (the last row is emptied), with one repaint; formats stay in place.
     void shiftTextDown(int first) { model_.shiftTextDown(first); }
     void shiftTextUp(int first) { model_.shiftTextUp(first); }
+    // Lays out rows added or removed now rather than at the next pass of the
+    // event loop, so that their repaint joins the one the cell changes asked for.
+    void layOutNow() { executeDelayedItemsLayout(); }
     // Draws the cell borders of view (this grid or a frozen part of it) in dirty.
     void paintGridLines(QTableView& view, const QRect& dirty) const;
     // While one lives, moving the current cell does not scroll to it; when the

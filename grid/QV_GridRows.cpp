@@ -127,6 +127,7 @@ void QV_GridPrivate::menuDeleteRow()
         g->Rows(g->Rows() + 1);
         if (AutoNumberRows) numberRows();
     }
+    g->layOutNow();
     emit q->DeletedRow();
 }
 
@@ -136,6 +137,7 @@ void QV_Grid::InsertRow(int currentrow)
 {
     d->moveRowsDown(currentrow);
     d->MSFlexGrid1->Col(d->MSFlexGrid1->FixedCols());
+    d->MSFlexGrid1->layOutNow();
     emit InsertedRow();
 }
 
@@ -145,6 +147,7 @@ void QV_Grid::DeleteRow(int currentrow)
     d->moveRowsUp(currentrow);
     g->Col(g->FixedCols());
     g->Rows(g->Rows() - 1);
+    g->layOutNow();
     emit DeletedRow();
 }
 
