@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 #include <initializer_list>
 
 namespace stratik {
@@ -265,9 +266,25 @@ void DescriptionPage::printDescription(const QString& description, int row, doub
     const double kept = s_.FontSize();
     const double room = std::abs(foot - textY) - a() / 5;
     if (s_.CurrentY() < foot && room > 0.2) {
-        // Made smaller until it fits the rest of the page, never below the frame.
-        for (int step = 0; step < 80 && s_.FontSize() > 3 && !fits(); ++step)
+        // Made smaller in steps of 0.1 pt (at most 80, not below 3 pt) until it fits
+        // the rest of the page, never below the frame. A smaller size never needs more
+        // room, so the largest size that fits is found by halving the steps: a long
+        // text is measured a few times, not once a step.
+        std::vector<double> sizes{kept};
+        for (int step = 0; step < 80 && s_.FontSize() > 3; ++step) {
             s_.setFontSize(s_.FontSize() - 0.1);
+            sizes.push_back(s_.FontSize());
+        }
+        size_t over = 0, fitting = sizes.size() - 1;  // sizes[0] does not fit
+        s_.setFontSize(sizes[fitting]);
+        if (fits()) {
+            while (fitting - over > 1) {
+                const size_t middle = (over + fitting) / 2;
+                s_.setFontSize(sizes[middle]);
+                (fits() ? fitting : over) = middle;
+            }
+            s_.setFontSize(sizes[fitting]);
+        }
         const bool fitted = fits();
         if (fitted)
             printwrap(s_, description, w);

@@ -28,12 +28,21 @@ std::pair<QString, QString> splitAtHeight(const draw::DrawingSurface& surface, c
     for (qsizetype i = 0; i < text.size(); ++i)
         if (!gap(text[i]) && (i + 1 == text.size() || gap(text[i + 1])))
             ends.push_back(i + 1);
-    // The most words whose lines fit, found in as few measurements as there are bits in
-    // the word count: a text of a million words is measured some twenty times.
+    // The most words whose lines fit: first doubling the words measured until they no
+    // longer fit, then halving between the two. Only about twice what the page holds is
+    // ever measured, so a page of a long text costs that page, not the whole text.
+    const auto fit = [&](size_t words) { return wrappedHeight(surface, text.left(ends[words - 1]), width) <= height; };
     size_t fitting = 0, over = ends.size() + 1;
+    for (size_t words = 1; words < over; words *= 2) {
+        if (!fit(words)) {
+            over = words;
+            break;
+        }
+        fitting = words;
+    }
     while (over - fitting > 1) {
         const size_t words = (fitting + over) / 2;
-        if (wrappedHeight(surface, text.left(ends[words - 1]), width) <= height)
+        if (fit(words))
             fitting = words;
         else
             over = words;
