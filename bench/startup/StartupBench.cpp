@@ -5,7 +5,8 @@
 // that line, so closing the windows is not counted. The two run in pairs (alternating
 // which goes first); printed are the medians of each, the median of the paired ratios,
 // and the peak memory (maximum resident set) of each with its paired ratio.
-// Usage: startup_bench [runs] (default 15).
+// Usage: startup_bench [runs (default 15)] [program folder (default this build's)], the
+// folder holding stratik, startup_bare_window and data/sample.stk (to time a kept build).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -100,7 +101,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const QString bin = QStringLiteral(STRATIK_BIN_DIR_PATH);
+    const QString bin = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(STRATIK_BIN_DIR_PATH);
     const QString sample = bin + QStringLiteral("/data/sample.stk");
     if (!QFileInfo(sample).isFile()) {
         std::fprintf(stderr, "the sample document %s is missing: build the target shipped_files\n",
