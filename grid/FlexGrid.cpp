@@ -10,6 +10,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 #include <numeric>
@@ -22,6 +24,40 @@ constexpr int kDefaultColTwips = 960;
 [[noreturn]] void outOfRange() { throw GridError(GridError::SubscriptOutOfRange, "Subscript out of range"); }
 [[noreturn]] void invalidValue() { throw GridError(GridError::InvalidPropertyValue, "Invalid property value"); }
 [[noreturn]] void outOfMemory() { throw GridError(GridError::OutOfMemory, "Out of memory"); }
+
+// The right and bottom edges of the cells of rows r0..r1 and columns c0..c1 of
+// view, added to into. Cells lie edge to edge, so the edges of the block are
+// one line a row and one a column rather than two a cell.
+void addCellEdges(const QTableView& view, int r0, int r1, int c0, int c1, std::vector<QLine>& into)
+{
+    bool anyRow = false, anyCol = false;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (int r = r0; r <= r1; ++r) {
+        if (view.isRowHidden(r)) continue;
+        const int y = view.rowViewportPosition(r);
+        if (!anyRow) top = y;
+        bottom = y + view.rowHeight(r) - 1;
+        anyRow = true;
+    }
+    for (int c = c0; c <= c1; ++c) {
+        if (view.isColumnHidden(c)) continue;
+        const int x = view.columnViewportPosition(c);
+        if (!anyCol) left = x;
+        right = x + view.columnWidth(c) - 1;
+        anyCol = true;
+    }
+    if (!anyRow || !anyCol) return;
+    for (int r = r0; r <= r1; ++r) {
+        if (view.isRowHidden(r)) continue;
+        const int y = view.rowViewportPosition(r) + view.rowHeight(r) - 1;
+        into.emplace_back(left, y, right, y);
+    }
+    for (int c = c0; c <= c1; ++c) {
+        if (view.isColumnHidden(c)) continue;
+        const int x = view.columnViewportPosition(c) + view.columnWidth(c) - 1;
+        into.emplace_back(x, top, x, bottom);
+    }
+}
 
 // Orders two cell texts by a sort code; negative when a comes first.
 int compareBySortCode(const QString& a, const QString& b, int code)
@@ -197,10 +233,18 @@ void FlexGrid::moveCurrent(int row, int col, int rowSel, int colSel)
     col_ = std::min(col, Cols() - 1);
     rowSel_ = rowSel < 0 ? row_ : std::min(rowSel, Rows() - 1);
     colSel_ = colSel < 0 ? col_ : std::min(colSel, Cols() - 1);
-    if (row_ >= 0 && col_ >= 0) scrollTo(model_.index(row_, col_));
+    if (row_ >= 0 && col_ >= 0 && heldScrolling_ == 0) scrollTo(model_.index(row_, col_));
     refresh();
     emit RowColChange();
     emit EnterCell();
+}
+
+FlexGrid::HeldScrolling::HeldScrolling(FlexGrid& g) : g_(&g) { ++g.heldScrolling_; }
+
+FlexGrid::HeldScrolling::~HeldScrolling()
+{
+    if (!g_ || --g_->heldScrolling_ > 0) return;
+    if (g_->row_ >= 0 && g_->col_ >= 0) g_->scrollTo(g_->model_.index(g_->row_, g_->col_));
 }
 
 void FlexGrid::Row(int row)
@@ -428,6 +472,32 @@ void FlexGrid::refresh()
     for (QTableView* v : views()) v->viewport()->update();
 }
 
+void FlexGrid::paintEvent(QPaintEvent* e)
+{
+    QTableView::paintEvent(e);
+    paintGridLines(*this, e->rect());
+}
+
+void FlexGrid::paintGridLines(QTableView& view, const QRect& dirty) const
+{
+    if (gridLines_ == GridNone) return;
+    const int r0 = view.rowAt(dirty.top()), c0 = view.columnAt(dirty.left());
+    if (r0 < 0 || c0 < 0) return;  // the dirty part lies past the last cell
+    const int r1 = view.rowAt(dirty.bottom()) < 0 ? Rows() - 1 : view.rowAt(dirty.bottom());
+    const int c1 = view.columnAt(dirty.right()) < 0 ? Cols() - 1 : view.columnAt(dirty.right());
+    // The fixed cells are the rows above fixedRows_ and the columns left of
+    // fixedCols_; the others are the block below and to the right of both.
+    std::vector<QLine> fixedLines, lines;
+    addCellEdges(view, r0, std::min(r1, fixedRows_ - 1), c0, c1, fixedLines);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, c0, std::min(c1, fixedCols_ - 1), fixedLines);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, std::max(c0, fixedCols_), c1, lines);
+    QPainter p(view.viewport());
+    p.setPen(colorFromOle(GridColorFixed));
+    p.drawLines(fixedLines.data(), int(fixedLines.size()));
+    p.setPen(colorFromOle(GridColor));
+    p.drawLines(lines.data(), int(lines.size()));
+}
+
 void FlexGrid::GridLines(int code)
 {
     if (code < GridNone || code > GridRaised) invalidValue();
@@ -569,6 +639,9 @@ void FlexGrid::placeFrozen()
 
 void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
+    // Rows just added are laid out first: before that the scroll range does
+    // not reach them and the cell would stay out of sight.
+    executeDelayedItemsLayout();
     QTableView::scrollTo(index, hint);
     if (!index.isValid()) return;
     // A data cell that came to rest under the frozen headings is brought out.

@@ -6,6 +6,7 @@
 // current), RowColChange and EnterCell. Invalid indexes throw GridError.
 #include <grid/GridTypes.h>
 
+#include <QPointer>
 #include <QTableView>
 #include <array>
 #include <vector>
@@ -82,6 +83,27 @@ public:
     void mouseOn(QAbstractItemView* view, QMouseEvent* e);
     // Whether the current cell is changing because of a mouse press.
     bool cellChangeByMouse() const { return mouseMove_; }
+    // The text of the rows from first on moves a row down (row first keeps its own)
+    // or up (the last row is emptied), with one repaint; formats stay in place.
+    void shiftTextDown(int first) { model_.shiftTextDown(first); }
+    void shiftTextUp(int first) { model_.shiftTextUp(first); }
+    // Lays out rows added or removed now rather than at the next pass of the
+    // event loop, so that their repaint joins the one the cell changes asked for.
+    void layOutNow() { executeDelayedItemsLayout(); }
+    // Draws the cell borders of view (this grid or a frozen part of it) in dirty.
+    void paintGridLines(QTableView& view, const QRect& dirty) const;
+    // While one lives, moving the current cell does not scroll to it; when the
+    // last one ends the view scrolls to the current cell once. It outlives a
+    // grid deleted meanwhile.
+    class HeldScrolling {
+    public:
+        explicit HeldScrolling(FlexGrid& g);
+        ~HeldScrolling();
+        HeldScrolling(const HeldScrolling&) = delete;
+        HeldScrolling& operator=(const HeldScrolling&) = delete;
+    private:
+        QPointer<FlexGrid> g_;
+    };
     // Collects the repaints of many cell changes into one.
     class Batch {
     public:
@@ -108,6 +130,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
@@ -148,4 +171,5 @@ private:
     bool wordWrap_ = false;
     bool mouseMove_ = false;
     bool skipClick_ = false;
+    int heldScrolling_ = 0;
 };

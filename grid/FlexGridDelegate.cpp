@@ -58,11 +58,7 @@ void FlexGridDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         if (grid_->WordWrap()) flags |= Qt::TextWordWrap;
         p->drawText(inner, flags, cell.text);
     }
-    if (grid_->GridLines() != GridNone) {
-        p->setPen(colorFromOle(fixed ? grid_->GridColorFixed : grid_->GridColor));
-        p->drawLine(rect.topRight(), rect.bottomRight());
-        p->drawLine(rect.bottomLeft(), rect.bottomRight());
-    }
+    // The cell's right and bottom edges are drawn for all cells at once (FlexGrid::paintGridLines).
     if (current && !fixed) {
         QPen focus(fore);
         focus.setStyle(Qt::DotLine);

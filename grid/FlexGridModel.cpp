@@ -120,3 +120,32 @@ void FlexGridModel::reorderRows(int first, const std::vector<int>& order)
         emit dataChanged(index(first, 0), index(first + int(order.size()) - 1, cols_ - 1));
     }
 }
+
+void FlexGridModel::rowsChanged(int first, int last)
+{
+    if (batch_ > 0) {
+        batchDirty_ = true;
+    } else if (first <= last && cols_ > 0) {
+        emit dataChanged(index(first, 0), index(last, cols_ - 1));
+    }
+}
+
+void FlexGridModel::shiftTextDown(int first)
+{
+    if (first < 0 || first >= rows_ - 1) return;
+    const size_t cols = size_t(cols_);
+    for (size_t r = size_t(rows_) - 1; r > size_t(first) + 1; --r)
+        for (size_t c = 0; c < cols; ++c) cells_[r * cols + c].text = std::move(cells_[(r - 1) * cols + c].text);
+    for (size_t c = 0; c < cols; ++c) cells_[(size_t(first) + 1) * cols + c].text = cells_[size_t(first) * cols + c].text;
+    rowsChanged(first + 1, rows_ - 1);
+}
+
+void FlexGridModel::shiftTextUp(int first)
+{
+    if (first < 0 || first >= rows_) return;
+    const size_t cols = size_t(cols_);
+    for (size_t r = size_t(first); r + 1 < size_t(rows_); ++r)
+        for (size_t c = 0; c < cols; ++c) cells_[r * cols + c].text = std::move(cells_[(r + 1) * cols + c].text);
+    for (size_t c = 0; c < cols; ++c) cells_[(size_t(rows_) - 1) * cols + c].text = QString();
+    rowsChanged(first, rows_ - 1);
+}

@@ -45,6 +45,11 @@ public:
     void removeRow(int r);
     void clearAll();                        // text and format of every cell
     void reorderRows(int first, const std::vector<int>& order);  // order[i]: old row
+    // The text of rows first .. rows - 2 moves one row down; row first keeps its own
+    // (the last row's text is dropped). Formats stay where they are.
+    void shiftTextDown(int first);
+    // The text of rows first + 1 .. rows - 1 moves one row up; the last row is emptied.
+    void shiftTextUp(int first);
 
     // While a batch is open, cell changes are collected into one repaint.
     void beginBatch() { ++batch_; }
@@ -52,6 +57,7 @@ public:
 
 private:
     void changed(int r, int c);
+    void rowsChanged(int first, int last);
     int rows_ = 0;
     int cols_ = 0;
     std::vector<FlexCell> cells_;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 
 FrozenCells::FrozenCells(FlexGrid* grid, Qt::Orientations frozen)
     : QTableView(grid), grid_(grid), frozen_(frozen)
@@ -46,4 +47,10 @@ bool FrozenCells::eventFilter(QObject* watched, QEvent* event)
         return true;
     default: return false;
     }
+}
+
+void FrozenCells::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    grid_->paintGridLines(*this, event->rect());
 }

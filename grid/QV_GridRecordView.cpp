@@ -51,6 +51,8 @@ void QV_Grid::Show_Record(const QString& sql)
         records->MoveFirst();
 
         std::vector<int> fitted(size_t(n) + 1, 0);
+        // The view follows the current cell once, at the end, not for every field.
+        const FlexGrid::HeldScrolling held(*g);
         const QFontMetrics metrics(font());
         const QPointer<QV_Grid> alive(this);
         QElapsedTimer sincePaint;

@@ -82,11 +82,7 @@ void QV_GridPrivate::moveRowsDown(int currentrow)
     // it cannot later overwrite the row that moved into its place.
     commitEditors();
     g->Rows(g->Rows() + 1);
-    {
-        FlexGrid::Batch batch(*g);
-        for (int r = g->Rows() - 1; r > currentrow; --r)
-            for (int c = 0; c < g->Cols(); ++c) g->TextMatrix(r, c, g->TextMatrix(r - 1, c));
-    }
+    g->shiftTextDown(currentrow);
     g->Row(currentrow);
     {
         FlexGrid::Batch batch(*g);
@@ -102,12 +98,7 @@ void QV_GridPrivate::moveRowsUp(int currentrow)
     FlexGrid* g = MSFlexGrid1;
     checkRowArgument(currentrow, 0, g->Rows() - 1);
     commitEditors();
-    {
-        FlexGrid::Batch batch(*g);
-        for (int r = currentrow; r < g->Rows() - 1; ++r)
-            for (int c = 0; c < g->Cols(); ++c) g->TextMatrix(r, c, g->TextMatrix(r + 1, c));
-        for (int c = 0; c < g->Cols(); ++c) g->TextMatrix(g->Rows() - 1, c, QString());
-    }
+    g->shiftTextUp(currentrow);
     syncCheckPictures(currentrow, g->Rows() - 1);
     if (AutoNumberRows) numberRows();
 }
@@ -136,6 +127,7 @@ void QV_GridPrivate::menuDeleteRow()
         g->Rows(g->Rows() + 1);
         if (AutoNumberRows) numberRows();
     }
+    g->layOutNow();
     emit q->DeletedRow();
 }
 
@@ -145,6 +137,7 @@ void QV_Grid::InsertRow(int currentrow)
 {
     d->moveRowsDown(currentrow);
     d->MSFlexGrid1->Col(d->MSFlexGrid1->FixedCols());
+    d->MSFlexGrid1->layOutNow();
     emit InsertedRow();
 }
 
@@ -154,6 +147,7 @@ void QV_Grid::DeleteRow(int currentrow)
     d->moveRowsUp(currentrow);
     g->Col(g->FixedCols());
     g->Rows(g->Rows() - 1);
+    g->layOutNow();
     emit DeletedRow();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -136,6 +137,22 @@ TEST_F(RecordViewTest, AThousandRecordsLoadWhole)
     EXPECT_EQ(row(1000), (Strings{" 1000", "1000", "boring 1000"}));
     EXPECT_EQ(grid->findChild<QLabel*>("Label2")->text(), "100  % Completed");
     EXPECT_FALSE(grid->LoadRecord());
+}
+
+// The load ends on the last record, in sight, after one scroll rather than one per record.
+TEST_F(RecordViewTest, TheLoadEndsWithTheLastRecordInSight)
+{
+    addBigTable(*db, 300);
+    QScrollBar* bar = flex->verticalScrollBar();
+    int moves = 0;
+    QObject::connect(bar, &QScrollBar::valueChanged, [&] { ++moves; });
+    grid->Show_Record("SELECT * FROM big");
+    QApplication::processEvents();
+    EXPECT_EQ(current(), std::make_pair(300, 2));
+    const QRect last = flex->visualRect(flex->model()->index(300, 2));
+    EXPECT_TRUE(flex->viewport()->rect().contains(last)) << "the last record is not wholly in sight";
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(moves, 1);
 }
 
 TEST_F(RecordViewTest, AHostThatDeletesTheGridMidLoadEndsTheLoad)

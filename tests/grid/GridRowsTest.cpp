@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTableView>
 #include <ui/ScriptedResponder.h>
 
 using Events = std::vector<std::string>;
@@ -19,6 +21,111 @@ TEST_F(GridTest, InsertRowAtTheFirstDataRowMovesTheRowsDown)
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_EQ(only(events, "InsertedRow").size(), 1u);
 }
+
+// Every cell's right and bottom edge is drawn, one pixel wide, in the fixed cells'
+// grid colour or the others', on the grid and on its frozen headings while it is
+// scrolled.
+TEST_F(GridTest, CellEdgesShowInTheGridColours)
+{
+    shape(60, 4);
+    grid->GridColor(0x0000FF);       // red
+    grid->GridColorFixed(0x00FF00);  // green
+    grid->BackColor(0xFFFFFF);
+    // The colours of the right edge, the bottom edge and the pixel inside both.
+    const auto edges = [&](QTableView& view, int r, int c) {
+        const QRect cell = view.visualRect(view.model()->index(r, c));
+        const QImage shown = view.viewport()->grab().toImage();
+        return std::vector<QColor>{shown.pixel(cell.right(), cell.center().y()),
+                                   shown.pixel(cell.center().x(), cell.bottom()),
+                                   shown.pixel(cell.right() - 1, cell.bottom() - 1)};
+    };
+    const QColor red(Qt::red), green(Qt::green), white(Qt::white);
+    QApplication::processEvents();
+    EXPECT_EQ(edges(*flex, 2, 2), (std::vector<QColor>{red, red, white}));
+    EXPECT_EQ(edges(*flex, 0, 2)[0], green);
+    EXPECT_EQ(edges(*flex, 0, 2)[1], green);
+    EXPECT_EQ(edges(*flex, 3, 0)[0], green);
+    EXPECT_EQ(edges(*flex, 3, 0)[1], green);
+    grid->GridLines(GridNone);
+    QApplication::processEvents();
+    EXPECT_EQ(edges(*flex, 2, 2), (std::vector<QColor>{white, white, white}));
+    grid->GridLines(GridFlat);
+    flex->verticalScrollBar()->setValue(20);  // the heading row now lies over the data
+    QApplication::processEvents();
+    int frozenShown = 0;
+    for (FrozenCells* frozen : flex->findChildren<FrozenCells*>()) {
+        if (!frozen->isVisible()) continue;
+        ++frozenShown;
+        EXPECT_EQ(edges(*frozen, 0, 2)[0], green);
+        EXPECT_EQ(edges(*frozen, 0, 2)[1], green);
+    }
+    EXPECT_EQ(frozenShown, 1);
+}
+
+struct RowMoveCase {
+    const char* name;
+    bool insert;      // InsertRow, else DeleteRow
+    int rows, fixedRows, fixedCols;
+    int startRow;     // the current row before, which scrolls the view there
+    int at;           // the row inserted or deleted
+};
+
+void PrintTo(const RowMoveCase& k, std::ostream* os) { *os << k.name; }
+
+class RowMoves : public GridTest, public ::testing::WithParamInterface<RowMoveCase> {};
+
+// Every cell's text moves with its row (fixed cells included) while formats stay
+// in place; the current cell ends on the row's first data column, in sight and
+// not under the frozen headings; and what the screen shows, after the repaints
+// the move asked for, is what a full repaint of the grid draws.
+TEST_P(RowMoves, TextMovesFormatsStayAndTheScreenShowsTheResult)
+{
+    const RowMoveCase& k = GetParam();
+    shape(k.rows, 5);
+    grid->FixedRows(k.fixedRows);
+    grid->FixedCols(k.fixedCols);
+    for (int r = 0; r < k.rows; ++r)
+        for (int c = 0; c < 5; ++c) grid->TextMatrix(r, c, QString("r%1c%2").arg(r).arg(c));
+    flex->cellFormat(k.rows / 2, 3).alignment = 4;  // a format, which must not move with the text
+    grid->Row(k.startRow);
+    QApplication::processEvents();
+    k.insert ? grid->InsertRow(k.at) : grid->DeleteRow(k.at);
+    QApplication::processEvents();
+
+    const int rows = k.insert ? k.rows + 1 : k.rows - 1;
+    ASSERT_EQ(grid->Rows(), rows);
+    for (int r = 0; r < rows; ++r) {
+        const int from = r < k.at ? r : (k.insert ? (r == k.at ? -1 : r - 1) : r + 1);
+        for (int c = 0; c < 5; ++c)
+            ASSERT_EQ(grid->TextMatrix(r, c), from < 0 ? QString() : QString("r%1c%2").arg(from).arg(c))
+                << "row " << r << " column " << c;
+    }
+    for (int r = 0; r < rows; ++r) EXPECT_EQ(flex->cellAt(r, 3).alignment, r == k.rows / 2 ? 4 : 9) << "row " << r;
+    EXPECT_EQ(grid->Col(), k.fixedCols);
+    const QRect current = flex->visualRect(flex->model()->index(grid->Row(), grid->Col()));
+    EXPECT_TRUE(flex->viewport()->rect().contains(current)) << "the current cell is out of sight";
+    if (grid->Row() >= k.fixedRows)
+        EXPECT_GE(current.top(), k.fixedRows * flex->rowHeight(0)) << "the current cell is under the headings";
+    const QImage full = grid->grab().toImage();
+    const QImage shown = grid->screen()->grabWindow(grid->winId()).toImage();
+    EXPECT_EQ(shown.convertToFormat(full.format()), full) << "a part of the grid was not repainted";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowMoves,
+    ::testing::Values(RowMoveCase{"InsertAtTheTop", true, 12, 1, 1, 5, 1},
+                      RowMoveCase{"InsertInTheMiddle", true, 12, 1, 1, 2, 6},
+                      RowMoveCase{"InsertAtTheEnd", true, 12, 1, 1, 11, 12},
+                      RowMoveCase{"InsertAtTheTopWhileScrolledFarDown", true, 300, 1, 1, 280, 1},
+                      RowMoveCase{"InsertNearTheBottomWhileScrolled", true, 300, 1, 1, 280, 290},
+                      RowMoveCase{"InsertAtTheEndWhileScrolledToIt", true, 60, 1, 1, 59, 60},
+                      RowMoveCase{"InsertUnderTwoFixedRowsAndColumns", true, 80, 2, 2, 70, 2},
+                      RowMoveCase{"InsertScrolledWithTwoFixedRows", true, 80, 2, 2, 70, 75},
+                      RowMoveCase{"InsertIntoTheFixedRows", true, 12, 2, 1, 4, 0},
+                      RowMoveCase{"DeleteAtTheTopWhileScrolled", false, 300, 1, 1, 280, 1},
+                      RowMoveCase{"DeleteTheLastRowWhileScrolledToIt", false, 60, 1, 1, 59, 59},
+                      RowMoveCase{"DeleteUnderTwoFixedRows", false, 80, 2, 2, 70, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GridTest, InsertRowAtRowsAppendsABlankRow)
 {
