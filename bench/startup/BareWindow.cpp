@@ -164,7 +164,8 @@ QWidget* documentScreen()
         tabs->addTab(QString::fromLatin1(tab));
     tabRow->addWidget(tabs);
     tabRow->addWidget(new QLabel(QStringLiteral("Log Font Size")));
-    QComboBox* fontSize = editableCombo(QStringLiteral("Default"));
+    QComboBox* fontSize = editableCombo(QString());
+    fontSize->addItem(QStringLiteral("Default"));
     for (int size = 4; size <= 14; ++size)
         fontSize->addItem(QString::number(size));
     tabRow->addWidget(fontSize);
