@@ -70,11 +70,11 @@ QString commandDocumentCaption()
     return doc ? doc->Caption() : QString();
 }
 
-int getDepthRange(double depth)
+int getDepthRange(const PrintJobState& job, double depth)
 {
     if (!documentForm)
         return 1;
-    return getDepthRange(readLog(*documentForm), printJob, depth);
+    return getDepthRange(readLog(*documentForm), job, depth);
 }
 
 void printLogs(int what, std::optional<double> maxDepth, bool preview)

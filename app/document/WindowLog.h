@@ -14,6 +14,7 @@
 namespace stratik {
 
 class frmDocument;
+struct PrintJobState;
 
 // The log shown in doc, with the program's current unit words (those of the window
 // activated last).
@@ -25,9 +26,9 @@ LogReader readLog(const frmDocument& doc);
 QString commandDocumentCaption();
 
 // The sheets of documentForm's log (read without moving a grid's current cell) with
-// printJob; 1 when there is no document window. depth >= 0 replaces the log's own
-// depth (output units, not converted).
-int getDepthRange(double depth = -1);
+// job's page ranges; 1 when there is no document window. depth >= 0 replaces the log's
+// own depth (output units, not converted).
+int getDepthRange(const PrintJobState& job, double depth = -1);
 
 // Prints the log of the document window the commands act on as printLog does, into
 // that window's preview control when preview is set.

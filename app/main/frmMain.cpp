@@ -544,7 +544,10 @@ void frmMain::showModifiedIcon(bool unsaved)
     if (iconShowsUnsaved_ == int(unsaved))
         return;
     iconShowsUnsaved_ = int(unsaved);
-    setWindowIcon(style()->standardIcon(unsaved ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileDialogDetailedView));
+    QIcon& icon = stateIcons_[iconShowsUnsaved_];
+    if (icon.isNull())
+        icon = style()->standardIcon(unsaved ? QStyle::SP_MessageBoxWarning : QStyle::SP_FileDialogDetailedView);
+    setWindowIcon(icon);
 }
 
 bool frmMain::isMinimized() const { return QMainWindow::isMinimized(); }

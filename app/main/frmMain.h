@@ -6,6 +6,7 @@
 #include "main/MainLayout.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
 #include <QUrl>
@@ -204,6 +205,7 @@ private:
     std::vector<QPointer<frmDocument>> documents_;
     // The state the window icon shows: 0 saved, 1 unsaved, -1 not set yet.
     int iconShowsUnsaved_ = -1;
+    QIcon stateIcons_[2];   // saved, unsaved: each read once, as switching them follows every Save
     QPointer<frmDocument> lastActivated_;
     int documentCount_ = 0;
     bool selectingLog_ = false;

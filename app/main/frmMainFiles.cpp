@@ -277,7 +277,11 @@ void frmMain::tvLogs_Click()
         selectLogNode(tagNumber(doc));
         return;
     }
-    showLog(boundFile(doc), k - 1);
+    // A file that can no longer be read leaves the window on its log: so does the list.
+    if (!showLog(boundFile(doc), k - 1)) {
+        selectLogNode(tagNumber(doc));
+        return;
+    }
     if (doc->isVisible())
         doc->setFocus();
 }

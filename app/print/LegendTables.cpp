@@ -133,18 +133,18 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
 }
 
 // The sampler symbol of the item at position in its box (inches, and the same in pixels).
-void drawSamplerMark(draw::DrawingSurface& surface, int position, bool pageLegend, double x1, double y1, double x2,
-                     double y2, double px1, double py1, double px2, double py2)
+void drawSamplerMark(draw::DrawingSurface& surface, const PrintJobState& job, int position, bool pageLegend, double x1,
+                     double y1, double x2, double y2, double px1, double py1, double px2, double py2)
 {
     if (pageLegend && position > 7)
         return;
     // The SPT and bulk figures are drawn on the pixel corners.
     if (position == 0 || position == 5) {
         surface.setScaleMode(draw::kPixels);
-        drawSamplerFigure(surface, position, px1, py1, px2, py2);
+        drawSamplerFigure(surface, job, position, px1, py1, px2, py2);
         surface.setScaleMode(draw::kInches);
     } else {
-        drawSamplerFigure(surface, position, x1, y1, x2, y2);
+        drawSamplerFigure(surface, job, position, x1, y1, x2, y2);
     }
 }
 
@@ -274,9 +274,9 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
                 const double px2 = surface.ScaleX(x2, draw::kInches, draw::kPixels);
                 const double py2 = surface.ScaleY(y2, draw::kInches, draw::kPixels);
                 if (soil) {
-                    HatchBox(surface, px1, py1, px2, py2, symbol, false, !style.pageLegend);
+                    HatchBox(surface, job, px1, py1, px2, py2, symbol, false, !style.pageLegend);
                 } else {
-                    drawSamplerMark(surface, k - 1, style.pageLegend, x1, y1, x2, y2, px1, py1, px2, py2);
+                    drawSamplerMark(surface, job, k - 1, style.pageLegend, x1, y1, x2, y2, px1, py1, px2, py2);
                     surface.setScaleMode(draw::kInches);
                 }
                 drawRectangle(surface, x1, y1, x2, y2);

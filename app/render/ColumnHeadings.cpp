@@ -64,7 +64,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     if (c.type == QLatin1String("depth")) {
         if (drawScale)
             reportingFailures(kHeadingSource, [&] {
-                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
+                drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
                                labelsOn, c.widthFactor, depthLeft - elevationLeft - job.pageOffsetX - 0.1);
             });
         scaleHeading();
@@ -85,7 +85,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
         });
         if (drawScale)
             reportingFailures(kHeadingSource, [&] {
-                drawScaleTicks(surface, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
+                drawScaleTicks(surface, job, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
                                c.widthFactor, elevationLeft - job.pageOffsetX - 0.1);
             });
         scaleHeading();
@@ -93,7 +93,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     }
 
     if (drawScale)
-        reportingFailures(kHeadingSource, [&] { drawScaleLine(surface, c.left, c.top, c.width, c.widthFactor); });
+        reportingFailures(kHeadingSource, [&] { drawScaleLine(surface, job, c.left, c.top, c.width, c.widthFactor); });
     reportingFailures(kHeadingSource, [&] {
         const double middle = c.left + c.width / 2;
         if (c.rotation == 90) {
@@ -115,11 +115,11 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     if (ticksOn && drawScale) {
         reportingFailures(kHeadingSource, [&] {
             if (leftTicks)
-                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, false, labelsOn,
-                               c.widthFactor, 0);
+                drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, false,
+                               labelsOn, c.widthFactor, 0);
             if (rightTicks)
-                drawScaleTicks(surface, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, true, labelsOn,
-                               c.widthFactor, 0);
+                drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, true,
+                               labelsOn, c.widthFactor, 0);
         });
     }
     setFontSize(surface, savedSize, job.previewMode);

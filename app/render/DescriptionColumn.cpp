@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <initializer_list>
 
 namespace stratik {
@@ -71,6 +72,10 @@ private:
     double px(double inches) const { return s_.ScaleX(inches, draw::kInches, draw::kPixels); }
     double a() const { return s_.TextHeight(QStringLiteral("A")); }
     int carriedRow() const;
+    bool onPage(int row) const;
+    // The lowest the description of row may reach: the frame's foot less what the
+    // descriptions of the layers below it on the page need, wrapped into width.
+    double textFoot(int row, double width) const;
     double availableHeight(int row, bool carried, const QString& soil, double layerTopY) const;
     void line(double x1, double y1, double x2, double y2) { s_.Line(x1, y1, x2, y2); }
     void dashed(double x1, double y1, double x2, double y2, bool queried)
@@ -80,7 +85,7 @@ private:
     void fill(double y1, double y2, const QString& material)
     {
         const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
-        HatchBox(s_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
+        HatchBox(s_, job_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
     }
     void graphicLine(double atY)
     {
@@ -89,6 +94,8 @@ private:
     }
     void drawRow(int row, bool carried, const BoundaryStyle& boundary, double widthFactor, bool shrinkConsistency,
                  bool shrinkUscs);
+    void printContinued(int carried);
+    void printDescription(const QString& description, int row, double textY, bool note);
 
     draw::DrawingSurface& s_;
     PrintJobState& job_;
@@ -105,6 +112,9 @@ private:
     double symbolBottom_ = 0;   // below the last group symbol printed on the page
     bool bottom_ = false;
     QString fill_;
+    // The rest of the carried layer's description cut at the foot of the page before:
+    // printed in place of its whole description.
+    QString carriedRest_;
     // Where the layer grid's current cell would stand: the rows after the one drawn
     // are read through it, without moving the window's grid.
     int cursorRow_ = 0, cursorCol_ = 0;
@@ -124,6 +134,30 @@ int DescriptionPage::carriedRow() const
             carried = r;
     }
     return startsAtTop ? -1 : carried;
+}
+
+bool DescriptionPage::onPage(int row) const
+{
+    const double top = depthOf(row);
+    return !layers_.TextMatrix(row, 1).isEmpty() && pageTop_ <= top &&
+           (top < pageBottom_ ||
+            (top == pageBottom_ && ContainsText(layers_.TextMatrix(row, 2).trimmed(), QStringLiteral("Bottom"))));
+}
+
+double DescriptionPage::textFoot(int row, double width) const
+{
+    // The descriptions of the layers below it on the page each need their lines and the
+    // gaps above them; minor contacts print theirs at their marks.
+    double need = 0;
+    for (int k = row + 1; k < layers_.Rows(); ++k) {
+        const QString type = typeOf(k);
+        const bool contact = holds(type, {"Known", "Inferred", "Queried", "Bottom"}) ||
+                             !holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
+        const QString text = layers_.TextMatrix(k, 6).trimmed();
+        if (onPage(k) && contact && !text.isEmpty())
+            need += wrappedHeight(s_, text, width) + a() / 4 + a() / 5;
+    }
+    return job_.logBottom - need;
 }
 
 double DescriptionPage::availableHeight(int row, bool carried, const QString& soil, double layerTopY) const
@@ -182,6 +216,7 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor, bo
     cursorRow_ = layers_.Row();
     cursorCol_ = layers_.Col();
     const int carried = carriedRow();
+    printContinued(carried);
     for (int r = 1; r < layers_.Rows(); ++r) {
         const double savedSize = s_.FontSize();
         reportingFailures(kSource,
@@ -190,15 +225,93 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor, bo
     }
 }
 
+void DescriptionPage::printContinued(int carried)
+{
+    // What the page before could not hold goes on at the top of this page's column,
+    // marked as a carried layer's description is.
+    const QList<PrintJobState::ContinuedText> continued = std::exchange(job_.continuedDescriptions, {});
+    if (!desc_.present)
+        return;
+    for (const PrintJobState::ContinuedText& c : continued) {
+        if (c.row == carried) {
+            carriedRest_ = c.text;
+            continue;
+        }
+        const double savedSize = s_.FontSize();
+        s_.setFontSize(c.fontSize);
+        const double textY = previousTextBottom_ > job_.logTop ? previousTextBottom_ + a() / 4 : job_.logTop;
+        s_.setCurrentX(desc_.left + 2 * s_.TextWidth(QStringLiteral("A")));
+        s_.setCurrentY(textY + a() / 5);
+        printDescription(c.text + QStringLiteral(" (cont.)"), c.row, textY, false);
+        previousTextBottom_ = s_.CurrentY();
+        s_.setFontSize(savedSize);
+    }
+}
+
+void DescriptionPage::printDescription(const QString& description, int row, double textY, bool note)
+{
+    const WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")), .p5 = 0, .p6 = 0,
+                        .maxLines = 0};
+    // Measured as it prints: wrapped into the column, above the frame's foot and the
+    // lines the layers below it on the page need.
+    auto height = [&] { return wrappedHeight(s_, description, *w.width); };
+    const double reserved = textFoot(row, *w.width);
+    const double foot = reserved - s_.CurrentY() >= a() ? reserved : job_.logBottom;
+    auto fits = [&] { return s_.CurrentY() + height() < foot; };
+    if (fits()) {
+        printwrap(s_, description, w);
+        return;
+    }
+    const double kept = s_.FontSize();
+    const double room = std::abs(foot - textY) - a() / 5;
+    if (s_.CurrentY() < foot && room > 0.2) {
+        // Made smaller until it fits the rest of the page, never below the frame.
+        for (int step = 0; step < 80 && s_.FontSize() > 3 && !fits(); ++step)
+            s_.setFontSize(s_.FontSize() - 0.1);
+        const bool fitted = fits();
+        if (fitted)
+            printwrap(s_, description, w);
+        s_.setFontSize(kept);
+        if (fitted)
+            return;
+    }
+    if (note) {
+        // The foot of the boring is always said, standing on the frame's bottom line.
+        s_.setCurrentY(std::min(s_.CurrentY(), job_.logBottom - height()));
+        printwrap(s_, description, w);
+        return;
+    }
+    if (page_ < job_.pageCount) {
+        // Cut after the last line the page holds; the rest goes on at the top of the next.
+        const auto [head, rest] = splitAtHeight(s_, description, *w.width, foot - s_.CurrentY() - 1e-9);
+        if (!head.isEmpty())
+            printwrap(s_, head, w);
+        if (!rest.isEmpty())
+            job_.continuedDescriptions.push_back({row, rest, kept});
+        return;
+    }
+    // No sheet follows: whole inside the frame, above the texts of the layers below it.
+    // With no line of room left where it stands it is lifted to end there; then it is
+    // made as small as its room needs.
+    const double bottom = std::max(reserved, job_.logTop + a());
+    if (bottom - s_.CurrentY() < a())
+        s_.setCurrentY(std::max(job_.logTop, bottom - height()));
+    for (int step = 0; step < 20 && s_.CurrentY() + height() > bottom; ++step) {
+        const double before = s_.FontSize();
+        s_.setFontSize(before * 0.95 * std::sqrt((bottom - s_.CurrentY()) / height()));
+        if (!(s_.FontSize() < before))
+            break;
+    }
+    printwrap(s_, description, w);
+    s_.setFontSize(kept);
+}
+
 void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary, double widthFactor,
                               bool shrinkConsistency, bool shrinkUscs)
 {
-    const QString top1 = layers_.TextMatrix(r, 1);
     double top = depthOf(r);
     QString type = layers_.TextMatrix(r, 2).trimmed();
-    const bool onPage = !top1.isEmpty() && pageTop_ <= top &&
-                        (top < pageBottom_ || (top == pageBottom_ && ContainsText(type, QStringLiteral("Bottom"))));
-    if (!carried && !onPage)
+    if (!carried && !onPage(r))
         return;
     if (ContainsText(type, QStringLiteral("Bottom"))) {
         type = QStringLiteral("Known");
@@ -219,6 +332,8 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
     if (carried) {
         top = pageTop_;
         type = QStringLiteral("Known");
+        if (!carriedRest_.isEmpty())
+            description = carriedRest_;
         if (!description.isEmpty())
             description += QStringLiteral(" (cont.)");
     }
@@ -357,34 +472,15 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         s_.setDrawStyle(0);
 
         if (desc_.present) {
-            const bool note = description.left(16) == QLatin1String("Bottom of Boring");
+            // The note as engineers type it: "Bottom of boring at 61.5 feet." is one too.
+            const bool note = description.startsWith(QLatin1String("Bottom of Boring"), Qt::CaseInsensitive);
             if (note) {
                 description = convertDepthNote(description, log_.units.inputDepthUnit, log_.units.outputDepthUnit,
                                                log_.units.depthFactor);
                 if (pageBottom_ == top)
                     s_.setCurrentY(job_.logBottom - a());
             }
-            WrapOptions w{.width = desc_.width - 4 * s_.TextWidth(QStringLiteral("A")), .p5 = 0, .p6 = 0,
-                          .maxLines = 0};
-            // Measured as it prints: wrapped into the column.
-            auto height = [&] { return wrappedHeight(s_, description, *w.width); };
-            const double room = std::abs(job_.logBottom - textY) - a() / 5;
-            if (s_.CurrentY() + height() < job_.logBottom) {
-                printwrap(s_, description, w);
-            } else if (s_.CurrentY() < job_.logBottom && room > 0.2) {
-                // Made smaller until it fits the rest of the page, never below the frame.
-                const double kept = s_.FontSize();
-                for (int step = 0; step < 80 && s_.FontSize() > 3 && s_.CurrentY() + height() >= job_.logBottom;
-                     ++step)
-                    s_.setFontSize(s_.FontSize() - 0.1);
-                if (s_.CurrentY() + height() < job_.logBottom)
-                    printwrap(s_, description, w);
-                s_.setFontSize(kept);
-            } else if (note) {
-                // The foot of the boring is always said, standing on the frame's bottom line.
-                s_.setCurrentY(std::min(s_.CurrentY(), job_.logBottom - height()));
-                printwrap(s_, description, w);
-            }
+            printDescription(description, r, textY, note);
         }
         previousTextBottom_ = s_.CurrentY();
     }

@@ -85,14 +85,14 @@ void drawLineFill(draw::DrawingSurface& surface, double x1, double y1, double x2
     }
 }
 
-void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2,
+void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2, double y2,
                     double spacingFactor, double sizeFactor, bool scattered)
 {
     const int savedFillStyle = surface.FillStyle();
     surface.setFillStyle(draw::kFillSolid);
     surface.setFillColor(0);
     const double u = surface.ScaleX(0.5, draw::kInches, draw::kPixels);
-    const double r = u * sizeFactor * (1 + printJob.widthFactor / 4) / 200;
+    const double r = u * sizeFactor * (1 + job.widthFactor / 4) / 200;
     if (!std::isfinite(r)) {
         surface.setFillStyle(savedFillStyle);
         return;

@@ -10,6 +10,8 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PrintJobState;
+
 // Horizontal lines spacing apart, the first on the top edge.
 void drawHorizontalLines(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing);
 
@@ -18,10 +20,10 @@ void drawHorizontalLines(draw::DrawingSurface& surface, double x1, double y1, do
 void drawLineFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, double spacing,
                   double thickness = 1, bool dashed = false);
 
-// Black dots of radius 0.0025 inch x sizeFactor x (1 + printJob.widthFactor / 4): scattered,
+// Black dots of radius 0.0025 inch x sizeFactor x (1 + job.widthFactor / 4): scattered,
 // about one in a hundred points of a grid 0.005 inch x spacingFactor apart; regular,
 // a staggered grid with rows 0.05 inch x spacingFactor apart. Leaves FillColor 0.
-void drawCircleFill(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2,
+void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2, double y2,
                     double spacingFactor, double sizeFactor, bool scattered);
 
 // Restarts the one sequence the scattered dots are drawn from (tests); the program

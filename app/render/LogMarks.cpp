@@ -105,9 +105,10 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
         drawTriangle(surface, xe, y, xe + 0.03 * d, y - 0.05, xe - 0.03 * d, y - 0.05);
 }
 
-void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double widthFactor)
+void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, double left, double top, double width,
+                   double widthFactor)
 {
-    const double right = left + width, bottom = top + printJob.columnLength;
+    const double right = left + width, bottom = top + job.columnLength;
     const int saved = surface.DrawWidth();
     surface.setDrawWidth(scaledWidth(saved, widthFactor));
     surface.Line(left, top, left, bottom);
@@ -117,11 +118,11 @@ void drawScaleLine(draw::DrawingSurface& surface, double left, double top, doubl
     surface.setDrawWidth(saved);
 }
 
-void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double height, double startValue,
-                    double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
+void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x, double top, double height,
+                    double startValue, double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
                     double maxLabelWidth)
 {
-    printJob.logTop = top;
+    job.logTop = top;
     if (startValue == endValue || !std::isfinite(startValue) || !std::isfinite(endValue))
         return;
     const double entrySize = surface.FontSize();
@@ -145,7 +146,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
     for (double i = 0; i <= n; ++i)
         tickAt(i, minor);
 
-    setFontSize(surface, 8, printJob.previewMode);
+    setFontSize(surface, 8, job.previewMode);
     surface.setFontBold(true);
     const bool leftLabels = !ticksRight && labels;
     const bool rightLabels = reversed && ticksRight && labels;
@@ -157,9 +158,9 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         if (!leftLabels && !rightLabels)
             continue;
         // Every label starts from 8 pt and is made smaller, at most by 3 pt, until it fits.
-        setFontSize(surface, 8, printJob.previewMode);
+        setFontSize(surface, 8, job.previewMode);
         for (double k = 0.1; maxLabelWidth > 0 && surface.TextWidth(text) >= maxLabelWidth && k < 3.05; k += 0.1)
-            setFontSize(surface, 8 - k, printJob.previewMode);
+            setFontSize(surface, 8 - k, job.previewMode);
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);
@@ -170,7 +171,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double 
         surface.Print(value);
     }
     surface.setDrawWidth(savedWidth);
-    setFontSize(surface, entrySize, printJob.previewMode);
+    setFontSize(surface, entrySize, job.previewMode);
     surface.setFontBold(false);
 }
 

@@ -10,6 +10,8 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PrintJobState;
+
 // A tick 0.15 long right of (x, y); with arrow its end turns down into an arrowhead.
 void drawContactTick(draw::DrawingSurface& surface, double x, double y, bool arrow);
 
@@ -25,19 +27,20 @@ void drawQuad(draw::DrawingSurface& surface, double xa, double ya, double xb, do
 void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QString& label = QString(),
                      bool mirrored = false, bool filled = false);
 
-// The frame of a scale column: width wide, printJob.columnLength high, lines widthFactor times
+// The frame of a scale column: width wide, job.columnLength high, lines widthFactor times
 // the current width.
-void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double widthFactor);
+void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, double left, double top, double width,
+                   double widthFactor);
 
 // A scale along x from top down height: startValue at the top, endValue at the foot,
 // a minor tick every unit and a major tick every five (left of x, or right with
 // ticksRight). A reversed scale counts down (elevations). Labels, 8 pt bold and
 // made smaller while wider than maxLabelWidth (when above 0), stand left of the
-// ticks, or right of right-hand ticks of a reversed scale. Sets printJob.logTop to top.
+// ticks, or right of right-hand ticks of a reversed scale. Sets job.logTop to top.
 // Equal values draw nothing; values running against the scale's direction draw only
 // the vertical line.
-void drawScaleTicks(draw::DrawingSurface& surface, double x, double top, double height, double startValue,
-                    double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
+void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x, double top, double height,
+                    double startValue, double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
                     double maxLabelWidth);
 
 } // namespace stratik

@@ -30,6 +30,7 @@ struct Box {
 // the thick band T and the gravel anchor.
 struct Fill {
     draw::DrawingSurface& surface;
+    const PrintJobState& job;
     Box B, L, R, Bplus, Lplus, Lquarter;
     double s, T, ox, oy;
 
@@ -38,9 +39,9 @@ struct Fill {
     {
         drawLineFill(surface, b.x1, b.y1, b.x2, b.y2, spacing, thickness, dashed);
     }
-    void fineDots(const Box& b) const { drawCircleFill(surface, b.x1, b.y1, b.x2, b.y2, 0.45, 0.5, true); }
-    void coarseDots(const Box& b) const { drawCircleFill(surface, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true); }
-    void gridDots(const Box& b) const { drawCircleFill(surface, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false); }
+    void fineDots(const Box& b) const { drawCircleFill(surface, job, b.x1, b.y1, b.x2, b.y2, 0.45, 0.5, true); }
+    void coarseDots(const Box& b) const { drawCircleFill(surface, job, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true); }
+    void gridDots(const Box& b) const { drawCircleFill(surface, job, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false); }
     void bands(const Box& b, double thickness = 1) const
     {
         drawPolygonRow(surface, b.x1, b.y1, b.x2, b.y2, s, thickness);
@@ -154,9 +155,10 @@ void enlargeLegend()
         legendIsSoil << false;
 }
 
-void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool part, double ox, double oy)
+void fillBox(draw::DrawingSurface& surface, const PrintJobState& job, Box box, const QString& name, bool part,
+             double ox, double oy)
 {
-    const double s = surface.ScaleX(printJob.hatchSize, draw::kPixels, surface.ScaleMode());
+    const double s = surface.ScaleX(job.hatchSize, draw::kPixels, surface.ScaleMode());
     if (box.x1 > box.x2)
         std::swap(box.x1, box.x2);
     if (box.y1 > box.y2)
@@ -170,6 +172,7 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
     if (const FillRow* row = findFillRow(name)) {
         const double m = (box.x1 + box.x2) / 2;
         const Fill fill{surface,
+                        job,
                         box,
                         {box.x1, box.y1, m, box.y2},
                         {m, box.y1, box.x2, box.y2},
@@ -177,7 +180,7 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
                         {box.x1 + s / 2, box.y1, m, box.y2},
                         {box.x1 + (box.x2 - box.x1) / 4, box.y1, m, box.y2},
                         s,
-                        2 + printJob.hatchSize / 5,
+                        2 + job.hatchSize / 5,
                         ox,
                         oy};
         // Bands take the surface's brush: make every built-in fill solid black, whatever
@@ -196,13 +199,13 @@ void fillBox(draw::DrawingSurface& surface, Box box, const QString& name, bool p
         return;
     }
     for (const QString& word : words)
-        HatchBox(surface, box.x1, box.y1, box.x2, box.y2, word, true, false);
+        HatchBox(surface, job, box.x1, box.y1, box.x2, box.y2, word, true, false);
 }
 
 } // namespace
 
-void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, const QString& name,
-              bool part, bool anchorAtBox)
+void HatchBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2, double y2,
+              const QString& name, bool part, bool anchorAtBox)
 {
     writeLogLine(QStringLiteral("Entered HatchBox"));
     enlargeLegend();
@@ -210,8 +213,9 @@ void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, do
     const int savedMode = surface.ScaleMode();
     if (savedMode != draw::kPixels)
         surface.setScaleMode(draw::kPixels);
-    reportingFailures(QStringLiteral("Stratik.hatching.HatchBox"),
-                      [&] { fillBox(surface, {x1, y1, x2, y2}, name, part, ox, oy); });
+    reportingFailures(QStringLiteral("Stratik.hatching.HatchBox"), [&] {
+        fillBox(surface, job, {x1, y1, x2, y2}, name, part, ox, oy);
+    });
     if (savedMode != draw::kPixels)
         surface.setScaleMode(savedMode);
     writeLogLine(QStringLiteral("Exited HatchBox"), false, true);

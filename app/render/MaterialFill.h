@@ -8,6 +8,8 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PrintJobState;
+
 // Fills the box (device pixels, corners in any order) with the symbol of name:
 // a name ending in "*" is a pattern of the pattern file; a name of the built-in
 // table (a literal, or the entry of legendSymbols at a fixed position) gets its
@@ -15,8 +17,9 @@ namespace stratik {
 // drawn over the box, and a single word is looked up in the pattern file. part is
 // set only for the words of a split name. anchorAtBox anchors the gravel patterns at
 // the first corner as passed instead of the page's origin. Built-in fills are solid
-// black. Leaves the scale mode as it was; enlarges the legend to 49 entries.
-void HatchBox(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2, const QString& name,
-              bool part = false, bool anchorAtBox = false);
+// black, spaced by job.hatchSize, dots sized by job.widthFactor. Leaves the scale mode as it
+// was; enlarges the legend to 49 entries.
+void HatchBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2, double y2,
+              const QString& name, bool part = false, bool anchorAtBox = false);
 
 } // namespace stratik

@@ -2,11 +2,12 @@
 // The state of one print job: set by the job before its first page (and by the
 // column pass and the first renderers of each page), read by every renderer, the key
 // page and the page decorations. The job resets it, fills it and hands it to the
-// renderers by reference; printJob is the instance the running (or last) job uses,
-// which the symbol routines read directly.
+// renderers by reference; no renderer reads printJob, the instance the print commands'
+// job uses (and keeps, with the options chosen, after it).
 #include "render/LogColumns.h"
 #include "render/LogReader.h"
 
+#include <QList>
 #include <QString>
 
 namespace stratik {
@@ -61,6 +62,14 @@ struct PrintJobState {
     double verticalTextOffset = 0;
     // Type of the last enabled column the column pass met (carried from page to page).
     QString previousColumnType;
+    // What was left of layer descriptions cut at the foot of a log page, with their layer
+    // rows and font sizes: the next page prints it at the top of its description column.
+    struct ContinuedText {
+        int row = 0;
+        QString text;
+        double fontSize = 0;
+    };
+    QList<ContinuedText> continuedDescriptions;
     // Top and bottom y of the page's log area, inches: depth d is drawn at
     // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
     double logTop = 0, logBottom = 0;

@@ -54,8 +54,8 @@ private:
 
 } // namespace
 
-void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double length, const QString& code,
-                       int page, const QString& option, double topOffset)
+void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, double topDepth, double length,
+                       const QString& code, int page, const QString& option, double topOffset)
 {
     if (code == QLatin1String("None"))
         return;
@@ -63,19 +63,19 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double le
     const int fillStyle = (kind == QLatin1String("Tub") || kind == QLatin1String("Pit")) ? 3
                           : kind == QLatin1String("Bul")                                 ? 7
                                                                                          : 0;
-    double pageTop = -topOffset, pageBottom = printJob.firstPageRange;
+    double pageTop = -topOffset, pageBottom = job.firstPageRange;
     if (page >= 2) {
-        pageTop = printJob.firstPageRange + (page - 2) * printJob.remainingPageRange;
-        pageBottom = pageTop + printJob.remainingPageRange;
+        pageTop = job.firstPageRange + (page - 2) * job.remainingPageRange;
+        pageBottom = pageTop + job.remainingPageRange;
     }
     const double depthRange = pageBottom - pageTop;
     if (!(depthRange != 0) || !std::isfinite(depthRange))
         return;
-    const double bodyHeight = printJob.logBottom - printJob.logTop;
-    double top = printJob.logTop + bodyHeight * (topDepth - pageTop) / depthRange;
+    const double bodyHeight = job.logBottom - job.logTop;
+    double top = job.logTop + bodyHeight * (topDepth - pageTop) / depthRange;
     double height = bodyHeight * length / depthRange;
 
-    const ColumnPlace column = printJob.columnLayout.column(QStringLiteral("sampletype"));
+    const ColumnPlace column = job.columnLayout.column(QStringLiteral("sampletype"));
     const double unitWidth = surface.ScaleWidth();
     PixelMode pixels(surface);
     const double f = surface.ScaleWidth() / unitWidth;
@@ -100,7 +100,7 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double le
         return std::vector<QPoint>{QPoint(px(surface, x1), px(surface, y1)), QPoint(px(surface, x2), px(surface, y1)),
                                    QPoint(px(surface, x2), px(surface, y2)), QPoint(px(surface, x1), px(surface, y2))};
     };
-    if (!drawSamplerFigure(surface, static_cast<int>(kinds.indexOf(code)), x1, y1, x2, y2)) {
+    if (!drawSamplerFigure(surface, job, static_cast<int>(kinds.indexOf(code)), x1, y1, x2, y2)) {
         surface.SetPolyFillMode(draw::kPolyWinding);
         surface.Polygon(corners());
     }
@@ -108,7 +108,8 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, double topDepth, double le
         surface.Polyline(corners());
 }
 
-bool drawSamplerFigure(draw::DrawingSurface& surface, int kind, double x1, double y1, double x2, double y2)
+bool drawSamplerFigure(draw::DrawingSurface& surface, const PrintJobState& job, int kind, double x1, double y1,
+                       double x2, double y2)
 {
     const double xm = (x1 + x2) / 2;
     switch (kind) {
@@ -128,7 +129,7 @@ bool drawSamplerFigure(draw::DrawingSurface& surface, int kind, double x1, doubl
         drawCenterLine(surface, x1, y1, x2, y2);
         return true;
     case 5:
-        drawBulkSymbol(surface, x1, y1, x2, y2);
+        drawBulkSymbol(surface, job, x1, y1, x2, y2);
         return true;
     case 6:
         drawCenterLine(surface, x1, y1, x2, y2);
@@ -246,11 +247,11 @@ void drawFilledTriangle(draw::DrawingSurface& surface, double x1, double y1, dou
     drawTriangle(surface, x1, y1, x2, y2, x1, y2);
 }
 
-void drawBulkSymbol(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2)
+void drawBulkSymbol(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2, double y2)
 {
     PixelMode pixels(surface);
-    drawLineRow(surface, x1, y1, x2, y2, printJob.hatchSize);
-    drawPolygonRow(surface, x1, y1, x2, y2, printJob.hatchSize, 1);
+    drawLineRow(surface, x1, y1, x2, y2, job.hatchSize);
+    drawPolygonRow(surface, x1, y1, x2, y2, job.hatchSize, 1);
 }
 
 } // namespace stratik

@@ -94,7 +94,7 @@ void SamplesPage::drawRow(int r, bool shrinkBlowCount)
 
     const ColumnLayoutTables& layout = job_.columnLayout;
     if (!code.contains(QLatin1String("one")) && layout.column(QStringLiteral("sampletype")).present)
-        drawSamplerSymbol(s_, top, length, code, page_, position, job_.wellOffset);
+        drawSamplerSymbol(s_, job_, top, length, code, page_, position, job_.wellOffset);
 
     const double topY = y(top), bottomY = y(top + length);
     const double offsetY = (job_.logBottom - job_.logTop) * offset / (pageBottom_ - pageTop_);

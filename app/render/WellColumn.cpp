@@ -185,8 +185,8 @@ void WellPage::drawIntervals()
         const WellInterval r = *intervals_.getrecord(k);
         const int pipes = r.bottom > d1_ * factor() && r.bottom > d2_ * factor() ? 0 : pipes_;
         if ((r.top >= pageTop_ || (pageTop_ == 0 && r.top < 0)) && r.bottom <= pageBottom_)
-            pipeX_ = drawWellConstruction(s_, well_.left, yIn(r.top), well_.left + well_.width, yIn(r.bottom), r.fill,
-                                          pipes, r.pipe1, r.pipe2, 0.1, doubleCased_);
+            pipeX_ = drawWellConstruction(s_, job_, well_.left, yIn(r.top), well_.left + well_.width, yIn(r.bottom),
+                                          r.fill, pipes, r.pipe1, r.pipe2, 0.1, doubleCased_);
     }
 }
 

@@ -41,8 +41,8 @@ void drawCasing(draw::DrawingSurface& surface, const QString& casing, double xL,
 
 } // namespace
 
-double drawWellConstruction(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2,
-                            const QString& fill, int pipes, const QString& casing1, const QString& casing2,
+double drawWellConstruction(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2,
+                            double y2, const QString& fill, int pipes, const QString& casing1, const QString& casing2,
                             double boxHeight, bool doubleCased)
 {
     if (pipes < 1)
@@ -97,7 +97,7 @@ double drawWellConstruction(draw::DrawingSurface& surface, double x1, double y1,
         else if (material == QLatin1String("Bentonite"))
             material = QStringLiteral("CL");
         auto fillBox = [&](double left, double right, const QString& name) {
-            HatchBox(surface, surface.ScaleX(left, surface.ScaleMode(), draw::kPixels),
+            HatchBox(surface, job, surface.ScaleX(left, surface.ScaleMode(), draw::kPixels),
                      surface.ScaleY(y1, surface.ScaleMode(), draw::kPixels),
                      surface.ScaleX(right, surface.ScaleMode(), draw::kPixels),
                      surface.ScaleY(y2, surface.ScaleMode(), draw::kPixels), name, false, false);

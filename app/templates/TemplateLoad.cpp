@@ -275,9 +275,6 @@ bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid,
     readColumns(print, f, grid);
     readFooterFigureSheet(global, f);
     readKey(key, f, grid);
-    // The fills of the previews: the editor's own scale, whatever the template says.
-    printJob.hatchSize = 5 / (printJob.hatchDensity > 0 ? printJob.hatchDensity : 1);
-    printJob.widthFactor = 1;
     for (size_t i = 0; i < 3; ++i) {
         f.material[i] = soilClasses[21 + i];
         f.materialDescription[i] = userMaterialDescriptions[i];

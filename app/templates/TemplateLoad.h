@@ -19,10 +19,9 @@ TemplateFields initialFields();
 
 // Reads templateFile into fields and grid (set up by setUpColumnsGrid) and into
 // *tree, which keeps the whole template for the saving. Also sets the key title
-// (printJob.keyTitle), soilClasses 21 to 23, userMaterialDescriptions,
-// samplerSymbols, and the fills' printJob.hatchSize and widthFactor. False, with a
-// message naming the file in *error and nothing changed, when the file does not
-// load or lacks an element the editor needs.
+// (printJob.keyTitle), soilClasses 21 to 23, userMaterialDescriptions and
+// samplerSymbols. False, with a message naming the file in *error and nothing
+// changed, when the file does not load or lacks an element the editor needs.
 bool loadTemplate(const QString& templateFile, TemplateFields& fields, QV_Grid& grid, XmlNode& tree,
                   QString* error);
 

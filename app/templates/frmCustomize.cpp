@@ -2,8 +2,9 @@
 
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
-#include "render/PrintValues.h"
 #include "render/MaterialFill.h"
+#include "render/PrintJobState.h"
+#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"
 #include "templates/TemplateSave.h"
@@ -540,11 +541,13 @@ bool frmCustomize::fillfields(const QString& templateFile, QString* error)
 
 void frmCustomize::drawPreviews()
 {
+    // The editor's own scale, whatever the template or the last print job says.
+    static const PrintJobState kEditorFills;
     for (size_t i = 0; i < 3; ++i) {
         QLabel* picture = pictureSymbol_[i];
         const int w = picture->width(), h = picture->height();
         draw::PageImageSurface surface;
-        HatchBox(surface, 0, 0, w, h, soilClasses[21 + i], false, false);
+        HatchBox(surface, kEditorFills, 0, 0, w, h, soilClasses[21 + i], false, false);
         picture->setPixmap(QPixmap::fromImage(surface.image().copy(0, 0, w, h)));
     }
 }

@@ -95,7 +95,8 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && only != name) continue;
         const double page = pageMs([name](draw::PrinterSurface& p) {
             for (int c = 0; c < 10; ++c)
-                stratik::HatchBox(p, 300 + 450 * c, 600, 300 + 450 * c + 600 - 1, 6600, QString::fromLatin1(name));
+                stratik::HatchBox(p, stratik::printJob, 300 + 450 * c, 600, 300 + 450 * c + 600 - 1, 6600,
+                                  QString::fromLatin1(name));
         });
         perFill.push_back(std::max(0.0, page - emptyPage) / 10);
         if (!only.isEmpty()) {  // kept for a look at what the fill writes
@@ -119,7 +120,7 @@ int main(int argc, char** argv)
         };
     };
     const double fills = pageMs(boxes([](draw::PrinterSurface& p, double x1, double y1, double x2, double y2, int i) {
-        stratik::HatchBox(p, x1, y1, x2, y2, QString::fromLatin1(kMaterials[i % kMaterialCount]));
+        stratik::HatchBox(p, stratik::printJob, x1, y1, x2, y2, QString::fromLatin1(kMaterials[i % kMaterialCount]));
     }));
     const qint64 fillBytes = lastPdfBytes;
     const double solid = pageMs(boxes([](draw::PrinterSurface& p, double x1, double y1, double x2, double y2, int) {

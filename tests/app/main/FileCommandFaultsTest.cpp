@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/ErrorReport.h"
+#include "core/FileStamp.h"
 #include "main/Startup.h"
 #include "core/modErrorHandler.h"
 #include "main/frmOrderLogs.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSignalSpy>
 
 using namespace stratik;
 using ui::Answer;
@@ -185,6 +187,28 @@ TEST_F(MainWindowTest, TheFileSavedFromTheExitQuestionIsARecentFile)
     main_ = std::make_unique<frmMain>();
     EXPECT_EQ(main_->mnuMRU()[0]->text(), saved);
     EXPECT_TRUE(main_->mnuMRU()[0]->isVisible());
+}
+
+TEST_F(MainWindowTest, SavingTheMostRecentFileLeavesTheRecentFilesAsTheyAre)
+{
+    const QString other = home_.write("data/other.stk", documentWithLogs({"O"}));
+    open(other);
+    open(sample_);
+    ASSERT_EQ(main_->mnuMRU()[0]->text(), sample_);
+    ASSERT_EQ(main_->mnuMRU()[1]->text(), other);
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction* entry : main_->mnuMRU())
+        spies.push_back(std::make_unique<QSignalSpy>(entry, &QAction::changed));
+    const FileStamp registry = fileStamp(home_.file("registry"));
+
+    type(1, "Saved twice");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    type(1, "Saved three times");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    for (const auto& spy : spies)
+        EXPECT_EQ(spy->count(), 0);
+    // A rewrite would give the registry file a new inode.
+    EXPECT_TRUE(fileStamp(home_.file("registry")) == registry);
 }
 
 struct MissingCase {

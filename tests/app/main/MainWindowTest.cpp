@@ -495,10 +495,10 @@ TEST_F(MainWindowTest, SheetCountReadsTheWindowWithoutTouchingIt)
     printJob.totalDepthColumn = 16;
     printJob.firstPageRange = 25;
     printJob.remainingPageRange = 34;
-    EXPECT_EQ(getDepthRange(), 3);   // 61.5 feet
-    EXPECT_EQ(getDepthRange(25), 1);
+    EXPECT_EQ(getDepthRange(printJob), 3);   // 61.5 feet
+    EXPECT_EQ(getDepthRange(printJob, 25), 1);
     doc()->inputvalue(16)->setEditText("95 feet");
-    EXPECT_EQ(getDepthRange(), 4);
+    EXPECT_EQ(getDepthRange(printJob), 4);
     EXPECT_EQ(layers->Row(), row);
     EXPECT_EQ(layers->Col(), col);
     EXPECT_FALSE(doc()->changeddata());

@@ -1,16 +1,19 @@
 // One document file open in two windows: every rewrite the program makes in one
-// window is followed by the other, and a change made by another program is never
-// written over without asking.
+// window is followed by the other, a change made by another program is never
+// written over without asking, and a click on a log shows the file as it is now.
 #include "MainWindowFixture.h"
 
 #include "main/DragList.h"
 #include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
 
+#include <grid/QV_Grid.h>
+
 #include <QDialog>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <functional>
@@ -201,6 +204,88 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChangedOnDiskCase{"Cancel", Answer::Cancel, {"L0", "L1", "L2", "L3"}, false, true},
                       ChangedOnDiskCase{"SaveElsewhere", Answer::No, {"L0", "L1", "L2", "L3"}, true, false},
                       ChangedOnDiskCase{"Overwrite", Answer::Yes, {"L0", "L2-edited", "L2", "L3"}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another program writes the file while a window shows its first log; a click
+// on the second log then shows that log as the file now holds it, or says why it
+// cannot and keeps showing the first.
+struct OutsideWriteCase {
+    const char* name;
+    void (*write)(const QString& file);
+    QStringList logs;            // "Logs in File" after the click
+    QString lastLayer;           // the last layer description shown after the click
+    const char* refusal;         // a part of the message when the click is refused
+};
+
+void PrintTo(const OutsideWriteCase& c, std::ostream* os) { *os << c.name; }
+
+// Rewrites the file in place (same inode, same size) as an editor would; a
+// modification time taken within the same clock tick would not move.
+void rewriteInPlace(const QString& file, const QByteArray& content)
+{
+    QThread::msleep(5);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(content), content.size());
+}
+
+class OutsideWrite : public MainWindowTest, public ::testing::WithParamInterface<OutsideWriteCase> {};
+
+TEST_P(OutsideWrite, AClickOnALogShowsTheFileAsItIsNow)
+{
+    const OutsideWriteCase& c = GetParam();
+    const QString file = home_.write("data/three.stk", documentWithLogs({"L1", "L2", "L3"}));
+    open(file);
+    ASSERT_EQ(input(4), "L1");
+    c.write(file);
+    if (c.refusal)
+        responder_.answerMessage(Answer::Ok);
+    clickLog(2);
+
+    EXPECT_EQ(main_->tvLogs()->nodeTexts(), c.logs);
+    QV_Grid* layers = doc()->QV_Grid1();
+    int last = 1;
+    while (last + 1 < layers->Rows() && !layers->TextMatrix(last + 1, 6).isEmpty())
+        ++last;
+    EXPECT_EQ(layers->TextMatrix(last, 6), c.lastLayer);
+    if (c.refusal) {
+        ASSERT_EQ(responder_.messageTexts().size(), 1);
+        const QString message = responder_.messageTexts().last();
+        EXPECT_TRUE(message.contains(file) && message.contains(QString::fromLatin1(c.refusal))) << message.toStdString();
+        // The list marks the log the window still shows.
+        EXPECT_EQ(input(4), "L1");
+        EXPECT_EQ(main_->tvLogs()->selectedIndex(), 1);
+    } else {
+        EXPECT_TRUE(responder_.messageTexts().isEmpty());
+        EXPECT_EQ(doc()->Tag(), "2");
+        EXPECT_EQ(main_->tvLogs()->selectedIndex(), 2);
+    }
+    EXPECT_FALSE(doc()->changeddata());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, OutsideWrite,
+    ::testing::Values(
+        // A second program instance adds the layer "W-0" to the second log and saves.
+        OutsideWriteCase{"AnotherInstanceSaves",
+                         [](const QString& file) {
+                             QProcess worker;
+                             worker.start(SAVE_WORKER, {file, "1", "W", "1"});   // 0-based position
+                             ASSERT_TRUE(worker.waitForFinished(240000));
+                             EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString();
+                         },
+                         {"L1", "L2", "L3"}, "W-0", nullptr},
+        OutsideWriteCase{"RewrittenInPlaceAtTheSameSize",
+                         [](const QString& file) {
+                             rewriteInPlace(file, documentWithLogs({"L1", "Z2", "L3"}));
+                         },
+                         {"L1", "Z2", "L3"}, "Z2 layer", nullptr},
+        OutsideWriteCase{"CutShort",
+                         [](const QString& file) {
+                             QThread::msleep(5);
+                             ASSERT_TRUE(QFile::resize(file, documentWithLogs({"L1", "L2", "L3"}).size() / 2));
+                         },
+                         {"L1", "L2", "L3"}, "L1 layer", "cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogPositions, FollowDeletesAndMoves)

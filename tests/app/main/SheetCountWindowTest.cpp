@@ -54,18 +54,22 @@ TEST_P(SheetCountWindowTest, CountsTheDeepestDepthOfTheWindowsLog)
 {
     const WindowLog& log = GetParam();
     fill(log);
+    PrintJobState job;
+    job.totalDepthColumn = kTotalDepthInput;
+    job.firstPageRange = 20;
+    job.remainingPageRange = 30;
+    // Another job's page ranges in the program-wide instance count nothing here.
     printJob.totalDepthColumn = kTotalDepthInput;
-    printJob.firstPageRange = 20;
-    printJob.remainingPageRange = 30;
+    printJob.firstPageRange = printJob.remainingPageRange = 1;
     QV_Grid* layers = doc()->QV_Grid1();
     layers->Row(layers->FixedRows());
     layers->Col(2);
     doc()->modified(false);  // moving the current cell of the layer grid marks the log modified
 
-    EXPECT_EQ(getDepthRange(), log.sheets);
-    EXPECT_EQ(getDepthRange(-1), log.sheets);
-    EXPECT_EQ(getDepthRange(0), 1);           // a depth given replaces the log's own, unconverted
-    EXPECT_EQ(getDepthRange(50.5), 3);
+    EXPECT_EQ(getDepthRange(job), log.sheets);
+    EXPECT_EQ(getDepthRange(job, -1), log.sheets);
+    EXPECT_EQ(getDepthRange(job, 0), 1);  // a depth given replaces the log's own, unconverted
+    EXPECT_EQ(getDepthRange(job, 50.5), 3);
 
     // Counting reads the cells where they are: the current cell stays, the log stays saved.
     EXPECT_EQ(layers->Row(), layers->FixedRows());

@@ -210,6 +210,62 @@ TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
     EXPECT_TRUE(joined(words, 1).contains("Dense to very dense")) << "the description is printed, made smaller";
 }
 
+// Sixty numbered beds of one layer's description: too many lines for the foot of a
+// page even at the smallest size the page foot allows.
+QString longBeds()
+{
+    QStringList beds;
+    for (int k = 1; k <= 60; ++k)
+        beds << QStringLiteral("Bed%1 dense to very dense, moist, fine to coarse sand;").arg(k);
+    return beds.join(' ');
+}
+
+// Each bed of longBeds printed once, on the page it is on (0 when missing or twice).
+QList<int> bedPages(const QList<Word>& words)
+{
+    QList<int> pages(61, 0);
+    QList<int> seen(61, 0);
+    for (const Word& w : words)
+        if (w.text.startsWith("Bed"))
+            if (const int k = w.text.mid(3).toInt(); k >= 1 && k <= 60) {
+                pages[k] = w.page;
+                ++seen[k];
+            }
+    for (int k = 1; k <= 60; ++k)
+        if (seen[k] != 1)
+            pages[k] = 0;
+    return pages;
+}
+
+TEST_F(PrintedPagesTest, ADescriptionTooLongForThePageFootGoesOnOnTheNextSheet)
+{
+    // The layer at 23 feet, two feet above the foot of sheet 1, and a layer starting
+    // right at the top of sheet 2, so that no layer is carried over there.
+    const QString stk = sampleWith(
+        "cut.stk", {{"Description=\"Poorly graded GRAVEL with sand, gray, wet, subrounded, cobbles to 4 inches\"",
+                     "Description=\"" + longBeds() + "\""},
+                    {"<Data Top=\"27\" ", "<Data Top=\"25\" "}});
+    const QList<Word> words = printChecked("description cut at the foot", stk, 0, "Standard Boring Log", 2);
+    const QList<int> pages = bedPages(words);
+    for (int k = 1; k <= 60; ++k)
+        EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
+    EXPECT_EQ(pages[1], 1);
+    EXPECT_EQ(pages[60], 2);
+    EXPECT_TRUE(joined(words, 2).contains("(cont.)"));
+}
+
+TEST_F(PrintedPagesTest, ADescriptionTooLongForTheFootOfTheLastSheetPrintsWholeInTheFrame)
+{
+    // Fitted to one sheet, the layer at 57.5 feet has no sheet to go on to.
+    const QString stk = sampleWith(
+        "last.stk", {{"Description=\"Lean CLAY, brown, moist, medium plasticity, weathered siltstone fragments\"",
+                      "Description=\"" + longBeds() + "\""}});
+    const QList<int> pages = bedPages(printChecked("description at the foot of the last sheet", stk, 0,
+                                                   "Standard Boring Log", 12));
+    for (int k = 1; k <= 60; ++k)
+        EXPECT_EQ(pages[k], 1) << "Bed" << k;
+}
+
 TEST_F(PrintedPagesTest, AWellWithStickUpAndNoShift)
 {
     const QString stk = sampleWith(

@@ -123,8 +123,17 @@ TEST_F(DescriptionColumnTest, BottomOfBoringIsConvertedToTheOutputUnit)
     row(log.layers, 2, {"25", "Bottom", "", "", "", "Bottom of Boring at 25 feet"});
     draw(1);
     EXPECT_EQ(descriptions().value(1), "Bottom of Boring at 7.62 meters");
+    // However it is capitalised, and with the full stop that ends a sentence.
+    for (const char* typed : {"Bottom of boring at 25 feet.", "BOTTOM OF BORING at 25 feet"}) {
+        page.clearLines();
+        row(log.layers, 2, {"25", "Bottom", "", "", "", typed});
+        draw(1);
+        const QString shown = descriptions().join(' ').simplified();
+        EXPECT_TRUE(shown.contains("7.62 meters")) << shown.toStdString();
+    }
 
     // A feet log printed in feet reads as typed.
+    row(log.layers, 2, {"25", "Bottom", "", "", "", "Bottom of Boring at 25 feet"});
     page.clearLines();
     log.units = UnitWords();
     printJob.firstPageRange = 30;
@@ -169,15 +178,39 @@ TEST_F(DescriptionColumnTest, BracketWithoutABottomStaysAtItsTop)
     EXPECT_GE(fills.last().section(' ', 6, 6).toDouble(), 4079) << fills.join("\n").toStdString();
 }
 
-TEST_F(DescriptionColumnTest, DescriptionBelowTheLogIsShrunkOrDropped)
+TEST_F(DescriptionColumnTest, ADescriptionBelowTheLogGoesOnOnTheNextSheetOrStandsAboveTheNote)
 {
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
     row(log.layers, 2, {"19.9", "Known", "", "SW", "", "Too late for this page"});
     row(log.layers, 3, {"19.95", "Known", "", "SW", "", "Bottom of Boring at 20 feet"});
+    // Where each text stands (inches): its top, and the foot of its one line.
+    auto at = [&](const QString& text) -> std::pair<double, double> {
+        for (const QString& line : page.lines())
+            if (line.startsWith("Print \"" + text + "\""))
+                return {line.section('"', -1).section(' ', 2, 2).toDouble(),
+                        line.section('"', -1).section(' ', 2, 2).toDouble() + page.TextHeight(text)};
+        return {-1, -1};
+    };
+
+    // The last sheet: lifted to end above the note, which stands on the frame's foot.
     draw(1);
-    const QStringList texts = printed();
-    EXPECT_FALSE(texts.contains("Too late for this page"));
-    EXPECT_TRUE(texts.contains("Bottom of Boring at 20 feet"));
+    const auto [lateTop, lateFoot] = at("Too late for this page");
+    const auto [noteTop, noteFoot] = at("Bottom of Boring at 20 feet");
+    EXPECT_GE(lateTop, printJob.logTop);
+    EXPECT_LE(lateFoot, noteTop + 1e-9);
+    EXPECT_LE(noteFoot, printJob.logBottom + 1e-9);
+
+    // With a sheet after it, the description goes on at the top of that sheet's column.
+    printJob.pageCount = 2;
+    printJob.continuedDescriptions.clear();
+    page.clearLines();
+    draw(1);
+    EXPECT_FALSE(printed().contains("Too late for this page"));
+    EXPECT_TRUE(printed().contains("Bottom of Boring at 20 feet"));
+    page.clearLines();
+    draw(2);
+    EXPECT_EQ(descriptions().value(0), "Too late for this page (cont.)");
+    EXPECT_NEAR(at("Too late for this page (cont.)").first, printJob.logTop + page.TextHeight("A") / 5, 1e-9);
 }
 
 TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPlace)

@@ -46,26 +46,31 @@ struct Fill {
 
 const Fill kFills[] = {
     {"horizontal lines", [](auto& s, const Box& b) { stratik::drawHorizontalLines(s, b.x1, b.y1, b.x2, b.y2, 25); }},
-    {"thick vertical lines",
-     [](auto& s, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
+    {"thick vertical lines", [](auto& s, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
     {"dashed vertical lines",
      [](auto& s, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 1, true); }},
     {"scattered dots",
-     [](auto& s, const Box& b) { stratik::drawCircleFill(s, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true); }},
+     [](auto& s, const Box& b) {
+         stratik::drawCircleFill(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true);
+     }},
     {"regular dots",
-     [](auto& s, const Box& b) { stratik::drawCircleFill(s, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false); }},
+     [](auto& s, const Box& b) {
+         stratik::drawCircleFill(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false);
+     }},
     {"solid box", [](auto& s, const Box& b) { stratik::drawQuadFill(s, b.x1, b.y1, b.x2, b.y2); }},
     {"line row", [](auto& s, const Box& b) { stratik::drawLineRow(s, b.x1, b.y1, b.x2, b.y2, 25); }},
     {"cross-hatch", [](auto& s, const Box& b) { stratik::drawLinePattern(s, b.x1, b.y1, b.x2, b.y2, 25); }},
     {"band row", [](auto& s, const Box& b) { stratik::drawPolygonRow(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
-    {"broken bands",
-     [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, true); }},
-    {"whole bands",
-     [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, false); }},
+    {"broken bands", [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, true); }},
+    {"whole bands", [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, false); }},
     {"hatch pattern anchored at the box",
-     [](auto& s, const Box& b) { stratik::HatchBox(s, b.x1, b.y1, b.x2, b.y2, QStringLiteral("GW"), false, true); }},
+     [](auto& s, const Box& b) {
+         stratik::HatchBox(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, QStringLiteral("GW"), false, true);
+     }},
     {"material with two fills",
-     [](auto& s, const Box& b) { stratik::HatchBox(s, b.x1, b.y1, b.x2, b.y2, QStringLiteral("SC/SM"), false, false); }},
+     [](auto& s, const Box& b) {
+         stratik::HatchBox(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, QStringLiteral("SC/SM"), false, false);
+     }},
 };
 
 // Every number of a recorded call's device-pixel half (or of the whole call when it has
@@ -205,7 +210,7 @@ TEST_F(FillBounds, ATinyTileInThePatternFileEnds)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("<Hatch><gp defaultsize=\"1e-9\"><shape fill=\"true\">0.2,0.2\r\n0.8,0.2\r\n0.5,0.8</shape></gp></Hatch>");
     file.close();
-    stratik::HatchBox(page, 0, 0, 300, 6000, QStringLiteral("GP"), false, false);
+    stratik::HatchBox(page, stratik::printJob, 0, 0, 300, 6000, QStringLiteral("GP"), false, false);
     expectOnPage("1e-9 inch tiles", 10000);
     EXPECT_FALSE(recorded(page, {"Polygon"}).isEmpty());
 }

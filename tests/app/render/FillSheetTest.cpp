@@ -43,7 +43,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     int i = 0;
     for (const char* name : kMaterials) {
         const QRectF box = materialBox(i++);
-        stratik::HatchBox(page, page.ScaleX(box.left(), draw::kInches, draw::kPixels),
+        stratik::HatchBox(page, stratik::printJob, page.ScaleX(box.left(), draw::kInches, draw::kPixels),
                           page.ScaleY(box.top(), draw::kInches, draw::kPixels),
                           page.ScaleX(box.right(), draw::kInches, draw::kPixels),
                           page.ScaleY(box.bottom(), draw::kInches, draw::kPixels), name, false, true);
@@ -62,7 +62,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     for (const char* code : kSamplers) {
         const double left = kLeft + k++ * 0.75;
         stratik::printJob.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, left, stratik::printJob.logTop, 0.4});
-        stratik::drawSamplerSymbol(page, 1, 6, QString::fromLatin1(code), 1, "Normal", 0);
+        stratik::drawSamplerSymbol(page, stratik::printJob, 1, 6, QString::fromLatin1(code), 1, "Normal", 0);
         page.setCurrentX(left);
         page.setCurrentY(stratik::printJob.logTop);
         page.Print(QString::fromLatin1(code));

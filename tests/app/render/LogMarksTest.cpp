@@ -64,7 +64,7 @@ TEST_F(LogMarks, ScaleFrameUsesAWiderPenAndPutsItBack)
     stratik::printJob.columnLength = 8;
     page.setDrawWidth(2);
     page.clearLines();
-    stratik::drawScaleLine(page, 1, 2, 0.5, 1.5);
+    stratik::drawScaleLine(page, stratik::printJob, 1, 2, 0.5, 1.5);
     EXPECT_EQ(calls(), QStringList({"DrawWidth 3", "Line 1 2 1 10", "Line 1.5 2 1.5 10", "Line 1 2 1.5 2",
                                     "Line 1 10 1.5 10", "DrawWidth 2"}));
 }
@@ -73,7 +73,7 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
 {
     page.setFontSize(10);
     const double entrySize = page.FontSize();
-    stratik::drawScaleTicks(page, 2, 1, 6, 0, 12, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, false, true, 1, 0);
     const QStringList lines = calls({"Line"});
     ASSERT_EQ(lines.size(), 1 + 13 + 3);
     EXPECT_EQ(lines[0], "Line 2 1 2 7");
@@ -92,7 +92,7 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
 TEST_F(LogMarks, EveryLabelIsEightPointBoldAndEndsAtTheTick)
 {
     page.setFontSize(10);
-    stratik::drawScaleTicks(page, 2, 1, 6, 0, 12, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, false, true, 1, 0);
     int labels = 0;
     double size = 0;
     bool bold = false;
@@ -112,7 +112,7 @@ TEST_F(LogMarks, EveryLabelIsEightPointBoldAndEndsAtTheTick)
 
 TEST_F(LogMarks, WideLabelsAreFittedDownFromEightPoint)
 {
-    stratik::drawScaleTicks(page, 2, 1, 6, 995, 1010, false, false, true, 1, 0.12);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 995, 1010, false, false, true, 1, 0.12);
     QList<double> sizes;
     double size = 0;
     for (const QString& line : page.lines()) {
@@ -130,7 +130,7 @@ TEST_F(LogMarks, WideLabelsAreFittedDownFromEightPoint)
 
 TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
 {
-    stratik::drawScaleTicks(page, 2, 1, 5, 100, 90, true, true, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 5, 100, 90, true, true, true, 1, 0);
     const QStringList prints = calls({"Print"});
     ASSERT_EQ(prints.size(), 3);
     EXPECT_TRUE(prints[0].startsWith("Print \" 100 \""));
@@ -154,13 +154,13 @@ TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
 
 TEST_F(LogMarks, ScalesThatCannotBeDrawn)
 {
-    stratik::drawScaleTicks(page, 2, 1, 6, 5, 5, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 5, 5, false, false, true, 1, 0);
     EXPECT_TRUE(calls({"Line", "Print"}).isEmpty());
-    stratik::drawScaleTicks(page, 2, 1, 6, 12, 0, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 12, 0, false, false, true, 1, 0);
     EXPECT_EQ(calls({"Line", "Print"}), QStringList({"Line 2 1 2 7"}));
     page.clearLines();
     // Right-hand ticks of an ordinary scale carry no numbers.
-    stratik::drawScaleTicks(page, 2, 1, 6, 0, 12, false, true, true, 1, 0);
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, true, true, 1, 0);
     EXPECT_TRUE(calls({"Print"}).isEmpty());
 }
 

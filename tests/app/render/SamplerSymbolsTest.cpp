@@ -21,7 +21,7 @@ protected:
     QStringList symbol(const QString& code, const QString& option = "Normal")
     {
         page.clearLines();
-        stratik::drawSamplerSymbol(page, 0, 2.5, code, 1, option, 0);
+        stratik::drawSamplerSymbol(page, stratik::printJob, 0, 2.5, code, 1, option, 0);
         return recorded(page);
     }
 
@@ -85,11 +85,11 @@ TEST_F(SamplerSymbols, AnUnknownCodeIsASolidBox)
 TEST_F(SamplerSymbols, PageDepthRanges)
 {
     // Page 1 shown from -2 ft: a sample at 0 starts 2/22 of the body below its top.
-    stratik::drawSamplerSymbol(page, 0, 2.2, "Oth", 1, "Normal", 2);
+    stratik::drawSamplerSymbol(page, stratik::printJob, 0, 2.2, "Oth", 1, "Normal", 2);
     EXPECT_TRUE(recorded(page).contains("Polyline 600,1636 900,1636 900,2116 600,2116"));
     // Page 3 shows 45 to 70 ft.
     page.clearLines();
-    stratik::drawSamplerSymbol(page, 45, 2.5, "Oth", 3, "Normal", 0);
+    stratik::drawSamplerSymbol(page, stratik::printJob, 45, 2.5, "Oth", 3, "Normal", 0);
     EXPECT_TRUE(recorded(page).contains("Polyline 600,1200 900,1200 900,1680 600,1680"));
 }
 

@@ -186,18 +186,17 @@ TEST_F(TemplateLoad, TheWholeFixtureFillsEveryField)
     EXPECT_EQ(f.soilTypeCaption[47], "Granite");
     EXPECT_TRUE(f.soilTypeVisible[0]);
     EXPECT_EQ(f.soilTypeCaption[0], "Unused");
-    EXPECT_DOUBLE_EQ(printJob.hatchSize, 5);
-    EXPECT_DOUBLE_EQ(printJob.widthFactor, 1);
 }
 
-TEST_F(TemplateLoad, AHatchDensityOfZeroCountsAsOne)
+TEST_F(TemplateLoad, ReadingATemplateLeavesTheLastPrintJobsFillScaleAlone)
 {
-    printJob.hatchDensity = 0;
-    ASSERT_TRUE(load(writeTemplate()));
-    EXPECT_DOUBLE_EQ(printJob.hatchSize, 5);
+    // The editor draws its previews at its own scale; the job's is the job's.
     printJob.hatchDensity = 2;
+    printJob.hatchSize = 12.5;
+    printJob.widthFactor = 2.5;
     ASSERT_TRUE(load(writeTemplate()));
-    EXPECT_DOUBLE_EQ(printJob.hatchSize, 2.5);
+    EXPECT_DOUBLE_EQ(printJob.hatchSize, 12.5);
+    EXPECT_DOUBLE_EQ(printJob.widthFactor, 2.5);
 }
 
 TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
