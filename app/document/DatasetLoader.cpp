@@ -45,6 +45,38 @@ void setCheck(QCheckBox* box, std::optional<int> value)
         frmDocument::setCheckValue(box, *value);
 }
 
+// Puts the attributes names of rows into the cells from (1, 1) of grid as one
+// block: the grid then announces one change, not one per cell (which was most
+// of the cost of showing a log). False, with nothing written, when the block
+// cannot be built or would need more columns than the grid has.
+bool fillBlock(QV_Grid* grid, const QList<XmlNode>& rows, const QStringList& names)
+{
+    if (names.size() >= grid->Cols())
+        return false;
+    SAFEARRAYBOUND bounds[2] = {{ULONG(rows.size()), 0}, {ULONG(names.size()), 0}};
+    VARIANT block;
+    VariantInit(&block);
+    block.vt = VT_ARRAY | VT_BSTR;
+    block.parray = SafeArrayCreate(VT_BSTR, 2, bounds);
+    bool filled = block.parray != nullptr;
+    for (LONG j = 0; j < LONG(rows.size()) && filled; ++j)
+        for (LONG k = 0; k < LONG(names.size()) && filled; ++k) {
+            const QString text = rows[j].attr(names[k]);
+            LONG index[2] = {j, k};
+            void* cell = nullptr;
+            filled = SafeArrayPtrOfIndex(block.parray, index, &cell) == S_OK;
+            // An empty text stays the null string the block starts with.
+            if (filled && !text.isEmpty()) {
+                BSTR copy = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(text.utf16()), UINT(text.size()));
+                *static_cast<BSTR*>(cell) = copy;
+                filled = copy != nullptr;
+            }
+        }
+    filled = filled && grid->setmatrix(block, 1, 1);
+    VariantClear(&block);
+    return filled;
+}
+
 // Fills rows 1.. of grid from the children tagged tag of section, growing the
 // grid when they do not fit.
 void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const QStringList& names, int minRows)
@@ -55,6 +87,8 @@ void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const Q
         grid->Rows(std::max(minRows, n + 1));
     else if (n + 1 > grid->Rows())
         grid->Rows(n + 1);
+    if (n == 0 || names.isEmpty() || fillBlock(grid, rows, names))
+        return;
     for (int j = 1; j <= n; ++j)
         for (int k = 0; k < names.size(); ++k)
             grid->TextMatrix(j, k + 1, rows[j - 1].attr(names[k]));

@@ -6,6 +6,7 @@
 // paired with a pugixml save of the same file plus fsync, its floor; the program
 // prints medians and the median of the paired ratios. A click should cost the
 // same whatever the number of logs: the ratio of the two files' clicks is printed.
+// "document_bench 10" times the 10-log file only (for a profiler).
 #include "document/DocumentWriter.h"
 #include "core/HeadlessResponder.h"
 #include "core/ProgramState.h"
@@ -185,7 +186,8 @@ int main(int argc, char** argv)
         return 1;
     }
     copyTemplates(home.path());
-    const int sizes[] = {10, kLogs};
+    const bool smallOnly = argc > 1 && std::string(argv[1]) == "10";
+    const std::vector<int> sizes = smallOnly ? std::vector<int>{10} : std::vector<int>{10, kLogs};
     QStringList files;
     for (int logs : sizes) {
         files << home.path() + QString("/project-%1.stk").arg(logs);
@@ -208,7 +210,7 @@ int main(int argc, char** argv)
         std::fclose(f);
     }
     Timing timing[2];
-    for (int n = 0; n < 2; ++n) {
+    for (size_t n = 0; n < sizes.size(); ++n) {
         if (!timeProject(main, files[n], sizes[n], timing[n])) {
             std::fprintf(stderr, "timing the %d-log project failed\n", sizes[n]);
             return 1;
@@ -218,6 +220,7 @@ int main(int argc, char** argv)
                     "pugixml save + fsync %6.2f ms, paired ratio %.2f (medians of %d)\n",
                     sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, kRuns);
     }
-    std::printf("click on a log, %d logs against 10: ratio %.2f\n", kLogs, timing[1].click / timing[0].click);
+    if (sizes.size() == 2)
+        std::printf("click on a log, %d logs against 10: ratio %.2f\n", kLogs, timing[1].click / timing[0].click);
     return 0;
 }
