@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -31,8 +33,12 @@ int main(int argc, char** argv)
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Stratik"));
     }
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
-    // For timing start-up as a whole process: quit as soon as the event loop first runs dry.
+    // For timing start-up as a whole process: say so and quit as soon as the event loop first runs.
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("idle\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     return app.exec();
 }

@@ -101,13 +101,6 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent)
     setAutoScroll(false);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    for (Qt::Orientations o : {Qt::Orientations(Qt::Vertical), Qt::Orientations(Qt::Horizontal),
-                               Qt::Vertical | Qt::Horizontal}) {
-        auto* f = new FrozenCells(this, o);
-        f->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
-        f->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        frozen_.push_back(f);
-    }
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] {
             placeFrozen();
@@ -336,21 +329,27 @@ void FlexGrid::RowHeight(int row, int twips)
 
 void FlexGrid::applyColWidth(int col)
 {
+    for (QTableView* v : views()) applyColWidth(v, col);
+}
+
+void FlexGrid::applyColWidth(QTableView* v, int col)
+{
     const int t = colTwips_[size_t(col)];
-    for (QTableView* v : views()) {
-        v->setColumnHidden(col, t == 0);
-        if (t != 0) v->setColumnWidth(col, twipsToPixels(t < 0 ? kDefaultColTwips : t));
-    }
+    v->setColumnHidden(col, t == 0);
+    if (t != 0) v->setColumnWidth(col, twipsToPixels(t < 0 ? kDefaultColTwips : t));
 }
 
 void FlexGrid::applyRowHeight(int row)
 {
+    for (QTableView* v : views()) applyRowHeight(v, row);
+}
+
+void FlexGrid::applyRowHeight(QTableView* v, int row)
+{
     const int t = rowTwips_[size_t(row)];
     const int px = twipsToPixels(t < 0 ? defaultRowTwips() : t);
-    for (QTableView* v : views()) {
-        v->setRowHidden(row, t == 0);
-        if (t != 0 && v->rowHeight(row) != px) v->setRowHeight(row, px);
-    }
+    v->setRowHidden(row, t == 0);
+    if (t != 0 && v->rowHeight(row) != px) v->setRowHeight(row, px);
 }
 
 QRect FlexGrid::currentRect() const
@@ -595,8 +594,25 @@ void FlexGrid::released(QMouseEvent* e, const QPoint& gridPos)
 std::vector<QTableView*> FlexGrid::views()
 {
     std::vector<QTableView*> all{this};
-    all.insert(all.end(), frozen_.begin(), frozen_.end());
+    for (FrozenCells* f : frozen_)
+        if (f) all.push_back(f);
     return all;
+}
+
+FrozenCells* FlexGrid::frozenPart(size_t part)
+{
+    // Made when first scrolled into use: most grids are never scrolled, and three
+    // table views more per grid are a good share of a document window's start.
+    if (!frozen_[part]) {
+        const Qt::Orientations kinds[] = {Qt::Vertical, Qt::Horizontal, Qt::Vertical | Qt::Horizontal};
+        auto* f = new FrozenCells(this, kinds[part]);
+        f->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+        f->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        for (int c = 0; c < Cols(); ++c) applyColWidth(f, c);
+        for (int r = 0; r < Rows(); ++r) applyRowHeight(f, r);
+        frozen_[part] = f;
+    }
+    return frozen_[part];
 }
 
 void FlexGrid::updateGeometries()
@@ -607,18 +623,21 @@ void FlexGrid::updateGeometries()
 
 void FlexGrid::placeFrozen()
 {
-    if (frozen_.empty()) return;
     const QRect port = viewport()->geometry();
     int fixedHeight = 0, fixedWidth = 0;
     for (int r = 0; r < std::min(fixedRows_, Rows()); ++r) fixedHeight += rowHeight(r);
     for (int c = 0; c < std::min(fixedCols_, Cols()); ++c) fixedWidth += columnWidth(c);
     const bool down = fixedHeight > 0 && verticalScrollBar()->value() > 0;
     const bool right = fixedWidth > 0 && horizontalScrollBar()->value() > 0;
-    for (FrozenCells* f : frozen_) {
-        const bool rows = f->frozen() & Qt::Vertical, cols = f->frozen() & Qt::Horizontal;
+    for (size_t part = 0; part < frozen_.size(); ++part) {
+        const bool rows = part != 1, cols = part != 0;  // the rows, the columns, the corner
         const bool shown = (rows && cols) ? down && right : (rows ? down : right);
-        f->setVisible(shown);
-        if (!shown) continue;
+        if (!shown) {
+            if (frozen_[part]) frozen_[part]->hide();
+            continue;
+        }
+        FrozenCells* f = frozenPart(part);
+        f->show();
         f->setGeometry(port.x(), port.y(), cols ? std::min(fixedWidth, port.width()) : port.width(),
                        rows ? std::min(fixedHeight, port.height()) : port.height());
         f->horizontalScrollBar()->setValue(cols ? 0 : horizontalScrollBar()->value());

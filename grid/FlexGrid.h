@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <array>
 #include <vector>
 
 #include "FlexGridModel.h"
@@ -146,6 +147,9 @@ private:
     void moveCurrent(int row, int col, int rowSel = -1, int colSel = -1);
     void applyColWidth(int col);
     void applyRowHeight(int row);
+    void applyColWidth(QTableView* view, int col);
+    void applyRowHeight(QTableView* view, int row);
+    FrozenCells* frozenPart(size_t part);  // frozen_[part], made on first use
     QRect currentRect() const;
     int defaultRowTwips() const;
 
@@ -157,7 +161,7 @@ public:
 private:
 
     FlexGridModel model_;
-    std::vector<FrozenCells*> frozen_;  // rows, columns, corner
+    std::array<FrozenCells*, 3> frozen_{};  // rows, columns, corner; null until first needed
     std::vector<int> colTwips_;   // -1: default width
     std::vector<int> rowTwips_;   // -1: default height
     int fixedRows_ = 1, fixedCols_ = 1;

@@ -3,9 +3,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QUuid>
-#include <curl/curl.h>
+#include <net/CurlLibrary.h>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace stratik {
 namespace {
@@ -69,14 +70,15 @@ QByteArray crlfText(QString text)
 }
 
 struct CurlCleanup {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const net::CurlLibrary* curl = nullptr;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
+    void operator()(curl_mime* mime) const { curl->mime_free(mime); }
+    void operator()(curl_slist* list) const { curl->slist_free_all(list); }
 };
 
 void appendTo(std::unique_ptr<curl_slist, CurlCleanup>& list, const QByteArray& line)
 {
-    curl_slist* grown = curl_slist_append(list.get(), line.constData());
+    curl_slist* grown = list.get_deleter().curl->slist_append(list.get(), line.constData());
     if (grown) {
         (void)list.release();
         list.reset(grown);
@@ -127,16 +129,23 @@ void MailSender::send(const MailMessage& message)
         return;
     }
 
+    std::string why;
+    const net::CurlLibrary* api = net::curlLibrary(&why);
+    if (!api) {
+        emit SendFailed(QStringLiteral("The mail library could not be loaded: ") + QString::fromStdString(why));
+        return;
+    }
+    const CurlCleanup cleanup{api};
     static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
+    std::call_once(curlReady, [api] { api->global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, CurlCleanup> curl(api->easy_init(), cleanup);
     if (!curl) {
         emit SendFailed(QStringLiteral("The mail library could not be started."));
         return;
     }
     CURL* handle = curl.get();
 
-    std::unique_ptr<curl_slist, CurlCleanup> headers;
+    std::unique_ptr<curl_slist, CurlCleanup> headers(nullptr, cleanup);
     appendTo(headers, "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1());
     appendTo(headers, "From: " + mailbox(message.fromName, message.fromAddress));
     appendTo(headers, "To: " + mailbox(message.toName, message.toAddress));
@@ -145,24 +154,24 @@ void MailSender::send(const MailMessage& message)
     appendTo(headers, "Subject: " + headerText(message.subject));
     appendTo(headers, "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@stratik>");
 
-    std::unique_ptr<curl_mime, CurlCleanup> mime(curl_mime_init(handle));
-    curl_mimepart* text = curl_mime_addpart(mime.get());
+    std::unique_ptr<curl_mime, CurlCleanup> mime(api->mime_init(handle), cleanup);
+    curl_mimepart* text = api->mime_addpart(mime.get());
     const QByteArray body = crlfText(message.body);
-    curl_mime_data(text, body.constData(), static_cast<size_t>(body.size()));
-    curl_mime_type(text, "text/plain; charset=UTF-8");
-    curl_mime_encoder(text, "quoted-printable");
+    api->mime_data(text, body.constData(), static_cast<size_t>(body.size()));
+    api->mime_type(text, "text/plain; charset=UTF-8");
+    api->mime_encoder(text, "quoted-printable");
     for (const QString& path : message.attachments) {
-        curl_mimepart* file = curl_mime_addpart(mime.get());
-        if (curl_mime_filedata(file, QFile::encodeName(path).constData()) != CURLE_OK) {
+        curl_mimepart* file = api->mime_addpart(mime.get());
+        if (api->mime_filedata(file, QFile::encodeName(path).constData()) != CURLE_OK) {
             emit SendFailed(QStringLiteral("The attachment %1 cannot be read.").arg(path));
             return;
         }
-        curl_mime_filename(file, QFileInfo(path).fileName().toUtf8().constData());
-        curl_mime_type(file, "application/octet-stream");
-        curl_mime_encoder(file, "base64");
+        api->mime_filename(file, QFileInfo(path).fileName().toUtf8().constData());
+        api->mime_type(file, "application/octet-stream");
+        api->mime_encoder(file, "base64");
     }
 
-    std::unique_ptr<curl_slist, CurlCleanup> recipients;
+    std::unique_ptr<curl_slist, CurlCleanup> recipients(nullptr, cleanup);
     appendTo(recipients, "<" + recipient.toUtf8() + ">");
 
     const QString base = host.contains(QStringLiteral("://")) ? host : QStringLiteral("smtp://") + host;
@@ -172,28 +181,28 @@ void MailSender::send(const MailMessage& message)
     const QByteArray password = server_.password.toUtf8();
     char error[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
+    api->easy_setopt(handle, CURLOPT_URL, url.constData());
+    api->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    api->easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
+    api->easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
+    api->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    api->easy_setopt(handle, CURLOPT_MIMEPOST, mime.get());
     if (!account.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, account.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
+        api->easy_setopt(handle, CURLOPT_USERNAME, account.constData());
+        api->easy_setopt(handle, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &MailProgress::onTransfer);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this);
+    api->easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+    api->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 30L);
+    api->easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    api->easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, 60L);
+    api->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    api->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &MailProgress::onTransfer);
+    api->easy_setopt(handle, CURLOPT_XFERINFODATA, this);
 
-    const CURLcode result = curl_easy_perform(handle);
+    const CURLcode result = api->easy_perform(handle);
     if (result != CURLE_OK) {
-        const QString reason = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(curl_easy_strerror(result));
+        const QString reason = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(api->easy_strerror(result));
         emit SendFailed(reason);
         return;
     }

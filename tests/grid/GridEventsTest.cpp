@@ -159,6 +159,32 @@ TEST_F(GridTest, LeavingTheControlWritesTheEditorTextAndRaisesLeaveCell)
     EXPECT_EQ(only(events, "LeaveCell"), (Events{"LeaveCell(1,1)"}));
 }
 
+TEST_F(GridTest, HeadingsShownAtTheFirstScrollHaveTheWidthsSetBefore)
+{
+    // The headings' view is made when the grid first scrolls: widths and hidden
+    // columns set before then are its own as well.
+    shape(200, 4, /*editable=*/false);
+    grid->TextMatrix(0, 1, "Depth");
+    grid->TextMatrix(0, 3, "Remarks");
+    grid->ColWidth(1, 2400);
+    grid->ColWidth(2, 0);
+    flex->verticalScrollBar()->setValue(100);
+    FrozenCells* headings = nullptr;
+    for (FrozenCells* f : flex->findChildren<FrozenCells*>())
+        if (f->frozen() == Qt::Vertical) headings = f;
+    ASSERT_NE(headings, nullptr);
+    ASSERT_TRUE(headings->isVisible());
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(headings->isColumnHidden(c), flex->isColumnHidden(c)) << c;
+        EXPECT_EQ(headings->columnWidth(c), flex->columnWidth(c)) << c;
+        EXPECT_EQ(headings->columnViewportPosition(c), flex->columnViewportPosition(c)) << c;
+    }
+    EXPECT_EQ(headings->rowHeight(0), flex->rowHeight(0));
+    const QModelIndex remarks = headings->model()->index(0, 3);
+    QTest::mouseClick(headings->viewport(), Qt::LeftButton, {}, headings->visualRect(remarks).center());
+    EXPECT_EQ(grid->MouseCol(), 3);
+}
+
 TEST_F(GridTest, HeadingsStayInSightAndAnswerClicksWhileScrolled)
 {
     shape(200, 3, /*editable=*/false);

@@ -1,6 +1,6 @@
 #include "NorvaneHttpImpl.h"
 
-#include <curl/curl.h>
+#include <net/CurlLibrary.h>
 
 #include <cctype>
 #include <cstring>
@@ -78,19 +78,19 @@ const char* failedStep(CURLcode rc) {
 }
 
 // Only http and https URLs are taken, whatever their port.
-bool isWebUrl(const char* url, std::string& reason) {
-    CURLU* parsed = curl_url();
+bool isWebUrl(const net::CurlLibrary& api, const char* url, std::string& reason) {
+    CURLU* parsed = api.url();
     bool ok = false;
-    if (parsed && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
+    if (parsed && api.url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
+        if (api.url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK)
             ok = std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0;
-        curl_free(scheme);
+        api.free(scheme);
         if (!ok) reason = "only http and https addresses are supported";
     } else {
         reason = "the address is not a valid URL";
     }
-    curl_url_cleanup(parsed);
+    api.url_cleanup(parsed);
     return ok;
 }
 
@@ -111,13 +111,14 @@ bool NorvaneHTTP::postForm(const char* url, const HttpRequestData& data, StringB
     return post(url, body, response, log);
 }
 
-NorvaneHttpImpl::NorvaneHttpImpl() : curl_(nullptr) {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (initialised) curl_ = curl_easy_init();
+NorvaneHttpImpl::NorvaneHttpImpl() : api_(net::curlLibrary()), curl_(nullptr) {
+    if (!api_) return;
+    static const bool initialised = api_->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (initialised) curl_ = api_->easy_init();
 }
 
 NorvaneHttpImpl::~NorvaneHttpImpl() {
-    if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
+    if (curl_) api_->easy_cleanup(static_cast<CURL*>(curl_));
 }
 
 bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* sink, bool toText, LogBase* log,
@@ -130,54 +131,54 @@ bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* 
         charset.clear();
     }
     std::string reason;
-    if (!url || !isWebUrl(url, reason)) {
+    if (!url || !isWebUrl(*api_, url, reason)) {
         logFailure(log, "HTTP request refused.", url ? url : "", reason);
         return false;
     }
     CURL* curl = static_cast<CURL*>(curl_);
-    curl_easy_reset(curl);
+    api_->easy_reset(curl);
     Reply reply;
     if (toText) reply.text = static_cast<StringBuffer*>(sink);
     else reply.bytes = static_cast<DataBuffer*>(sink);
     reply.cap = maxReply;
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Accept: */*");
-    if (body) headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+    headers = api_->slist_append(headers, "Accept: */*");
+    if (body) headers = api_->slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
 
-    curl_easy_setopt(curl, CURLOPT_URL, url);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Norvane HTTP");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedTime);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedLimit);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    api_->easy_setopt(curl, CURLOPT_URL, url);
+    api_->easy_setopt(curl, CURLOPT_USERAGENT, "Norvane HTTP");
+    api_->easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    api_->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api_->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api_->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    api_->easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout);
+    api_->easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, lowSpeedTime);
+    api_->easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, lowSpeedLimit);
+    api_->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    api_->easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    api_->easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     std::string headerText;
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &headerText);
+    api_->easy_setopt(curl, CURLOPT_HEADERFUNCTION, collectHeader);
+    api_->easy_setopt(curl, CURLOPT_HEADERDATA, &headerText);
     if (!login.empty() && !password.empty()) {
-        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
-        curl_easy_setopt(curl, CURLOPT_USERNAME, login.c_str());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+        api_->easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        api_->easy_setopt(curl, CURLOPT_USERNAME, login.c_str());
+        api_->easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     }
     if (body) {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->getString());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->getSize()));
+        api_->easy_setopt(curl, CURLOPT_POST, 1L);
+        api_->easy_setopt(curl, CURLOPT_POSTFIELDS, body->getString());
+        api_->easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->getSize()));
     }
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastStatus);
-    curl_slist_free_all(headers);
+    const CURLcode rc = api_->easy_perform(curl);
+    api_->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &lastStatus);
+    api_->slist_free_all(headers);
     if (!body) {
         rawHeaders = headerText;
         if (lastStatus != 0) statusCode = std::to_string(lastStatus);
         char* type = nullptr;
-        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) contentType = type;
+        if (api_->easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) contentType = type;
         charset = charsetOf(contentType);
     }
 
@@ -187,7 +188,7 @@ bool NorvaneHttpImpl::transfer(const char* url, const StringBuffer* body, void* 
     }
     if (rc != CURLE_OK) {
         logFailure(log, stepLog ? failedStep(rc) : "HTTP transfer failed.", url,
-                   *errorText ? errorText : curl_easy_strerror(rc));
+                   *errorText ? errorText : api_->easy_strerror(rc));
         return false;
     }
     if (lastStatus < 200 || lastStatus > 299) {

@@ -2,6 +2,8 @@
 // NorvaneHTTP over libcurl: the user agent "Norvane HTTP", certificates verified.
 #include <string>
 
+#include <net/CurlLibrary.h>
+
 #include "NorvaneHTTP.h"
 
 class NorvaneHttpImpl : public NorvaneHTTP {
@@ -27,5 +29,6 @@ private:
     bool transfer(const char* url, const StringBuffer* body, void* sink, bool toText, LogBase* log,
                   bool stepLog = false);
 
+    const net::CurlLibrary* api_;  // null when libcurl cannot be loaded
     void* curl_;
 };

@@ -23,6 +23,8 @@
 #include <QMdiArea>
 #include <QThread>
 
+#include <dlfcn.h>
+
 using namespace stratik;
 
 namespace {
@@ -173,6 +175,19 @@ TEST(StartupTest, MainOpensOneEmptyDocumentAndThenTheCommandLineFile)
     EXPECT_EQ(main->tvLogs()->selectedIndex(), 1);
     EXPECT_EQ(startupFile, "");
     EXPECT_EQ(main->mnuMRU()[0]->text(), sample);
+}
+
+TEST(StartupTest, StartingOnADocumentLeavesTheMailLibraryUnloaded)
+{
+    // libcurl and the thirty-odd libraries under it load when mail or an HTTP post
+    // first needs them, not with every start of the program.
+    TestProgramFolder home;
+    store("AutoCheckForUpdates", "False");
+    const QString sample = home.copyShipped("data/sample.stk", "data/sample.stk");
+    ui::ScriptedResponder responder;
+    const std::unique_ptr<frmMain> main = Main({"stratik", sample});
+    ASSERT_EQ(main->documents().front()->Caption(), sample);
+    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
 TEST(StartupTest, MainWithoutCommandLineShowsDocumentOne)
