@@ -26,9 +26,9 @@ constexpr int kDefaultColTwips = 960;
 [[noreturn]] void outOfMemory() { throw GridError(GridError::OutOfMemory, "Out of memory"); }
 
 // The right and bottom edges of the cells of rows r0..r1 and columns c0..c1 of
-// view, added to into. Cells lie edge to edge, so the edges of the block are
-// one line a row and one a column rather than two a cell.
-void addCellEdges(const QTableView& view, int r0, int r1, int c0, int c1, std::vector<QLine>& into)
+// view, one pixel wide, added to into. Cells lie edge to edge, so the edges of
+// the block are one strip a row and one a column rather than two a cell.
+void addCellEdges(const QTableView& view, int r0, int r1, int c0, int c1, std::vector<QRect>& into)
 {
     bool anyRow = false, anyCol = false;
     int top = 0, bottom = 0, left = 0, right = 0;
@@ -47,16 +47,12 @@ void addCellEdges(const QTableView& view, int r0, int r1, int c0, int c1, std::v
         anyCol = true;
     }
     if (!anyRow || !anyCol) return;
-    for (int r = r0; r <= r1; ++r) {
-        if (view.isRowHidden(r)) continue;
-        const int y = view.rowViewportPosition(r) + view.rowHeight(r) - 1;
-        into.emplace_back(left, y, right, y);
-    }
-    for (int c = c0; c <= c1; ++c) {
-        if (view.isColumnHidden(c)) continue;
-        const int x = view.columnViewportPosition(c) + view.columnWidth(c) - 1;
-        into.emplace_back(x, top, x, bottom);
-    }
+    for (int r = r0; r <= r1; ++r)
+        if (!view.isRowHidden(r))
+            into.emplace_back(QPoint(left, view.rowViewportPosition(r) + view.rowHeight(r) - 1), QSize(right - left + 1, 1));
+    for (int c = c0; c <= c1; ++c)
+        if (!view.isColumnHidden(c))
+            into.emplace_back(QPoint(view.columnViewportPosition(c) + view.columnWidth(c) - 1, top), QSize(1, bottom - top + 1));
 }
 
 // Orders two cell texts by a sort code; negative when a comes first.
@@ -487,15 +483,28 @@ void FlexGrid::paintGridLines(QTableView& view, const QRect& dirty) const
     const int c1 = view.columnAt(dirty.right()) < 0 ? Cols() - 1 : view.columnAt(dirty.right());
     // The fixed cells are the rows above fixedRows_ and the columns left of
     // fixedCols_; the others are the block below and to the right of both.
-    std::vector<QLine> fixedLines, lines;
-    addCellEdges(view, r0, std::min(r1, fixedRows_ - 1), c0, c1, fixedLines);
-    addCellEdges(view, std::max(r0, fixedRows_), r1, c0, std::min(c1, fixedCols_ - 1), fixedLines);
-    addCellEdges(view, std::max(r0, fixedRows_), r1, std::max(c0, fixedCols_), c1, lines);
+    std::vector<QRect> fixedEdges, edges;
+    addCellEdges(view, r0, std::min(r1, fixedRows_ - 1), c0, c1, fixedEdges);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, c0, std::min(c1, fixedCols_ - 1), fixedEdges);
+    addCellEdges(view, std::max(r0, fixedRows_), r1, std::max(c0, fixedCols_), c1, edges);
     QPainter p(view.viewport());
-    p.setPen(colorFromOle(GridColorFixed));
-    p.drawLines(fixedLines.data(), int(fixedLines.size()));
-    p.setPen(colorFromOle(GridColor));
-    p.drawLines(lines.data(), int(lines.size()));
+    const bool wholePixels = p.deviceTransform().type() <= QTransform::TxTranslate;
+    for (const auto& [colour, strips] : {std::pair(GridColorFixed, &fixedEdges), std::pair(GridColor, &edges)}) {
+        if (wholePixels) {
+            // Filled as rectangles: the raster engine fills them span by span,
+            // where it walks a line pixel by pixel.
+            p.setPen(Qt::NoPen);
+            p.setBrush(colorFromOle(colour));
+            p.drawRects(strips->data(), int(strips->size()));
+        } else {
+            // Scaled (a high-density screen): a one-pixel pen covers what it always has.
+            std::vector<QLine> lines;
+            lines.reserve(strips->size());
+            for (const QRect& strip : *strips) lines.emplace_back(strip.topLeft(), strip.bottomRight());
+            p.setPen(colorFromOle(colour));
+            p.drawLines(lines.data(), int(lines.size()));
+        }
+    }
 }
 
 void FlexGrid::GridLines(int code)

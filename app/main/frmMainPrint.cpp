@@ -97,8 +97,9 @@ void frmMain::mnuFilePrint_Click()
     const int code = askPrintOptions(false, printJob.keyTitle, figure).value_or(0);
     if (code > 0) {
         const int copies = printJob.printCopies;
-        for (int copy = 1; copy <= copies; ++copy)
-            printLogs(code);
+        PrintRun run;
+        for (int copy = 1; copy <= copies && !run.cancelled; ++copy)
+            printLogs(code, std::nullopt, false, &run);
     } else if (code < 0) {
         printLogs(-code, std::nullopt, true);
     }
@@ -142,9 +143,10 @@ bool frmMain::mnuFilePrintAll_Click()
     };
     try {
         const int copies = printJob.printCopies;
-        for (int copy = 1; copy <= copies; ++copy) {
+        PrintRun run;
+        for (int copy = 1; copy <= copies && !run.cancelled; ++copy) {
             const int logs = tvLogs_->nodeCount();
-            for (int i = 1; i <= logs; ++i) {
+            for (int i = 1; i <= logs && !run.cancelled; ++i) {
                 // From the second log on the key page is left out.
                 if (i > 1 && code == 13)
                     code = 12;
@@ -155,7 +157,7 @@ bool frmMain::mnuFilePrintAll_Click()
                 const QString logFile = activeDocument ? activeDocument->boundFile() : QString();
                 if (logFile.isEmpty() || !showLog(logFile, i - 1))
                     throw std::runtime_error("log not loaded");
-                printLogs(code);
+                printLogs(code, std::nullopt, false, &run);
             }
             code = chosen;
         }

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "core/Units.h"
 #include "core/XmlNode.h"
+#include "render/DepthNote.h"
 #include "render/FontSize.h"
 #include "print/PageDecorations.h"
 #include "render/PrintJobState.h"
@@ -106,11 +107,11 @@ QString autoSamplingMethods(const LogReader& log)
 QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
 {
     switch (index) {
-    case 8: {
-        QStringList words = replaceWholeWord(value, u.inputDepthUnit, u.outputDepthUnit).split(u' ');
-        scaleNumbers(words, u.depthFactor, 2, [&](const QString& w) { return w.contains(u.outputDepthUnit); });
-        return joinWords(words);
-    }
+    case 8:
+        // Each level written with a depth unit, the word or its abbreviation, converts
+        // together with it; nothing else changes.
+        return convertDepthNote(convertDepthNote(value, u.inputDepthUnit, u.outputDepthUnit, u.depthFactor),
+                                u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
     case 11: {
         QStringList words = replaceWholeWord(value, u.inputSmallUnit, u.outputSmallUnit).split(u' ');
         scaleNumbers(words, u.lengthFactor, 1, [&](const QString& w) { return w.contains(u.outputSmallUnit); });
@@ -129,8 +130,14 @@ QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
     case 17: {
         if (value.isEmpty())
             return value;
-        QStringList words = replaceWholeWord(value, u.inputDepthUnit, u.outputDepthUnit).split(u' ');
-        if (isNumber(words.first()))
+        // A number written with a depth unit, the word or its abbreviation, converts
+        // together with it; the elevation written bare, as the first word, is in the
+        // log's depth unit all the same. No other word changes.
+        const QString converted =
+            convertDepthNote(convertDepthNote(value, u.inputDepthUnit, u.outputDepthUnit, u.depthFactor),
+                             u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
+        QStringList words = converted.split(u' ');
+        if (isNumber(words.first()) && words.first() == value.trimmed().section(u' ', 0, 0))
             words.first() = numberText(text::roundHalfEven(leadingNumber(words.first()) * u.depthFactor, 2));
         return joinWords(words);
     }

@@ -211,9 +211,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     }
     if (job.hatchDensity != 0)
         job.hatchSize /= job.hatchDensity;
-    // Said once, before the pages: without the pattern file every patterned fill prints blank.
-    if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty())
-        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+    // Said once a run, before the pages: without the pattern file every patterned fill
+    // prints blank.
+    if (!source.run || !source.run->patternFileSaid) {
+        if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty()) {
+            ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+            if (source.run)
+                source.run->patternFileSaid = true;
+        }
+    }
     draw::DrawingSurface& surface = *target.surface;
     surface.setScaleMode(draw::kInches);
     setFontSize(surface, 8, job.previewMode);
@@ -234,7 +240,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     for (int page = first; page <= last; ++page) {
         const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
-        if (!progress.step(page - first, step) || (drawsInPreviewWindow && !target.preview)) {
+        const bool cancelled = !progress.step(page - first, step);
+        if (cancelled && source.run)
+            source.run->cancelled = true;
+        if (cancelled || (drawsInPreviewWindow && !target.preview)) {
             if (target.printer)
                 target.printer->Abort();
             else if (target.preview)

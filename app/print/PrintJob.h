@@ -21,6 +21,14 @@ struct LogReader;
 // to PDF") at first. With "Print to PDF" and no pdfFileName, each job asks for its file.
 draw::PrinterSettings& printerChoice();
 
+// What the jobs of one print command share (the copies of a print, the logs of Print
+// All): the missing pattern file is said once for them all, and a Cancel of any job's
+// progress ends them all.
+struct PrintRun {
+    bool patternFileSaid = false;
+    bool cancelled = false;
+};
+
 // What a job prints from, as the document window hands it in: a copy of its log (null
 // when there is no document window) and its preview control. Neither is kept.
 struct PrintSource {
@@ -29,6 +37,8 @@ struct PrintSource {
     // Draws here instead, pages ended with NewPage and the job with EndDoc, as on the
     // printer or (preview) the preview page would be drawn: a recording of the job.
     draw::DrawingSurface* surface = nullptr;
+    // The run the job is one of; none for a job on its own.
+    PrintRun* run = nullptr;
 };
 
 // Prints source's log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,

@@ -221,15 +221,17 @@ void WellPage::drawLabel(const WellLabel& label)
     const double c = label.depth == pageTop_ ? 0 : 1;
     const double keptSize = s_.FontSize();
     setFontSize(s_, size, job_.previewMode);
-    const double yL = aboveTop ? job_.logTop + s_.TextHeight(label.label) / 2 + 0.02 : y(label.depth);
     const QString& text = label.label;
+    // A label never stands on the column's top line: its text starts a little below it.
+    const double clearTop = job_.logTop + s_.TextHeight(QStringLiteral("A")) / 4;
+    const double yL = aboveTop ? clearTop + s_.TextHeight(text) / 2 : y(label.depth);
     if (text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"))) {
         const bool leftOfWell = remarks_.left < well_.left;
         const double x = leftOfWell ? remarks_.left + remarks_.width - 0.05 : remarks_.left + 0.05;
         drawWaterSymbol(s_, x, yL, text.mid(8), leftOfWell, text.startsWith(QLatin1String("[water1]")));
     } else {
         s_.setCurrentX(remarks_.left + 0.05);
-        s_.setCurrentY(yL - s_.TextHeight(text) * c / 2);
+        s_.setCurrentY(std::max(yL - s_.TextHeight(text) * c / 2, clearTop));
         printwrap(s_, text, {.width = remarks_.width - 0.1, .p5 = c, .p6 = 0, .maxLines = 0});
     }
     setFontSize(s_, keptSize, job_.previewMode);

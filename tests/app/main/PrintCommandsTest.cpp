@@ -213,6 +213,62 @@ TEST_F(PrintCommandsTest, PrintAllWithPreviewPrintsNothing)
     EXPECT_EQ(previewPages(), before);
 }
 
+// The PDF files the run asked for.
+int filePrompts(const ui::ScriptedResponder& responder)
+{
+    int n = 0;
+    for (const ui::Prompt& p : responder.prompts())
+        n += p.kind == ui::Prompt::Kind::SaveFile;
+    return n;
+}
+
+TEST_F(PrintCommandsTest, AMissingPatternFileIsSaidOnceARun)
+{
+    ASSERT_TRUE(QFile::remove(home_.file("hatch.ini")));
+    // Print All of the three logs: the message comes with the first job only, after its
+    // file is chosen; each later job only asks for its file.
+    responder_.answerDialog(choose(true, true, false, "CmdPrint"));
+    responder_.answerFile(home_.file("all-1.pdf"));
+    responder_.answerMessage(ui::Answer::Ok);
+    responder_.answerFile(home_.file("all-2.pdf"));
+    responder_.answerFile(home_.file("all-3.pdf"));
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());
+    // Two copies of the current log are one run as well.
+    responder_.answerDialog(choose(true, true, false, "CmdPrint", 2));
+    responder_.answerFile(home_.file("copy-1.pdf"));
+    responder_.answerMessage(ui::Answer::Ok);
+    responder_.answerFile(home_.file("copy-2.pdf"));
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(responder_.pending(), 0);
+    EXPECT_EQ(responder_.messageTexts().filter("hatch pattern file").size(), 2)
+        << responder_.messageTexts().join("\n").toStdString();
+    for (const char* pdf : {"all-1.pdf", "all-2.pdf", "all-3.pdf", "copy-1.pdf", "copy-2.pdf"})
+        EXPECT_TRUE(QFileInfo::exists(home_.file(pdf))) << pdf;
+}
+
+TEST_F(PrintCommandsTest, ACancelStopsTheWholeRun)
+{
+    // Print All: the first log's job is cancelled at its second page; no other log's
+    // job begins, and the log shown before comes back.
+    clickLog(2, 2);
+    const QString shownBefore = input(1);
+    responder_.answerDialog(choose(true, true, false, "CmdPrint"));
+    expectJobs(1);
+    responder_.cancelProgressAt(1);
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());
+    EXPECT_EQ(filePrompts(responder_), 1);
+    EXPECT_EQ(responder_.progressTexts().size(), 2) << responder_.progressTexts().join("\n").toStdString();
+    EXPECT_EQ(input(1), shownBefore);
+    EXPECT_FALSE(doc()->changeddata());
+
+    // Three copies of the current log: the cancel of the first ends the others.
+    responder_.answerDialog(choose(true, true, false, "CmdPrint", 3));
+    expectJobs(1);
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(filePrompts(responder_), 2);
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
 TEST_F(PrintCommandsTest, BlankLogsNeedAPositiveDepth)
 {
     for (const char* answer : {"abc", "-5", ""}) {

@@ -48,7 +48,15 @@ TEST(HeaderValues, AreConvertedToTheOutputUnits)
         {11, "8 inch", &toMetric, "20.3 centimeter"},
         {8, "12.5 feet ATD", &toMetric, "3.81 meters ATD"},
         {8, "water at 12.5 feetish", &toMetric, "water at 12.5 feetish"},   // whole words only
+        {8, "14.5 ft ATD, 12.0 ft after 24 hours", &toMetric, "4.42 m ATD, 3.66 m after 24 hours"},
+        {8, "measured in feet: 12", &toMetric, "measured in feet: 12"},     // no unit without its number
         {17, "100 feet MSL", &toMetric, "30.48 meters MSL"},
+        // Number and unit convert together, whichever way the unit is written.
+        {17, "212.5 ft MSL", &toMetric, "64.77 m MSL"},
+        {17, "212.5", &toMetric, "64.77"},
+        {17, "212.5 NAVD88", &toMetric, "64.77 NAVD88"},
+        {17, "about 212 feet.", &toMetric, "about 64.62 meters."},
+        {17, "212.5 ft", &same, "212.5 ft"},
         {17, "", &toMetric, ""},
         {18, "140 lb hammer, 30 in drop", &toMetric, "63.5 kg hammer, 76.2 cm drop"},
         {4, "B-1  12 feet", &toMetric, "B-1  12 feet"},                      // no conversion
@@ -189,6 +197,57 @@ TEST_F(PageFrameTest, HeaderFieldsOfTheKeyPageAndOfABlankLog)
     EXPECT_EQ(blank.filter("\"" + QString(6, u'_') + "\"").size(), 1);
     EXPECT_EQ(blank.filter("\"Date:5/12/2004 \";").size(), 0);
     EXPECT_EQ(blank.filter("\"Date: \";").size(), 1);   // no figure date in a blank copy
+}
+
+TEST_F(PageFrameTest, NoHeaderTextOfAShippedTemplateStandsOnALine)
+{
+    // Every text printed over the header's boxes, one or two lines high, keeps clear of
+    // the horizontal lines of the boxes around it.
+    for (const char* shipped : {"Standard Boring Log", "Standard Well Log"}) {
+        XmlNode root = XmlNode::create();
+        ASSERT_TRUE(root.loadFile(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/") + shipped + ".tpl"));
+        job = PrintJobState();
+        job.log.units = unitWordsFor(kImperialUnits, kImperialUnits);
+        job.log.header[8] = "15.2 ft ATD, 13.1 ft measured on 3/27/2024";
+        job.log.header[16] = "56 feet";
+        job.lineScale = 1;
+        applyPageGeometry(job, root, page.ScaleWidth(), page.ScaleHeight());
+        page.clearLines();
+        printPageBoxes(page, job, root, 1);
+
+        // The calls replayed on a surface of the same kind to measure each text.
+        draw::RecordingSurface measure{600, 8.5, 11, draw::kInches};
+        QList<QRectF> texts;
+        QList<QLineF> lines;
+        for (const QString& call : page.lines()) {
+            const QString name = call.section(' ', 0, 0);
+            if (name == "FontSize") {
+                measure.setFontSize(call.section(' ', 1, 1).toDouble());
+            } else if (name == "FontBold") {
+                measure.setFontBold(call.section(' ', 1, 1) == "1");
+            } else if (name == "FontName") {
+                measure.setFontName(call.section('"', 1, 1));
+            } else if (name == "Print" && call.count('"') >= 2) {
+                const QString text = call.section('"', 1, -2);
+                const QString place = call.section('"', -1);
+                if (!text.trimmed().isEmpty())
+                    texts << QRectF(place.section(' ', 1, 1).toDouble(), place.section(' ', 2, 2).toDouble(),
+                                    measure.TextWidth(text.trimmed()), measure.TextHeight(text));
+            } else if (name == "Line") {
+                const QLineF l(call.section(' ', 1, 1).toDouble(), call.section(' ', 2, 2).toDouble(),
+                               call.section(' ', 3, 3).toDouble(), call.section(' ', 4, 4).toDouble());
+                if (l.y1() == l.y2())
+                    lines << l;
+            }
+        }
+        ASSERT_GT(texts.size(), 20) << shipped;
+        for (const QRectF& t : texts)
+            for (const QLineF& l : lines)
+                if (std::min(l.x1(), l.x2()) < t.right() && std::max(l.x1(), l.x2()) > t.left())
+                    EXPECT_FALSE(l.y1() > t.top() && l.y1() < t.bottom())
+                        << shipped << ": the line at " << l.y1() << " crosses the text at (" << t.left() << ", "
+                        << t.top() << ")-(" << t.right() << ", " << t.bottom() << ")";
+    }
 }
 
 TEST_F(PageFrameTest, SheetNumbers)

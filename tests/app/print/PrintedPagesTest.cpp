@@ -167,13 +167,19 @@ TEST_F(PrintedPagesTest, EverySampleLogWithEveryShippedTemplate)
 
 TEST_F(PrintedPagesTest, AFeetLogPrintedInMetres)
 {
+    // The surface elevation written with the unit's abbreviation.
     const QString stk = sampleWith("metres.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\">",
-                                                   "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
+                                                   "<Units Input=\"ft/in\" Output=\"m/cm\">"},
+                                                  {"Index=\"17\" Value=\"212.5 feet\"",
+                                                   "Index=\"17\" Value=\"212.5 ft MSL\""}});
     const QList<Word> words = printChecked("B-1 in metres", stk, 0, "Standard Boring Log");
     const QString text = joined(words);
     EXPECT_TRUE(text.contains("18.75 meters")) << text.toStdString();
+    EXPECT_TRUE(text.contains("64.77 m MSL")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4.42 m ATD, 3.66 m after 24 hours")) << text.toStdString();
     // No number printed with a unit it was not converted to.
-    EXPECT_FALSE(text.contains("61.5 meters")) << text.toStdString();
+    for (const char* wrong : {"61.5 meters", "64.77 ft", "212.5 m", "14.5 ft"})
+        EXPECT_FALSE(text.contains(QLatin1String(wrong))) << wrong << " in: " << text.toStdString();
 }
 
 TEST_F(PrintedPagesTest, BlankFormsWithALogOpenCarryNoneOfItsData)

@@ -128,15 +128,20 @@ TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
     label(6, "20", "Center", "Next page");
     label(7, "10", "Pipe 2", "[water0]12.5 ft");
     label(8, "11", "Right Fill", "[water1]after 24 h");
+    label(9, "0.1", "Center", "Just below");
     draw(1);
     expectGolden(QStringLiteral("well/labels.txt"), compacted());
     const QStringList texts = printed();
     EXPECT_TRUE(texts.contains("First"));
     EXPECT_FALSE(texts.contains("Dropped"));
     EXPECT_FALSE(texts.contains("Next page"));
-    // A label at the page top hangs below its line; one inside the page is centred on it.
-    const double yTop = onPage({"Print"}).filter("At the top").value(0).section(' ', -1).toDouble();
-    EXPECT_NEAR(yTop, 2, 1e-9);
+    // A label at the page top hangs below its line, one inside the page is centred on
+    // it; neither stands on the column's top line at 2 inches.
+    for (const char* text : {"At the top", "Just below"}) {
+        const double y = onPage({"Print"}).filter(text).value(0).section(' ', -1).toDouble();
+        EXPECT_GE(y, 2 + page.TextHeight("A") / 4 - 1e-9) << text;
+        EXPECT_LT(y, 2.1) << text;
+    }
 }
 
 TEST_F(WellColumnTest, LeaderTargets)
