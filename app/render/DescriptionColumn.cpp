@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include <initializer_list>
@@ -119,6 +121,9 @@ private:
     // Where the layer grid's current cell would stand: the rows after the one drawn
     // are read through it, without moving the window's grid.
     int cursorRow_ = 0, cursorCol_ = 0;
+    // The wrapped heights textFoot has measured on this page (by row, font size and
+    // width): each row is measured once for the rows above it, not once per row.
+    mutable std::map<std::tuple<int, double, double>, double> wrappedHeights_;
 };
 
 int DescriptionPage::carriedRow() const
@@ -155,8 +160,13 @@ double DescriptionPage::textFoot(int row, double width) const
         const bool contact = holds(type, {"Known", "Inferred", "Queried", "Bottom"}) ||
                              !holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
         const QString text = layers_.TextMatrix(k, 6).trimmed();
-        if (onPage(k) && contact && !text.isEmpty())
-            need += wrappedHeight(s_, text, width) + a() / 4 + a() / 5;
+        if (!onPage(k) || !contact || text.isEmpty())
+            continue;
+        const auto key = std::make_tuple(k, s_.FontSize(), width);
+        auto measured = wrappedHeights_.find(key);
+        if (measured == wrappedHeights_.end())
+            measured = wrappedHeights_.emplace(key, wrappedHeight(s_, text, width)).first;
+        need += measured->second + a() / 4 + a() / 5;
     }
     return job_.logBottom - need;
 }
