@@ -1,6 +1,8 @@
 #include "BenchProgram.h"
 
 #include "document/WindowLog.h"
+#include "document/frmDocument.h"
+#include "render/PrintValues.h"
 #include "render/HatchPattern.h"
 
 #include <NorvaneXml.h>
@@ -20,6 +22,24 @@ ui::Answer QuietResponder::message(const ui::MessageRequest& request)
 {
     ++messages;
     return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+}
+
+BenchSession::BenchSession()
+{
+    previous_ = ui::setDialogResponder(&quiet);
+    stratik::resetProgramState();
+    stratik::resetPrintValues();
+    stratik::mainForm = &link_;
+    window_ = std::make_unique<stratik::frmDocument>();
+    stratik::activeDocument = stratik::documentForm = window_.get();
+}
+
+BenchSession::~BenchSession()
+{
+    stratik::activeDocument = stratik::documentForm = nullptr;
+    stratik::mainForm = nullptr;
+    window_.reset();
+    ui::setDialogResponder(previous_);
 }
 
 bool setUpProgramHome(const QTemporaryDir& home)

@@ -9,6 +9,12 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+namespace stratik {
+class frmDocument;
+}
+
 namespace bench {
 
 // The main window as the print and document code see it: template "Bench" selected,
@@ -37,6 +43,25 @@ public:
     ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
     bool printer(QPrinter&, const QString&) override { return false; }
     int dialog(QDialog&) override { return 0; }
+};
+
+// The program state a benchmark runs the document and print code in: dialogs
+// answered by quiet, the main window stood in for by link, a fresh program state and
+// one document window, the active one. Undone when it goes.
+class BenchSession {
+public:
+    BenchSession();
+    ~BenchSession();
+    BenchSession(const BenchSession&) = delete;
+    BenchSession& operator=(const BenchSession&) = delete;
+    stratik::frmDocument& window() { return *window_; }
+
+    QuietResponder quiet;
+
+private:
+    BenchLink link_;
+    ui::DialogResponder* previous_ = nullptr;
+    std::unique_ptr<stratik::frmDocument> window_;
 };
 
 // Makes home the program folder (with a "templates" folder and the shipped

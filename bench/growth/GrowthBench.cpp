@@ -148,14 +148,8 @@ int main(int argc, char** argv)
     const QString templ = home.path() + "/templates/Bench.tpl";
     QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/templates/Standard Boring Log.tpl"), templ);
 
-    bench::QuietResponder quiet;
-    ui::setDialogResponder(&quiet);
-    bench::BenchLink link;
-    stratik::resetProgramState();
-    stratik::resetPrintValues();
-    stratik::mainForm = &link;
-    stratik::frmDocument window;
-    stratik::activeDocument = stratik::documentForm = &window;
+    bench::BenchSession session;
+    stratik::frmDocument& window = session.window();
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
     const QString file = home.path() + "/bench.stk";
@@ -243,8 +237,6 @@ int main(int argc, char** argv)
         node->Release();
     SysFreeString(childTag);
     SysFreeString(childText);
-    stratik::activeDocument = stratik::documentForm = nullptr;
-    stratik::mainForm = nullptr;
     ui::setDialogResponder(nullptr);
     return 0;
 }

@@ -420,13 +420,8 @@ int runOne(const QString& mode)
     }
     doc.close();
 
-    bench::QuietResponder quiet;
-    bench::BenchLink link;
-    stratik::resetProgramState();
-    stratik::resetPrintValues();
-    stratik::mainForm = &link;
-    stratik::frmDocument window;
-    stratik::activeDocument = stratik::documentForm = &window;
+    bench::BenchSession session;
+    stratik::frmDocument& window = session.window();
     QString loadError;
     if (!stratik::loadxml(window, document, 0, &loadError)) {
         std::fprintf(stderr, "could not load the log: %s\n", qPrintable(loadError));
@@ -479,9 +474,9 @@ int runOne(const QString& mode)
         ratios.push_back(ours.back() / peer.back());
     }
     const int printed = stratik::printJob.pageCount + 1;
-    if (printed != kPages || pages != kPages || quiet.messages > 0)
+    if (printed != kPages || pages != kPages || session.quiet.messages > 0)
         std::fprintf(stderr, "expected %d pages without messages: %d pages (%d recorded), %d messages\n", kPages, printed,
-                     int(pages), quiet.messages);
+                     int(pages), session.quiet.messages);
     const double oursMs = median(ours), peerMs = median(peer);
     std::printf("%-8s ours %8.1f ms %6.1f pages/s | peer %8.1f ms %6.1f pages/s | paired ratio %.2fx | peak %.1f MB",
                 qPrintable(mode), oursMs, printed / oursMs * 1000, peerMs, printed / peerMs * 1000, median(ratios), peak);
@@ -489,8 +484,6 @@ int runOne(const QString& mode)
         std::printf(" | largest stored page %.0f KB\n", storedKb);
     else
         std::printf(" | PDF %lld KB, peer's %lld KB\n", QFileInfo(pdf).size() / 1024, QFileInfo(peerFile).size() / 1024);
-    stratik::activeDocument = stratik::documentForm = nullptr;
-    stratik::mainForm = nullptr;
     return 0;
 }
 
