@@ -5,17 +5,18 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "document/frmDocument.h"
+#include "render/WellLabels.h"
 
 #include <grid/QV_Grid.h>
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace stratik {
@@ -39,29 +40,100 @@ std::optional<int> wholeInteger(const QString& text)
     return v ? std::optional<int>(*v) : std::nullopt;
 }
 
-void setCheck(QCheckBox* box, std::optional<int> value)
+// How a log reaches the window. All: the window was emptied (cleardata) and every
+// value read is written. Changed: the window holds the log that was just written
+// from it, not emptied; each control is brought to what All would show, and
+// only the controls that show something else are touched. A step that cannot be
+// taken that way refuses (false), and the caller shows the log with All.
+enum class Fill { All, Changed };
+
+// A box left as it is ends as setText would leave it: cursor at the end, not edited.
+void untouched(QLineEdit* box)
 {
-    if (value && *value >= 0 && *value <= 2)
-        frmDocument::setCheckValue(box, *value);
+    if (!box)
+        return;
+    box->end(false);
+    box->setModified(false);
 }
 
-// Puts the attributes names of rows into the cells from (1, 1) of grid as one
-// block: the grid then announces one change, not one per cell (which was most
-// of the cost of showing a log). False, with nothing written, when the block
-// cannot be built or would need more columns than the grid has.
-bool fillBlock(QV_Grid* grid, const QList<XmlNode>& rows, const QStringList& names)
+void putText(QLineEdit* box, const QString& text, Fill fill)
 {
-    if (names.size() >= grid->Cols())
+    if (fill == Fill::All || box->text() != text)
+        box->setText(text);
+    else
+        untouched(box);
+}
+
+void putEditText(QComboBox* combo, const QString& text, Fill fill)
+{
+    if (fill == Fill::All || combo->currentText() != text)
+        combo->setEditText(text);
+    else
+        untouched(combo->lineEdit());
+}
+
+// setComboText, after cleardata set the combo to clearedIndex (-1: it does not).
+void putComboText(QComboBox* combo, const QString& text, Fill fill, int clearedIndex = -1)
+{
+    if (fill == Fill::Changed) {
+        const int found = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int index = found >= 0 ? found : clearedIndex >= 0 ? clearedIndex : combo->currentIndex();
+        if (combo->currentIndex() == index && combo->currentText() == text) {
+            untouched(combo->lineEdit());
+            return;
+        }
+        if (clearedIndex >= 0)
+            combo->setCurrentIndex(clearedIndex);
+    }
+    frmDocument::setComboText(combo, text);
+}
+
+// A check box value read; false when it is refused where the window holds a value
+// cleardata would have reset.
+bool putCheck(QCheckBox* box, std::optional<int> value, Fill fill)
+{
+    if (value && *value >= 0 && *value <= 2) {
+        frmDocument::setCheckValue(box, *value);
+        return true;
+    }
+    return fill == Fill::All;
+}
+
+// The text of each cell the rows fill: row j (0-based), column k + 1.
+QList<QStringList> rowTexts(const QList<XmlNode>& rows, const QStringList& names)
+{
+    QList<QStringList> texts;
+    texts.reserve(rows.size());
+    for (const XmlNode& row : rows) {
+        QStringList cells;
+        cells.reserve(names.size());
+        for (const QString& name : names)
+            cells << row.attr(name);
+        texts << cells;
+    }
+    return texts;
+}
+
+// Puts texts into the cells from (firstRow, 1) of grid as one block: the grid then
+// announces one change, not one per cell (which was most of the cost of showing a
+// log). A row with fewer texts than columns is empty beyond them. False, with
+// nothing written, when the block cannot be built or would need more columns than
+// the grid has.
+bool putBlock(QV_Grid* grid, int firstRow, const QList<QStringList>& texts, int columns)
+{
+    if (texts.isEmpty())
+        return true;
+    if (columns >= grid->Cols())
         return false;
-    SAFEARRAYBOUND bounds[2] = {{ULONG(rows.size()), 0}, {ULONG(names.size()), 0}};
+    SAFEARRAYBOUND bounds[2] = {{ULONG(texts.size()), 0}, {ULONG(columns), 0}};
     VARIANT block;
     VariantInit(&block);
     block.vt = VT_ARRAY | VT_BSTR;
     block.parray = SafeArrayCreate(VT_BSTR, 2, bounds);
     bool filled = block.parray != nullptr;
-    for (LONG j = 0; j < LONG(rows.size()) && filled; ++j)
-        for (LONG k = 0; k < LONG(names.size()) && filled; ++k) {
-            const QString text = rows[j].attr(names[k]);
+    for (LONG j = 0; j < LONG(texts.size()) && filled; ++j)
+        for (LONG k = 0; k < LONG(texts[j].size()) && k < columns && filled; ++k) {
+            const QString& text = texts[j][k];
             LONG index[2] = {j, k};
             void* cell = nullptr;
             filled = SafeArrayPtrOfIndex(block.parray, index, &cell) == S_OK;
@@ -72,26 +144,87 @@ bool fillBlock(QV_Grid* grid, const QList<XmlNode>& rows, const QStringList& nam
                 filled = copy != nullptr;
             }
         }
-    filled = filled && grid->setmatrix(block, 1, 1);
+    filled = filled && grid->setmatrix(block, firstRow, 1);
     VariantClear(&block);
     return filled;
 }
 
-// Fills rows 1.. of grid from the children tagged tag of section, growing the
-// grid when they do not fit.
-void fillRows(QV_Grid* grid, const XmlNode& section, const QString& tag, const QStringList& names, int minRows)
+// Where a grid's rows come from: the children tagged tag of a section, their
+// attributes names in the grid's columns from 1. The grid has baseRows rows when
+// emptied and grows when the rows do not fit; an emptied grid whose first cell
+// holds emptyFirst keeps it when no row is read. A verbatim grid is written cell
+// for cell, each row that holds any text, in order (the well grids are not:
+// their depths are formatted and incomplete rows left out).
+struct GridRows {
+    QV_Grid* grid;
+    QString tag;
+    QStringList names;
+    int baseRows;
+    bool verbatim = false;
+    QString emptyFirst = {};
+};
+
+// True when the grid shows n rows written verbatim, nothing below them, and has
+// the rows the loader gives it: loading them again would change nothing. (With
+// no row written the emptied grid's first cell is not what the grid shows.)
+bool showsWritten(const GridRows& g, int n, int rows)
 {
-    const QList<XmlNode> rows = section ? section.childrenWithTag(tag) : QList<XmlNode>();
-    const int n = int(rows.size());
-    if (minRows >= 0)
-        grid->Rows(std::max(minRows, n + 1));
-    else if (n + 1 > grid->Rows())
-        grid->Rows(n + 1);
-    if (n == 0 || names.isEmpty() || fillBlock(grid, rows, names))
-        return;
-    for (int j = 1; j <= n; ++j)
-        for (int k = 0; k < names.size(); ++k)
-            grid->TextMatrix(j, k + 1, rows[j - 1].attr(names[k]));
+    if (!g.verbatim || g.grid->Rows() != rows || (n == 0 && !g.emptyFirst.isEmpty()))
+        return false;
+    for (int row = 1; row < rows; ++row) {
+        bool empty = true;
+        for (int col = 1; col <= g.names.size() && empty; ++col)
+            empty = g.grid->TextMatrix(row, col).isEmpty();
+        if (empty != (row > n))
+            return false;
+    }
+    return true;
+}
+
+bool fillRows(const GridRows& g, const XmlNode& section, Fill fill)
+{
+    QV_Grid* grid = g.grid;
+    const int n = section ? section.countWithTag(g.tag) : 0;
+    const int rows = std::max(g.baseRows, n + 1);
+    // Cells beyond the named columns would be emptied by cleardata.
+    if (fill == Fill::Changed && (grid->Cols() != g.names.size() + 1))
+        return false;
+    if (fill == Fill::Changed && showsWritten(g, n, rows))
+        return true;
+    const QList<QStringList> texts = rowTexts(n ? section.childrenWithTag(g.tag) : QList<XmlNode>(), g.names);
+    if (rows != grid->Rows())
+        grid->Rows(rows);
+    if (fill == Fill::All) {
+        if (n == 0 || g.names.isEmpty() || putBlock(grid, 1, texts, int(g.names.size())))
+            return true;
+        for (int j = 1; j <= n; ++j)
+            for (int k = 0; k < g.names.size(); ++k)
+                grid->TextMatrix(j, k + 1, texts[j - 1][k]);
+        return true;
+    }
+    auto wanted = [&](int row, int col) {
+        if (row <= texts.size())
+            return texts[row - 1][col - 1];
+        return row == 1 && col == 1 ? g.emptyFirst : QString();
+    };
+    int first = 0, last = 0;
+    for (int row = 1; row < rows; ++row)
+        for (int col = 1; col <= g.names.size(); ++col)
+            if (grid->TextMatrix(row, col) != wanted(row, col)) {
+                first = first ? first : row;
+                last = row;
+                break;
+            }
+    if (!first)
+        return true;
+    QList<QStringList> block;
+    for (int row = first; row <= last; ++row) {
+        QStringList cells;
+        for (int col = 1; col <= g.names.size(); ++col)
+            cells << wanted(row, col);
+        block << cells;
+    }
+    return putBlock(grid, first, block, int(g.names.size()));
 }
 
 QSet<QString>& reportedTemplates()
@@ -120,83 +253,111 @@ void selectTemplate(const QString& name)
                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
 }
 
-void readDataset(frmDocument& doc, const XmlNode& dataset)
+bool readDataset(frmDocument& doc, const XmlNode& dataset, Fill fill)
 {
+    // What Changed cannot bring back to the emptied state is taken with All.
+    XmlNode unitsNode = dataset.childWithTag("Units");
+    XmlNode figure = dataset.childWithTag("Figure");
+    XmlNode coords = dataset.childWithTag("Coords");
+    XmlNode checks = dataset.childWithTag("HeaderChecks");
+    XmlNode well = dataset.childWithTag("Well_Completion");
+    XmlNode pipes[2] = {well.childWithTag("Pipe1"), well.childWithTag("Pipe2")};
+    if (fill == Fill::Changed && !(unitsNode && figure && coords && checks && well && pipes[0] && pipes[1]))
+        return false;
+
+    // The header inputs: the label, then the rows in order (a later row wins), and
+    // an emptied input where there is none.
+    std::array<QString, 19> header;
     if (dataset)
-        doc.inputvalue(4)->setEditText(dataset.attr("Label"));
+        header[4] = dataset.attr("Label");
+    for (const XmlNode& data : dataset.childWithTag("Header").childrenWithTag("Data")) {
+        const std::optional<int> index = leadingInteger(data.attr("Index"));
+        if (index && *index >= 1 && *index <= 18)
+            header[*index] = data.attr("Value");
+    }
+    header[18].replace(QStringLiteral("30\" drop"), QStringLiteral("30 in drop"));
+
     const QString fontSize = dataset.attr("FontSizeOverride");
-    frmDocument::setComboText(doc.cmbFontDefault(), fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize);
+    putComboText(doc.cmbFontDefault(), fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize, fill, 0);
     selectTemplate(dataset.childWithTag("Template").attr("Name"));
 
-    XmlNode unitsNode = dataset.childWithTag("Units");
-    frmDocument::setComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"));
+    putComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"), fill);
     doc.comboInput_Change();
-    frmDocument::setComboText(doc.comboOutput(), unitsNode ? unitsNode.attr("Output") : QStringLiteral("ft/in"));
+    putComboText(doc.comboOutput(), unitsNode ? unitsNode.attr("Output") : QStringLiteral("ft/in"), fill);
     doc.comboOutput_Change();
 
-    if (XmlNode figure = dataset.childWithTag("Figure")) {
-        doc.textFigure()->setText(figure.attr("Number"));
-        doc.txtFigureDate()->setText(figure.attr("Date"));
+    if (figure) {
+        putText(doc.textFigure(), figure.attr("Number"), fill);
+        putText(doc.txtFigureDate(), figure.attr("Date"), fill);
     }
-    if (XmlNode coords = dataset.childWithTag("Coords")) {
-        doc.txtXCoord()->setText(coords.attr("X"));
-        doc.txtYCoord()->setText(coords.attr("Y"));
+    if (coords) {
+        putText(doc.txtXCoord(), coords.attr("X"), fill);
+        putText(doc.txtYCoord(), coords.attr("Y"), fill);
     }
-    if (XmlNode header = dataset.childWithTag("Header")) {
-        for (const XmlNode& data : header.childrenWithTag("Data")) {
-            const std::optional<int> index = leadingInteger(data.attr("Index"));
-            if (index && *index >= 1 && *index <= 18)
-                doc.inputvalue(*index)->setEditText(data.attr("Value"));
-        }
-    }
-    if (XmlNode checks = dataset.childWithTag("HeaderChecks")) {
-        if (XmlNode sampler = checks.childWithTag("Sampler"))
-            setCheck(doc.checkSampling(), leadingInteger(sampler.attr("Auto")));
-        if (XmlNode depth = checks.childWithTag("Depth"))
-            setCheck(doc.checkDepth(), leadingInteger(depth.attr("Auto")));
+    for (int i = 1; i <= 18; ++i)
+        if (fill == Fill::Changed || !header[i].isEmpty() || i == 4 || i == 18)
+            putEditText(doc.inputvalue(i), header[i], fill);
+    if (checks) {
+        const XmlNode sampler = checks.childWithTag("Sampler"), depth = checks.childWithTag("Depth");
+        if ((sampler && !putCheck(doc.checkSampling(), leadingInteger(sampler.attr("Auto")), fill)) ||
+            (depth && !putCheck(doc.checkDepth(), leadingInteger(depth.attr("Auto")), fill)) ||
+            (fill == Fill::Changed && !(sampler && depth)))
+            return false;
     }
 
-    QComboBox* hammer = doc.inputvalue(18);
-    hammer->setEditText(hammer->currentText().replace(QStringLiteral("30\" drop"), QStringLiteral("30 in drop")));
     // A value longer than its box shows its beginning, not its end.
     for (int i = 1; i <= 18; ++i)
         doc.inputvalue(i)->lineEdit()->setCursorPosition(0);
     for (QLineEdit* box : {doc.textFigure(), doc.txtFigureDate(), doc.txtXCoord(), doc.txtYCoord()})
         box->setCursorPosition(0);
 
-    fillRows(doc.QV_Grid1(), dataset.childWithTag("Soil_Layers"), "Data", kLayerColumns, 50);
-    fillRows(doc.QV_Grid2(), dataset.childWithTag("Samples"), "Data", kSampleColumns, 50);
-    fillRows(doc.QV_Grid3(), dataset.childWithTag("Images"), "Data", kImageColumns, 2);
+    const GridRows records[] = {
+        {doc.QV_Grid1(), "Data", kLayerColumns, frmDocument::kLayerRows, true, frmDocument::kFirstLayerTop},
+        {doc.QV_Grid2(), "Data", kSampleColumns, frmDocument::kSampleRows, true},
+        {doc.QV_Grid3(), "Data", kImageColumns, frmDocument::kImageRows, true}};
+    const char* const sections[] = {"Soil_Layers", "Samples", "Images"};
+    for (int k = 0; k < 3; ++k)
+        if (!fillRows(records[k], dataset.childWithTag(sections[k]), fill))
+            return false;
 
-    XmlNode well = dataset.childWithTag("Well_Completion");
     if (!well)
-        return;
-    doc.txtCasing(0)->setText(well.attr("txtCasing0"));
-    doc.txtCasing(1)->setText(well.attr("txtCasing1"));
-    doc.txtStickup(0)->setText(well.attr("txtStickup"));
-    doc.txtStickup(1)->setText(well.attr("txtStickup2"));
-    setCheck(doc.chkDoubleCasing(), wholeInteger(well.attr("chkDoubleCasing")));
-    doc.txtStickupProtector()->setText(well.attr("txtStickupProtector"));
-    doc.txtOffsetDepth()->setText(well.attr("OffsetDepth"));
+        return true;
+    putText(doc.txtCasing(0), well.attr("txtCasing0"), fill);
+    putText(doc.txtCasing(1), well.attr("txtCasing1"), fill);
+    putText(doc.txtStickup(0), well.attr("txtStickup"), fill);
+    putText(doc.txtStickup(1), well.attr("txtStickup2"), fill);
+    if (!putCheck(doc.chkDoubleCasing(), wholeInteger(well.attr("chkDoubleCasing")), fill))
+        return false;
+    putText(doc.txtStickupProtector(), well.attr("txtStickupProtector"), fill);
+    // The offset box remembers its last whole number, which cleardata forgets.
+    const QString offset = well.attr("OffsetDepth");
+    if (fill == Fill::Changed && !isIntegerOffset(offset))
+        doc.txtOffsetDepth()->clear();
+    putText(doc.txtOffsetDepth(), offset, fill);
     for (int p = 0; p <= 1; ++p) {
-        XmlNode pipe = well.childWithTag("Pipe" + QString::number(p + 1));
+        const XmlNode& pipe = pipes[p];
         if (!pipe)
             continue;
-        setCheck(doc.checkPipe(p), wholeInteger(pipe.attr("Enabled")));
-        doc.txtDepth(p)->setText(pipe.attr("Depth"));
-        setCheck(doc.checkWellBox(), wholeInteger(pipe.attr("WellBox")));
-        setCheck(doc.checkEndCap(p), wholeInteger(pipe.attr("EndCap")));
-        fillRows(doc.qv_gridPipe(p), pipe, "SlottedSections", {"Top", "Bottom"}, -1);
+        if (!putCheck(doc.checkPipe(p), wholeInteger(pipe.attr("Enabled")), fill))
+            return false;
+        putText(doc.txtDepth(p), pipe.attr("Depth"), fill);
+        if (!putCheck(doc.checkWellBox(), wholeInteger(pipe.attr("WellBox")), fill) ||
+            !putCheck(doc.checkEndCap(p), wholeInteger(pipe.attr("EndCap")), fill) ||
+            !fillRows({doc.qv_gridPipe(p), "SlottedSections", {"Top", "Bottom"}, frmDocument::kPipeRows}, pipe, fill))
+            return false;
     }
-    fillRows(doc.QV_GridBackfill(), well, "Backfill", {"Top", "Bottom", "Backfill"}, -1);
-    fillRows(doc.QV_GridLabels(), well, "Labels", {"Depth", "PointsTo", "Label", "FontSizeOverride"}, -1);
+    return fillRows({doc.QV_GridBackfill(), "Backfill", {"Top", "Bottom", "Backfill"}, frmDocument::kWellRows}, well,
+                    fill) &&
+           fillRows({doc.QV_GridLabels(), "Labels", {"Depth", "PointsTo", "Label", "FontSizeOverride"},
+                     frmDocument::kWellRows},
+                    well, fill);
 }
 
 } // namespace
 
 void loadxml(frmDocument& doc, const DocumentFile& file, int index)
 {
-    readDataset(doc, file.dataset(std::max(index, 0)));
+    readDataset(doc, file.dataset(std::max(index, 0)), Fill::All);
     if (mainForm)
         mainForm->listLogs(file.path(), file.labels());
 }
@@ -210,21 +371,40 @@ bool loadxml(frmDocument& doc, const QString& file, int index, QString* error)
     return true;
 }
 
-void loadDataset(const DocumentFile& file, int index)
+namespace {
+
+// Shows dataset index of file in activeDocument: emptied and filled, or with
+// Fill::Changed only what differs (the whole way when that refuses).
+void showDataset(const DocumentFile& file, int index, Fill fill)
 {
     frmDocument* doc = activeDocument;
     if (!doc)
         return;
-    doc->cleardata();
+    // A running spell check ends with the log it checks.
+    if (doc->spellChecking())
+        fill = Fill::All;
     if (doc->boundFile() == file.path())
         doc->setBoundStamp(file.stamp());
-    loadxml(*doc, file, index);
+    if (fill == Fill::All || !readDataset(*doc, file.dataset(std::max(index, 0)), Fill::Changed)) {
+        doc->cleardata();
+        readDataset(*doc, file.dataset(std::max(index, 0)), Fill::All);
+    }
+    // The titles name the units of the log read, not those of the log before it.
+    doc->titleRecordGrids();
+    if (mainForm)
+        mainForm->listLogs(file.path(), file.labels());
     for (QV_Grid* grid : {doc->QV_Grid1(), doc->QV_Grid2()})
         if (grid->Rows() == 1)
             grid->Rows(2);
     if (doc->isVisible())
         doc->inputvalue(4)->setFocus();
 }
+
+} // namespace
+
+void loadDataset(const DocumentFile& file, int index) { showDataset(file, index, Fill::All); }
+
+void refreshDataset(const DocumentFile& file, int index) { showDataset(file, index, Fill::Changed); }
 
 bool loadDataset(const QString& file, std::optional<int> index)
 {

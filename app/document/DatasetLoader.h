@@ -20,6 +20,11 @@ bool loadxml(frmDocument& doc, const QString& file, int index, QString* error = 
 // window's file stamp becomes the file's. The grids keep at least one data row.
 void loadDataset(const DocumentFile& file, int index);
 
+// Shows dataset index of the parsed file in activeDocument as loadDataset does,
+// for a window that holds the log just written from it into that dataset: only
+// the controls that show something else than the file holds are changed.
+void refreshDataset(const DocumentFile& file, int index);
+
 // Empties activeDocument and loads dataset index of file into it (the first when
 // absent); the layer and sample grids keep at least one data row and the log name
 // gets the focus when the window is visible. A file that cannot be read is

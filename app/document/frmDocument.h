@@ -73,6 +73,14 @@ public:
     bool Form_QueryUnload();
     // Empties the log; keepheaders keeps the 18 header texts.
     void cleardata(bool keepheaders = false);
+    // The rows (title row included) of an emptied log's grids: layers, samples,
+    // images, each slotted-interval grid, backfill and labels; and the top its
+    // first layer row shows.
+    static constexpr int kLayerRows = 50, kSampleRows = 50, kImageRows = 2, kPipeRows = 25, kWellRows = 100;
+    inline static const QString kFirstLayerTop = QStringLiteral("0");
+    // Writes the layer, sample and image grids' titles as an emptied log has them
+    // (titles already in place are left alone) and fits the image columns to them.
+    void titleRecordGrids();
     // Re-titles the unit and laboratory columns and re-keys user materials.
     void updatetemplate();
     // Sets up the well grids and the well unit captions.

@@ -16,10 +16,12 @@ namespace {
 
 const QString kNumberColumn = QStringLiteral("     ");
 
+// Titles already in place are left alone: a log shown again keeps its grids as they are.
 void writeTitles(QV_Grid* grid, const QStringList& titles)
 {
     for (int col = 0; col < titles.size(); ++col)
-        grid->TextMatrix(0, col, titles[col]);
+        if (grid->TextMatrix(0, col) != titles[col])
+            grid->TextMatrix(0, col, titles[col]);
 }
 
 void fillList(QV_Grid* grid, int col, const QStringList& items)
@@ -124,7 +126,7 @@ void frmDocument::fillwellframe()
     for (QV_Grid* pipe : qv_gridPipe_) {
         pipe->EditEnable(true);
         pipe->Clear();
-        pipe->Rows(25);
+        pipe->Rows(kPipeRows);
         pipe->Cols(3);
         writeTitles(pipe, {kNumberColumn, "Top-" + depth, "Bottom-" + depth});
         pipe->AutoNumberRows(true);
@@ -133,7 +135,7 @@ void frmDocument::fillwellframe()
 
     QV_GridBackfill_->Clear();
     QV_GridBackfill_->EditEnable(true);
-    QV_GridBackfill_->Rows(100);
+    QV_GridBackfill_->Rows(kWellRows);
     QV_GridBackfill_->Cols(4);
     writeTitles(QV_GridBackfill_, {kNumberColumn, "Top-" + depth, "Bottom-" + depth, "Backfill   "});
     QV_GridBackfill_->AutoNumberRows(true);
@@ -146,7 +148,7 @@ void frmDocument::fillwellframe()
 
     QV_GridLabels_->Clear();
     QV_GridLabels_->EditEnable(true);
-    QV_GridLabels_->Rows(100);
+    QV_GridLabels_->Rows(kWellRows);
     QV_GridLabels_->Cols(5);
     writeTitles(QV_GridLabels_, {kNumberColumn, "Top-" + depth, "Points to  ", "Label", "Font Size"});
     QV_GridLabels_->AutoNumberRows(true);
@@ -228,21 +230,14 @@ void frmDocument::cleardata(bool keepheaders)
     QV_Grid1_->Clear();
     QV_Grid2_->Clear();
     QV_Grid3_->Clear();
-
-    QV_Grid1_->Rows(50);
-    writeLayerTitles(false);
-    QV_Grid1_->TextMatrix(1, 1, QStringLiteral("0"));
-
-    QV_Grid2_->Rows(50);
-    writeSampleTitles(false);
-
-    QV_Grid3_->Rows(2);
-    writeImageTitles();
-    QV_Grid3_->AutoColWidth();
-    QV_Grid3_->ColWidthAuto(5);
+    QV_Grid1_->Rows(kLayerRows);
+    QV_Grid2_->Rows(kSampleRows);
+    QV_Grid3_->Rows(kImageRows);
+    titleRecordGrids();
+    QV_Grid1_->TextMatrix(1, 1, kFirstLayerTop);
 
     for (int i = 0; i <= 1; ++i) {
-        qv_gridPipe_[i]->Rows(25);
+        qv_gridPipe_[i]->Rows(kPipeRows);
         clearCells(qv_gridPipe_[i]);
         setCheckValue(checkPipe_[i], 0);
         txtDepth_[i]->clear();
@@ -252,10 +247,19 @@ void frmDocument::cleardata(bool keepheaders)
     }
     setCheckValue(checkWellBox_, 1);
     setCheckValue(chkDoubleCasing_, 0);
-    QV_GridBackfill_->Rows(100);
+    QV_GridBackfill_->Rows(kWellRows);
     clearCells(QV_GridBackfill_);
-    QV_GridLabels_->Rows(100);
+    QV_GridLabels_->Rows(kWellRows);
     clearCells(QV_GridLabels_);
+}
+
+void frmDocument::titleRecordGrids()
+{
+    writeLayerTitles(false);
+    writeSampleTitles(false);
+    writeImageTitles();
+    QV_Grid3_->AutoColWidth();
+    QV_Grid3_->ColWidthAuto(5);
 }
 
 } // namespace stratik

@@ -161,11 +161,12 @@ private:
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);
-    // The same from a file already read. Apply applies the selected template to the
-    // window afterwards; GridsOnly, for a log the window held a moment ago, only
-    // fits the grids' headings and widths to the rows shown.
-    enum class TemplateStep { Apply, GridsOnly };
-    void showLog(const DocumentFile& file, int index, TemplateStep step = TemplateStep::Apply);
+    // The same from a file already read. Open empties the window, fills it and
+    // applies the selected template; Written, for the log the window itself has
+    // just written there, changes only what the window shows otherwise than the
+    // file holds and fits the grids' headings and widths (the template stays).
+    enum class ShowStep { Open, Written };
+    void showLog(const DocumentFile& file, int index, ShowStep step = ShowStep::Open);
     // After this program rewrote file: every other window bound to it (all when
     // except is null) moves to its log's new position, which remap gives from the
     // old one (both 0-based), and takes the file's new stamp; a window whose log

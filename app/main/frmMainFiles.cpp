@@ -105,18 +105,21 @@ bool frmMain::showLog(const QString& file, int index)
     return true;
 }
 
-void frmMain::showLog(const DocumentFile& file, int index, TemplateStep step)
+void frmMain::showLog(const DocumentFile& file, int index, ShowStep step)
 {
     frmDocument* doc = activeDocument;
     if (!doc)
         return;
     doc->setTag(QString::number(index + 1));
     doc->bind(file.path(), file.stamp());
-    loadDataset(file, index);
+    if (step == ShowStep::Written)
+        refreshDataset(file, index);
+    else
+        loadDataset(file, index);
     selectingLog_ = true;
     tvLogs_->selectNode(tvLogs_->nodeCount() >= index + 1 ? index + 1 : tvLogs_->nodeCount() > 0 ? 1 : 0);
     selectingLog_ = false;
-    if (step == TemplateStep::Apply)
+    if (step == ShowStep::Open)
         tvtemplates_Click();
     else
         doc->updatetemplate();
@@ -207,9 +210,9 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
         followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
     else
         followRewrite(file, [](int) { return std::optional<int>(); }, doc);
-    // The log is shown back as it now stands in the file; its template is the one
-    // the window already has, so only the grids follow the shown rows.
-    showLog(document, std::max(1, tagNumber(doc)) - 1, TemplateStep::GridsOnly);
+    // The log is shown back as it now stands in the file (the save drops empty
+    // rows and formats numbers); its template is the one the window already has.
+    showLog(document, std::max(1, tagNumber(doc)) - 1, ShowStep::Written);
     AddMRU(mnuMRU_, file, 4);
     return true;
 }

@@ -6,7 +6,7 @@
 // paired with a pugixml save of the same file plus fsync, its floor; the program
 // prints medians and the median of the paired ratios. A click should cost the
 // same whatever the number of logs: the ratio of the two files' clicks is printed.
-// "document_bench 10" times the 10-log file only (for a profiler).
+// "document_bench 10 [runs]" times the 10-log file only, runs times (for a profiler).
 #include "document/DocumentWriter.h"
 #include "core/HeadlessResponder.h"
 #include "core/ProgramState.h"
@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ using namespace stratik;
 namespace {
 
 constexpr int kLogs = 200;
-constexpr int kRuns = 21;
+int kRuns = 21;
 
 void fillLog(frmDocument& doc, int log)
 {
@@ -187,6 +188,8 @@ int main(int argc, char** argv)
     }
     copyTemplates(home.path());
     const bool smallOnly = argc > 1 && std::string(argv[1]) == "10";
+    if (smallOnly && argc > 2)
+        kRuns = std::max(1, std::atoi(argv[2]));
     const std::vector<int> sizes = smallOnly ? std::vector<int>{10} : std::vector<int>{10, kLogs};
     QStringList files;
     for (int logs : sizes) {
