@@ -1,5 +1,6 @@
 #include "core/modErrorHandler.h"
 
+#include "core/FileStamp.h"
 #include "core/ProgramFolder.h"
 #include "core/frmErrorHandler.h"
 #include "core/globals.h"
@@ -33,16 +34,35 @@ QString longTimeFormat(const QLocale& locale)
     return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
 }
 
+// The log stays open between lines: a print traces every hatched box, and opening
+// the file for each line cost more than drawing the box. It is opened again when
+// the program folder changed or the file was removed or replaced meanwhile (the
+// open file keeps its inode, so a new file never has the same one).
+QFile* openLog()
+{
+    static QFile log;
+    static quint64 inode = 0;
+    const QString path = errorLogPath();
+    if (log.isOpen() && log.fileName() == path && fileStamp(path).inode == inode)
+        return &log;
+    log.close();
+    log.setFileName(path);
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return nullptr;
+    inode = fileStamp(path).inode;
+    return &log;
+}
+
 // Appends lines with CRLF ends; false when the log cannot be written.
 bool appendToLog(const QStringList& lines)
 {
-    QFile log(errorLogPath());
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile* log = openLog();
+    if (!log)
         return false;
     QByteArray data;
     for (const QString& line : lines)
         data += line.toUtf8() + "\r\n";
-    return log.write(data) == data.size();
+    return log->write(data) == data.size();
 }
 
 QString errorMessage(const QString& appName, int errNumber, const QString& errDescription, const QString& source,
@@ -65,10 +85,31 @@ void setLogClock(std::function<QDateTime()> clock) { logClock() = std::move(cloc
 
 QString logTimeStamp()
 {
-    const QDateTime now = logClock() ? logClock()() : QDateTime::currentDateTime();
     const QLocale locale;
-    return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" - ")
-        + locale.toString(now.time(), longTimeFormat(locale)) + QStringLiteral(" --- ");
+    const auto stamp = [&locale](const QDateTime& now, const QString& timeFormat) {
+        return locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(" - ")
+            + locale.toString(now.time(), timeFormat) + QStringLiteral(" --- ");
+    };
+    if (logClock())
+        return stamp(logClock()(), longTimeFormat(locale));
+    // Traces write many lines a second: the stamp is composed once per second (the
+    // local time zone and the locale's formats are costly to look up).
+    static QLocale lastLocale;
+    static QString timeFormat = longTimeFormat(lastLocale), last;
+    static qint64 lastSecond = -1;
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (!(locale == lastLocale)) {
+        lastLocale = locale;
+        timeFormat = longTimeFormat(locale);
+        lastSecond = -1;
+    }
+    if (timeFormat.contains(u'z'))  // milliseconds: a new stamp every time
+        return stamp(QDateTime::currentDateTime(), timeFormat);
+    if (second != lastSecond) {
+        last = stamp(QDateTime::fromMSecsSinceEpoch(second * 1000), timeFormat);
+        lastSecond = second;
+    }
+    return last;
 }
 
 void reportError(const QString& appName, int errNumber, const QString& errDescription, const QString& source,

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -124,6 +125,9 @@ private:
     // The wrapped heights textFoot has measured on this page (by row, font size and
     // width): each row is measured once for the rows above it, not once per row.
     mutable std::map<std::tuple<int, double, double>, double> wrappedHeights_;
+    // The rows on this page whose descriptions print below their contact lines, with
+    // those descriptions: what textFoot reserves room for.
+    mutable std::optional<std::vector<std::pair<int, QString>>> pageTexts_;
 };
 
 int DescriptionPage::carriedRow() const
@@ -154,13 +158,20 @@ double DescriptionPage::textFoot(int row, double width) const
 {
     // The descriptions of the layers below it on the page each need their lines and the
     // gaps above them; minor contacts print theirs at their marks.
+    if (!pageTexts_) {
+        pageTexts_.emplace();
+        for (int k = 1; k < layers_.Rows(); ++k) {
+            const QString type = typeOf(k);
+            const bool contact = holds(type, {"Known", "Inferred", "Queried", "Bottom"}) ||
+                                 !holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
+            QString text = layers_.TextMatrix(k, 6).trimmed();
+            if (onPage(k) && contact && !text.isEmpty())
+                pageTexts_->emplace_back(k, std::move(text));
+        }
+    }
     double need = 0;
-    for (int k = row + 1; k < layers_.Rows(); ++k) {
-        const QString type = typeOf(k);
-        const bool contact = holds(type, {"Known", "Inferred", "Queried", "Bottom"}) ||
-                             !holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
-        const QString text = layers_.TextMatrix(k, 6).trimmed();
-        if (!onPage(k) || !contact || text.isEmpty())
+    for (const auto& [k, text] : *pageTexts_) {
+        if (k <= row)
             continue;
         const auto key = std::make_tuple(k, s_.FontSize(), width);
         auto measured = wrappedHeights_.find(key);

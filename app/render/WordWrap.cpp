@@ -4,7 +4,6 @@
 
 #include <draw/DrawingSurface.h>
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -48,17 +47,6 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
     const double em = surface.ScaleX(surface.FontSize() / 72.0, draw::kInches, surface.ScaleMode());
     const double joinSlack = em / 8;
     const double spaceWidth = surface.TextWidth(QStringLiteral(" "));
-    // Words recur in a description: each distinct word is measured once a wrap (the
-    // font stays as it is meanwhile). Kept to a few thousand words.
-    QHash<QString, double> wordWidths;
-    const auto wordWidth = [&](const QString& piece) {
-        if (const auto known = wordWidths.constFind(piece); known != wordWidths.constEnd())
-            return *known;
-        const double measured = surface.TextWidth(piece);
-        if (wordWidths.size() < 4096)
-            wordWidths.insert(piece, measured);
-        return measured;
-    };
     QString line;
     double lineWidth = 0, lineSlack = 0;  // the line's width lies within lineWidth +- lineSlack
     bool lineWhole = false;               // the line must be measured whole
@@ -74,10 +62,10 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
         double width1 = 0, slack1 = 0;
         bool known = false;
         if (line.isEmpty()) {
-            width1 = wordWidth(joined);
+            width1 = surface.TextWidth(joined);
             known = true;
         } else if (!lineWhole && !wordWhole) {
-            width1 = lineWidth + wordWidth(u' ' + joined) - spaceWidth;
+            width1 = lineWidth + surface.TextWidth(u' ' + joined) - spaceWidth;
             slack1 = lineSlack + joinSlack;
             known = width1 + slack1 <= width || width1 - slack1 > width;
         }
@@ -94,7 +82,7 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
         }
         lineEnded(line);
         line = word.toString() + u' ';
-        lineWidth = wordWidth(line);
+        lineWidth = surface.TextWidth(line);
         lineSlack = 0;
         lineWhole = wordWhole;
     }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "draw/FontMap.h"
+#include "MeasuredWidths.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -40,6 +41,20 @@ QStringList splitLines(const QString& text) {
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return t.split(QLatin1Char('\n'));
+}
+
+bool holdsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// The lines splitLines finds, counted without splitting.
+qsizetype lineCount(const QString& text) {
+    qsizetype lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\n' || (c == u'\r' && !(i + 1 < text.size() && text.at(i + 1) == u'\n'))) ++lines;
+    }
+    return lines;
 }
 
 Qt::PenStyle penStyle(int drawStyle, int width) {
@@ -200,10 +215,27 @@ const QFontMetricsF& DrawingSurface::metrics() const {
     return *metrics_;
 }
 
-void DrawingSurface::setFontName(const QString& name) {
-    fontName_ = name;
+void DrawingSurface::fontChanged() {
     font_.reset();
     metrics_.reset();
+    widths_ = nullptr;
+}
+
+double DrawingSurface::lineWidth(const QString& line) const {
+    if (!widths_) {
+        if (!measured_) measured_ = std::make_unique<MeasuredWidths>();
+        widths_ = &measured_->of({fontName_, fontPx_, bold_, underline_});
+    }
+    if (const auto known = widths_->constFind(line); known != widths_->constEnd()) return *known;
+    measuredCharacters_ += line.size();
+    const double width = metrics().horizontalAdvance(line);
+    MeasuredWidths::keep(*widths_, line, width);
+    return width;
+}
+
+void DrawingSurface::setFontName(const QString& name) {
+    fontName_ = name;
+    fontChanged();
     report("FontName", {}, {}, QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
@@ -211,23 +243,23 @@ double DrawingSurface::FontSize() const { return fontPx_ * 72.0 / dpi_; }
 
 void DrawingSurface::setFontSize(double points) {
     if (!(points > 0)) return;  // also refuses NaN
-    fontPx_ = std::max(1, int(std::lround(std::min(points, 2000.0) * dpi_ / 72.0)));
-    font_.reset();
-    metrics_.reset();
+    const int pixels = std::max(1, int(std::lround(std::min(points, 2000.0) * dpi_ / 72.0)));
+    if (pixels != fontPx_) {  // fitting text tries sizes that round to the size it has
+        fontPx_ = pixels;
+        fontChanged();
+    }
     report("FontSize", {points}, {double(fontPx_)});
 }
 
 void DrawingSurface::setFontBold(bool on) {
     bold_ = on;
-    font_.reset();
-    metrics_.reset();
+    fontChanged();
     report("FontBold", {double(on)});
 }
 
 void DrawingSurface::setFontUnderline(bool on) {
     underline_ = on;
-    font_.reset();
-    metrics_.reset();
+    fontChanged();
     report("FontUnderline", {double(on)});
 }
 
@@ -257,15 +289,14 @@ void DrawingSurface::setForeColor(Color c) {
 }
 
 double DrawingSurface::TextWidth(const QString& text) const {
-    measuredCharacters_ += text.size();
-    const QFontMetricsF& fm = metrics();
+    if (!holdsLineBreak(text)) return fromPx(lineWidth(text));
     double widest = 0;
-    for (const QString& line : splitLines(text)) widest = std::max(widest, fm.horizontalAdvance(line));
+    for (const QString& line : splitLines(text)) widest = std::max(widest, lineWidth(line));
     return fromPx(widest);
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    return fromPx(metrics().lineSpacing() * splitLines(text).size());
+    return fromPx(metrics().lineSpacing() * lineCount(text));
 }
 
 bool DrawingSurface::TextPrintedIn(double x1, double y1, double x2, double y2) const {
@@ -283,16 +314,16 @@ void DrawingSurface::printLine(QPainter* p, const QString& line) {
     while (first < end && line.at(first).isSpace()) ++first;
     while (end > first && line.at(end - 1).isSpace()) --end;
     if (first < end) {
-        const QFontMetricsF& fm = metrics();
-        const double left = curX_ + (first > 0 ? fm.horizontalAdvance(line.left(first)) : 0.0);
-        printedText_.emplace_back(left, curY_, fm.horizontalAdvance(line.mid(first, end - first)), fm.lineSpacing());
+        const double left = curX_ + (first > 0 ? lineWidth(line.left(first)) : 0.0);
+        const double width = first > 0 || end < line.size() ? lineWidth(line.mid(first, end - first)) : lineWidth(line);
+        printedText_.emplace_back(left, curY_, width, metrics().lineSpacing());
     }
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));
         p->drawText(QPointF(curX_, curY_ + metrics().ascent()), line);
     }
-    curX_ += metrics().horizontalAdvance(line);
+    curX_ += lineWidth(line);
 }
 
 void DrawingSurface::Print(const QString& text, bool stayOnLine) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ui/ScriptedResponder.h>
 
@@ -189,6 +191,67 @@ TEST_F(ErrorLog, TracesIndentFourSpacesPerLevelBehindMarkerLines)
                            "    ---\r\n"
                            "    Entered drawPoly\r\n"
                            "    Exited drawPoly\r\n");
+}
+
+TEST_F(ErrorLog, TracesReachTheLogAfterItWasRemovedReplacedOrMoved)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [this] { QFile::remove(home.file("Log.txt")); }},
+        {"renamed away", [this] { QFile::rename(home.file("Log.txt"), home.file("Log.txt.bak")); }},
+        {"replaced", [this] { home.write("Log.txt.new", "other\r\n"); ::rename(qPrintable(home.file("Log.txt.new")), qPrintable(home.file("Log.txt"))); }},
+    };
+    const QByteArray s = "3/7/26 - 2:05:09 PM --- ";
+    for (const Case& c : cases) {
+        QFile::remove(home.file("Log.txt"));
+        QFile::remove(home.file("Log.txt.bak"));
+        stratik::writeLogLine("Entered HatchBox");
+        c.change();
+        stratik::writeLogLine("Exited HatchBox", false, true);
+        const QByteArray expected = QByteArray(c.what) == "replaced" ? "other\r\n" : "";
+        EXPECT_EQ(log(), expected + s + "    Exited HatchBox\r\n") << c.what;
+        if (QByteArray(c.what) == "renamed away") {
+            EXPECT_EQ(home.read("Log.txt.bak"), s + "    ---\r\n" + s + "    Entered HatchBox\r\n");
+        }
+    }
+
+    // Another program folder: its own log, and the first one again after it.
+    {
+        TestHome other;
+        stratik::writeLogLine("In the other folder", true);
+        EXPECT_EQ(other.read("Log.txt"), "    ---\r\n    In the other folder\r\n");
+    }
+    stratik::writeLogLine("Back", true, true);
+    EXPECT_TRUE(log().endsWith("\r\n    Back\r\n"));
+}
+
+TEST_F(ErrorLog, RealTimeStampsFollowTheLocaleAtOnce)
+{
+    stratik::setLogClock({});
+    struct Case {
+        QLocale locale;
+        const char* timeFormat;  // the locale's long time less the zone
+    };
+    const Case cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP"},
+        {QLocale(QLocale::German, QLocale::Germany), "HH:mm:ss"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "h:mm:ss AP"},
+    };
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        const auto expected = [&c] {
+            const QDateTime now = QDateTime::currentDateTime();
+            return c.locale.toString(now.date(), QLocale::ShortFormat) + " - " + c.locale.toString(now.time(), c.timeFormat)
+                + " --- ";
+        };
+        const QString before = expected();
+        const QString stamp = stratik::logTimeStamp();
+        const QString after = expected();  // the second may have turned meanwhile
+        EXPECT_TRUE(stamp == before || stamp == after) << stamp.toStdString() << " / " << before.toStdString();
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -140,6 +141,51 @@ TEST(DrawingSurface, TextMeasuresTheSameInInchesAtBothResolutions) {
     const QString text = QStringLiteral("Log of Boring B-1, Sheet 1 of 3");
     EXPECT_NEAR(preview.TextWidth(text), printer.TextWidth(text), 0.02);
     EXPECT_NEAR(preview.TextHeight(text), printer.TextHeight(text), 0.01);
+}
+
+// Widths are kept per font: after any change of font a text measures as a surface that
+// never measured it in another font measures it, and going back to a font finds its widths.
+TEST(DrawingSurface, TextMeasuresAsNewAfterEveryFontChange) {
+    const struct Font {
+        const char* name;
+        double size;
+        bool bold;
+    } fonts[] = {{"Arial", 10, false}, {"Arial", 10, true},  {"Arial", 14, true},          {"Arial", 14, false},
+                 {"Times New Roman", 14, false}, {"Courier New", 14, false}, {"Arial", 10, false},
+                 {"Arial", 9.98, false}, {"Arial", 9, false}};
+    const QStringList texts = {QStringLiteral("Silty SAND, fine"), QStringLiteral("AVA Tyre"),
+                               QStringLiteral("Silty SAND, fine\r\nAVA Tyre")};
+    RecordingSurface s(600);
+    std::optional<double> before;
+    for (const Font& f : fonts) {
+        s.setFontName(QLatin1String(f.name));
+        s.setFontSize(f.size);
+        s.setFontBold(f.bold);
+        RecordingSurface fresh(600);
+        fresh.setFontName(QLatin1String(f.name));
+        fresh.setFontSize(f.size);
+        fresh.setFontBold(f.bold);
+        for (const QString& text : texts)
+            EXPECT_DOUBLE_EQ(s.TextWidth(text), fresh.TextWidth(text)) << f.name << ' ' << f.size << ' ' << f.bold;
+        // Each change in the table changes the width, so a font attribute left out of
+        // the widths' key would show.
+        const double width = fresh.TextWidth(texts[0]);
+        if (before && f.size != 9.98) {  // 9.98 points round to the pixels of 10
+            EXPECT_NE(width, *before) << f.name << ' ' << f.size << ' ' << f.bold;
+        }
+        before = width;
+    }
+    EXPECT_DOUBLE_EQ(s.TextWidth(texts[2]), s.TextWidth(texts[0]));  // the widest line
+
+    // A text measured before in the same font costs nothing more.
+    const qint64 measured = s.measuredCharacters();
+    s.setFontSize(14);
+    s.setFontSize(9);
+    s.TextWidth(texts[1]);
+    EXPECT_EQ(s.measuredCharacters(), measured);
+    s.setFontBold(true);
+    s.TextWidth(texts[1]);
+    EXPECT_EQ(s.measuredCharacters(), measured + texts[1].size());
 }
 
 TEST(FontMap, MapsTheStoredFontNamesToInstalledFonts) {

@@ -3,6 +3,7 @@
 // the names the renderers call them by. Coordinates are in the current scale mode
 // (1 twips, 3 device pixels, 5 inches) with the origin at the page's top left and y
 // growing downwards; the device calls take device pixels.
+#include <QHash>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -16,6 +17,8 @@ class QFontMetricsF;
 class QPainter;
 
 namespace draw {
+
+class MeasuredWidths;
 
 inline constexpr int kTwips = 1;
 inline constexpr int kPixels = 3;
@@ -79,7 +82,8 @@ public:
     // last visible character, one line height tall) meets the rectangle's inside
     // (current units), so a label can look for a place where it covers no text.
     bool TextPrintedIn(double x1, double y1, double x2, double y2) const;
-    // Characters TextWidth has measured so far: what laying out text has cost.
+    // Characters measured so far (a text measured before in the same font costs
+    // nothing): what laying out text has cost.
     qint64 measuredCharacters() const { return measuredCharacters_; }
 
     // Font; "Arial", "Times New Roman", "Courier New" and "MS Sans Serif" map to
@@ -168,6 +172,10 @@ private:
     void prepareBrush(QPainter& p) const;
     const QFont& font() const;
     const QFontMetricsF& metrics() const;
+    // The font is set anew: built, measured and looked up again on first use.
+    void fontChanged();
+    // Width of one line in device pixels, each text measured once per font.
+    double lineWidth(const QString& line) const;
     void report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px = {},
                 const QString& extra = QString());
 
@@ -186,6 +194,8 @@ private:
     mutable qint64 measuredCharacters_ = 0;
     mutable std::unique_ptr<QFont> font_;  // built on first use after a font change
     mutable std::unique_ptr<QFontMetricsF> metrics_;
+    mutable std::unique_ptr<MeasuredWidths> measured_;
+    mutable QHash<QString, double>* widths_ = nullptr;  // measured_'s table of the current font
 };
 
 }  // namespace draw
