@@ -1,8 +1,10 @@
 // Times material fills as users wait on them: whole pages drawn on the printer backend
 // and written out as PDF (EndDoc included). For each material, a page of ten 1 by 10
 // inch columns of it, as a median of repeated pages, per fill; then a page of 120 boxes
-// cycling through every material, beside the same page of 120 solid boxes (the peer:
-// what any fill costs at least). Aims: mean per fill under 2 ms, worst under 5 ms.
+// cycling through every material, paired in each repetition with its peer: the same
+// page's calls, recorded once, drawn by a bare QPainter on a 600-dpi QPdfWriter.
+// Aims: mean per fill under 2 ms, worst under 5 ms.
+#include "BarePainterPeer.h"
 #include "BenchProgram.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
@@ -12,6 +14,7 @@
 #include <NorvaneXml.h>
 #include <com/server.h>
 #include <draw/PrinterSurface.h>
+#include <draw/RecordingSurface.h>
 
 #include <QApplication>
 #include <QDir>
@@ -47,22 +50,28 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Milliseconds for one page drawn by draw (device pixels) and written out, median of kRepeats.
-double pageMs(const std::function<void(draw::PrinterSurface&)>& draw)
+// Milliseconds for one page drawn by draw (device pixels) and written out.
+double onePageMs(const std::function<void(draw::DrawingSurface&)>& draw)
+{
+    QElapsedTimer timer;
+    timer.start();
+    draw::PrinterSettings settings;
+    settings.pdfFileName = pdfFile;
+    draw::PrinterSurface printer(settings);
+    printer.setScaleMode(draw::kPixels);
+    draw(printer);
+    printer.EndDoc();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    lastPdfBytes = QFileInfo(pdfFile).size();
+    return ms;
+}
+
+// The same, median of kRepeats.
+double pageMs(const std::function<void(draw::DrawingSurface&)>& draw)
 {
     std::vector<double> times;
-    for (int r = 0; r < kRepeats; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        draw::PrinterSettings settings;
-        settings.pdfFileName = pdfFile;
-        draw::PrinterSurface printer(settings);
-        printer.setScaleMode(draw::kPixels);
-        draw(printer);
-        printer.EndDoc();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    lastPdfBytes = QFileInfo(pdfFile).size();
+    for (int r = 0; r < kRepeats; ++r)
+        times.push_back(onePageMs(draw));
     return median(times);
 }
 
@@ -79,14 +88,14 @@ int main(int argc, char** argv)
     pdfFile = home.path() + "/bench.pdf";
 
     // An empty page written out, subtracted from the per-fill figures.
-    const double emptyPage = pageMs([](draw::PrinterSurface&) {});
+    const double emptyPage = pageMs([](draw::DrawingSurface&) {});
     std::printf("empty page written out: %.2f ms (median of %d)\n\n", emptyPage, kRepeats);
     std::printf("%-20s %14s %10s\n", "material", "ms per fill", "PDF KiB");
     std::vector<double> perFill;
     const QByteArray only = qgetenv("RENDER_BENCH_ONLY");  // one material, for profiling
     for (const char* name : kMaterials) {
         if (!only.isEmpty() && only != name) continue;
-        const double page = pageMs([name](draw::PrinterSurface& p) {
+        const double page = pageMs([name](draw::DrawingSurface& p) {
             for (int c = 0; c < 10; ++c)
                 stratik::HatchBox(p, stratik::printJob, 300 + 450 * c, 600, 300 + 450 * c + 600 - 1, 6600,
                                   QString::fromLatin1(name));
@@ -103,23 +112,30 @@ int main(int argc, char** argv)
     std::printf("\nper fill: mean %.3f ms, median %.3f ms, worst %.3f ms (aims: mean 2 ms, worst 5 ms)\n",
                 sum / perFill.size(), median(perFill), *std::max_element(perFill.begin(), perFill.end()));
 
-    // A page of 120 boxes, 0.6 by 0.8 inch, 12 across and 10 down.
-    auto boxes = [](const std::function<void(draw::PrinterSurface&, double, double, double, double, int)>& fill) {
-        return [fill](draw::PrinterSurface& p) {
-            for (int i = 0; i < 120; ++i) {
-                const double x = 150 + (i % 12) * 380, y = 300 + (i / 12) * 570;
-                fill(p, x, y, x + 360, y + 480, i);
-            }
-        };
+    // A page of 120 boxes, 0.6 by 0.8 inch, 12 across and 10 down, of every material.
+    const auto page = [](draw::DrawingSurface& p) {
+        for (int i = 0; i < 120; ++i) {
+            const double x = 150 + (i % 12) * 380, y = 300 + (i / 12) * 570;
+            stratik::HatchBox(p, stratik::printJob, x, y, x + 360, y + 480,
+                              QString::fromLatin1(kMaterials[i % kMaterialCount]));
+        }
     };
-    const double fills = pageMs(boxes([](draw::PrinterSurface& p, double x1, double y1, double x2, double y2, int i) {
-        stratik::HatchBox(p, stratik::printJob, x1, y1, x2, y2, QString::fromLatin1(kMaterials[i % kMaterialCount]));
-    }));
-    const qint64 fillBytes = lastPdfBytes;
-    const double solid = pageMs(boxes([](draw::PrinterSurface& p, double x1, double y1, double x2, double y2, int) {
-        p.Box(x1, y1, x2, y2, true);
-    }));
-    std::printf("page of 120 fills: %.1f ms (%lld KiB); page of 120 solid boxes: %.1f ms; ratio %.1fx\n", fills,
-                fillBytes / 1024, solid, fills / solid);
+    draw::RecordingSurface recorder(600, 8.5, 11, draw::kPixels);
+    page(recorder);
+    const std::vector<bench::RecordedCall> calls = bench::parseRecording(recorder.lines());
+    const QString peerFile = home.path() + "/peer.pdf";
+    std::vector<double> ours, peer, ratios;
+    for (int r = 0; r < kRepeats; ++r) {
+        ours.push_back(onePageMs(page));
+        QElapsedTimer timer;
+        timer.start();
+        bench::drawOnPdfWriter(calls, peerFile);
+        peer.push_back(timer.nsecsElapsed() / 1e6);
+        ratios.push_back(ours.back() / peer.back());
+    }
+    std::printf("page of 120 fills: %.1f ms (%lld KiB); the same calls on a bare QPdfWriter: %.1f ms (%lld KiB); "
+                "paired ratio %.2fx (medians of %d)\n",
+                median(ours), lastPdfBytes / 1024, median(peer), QFileInfo(peerFile).size() / 1024, median(ratios),
+                kRepeats);
     return 0;
 }
