@@ -4,12 +4,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <condition_variable>
-#include <mutex>
 #include <random>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -110,48 +106,6 @@ int writeAll(int fd, const void* bytes, std::size_t n)
         n -= static_cast<size_t>(written);
     }
     return 0;
-}
-
-// Closes fd on a thread of its own. The last close of a file that a rename has
-// replaced frees the old file's blocks, which nobody needs to wait for.
-void closeOffThread(int fd)
-{
-    struct Queue {
-        std::mutex mutex;
-        std::condition_variable filled;
-        std::vector<int> fds;
-    };
-    // Never destroyed: its thread may still wait on it while the program ends.
-    static Queue* const queue = []() -> Queue* {
-        auto* q = new Queue;
-        try {
-            std::thread([q] {
-                for (;;) {
-                    std::vector<int> fds;
-                    {
-                        std::unique_lock<std::mutex> hold(q->mutex);
-                        q->filled.wait(hold, [q] { return !q->fds.empty(); });
-                        fds.swap(q->fds);
-                    }
-                    for (const int f : fds)
-                        ::close(f);
-                }
-            }).detach();
-        } catch (const std::system_error&) {
-            delete q;
-            return nullptr;
-        }
-        return q;
-    }();
-    if (!queue) {
-        ::close(fd);
-        return;
-    }
-    {
-        const std::lock_guard<std::mutex> hold(queue->mutex);
-        queue->fds.push_back(fd);
-    }
-    queue->filled.notify_one();
 }
 
 } // namespace
@@ -425,7 +379,7 @@ void FileLock::unlock()
 {
     if (fd_ >= 0) {
         ::flock(fd_, LOCK_UN);
-        closeOffThread(fd_);
+        ::close(fd_);
     }
     fd_ = -1;
 }
