@@ -27,6 +27,7 @@ struct LastDocument {
     QString path;
     FileStamp stamp;
     XmlNode root;
+    quint64 tree = 0;
 };
 
 LastDocument& lastDocument()
@@ -35,21 +36,29 @@ LastDocument& lastDocument()
     return last;
 }
 
-void remember(const QString& path, const FileStamp& stamp, const XmlNode& root)
+void remember(const QString& path, const FileStamp& stamp, const XmlNode& root, quint64 tree)
 {
     LastDocument& last = lastDocument();
     last.path = path;
     last.stamp = stamp;
     last.root = root;
+    last.tree = tree;
+}
+
+quint64 newTreeNumber()
+{
+    static quint64 last = 0;
+    return ++last;
 }
 
 } // namespace
 
-void DocumentFile::forgetLastDocument() { remember({}, {}, {}); }
+void DocumentFile::forgetLastDocument() { remember({}, {}, {}, 0); }
 
 void DocumentFile::discard()
 {
     root_ = XmlNode();
+    tree_ = 0;
     forgetLastDocument();
 }
 
@@ -57,10 +66,12 @@ bool DocumentFile::open(const QString& path, QString* reason)
 {
     path_ = path;
     root_ = XmlNode();
+    tree_ = 0;
     const LastDocument& last = lastDocument();
     if (last.root && last.path == path && last.stamp.exists && fileStamp(path) == last.stamp) {
         stamp_ = last.stamp;
         root_ = last.root;
+        tree_ = last.tree;
         return true;
     }
     const QFileInfo info(path);
@@ -90,7 +101,8 @@ bool DocumentFile::open(const QString& path, QString* reason)
         return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
                                 QStringLiteral("\", not \"Document\")"));
     root_ = std::move(root);
-    remember(path_, stamp_, root_);
+    tree_ = newTreeNumber();
+    remember(path_, stamp_, root_, tree_);
     return true;
 }
 
@@ -108,6 +120,7 @@ bool DocumentFile::create(const QString& path, QString* reason)
         return fail(reason, QStringLiteral("the new document could not be built"));
     }
     root_ = std::move(root);
+    tree_ = newTreeNumber();
     return true;
 }
 
@@ -131,8 +144,9 @@ bool DocumentFile::save(QString* reason)
 {
     if (!root_)
         return fail(reason, QStringLiteral("there is nothing to write"));
-    // Until the tree is on disk it is not the file's.
+    // Until the tree is on disk it is not the file's, nor the tree it was.
     forgetLastDocument();
+    tree_ = 0;
     if (isReadOnlyFile(path_))
         return fail(reason, QStringLiteral("the file is read-only"));
     QString error;
@@ -146,7 +160,8 @@ bool DocumentFile::save(QString* reason)
                                 (system.isEmpty() ? QStringLiteral("the XML component gave no reason") : system) + u')');
     }
     stamp_ = fileStamp(path_);
-    remember(path_, stamp_, root_);
+    tree_ = newTreeNumber();
+    remember(path_, stamp_, root_, tree_);
     return true;
 }
 

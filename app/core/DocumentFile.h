@@ -30,6 +30,10 @@ public:
     const FileStamp& stamp() const { return stamp_; }
     XmlNode& root() { return root_; }
     const XmlNode& root() const { return root_; }
+    // Which tree this is: each tree parsed, created or written gets a number no
+    // tree had before it in this run; the tree taken again while the file is
+    // unchanged keeps its number. Equal numbers mean the same unchanged tree.
+    quint64 tree() const { return tree_; }
 
     int count() const;
     // The log at 0-based position; null outside the file.
@@ -53,6 +57,7 @@ private:
     QString path_;
     XmlNode root_;
     FileStamp stamp_;
+    quint64 tree_ = 0;
 };
 
 // The attributes of the "Data" rows of a log's "Soil_Layers", "Samples" and

@@ -221,6 +221,11 @@ bool XmlNode::swapTree(const XmlNode& other)
     return node_ && other.node_ && node_->SwapTree(other.node_) == S_OK;
 }
 
+bool XmlNode::addChildTree(const XmlNode& child)
+{
+    return node_ && child.node_ && node_->AddChildTree(child.node_) == S_OK;
+}
+
 bool XmlNode::removeFromTree() { return node_ && node_->RemoveFromTree() == S_OK; }
 
 QString XmlNode::errorText() const

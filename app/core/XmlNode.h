@@ -63,6 +63,8 @@ public:
 
     // Exchanges the subtrees of the two nodes, each keeping its place.
     bool swapTree(const XmlNode& other);
+    // Moves child (and its subtree) from wherever it is to the end of this node's children.
+    bool addChildTree(const XmlNode& child);
     // Detaches this node (and its subtree) from its tree.
     bool removeFromTree();
 

@@ -17,6 +17,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <array>
+#include <tuple>
+
 namespace stratik {
 namespace {
 
@@ -62,6 +65,12 @@ public:
         if (ok() && !node.addAttribute(name, value))
             fail(node, "could not add the attribute " + name);
     }
+    // Moves child, with what it holds, to the end of parent's children.
+    void move(XmlNode& parent, const XmlNode& child, const QString& tag)
+    {
+        if (ok() && !parent.addChildTree(child))
+            fail(parent, "could not move the element " + tag);
+    }
 
 private:
     void fail(const XmlNode& node, const QString& what)
@@ -72,26 +81,47 @@ private:
     QString error_;
 };
 
-// Writes the data rows of a record grid that hold any text, under the given names.
-void writeRows(Builder& b, XmlNode& parent, const QString& tag, QV_Grid* grid, const QStringList& names)
+// The rows of a record grid that hold any text, as written: the texts of the
+// first columns.size() columns.
+QList<QStringList> rowsToWrite(QV_Grid* grid, qsizetype columns)
 {
-    XmlNode section = b.child(parent, tag);
+    QList<QStringList> rows;
     const int cols = grid->Cols();
-    for (int row = 1; b.ok() && row < grid->Rows(); ++row) {
+    for (int row = 1; row < grid->Rows(); ++row) {
         bool empty = true;
         for (int col = 1; col < cols && empty; ++col)
             empty = grid->TextMatrix(row, col).isEmpty();
         if (empty)
             continue;
+        QStringList cells;
+        cells.reserve(columns);
+        for (int k = 0; k < columns; ++k)
+            cells << grid->TextMatrix(row, k + 1);
+        rows << cells;
+    }
+    return rows;
+}
+
+// Writes rows under the given names.
+void writeRows(Builder& b, XmlNode& parent, const QString& tag, const QList<QStringList>& rows, const QStringList& names)
+{
+    XmlNode section = b.child(parent, tag);
+    for (const QStringList& cells : rows) {
+        if (!b.ok())
+            return;
         XmlNode data = b.child(section, QStringLiteral("Data"));
         for (int k = 0; k < names.size(); ++k)
-            b.attr(data, names[k], grid->TextMatrix(row, k + 1));
+            b.attr(data, names[k], cells[k]);
     }
 }
 
 QString checkText(const QCheckBox* box) { return QString::number(frmDocument::checkValue(box)); }
 
-void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
+// Builds the log's dataset. written is the dataset the window's last save wrote,
+// when the tree still holds it: a record grid whose rows are still those written
+// has its section moved from there instead of built again.
+void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset, const XmlNode& written,
+                  std::array<QList<QStringList>, 3>& rows)
 {
     QComboBox* logName = doc.inputvalue(4);
     if (logName->currentText().isEmpty())
@@ -134,9 +164,20 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset)
     XmlNode depth = b.child(checks, "Depth");
     b.attr(depth, "Auto", checkText(doc.checkDepth()));
 
-    writeRows(b, dataset, "Soil_Layers", doc.QV_Grid1(), kLayerColumns);
-    writeRows(b, dataset, "Samples", doc.QV_Grid2(), kSampleColumns);
-    writeRows(b, dataset, "Images", doc.QV_Grid3(), kImageColumns);
+    const std::tuple<const char*, QV_Grid*, const QStringList&> records[] = {
+        {"Soil_Layers", doc.QV_Grid1(), kLayerColumns},
+        {"Samples", doc.QV_Grid2(), kSampleColumns},
+        {"Images", doc.QV_Grid3(), kImageColumns}};
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const auto& [tag, grid, names] = records[k];
+        QList<QStringList> now = rowsToWrite(grid, names.size());
+        const XmlNode section = written && now == doc.writtenRows().rows[k] ? written.childWithTag(tag) : XmlNode();
+        if (section)
+            b.move(dataset, section, tag);
+        else
+            writeRows(b, dataset, tag, now, names);
+        rows[k] = std::move(now);
+    }
 
     XmlNode well = b.child(dataset, "Well_Completion");
     const std::pair<const char*, QLineEdit*> texts[] = {
@@ -210,16 +251,23 @@ bool writeDocument(frmDocument& doc, DocumentFile& file, std::optional<int> inde
     XmlNode dataset = XmlNode::create(&createError);
     if (!dataset)
         return failed(QStringLiteral("the XML component is not available (") + createError + u')');
+    const int count = file.count();
+    const bool replace = index && *index >= 0 && *index < count;
+    const int position = replace ? *index : count;
+    frmDocument::WrittenRows& written = doc.writtenRows();
+    const bool stillWritten = replace && file.tree() != 0 && written.tree == file.tree() && written.position == position;
+    written.tree = 0;
+    std::array<QList<QStringList>, 3> rows;
     Builder b;
     if (dataset.setTag(QStringLiteral("Dataset")))
-        buildDataset(b, doc, dataset);
+        buildDataset(b, doc, dataset, stillWritten ? file.dataset(position) : XmlNode(), rows);
     if (!b.ok() || dataset.tag() != QStringLiteral("Dataset")) {
         logComponentError(QStringLiteral("Stratik.DocumentWriter.savexml"), b.ok() ? dataset.errorText() : b.error());
+        // A section may have left the file's tree already.
+        file.discard();
         return failed(QStringLiteral("the log could not be put together for writing"));
     }
 
-    const int count = file.count();
-    const bool replace = index && *index >= 0 && *index < count;
     XmlNode target = replace ? file.dataset(*index) : file.root().newChild(QStringLiteral("Dataset"));
     if (!target || !target.swapTree(dataset)) {
         logComponentError(QStringLiteral("Stratik.DocumentWriter.savexml"), file.root().errorText());
@@ -228,7 +276,8 @@ bool writeDocument(frmDocument& doc, DocumentFile& file, std::optional<int> inde
     }
     if (!file.save(error))
         return false;
-    doc.setTag(QString::number(replace ? *index + 1 : count + 1));
+    written = {file.tree(), position, std::move(rows)};
+    doc.setTag(QString::number(position + 1));
     return true;
 }
 

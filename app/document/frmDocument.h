@@ -9,8 +9,10 @@
 #include "dialogs/RecordRows.h"
 #include "document/DocumentLayout.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QKeyEvent;
@@ -63,6 +65,16 @@ public:
     bool changeddata() const { return changeddata_; }
     // Sets the unsaved state and shows it on the main window's icon.
     void modified(bool isModified);
+    // The rows the last save wrote from the layer, sample and image grids (the
+    // texts of each row written, column by column), into the dataset at position
+    // of the tree numbered tree (DocumentFile::tree). While that tree is unchanged
+    // and a grid still holds those rows, its section there is what a save would build.
+    struct WrittenRows {
+        quint64 tree = 0;
+        int position = -1;
+        std::array<QList<QStringList>, 3> rows;
+    };
+    WrittenRows& writtenRows() { return writtenRows_; }
 
     // ---- public operations ----
     // Makes this the active document: applies its units, re-titles the grids,
@@ -219,6 +231,11 @@ private:
     void writeSampleTitles(bool positionPadded);
     void writeImageTitles();
     void fillSoilTypes();
+    // Fits grid's columns to their headings, then gives autoCol (when >= 0) the
+    // width the others leave. Only these two set the widths of the window's grids.
+    void fitColumns(QV_Grid* grid, int autoCol = -1);
+    // Gives col the width the other columns leave.
+    void fillColumn(QV_Grid* grid, int col);
     void applyTemplateCaptions();
     void checkDepth_Click();
     void checkSampling_Click();
@@ -237,6 +254,17 @@ private:
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
+    WrittenRows writtenRows_;
+    // What each grid's columns were last fitted to; a grid fitted to the same
+    // again keeps its widths, as measuring the headings is most of a refit's cost.
+    struct ColumnFit {
+        QStringList headings;
+        QFont font;
+        int width = -1;
+        int autoCol = -1;
+        bool operator==(const ColumnFit&) const = default;
+    };
+    std::map<const QV_Grid*, ColumnFit> columnFits_;
     QString untitledCaption_;
     QString boundFile_;
     FileStamp boundStamp_;

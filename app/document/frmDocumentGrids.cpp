@@ -53,6 +53,30 @@ void clearCells(QV_Grid* grid)
 
 } // namespace
 
+void frmDocument::fitColumns(QV_Grid* grid, int autoCol)
+{
+    ColumnFit fit{{}, grid->font(), grid->Width(), autoCol};
+    for (int col = 0; col < grid->Cols(); ++col)
+        fit.headings << grid->TextMatrix(0, col);
+    ColumnFit& last = columnFits_[grid];
+    if (fit == last)
+        return;
+    grid->AutoColWidth();
+    if (autoCol >= 0)
+        grid->ColWidthAuto(autoCol);
+    last = std::move(fit);
+}
+
+void frmDocument::fillColumn(QV_Grid* grid, int col)
+{
+    grid->ColWidthAuto(col);
+    ColumnFit& last = columnFits_[grid];
+    if (last.autoCol == col)
+        last.width = grid->Width();
+    else
+        last = {};
+}
+
 void frmDocument::writeLayerTitles(bool descriptionPadded)
 {
     writeTitles(QV_Grid1_, {kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
@@ -84,8 +108,7 @@ void frmDocument::formatlayergrid()
     QV_Grid1_->LoadRecord(true);
     setUpRecordGrid(QV_Grid1_, 8, 50);
     writeLayerTitles(true);
-    QV_Grid1_->AutoColWidth();
-    QV_Grid1_->ColWidthAuto(6);
+    fitColumns(QV_Grid1_, 6);
     QV_Grid1_->ColType(2, eCombobox);
     fillList(QV_Grid1_, 2, {"Known (---)", "Inferred (- -)", "Queried (-?-)"});
     fillList(QV_Grid1_, 3, {"Arrow", "Bracket", "None"});
@@ -110,8 +133,7 @@ void frmDocument::formatimagegrid()
     QV_Grid3_->LoadRecord(true);
     setUpRecordGrid(QV_Grid3_, 6, 2);
     writeImageTitles();
-    QV_Grid3_->AutoColWidth();
-    QV_Grid3_->ColWidthAuto(5);
+    fitColumns(QV_Grid3_, 5);
     QV_Grid3_->LoadRecord(false);
 }
 
@@ -130,7 +152,7 @@ void frmDocument::fillwellframe()
         pipe->Cols(3);
         writeTitles(pipe, {kNumberColumn, "Top-" + depth, "Bottom-" + depth});
         pipe->AutoNumberRows(true);
-        pipe->AutoColWidth();
+        fitColumns(pipe);
     }
 
     QV_GridBackfill_->Clear();
@@ -139,12 +161,12 @@ void frmDocument::fillwellframe()
     QV_GridBackfill_->Cols(4);
     writeTitles(QV_GridBackfill_, {kNumberColumn, "Top-" + depth, "Bottom-" + depth, "Backfill   "});
     QV_GridBackfill_->AutoNumberRows(true);
-    QV_GridBackfill_->AutoColWidth();
+    fitColumns(QV_GridBackfill_);
     QV_GridBackfill_->ColType(3, eCombobox);
     fillList(QV_GridBackfill_, 3,
              {"None", "Sand", "Grout", "Bentonite (chips)", "Bentonite (powder)", "Bentonite plug", "Cuttings",
               "Concrete", "Gravel"});
-    QV_GridBackfill_->ColWidthAuto(3);
+    fillColumn(QV_GridBackfill_, 3);
 
     QV_GridLabels_->Clear();
     QV_GridLabels_->EditEnable(true);
@@ -152,12 +174,12 @@ void frmDocument::fillwellframe()
     QV_GridLabels_->Cols(5);
     writeTitles(QV_GridLabels_, {kNumberColumn, "Top-" + depth, "Points to  ", "Label", "Font Size"});
     QV_GridLabels_->AutoNumberRows(true);
-    QV_GridLabels_->AutoColWidth();
+    fitColumns(QV_GridLabels_);
     QV_GridLabels_->ColType(2, eCombobox);
     fillList(QV_GridLabels_, 2, {"Pipe 1", "Pipe 2", "Left Fill", "Center", "Right Fill", "Right Edge", "No Arrow"});
     QV_GridLabels_->ColType(4, eCombobox);
     fillList(QV_GridLabels_, 4, recordFontSizes());
-    QV_GridLabels_->ColWidthAuto(3);
+    fillColumn(QV_GridLabels_, 3);
 
     const QString caption = "(" + depth + ")";
     for (const char* name : {"lblDepthUnit(0)", "lblDepthUnit(1)", "lblCasingUnit(0)", "lblCasingUnit(1)",
@@ -170,8 +192,7 @@ void frmDocument::updatetemplate()
 {
     const UnitWords u = ownUnits();
     QV_Grid1_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
-    QV_Grid1_->AutoColWidth();
-    QV_Grid1_->ColWidthAuto(6);
+    fitColumns(QV_Grid1_, 6);
 
     // Layers keyed to a user material by its name go back to their slot.
     bool rekeyed = false;
@@ -197,18 +218,15 @@ void frmDocument::updatetemplate()
     for (int lab = 1; lab <= 7; ++lab)
         QV_Grid2_->TextMatrix(0, 6 + lab, labCaptions[lab] + QStringLiteral("  "));
     QV_Grid2_->TextMatrix(0, 14, QStringLiteral("Remarks  "));
-    QV_Grid2_->AutoColWidth();
-    QV_Grid2_->ColWidthAuto(14);
+    fitColumns(QV_Grid2_, 14);
 
     for (QV_Grid* grid : {qv_gridPipe_[0], qv_gridPipe_[1], QV_GridBackfill_}) {
         grid->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
         grid->TextMatrix(0, 2, "Bottom-" + u.inputDepthUnitShort);
-        grid->AutoColWidth();
+        fitColumns(grid, grid == QV_GridBackfill_ ? 3 : -1);
     }
-    QV_GridBackfill_->ColWidthAuto(3);
     QV_GridLabels_->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
-    QV_GridLabels_->AutoColWidth();
-    QV_GridLabels_->ColWidthAuto(3);
+    fitColumns(QV_GridLabels_, 3);
     QV_Grid1_->Row(0);
     if (rekeyed)
         modified(true);
@@ -258,8 +276,7 @@ void frmDocument::titleRecordGrids()
     writeLayerTitles(false);
     writeSampleTitles(false);
     writeImageTitles();
-    QV_Grid3_->AutoColWidth();
-    QV_Grid3_->ColWidthAuto(5);
+    fitColumns(QV_Grid3_, 5);
 }
 
 } // namespace stratik

@@ -184,15 +184,13 @@ void frmDocument::applyLayout()
     rects_ = std::move(outcome.rects);
     placeControls(rects_);
     DTPicker1_->raise();
-    QV_Grid2_->AutoColWidth();
-    QV_Grid3_->AutoColWidth();
-    QV_Grid1_->ColWidthAuto(6);
-    QV_Grid2_->ColWidthAuto(14);
-    QV_Grid3_->ColWidthAuto(3);
+    fillColumn(QV_Grid1_, 6);
+    fitColumns(QV_Grid2_, 14);
+    fitColumns(QV_Grid3_, 3);
     for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_Grid3_})
         grid->ScrollBars(ScrollBarBoth);
-    QV_GridBackfill_->ColWidthAuto(3);
-    QV_GridLabels_->ColWidthAuto(3);
+    fillColumn(QV_GridBackfill_, 3);
+    fillColumn(QV_GridLabels_, 3);
     for (int i = 1; i <= 18; ++i)
         inputvalue_[i]->lineEdit()->deselect();
     inResize_ = false;

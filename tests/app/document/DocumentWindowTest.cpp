@@ -40,6 +40,17 @@ QStringList titles(QV_Grid* grid)
 
 QString pad(const QString& text, int spaces) { return text + QString(spaces, u' '); }
 
+// The widths of the columns of the window's grids, in twips.
+QList<int> columnWidths(frmDocument& doc)
+{
+    QList<int> widths;
+    for (QV_Grid* grid : {doc.QV_Grid1(), doc.QV_Grid2(), doc.QV_Grid3(), doc.qv_gridPipe(0), doc.QV_GridBackfill(),
+                          doc.QV_GridLabels()})
+        for (int col = 0; col < grid->Cols(); ++col)
+            widths << grid->cell_width(col).toInt();
+    return widths;
+}
+
 } // namespace
 
 TEST_F(DocumentTest, EveryControlCarriesItsNameAndCaption)
@@ -247,6 +258,20 @@ TEST_F(DocumentTest, ChangingTheInputUnitsRewritesTextsAndTitlesAndBack)
     EXPECT_EQ(doc_->inputvalue(18)->currentText(), "140 lb hammer, 30 in drop, drilling");
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(3, 6), "Bottom of Boring at 30 feet");
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(0, 1), "Top (ft)");
+}
+
+TEST_F(DocumentTest, ColumnsFitTheHeadingsOfTheUnitsShown)
+{
+    const QList<int> feet = columnWidths(*doc_);
+    frmDocument::setComboText(doc_->comboInput(), "m/cm");
+    doc_->comboInput_Click();
+    const QList<int> metric = columnWidths(*doc_);
+    EXPECT_NE(metric, feet);
+    for (const char* shown : {"ft/in", "m/cm", "ft/in"}) {
+        frmDocument::setComboText(doc_->comboInput(), shown);
+        doc_->comboInput_Click();
+        EXPECT_EQ(columnWidths(*doc_), QString(shown) == "m/cm" ? metric : feet) << shown;
+    }
 }
 
 TEST_F(DocumentTest, ActivationAppliesUnitsWithoutRewritingOrMarking)

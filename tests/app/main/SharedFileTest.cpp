@@ -3,6 +3,8 @@
 // written over without asking, and a click on a log shows the file as it is now.
 #include "MainWindowFixture.h"
 
+#include "core/DocumentFile.h"
+#include "core/XmlNode.h"
 #include "main/DragList.h"
 #include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
@@ -38,6 +40,11 @@ protected:
         ASSERT_EQ(doc(), b_);
     }
 
+public:
+    frmDocument* a() const { return a_; }
+    frmDocument* b() const { return b_; }
+    using MainWindowTest::clickLog;
+
     void activate(frmDocument* doc)
     {
         for (QMdiSubWindow* w : main_->mdiArea()->subWindowList())
@@ -46,6 +53,7 @@ protected:
         ASSERT_EQ(stratik::activeDocument, doc);
     }
 
+protected:
     QString file_;
     frmDocument* a_ = nullptr;
     frmDocument* b_ = nullptr;
@@ -206,6 +214,100 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangedOnDiskCase{"Overwrite", Answer::Yes, {"L0", "L2-edited", "L2", "L3"}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The layer descriptions of the log labelled label, as the file on disk holds them.
+QStringList layersOf(const QString& file, const QString& label)
+{
+    DocumentFile::forgetLastDocument();
+    DocumentFile document;
+    QStringList layers;
+    if (!document.open(file))
+        return {"(unreadable)"};
+    for (int i = 0; i < document.count(); ++i)
+        if (const XmlNode log = document.dataset(i); log.attr("Label") == label)
+            for (const XmlNode& row : log.childWithTag("Soil_Layers").childrenWithTag("Data"))
+                layers << row.attr("Description");
+    return layers;
+}
+
+// A save writes the rows the window holds, whatever happened since its last save
+// (which the next save may take its unchanged sections from).
+struct SecondSaveCase {
+    const char* name;
+    std::function<void(SharedFileTest&, frmMain&, ui::ScriptedResponder&, const QString& file)> between;
+    QStringList layers;          // B's layers in the file after its second save
+};
+
+void PrintTo(const SecondSaveCase& c, std::ostream* os) { *os << c.name; }
+
+class SecondSave : public SharedFileTest, public ::testing::WithParamInterface<SecondSaveCase> {};
+
+TEST_P(SecondSave, WritesTheRowsTheWindowHolds)
+{
+    const SecondSaveCase& c = GetParam();
+    activate(b_);
+    type(4, "L2-first");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    c.between(*this, *main_, responder_, file_);
+    activate(b_);
+    type(4, "L2-second");
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(layersOf(file_, "L2-second"), c.layers);
+    EXPECT_EQ(layersOf(file_, "L3"), QStringList{"L3 layer"});
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SecondSave,
+    ::testing::Values(
+        SecondSaveCase{"NothingElse", [](SharedFileTest&, frmMain&, ui::ScriptedResponder&, const QString&) {},
+                       {"L2 layer"}},
+        SecondSaveCase{"LayerEdited",
+                       [](SharedFileTest& t, frmMain&, ui::ScriptedResponder&, const QString&) {
+                           t.b()->QV_Grid1()->TextMatrix(1, 6, "edited");
+                       },
+                       {"edited"}},
+        SecondSaveCase{"LayerAdded",
+                       [](SharedFileTest& t, frmMain&, ui::ScriptedResponder&, const QString&) {
+                           t.b()->QV_Grid1()->TextMatrix(2, 6, "added");
+                       },
+                       {"L2 layer", "added"}},
+        SecondSaveCase{"AnotherProgramRewroteTheLog",
+                       [](SharedFileTest&, frmMain&, ui::ScriptedResponder& r, const QString& file) {
+                           QThread::msleep(5);
+                           QFile f(file);
+                           ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                           f.write(documentWithLogs({"L1", "Z2", "L3"}));
+                           r.answerMessage(Answer::Yes);   // "File Changed": overwrite
+                       },
+                       {"L2 layer"}},
+        SecondSaveCase{"OtherWindowSaved",
+                       [](SharedFileTest& t, frmMain& main, ui::ScriptedResponder&, const QString&) {
+                           t.activate(t.a());
+                           t.a()->QV_Grid1()->TextMatrix(1, 6, "A's layer");
+                           ASSERT_TRUE(main.mnuFileSave_Click());
+                       },
+                       {"L2 layer"}},
+        SecondSaveCase{"OtherWindowSavedTheSameLog",
+                       [](SharedFileTest& t, frmMain& main, ui::ScriptedResponder&, const QString&) {
+                           t.activate(t.a());
+                           t.clickLog(2);
+                           t.a()->QV_Grid1()->TextMatrix(1, 6, "A's layer");
+                           ASSERT_TRUE(main.mnuFileSave_Click());
+                       },
+                       {"L2 layer"}},
+        SecondSaveCase{"LogsReordered",
+                       [](SharedFileTest& t, frmMain& main, ui::ScriptedResponder& r, const QString&) {
+                           t.activate(t.a());
+                           r.answerDialog([](QDialog& dialog) {
+                               auto& order = static_cast<frmOrderLogs&>(dialog);
+                               order.ccrpDL()->moveItem(1, 0);
+                               order.Command1()->click();
+                           });
+                           main.mnuOrderLogs_Click();
+                       },
+                       {"L2 layer"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Another program writes the file while a window shows its first log; a click
 // on the second log then shows that log as the file now holds it, or says why it
 // cannot and keeps showing the first.
@@ -218,6 +320,7 @@ struct OutsideWriteCase {
 };
 
 void PrintTo(const OutsideWriteCase& c, std::ostream* os) { *os << c.name; }
+
 
 // Rewrites the file in place (same inode, same size) as an editor would; a
 // modification time taken within the same clock tick would not move.
