@@ -50,13 +50,18 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
     QString line;
     double lineWidth = 0, lineSlack = 0;  // the line's width lies within lineWidth +- lineSlack
     bool lineWhole = false;               // the line must be measured whole
+    // The word as it joins a line (followed by a space while text remains), and the
+    // same after a space: reused from word to word, as a layout wraps many.
+    QString joined, spaced;
     const qsizetype n = text.size();
     for (qsizetype pos = 0; pos < n;) {
         const qsizetype space = text.indexOf(u' ', pos);
         const qsizetype wordEnd = space < 0 ? n : space, next = space < 0 ? n : space + 1;
         const QStringView word = QStringView(text).mid(pos, wordEnd - pos);
-        // The word as it joins a line: followed by a space while text remains.
-        const QString joined = next < n ? word.toString() + u' ' : word.toString();
+        joined.resize(0);
+        joined.append(word);
+        if (next < n)
+            joined.append(u' ');
         pos = next;
         const bool wordWhole = placeDependent(word);
         double width1 = 0, slack1 = 0;
@@ -65,7 +70,10 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
             width1 = surface.TextWidth(joined);
             known = true;
         } else if (!lineWhole && !wordWhole) {
-            width1 = lineWidth + surface.TextWidth(u' ' + joined) - spaceWidth;
+            spaced.resize(0);
+            spaced.append(u' ');
+            spaced.append(joined);
+            width1 = lineWidth + surface.TextWidth(spaced) - spaceWidth;
             slack1 = lineSlack + joinSlack;
             known = width1 + slack1 <= width || width1 - slack1 > width;
         }
@@ -89,15 +97,28 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
     return line;
 }
 
+// The lines text wraps into at width, none when it fits whole. Measuring a
+// description's height and printing it wrap the same text in the same font, so the
+// surface keeps the lines.
+QStringList wrappedLines(const draw::DrawingSurface& surface, const QString& text, double width)
+{
+    return surface.wrapped(text, width, [&] {
+        QStringList lines;
+        if (surface.TextWidth(text) <= width)
+            return lines;
+        QString last = wrapAtSpaces(surface, text, width, [&](const QString& line) { lines.append(line); });
+        lines.append(std::move(last));
+        return lines;
+    });
+}
+
 } // namespace
 
 int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std::optional<double> width)
 {
-    if (!width || surface.TextWidth(text) <= *width)
+    if (!width)
         return 1;
-    int lines = 1;
-    wrapAtSpaces(surface, text, *width, [&](const QString&) { ++lines; });
-    return lines;
+    return int(std::max<qsizetype>(1, wrappedLines(surface, text, *width).size()));
 }
 
 void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options, bool raiseAfter,
@@ -143,7 +164,8 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
     };
 
     reportingFailures(QString::fromLatin1(source), [&] {
-        if (!width || surface.TextWidth(text) <= *width) {
+        const QStringList wrapped = width ? wrappedLines(surface, text, *width) : QStringList();
+        if (wrapped.isEmpty()) {
             if (options.centre)
                 surface.setCurrentX(x0 - surface.TextWidth(text) / 2);
             if (!options.measureOnly)
@@ -154,10 +176,11 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
         }
         if (*width != 0 && options.p6 < 0 && options.p5 != 1234)
             surface.setCurrentY(surface.CurrentY() + surface.TextHeight(text) * (lines - 1.5) * options.p6);
-        printLine(wrapAtSpaces(surface, text, *width, [&](const QString& line) {
-            printLine(line);
+        for (qsizetype i = 0; i + 1 < wrapped.size(); ++i) {
+            printLine(wrapped[i]);
             surface.setCurrentX(x0);
-        }));
+        }
+        printLine(wrapped.back());
         if (options.maxLines == -1 && !options.measureOnly)
             surface.Print();
     });

@@ -218,19 +218,34 @@ const QFontMetricsF& DrawingSurface::metrics() const {
 void DrawingSurface::fontChanged() {
     font_.reset();
     metrics_.reset();
-    widths_ = nullptr;
+    measuredFont_ = nullptr;
+}
+
+MeasuredFont& DrawingSurface::measuredFont() const {
+    if (!measuredFont_) {
+        if (!measured_) measured_ = std::make_unique<MeasuredWidths>();
+        measuredFont_ = &measured_->of({fontName_, fontPx_, bold_, underline_});
+    }
+    return *measuredFont_;
 }
 
 double DrawingSurface::lineWidth(const QString& line) const {
-    if (!widths_) {
-        if (!measured_) measured_ = std::make_unique<MeasuredWidths>();
-        widths_ = &measured_->of({fontName_, fontPx_, bold_, underline_});
-    }
-    if (const auto known = widths_->constFind(line); known != widths_->constEnd()) return *known;
+    QHash<QString, double>& widths = measuredFont().widths;
+    if (const auto known = widths.constFind(line); known != widths.constEnd()) return *known;
     measuredCharacters_ += line.size();
     const double width = metrics().horizontalAdvance(line);
-    MeasuredWidths::keep(*widths_, line, width);
+    MeasuredWidths::keep(widths, line, width);
     return width;
+}
+
+QStringList DrawingSurface::wrapped(const QString& text, double width,
+                                    const std::function<QStringList()>& wrap) const {
+    const WrapKey key{text, width, scaleMode_};
+    QHash<WrapKey, QStringList>& known = measuredFont().wrapped;
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    QStringList lines = wrap();
+    MeasuredWidths::keep(known, key, lines);
+    return lines;
 }
 
 void DrawingSurface::setFontName(const QString& name) {

@@ -1,9 +1,11 @@
 #pragma once
 // The widths a surface has measured, by font: laying out a job measures the same
 // words, lines and paragraphs many times over (wrapping, fitting, cutting at the
-// page foot), at a few sizes it keeps returning to.
+// page foot), at a few sizes it keeps returning to. The lines a text wraps into
+// follow from those widths alone, so they are kept beside them.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -17,20 +19,38 @@ struct FontKey {
     bool operator==(const FontKey&) const = default;
 };
 
+// A text wrapped at a width given in a scale mode's units.
+struct WrapKey {
+    QString text;
+    double width = 0;
+    int scaleMode = 0;
+    bool operator==(const WrapKey&) const = default;
+};
+size_t qHash(const WrapKey& key, size_t seed = 0);
+
+// What was measured in one font.
+struct MeasuredFont {
+    QHash<QString, double> widths;  // text -> device pixels
+    QHash<WrapKey, QStringList> wrapped;
+};
+
 class MeasuredWidths {
 public:
-    using Table = QHash<QString, double>;  // text -> device pixels
-
-    // The widths measured in font: stays valid until the next call. Old fonts and
+    // What was measured in font: stays valid until the next call. Old fonts and
     // overfull tables are forgotten, so a long job keeps a bounded few.
-    Table& of(const FontKey& font);
-    // Records width for text in table, forgetting the table's older widths when it is full.
-    static void keep(Table& table, const QString& text, double width);
+    MeasuredFont& of(const FontKey& font);
+    // Records value for key in table, forgetting the table's older entries when it is full.
+    template <class Table, class Key, class Value>
+    static void keep(Table& table, const Key& key, const Value& value) {
+        if (table.size() >= kEntriesPerTable) table.clear();
+        table.insert(key, value);
+    }
 
 private:
+    static constexpr qsizetype kEntriesPerTable = 16384;
     struct Entry {
         FontKey font;
-        Table widths;
+        MeasuredFont measured;
     };
     std::vector<std::unique_ptr<Entry>> fonts_;  // most recently asked last
 };

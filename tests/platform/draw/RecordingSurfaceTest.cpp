@@ -8,6 +8,7 @@
 #include <QFontInfo>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -186,6 +187,55 @@ TEST(DrawingSurface, TextMeasuresAsNewAfterEveryFontChange) {
     s.setFontBold(true);
     s.TextWidth(texts[1]);
     EXPECT_EQ(s.measuredCharacters(), measured + texts[1].size());
+}
+
+// Wrapped lines are kept by font, width, scale mode and text: whatever changes one of
+// them wraps again, and going back finds what was wrapped before.
+TEST(RecordingSurface, KeepsWrappedLinesByFontWidthScaleModeAndText) {
+    RecordingSurface s(600);
+    s.setFontName(QStringLiteral("Arial"));
+    s.setFontSize(10);
+    int wraps = 0;
+    const auto wrap = [&](const QString& text, double width) {
+        return s.wrapped(text, width, [&] {
+            ++wraps;
+            return QStringList{text, QString::number(width), QString::number(s.FontSize())};
+        });
+    };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        double width;
+        const char* text;
+        bool wrapsAgain;
+    } steps[] = {
+        {"first", [] {}, 1000, "silty SAND", true},
+        {"nothing", [] {}, 1000, "silty SAND", false},
+        {"width", [] {}, 1200, "silty SAND", true},
+        {"text", [] {}, 1000, "silty CLAY", true},
+        {"size", [&] { s.setFontSize(12); }, 1000, "silty SAND", true},
+        {"bold", [&] { s.setFontBold(true); }, 1000, "silty SAND", true},
+        {"underline", [&] { s.setFontUnderline(true); }, 1000, "silty SAND", true},
+        {"name", [&] { s.setFontName(QStringLiteral("Courier New")); }, 1000, "silty SAND", true},
+        {"scale mode", [&] { s.setScaleMode(draw::kPixels); }, 1000, "silty SAND", true},
+        {"back to the first font and mode",
+         [&] {
+             s.setScaleMode(draw::kInches);
+             s.setFontName(QStringLiteral("Arial"));
+             s.setFontSize(10);
+             s.setFontBold(false);
+             s.setFontUnderline(false);
+         },
+         1000, "silty SAND", false},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        const int before = wraps;
+        const QStringList lines = wrap(QLatin1String(step.text), step.width);
+        EXPECT_EQ(wraps - before, step.wrapsAgain ? 1 : 0) << step.change;
+        EXPECT_EQ(lines, (QStringList{QLatin1String(step.text), QString::number(step.width), QString::number(s.FontSize())}))
+            << step.change;
+    }
 }
 
 TEST(FontMap, MapsTheStoredFontNamesToInstalledFonts) {

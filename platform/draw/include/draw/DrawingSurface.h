@@ -7,7 +7,9 @@
 #include <QPoint>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -19,6 +21,8 @@ class QPainter;
 namespace draw {
 
 class MeasuredWidths;
+struct MeasuredFont;
+
 
 inline constexpr int kTwips = 1;
 inline constexpr int kPixels = 3;
@@ -78,6 +82,10 @@ public:
     // Width of the widest line and height of all lines of text, in current units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
+    // The lines text wraps into at width (current units) in the current font: wrap
+    // computes them the first time, from this surface's widths alone; they are kept
+    // while the font's widths are.
+    QStringList wrapped(const QString& text, double width, const std::function<QStringList()>& wrap) const;
     // True when text printed on this page (with Print, each line from its first to its
     // last visible character, one line height tall) meets the rectangle's inside
     // (current units), so a label can look for a place where it covers no text.
@@ -174,6 +182,8 @@ private:
     const QFontMetricsF& metrics() const;
     // The font is set anew: built, measured and looked up again on first use.
     void fontChanged();
+    // What was measured in the current font.
+    MeasuredFont& measuredFont() const;
     // Width of one line in device pixels, each text measured once per font.
     double lineWidth(const QString& line) const;
     void report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px = {},
@@ -195,7 +205,7 @@ private:
     mutable std::unique_ptr<QFont> font_;  // built on first use after a font change
     mutable std::unique_ptr<QFontMetricsF> metrics_;
     mutable std::unique_ptr<MeasuredWidths> measured_;
-    mutable QHash<QString, double>* widths_ = nullptr;  // measured_'s table of the current font
+    mutable MeasuredFont* measuredFont_ = nullptr;  // measured_'s tables of the current font
 };
 
 }  // namespace draw
