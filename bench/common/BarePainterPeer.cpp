@@ -1,5 +1,6 @@
 #include "BarePainterPeer.h"
 
+#include <draw/DrawingSurface.h>
 #include <draw/FontMap.h>
 
 #include <QColor>
@@ -62,20 +63,6 @@ QColor colour(double value)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-Qt::BrushStyle brushStyle(int fillStyle)
-{
-    switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
-
 // The peer: every recorded call drawn with a bare QPainter. newPage ends a page.
 void replay(const std::vector<RecordedCall>& ops, QPainter& p, const std::function<void()>& newPage)
 {
@@ -108,7 +95,7 @@ void replay(const std::vector<RecordedCall>& ops, QPainter& p, const std::functi
             penDirty = false;
         }
         if (withBrush)
-            p.setBrush(QBrush(fill, brushStyle(fillStyle)));
+            p.setBrush(QBrush(fill, draw::brushStyle(fillStyle)));
     };
     bool pending = false;
     std::vector<QPointF> dots;

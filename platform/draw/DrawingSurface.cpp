@@ -69,19 +69,6 @@ Qt::PenStyle penStyle(int drawStyle, int width) {
     }
 }
 
-Qt::BrushStyle brushStyle(int fillStyle) {
-    switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
-
 // The pixels a round pen tip covers on an image, by where its centre falls within a
 // pixel (to a sixteenth of a pixel), as the raster engine draws the tip there.
 class DotShapes {
@@ -150,6 +137,19 @@ bool stampDots(QPainter& p, const std::vector<QPointF>& centres, const QPen& pen
 int sixteenthsOfDegree(double radians) { return int(std::lround(radians * 180.0 / std::numbers::pi * 16.0)); }
 
 }  // namespace
+
+Qt::BrushStyle brushStyle(int fillStyle) {
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
 
 DrawingSurface::DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode)
     : dpi_(dpi), pageWpx_(pageWidthInches * dpi), pageHpx_(pageHeightInches * dpi), scaleMode_(scaleMode),

@@ -3,7 +3,6 @@
 // the names the renderers call them by. Coordinates are in the current scale mode
 // (1 twips, 3 device pixels, 5 inches) with the origin at the page's top left and y
 // growing downwards; the device calls take device pixels.
-#include <QHash>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -23,13 +22,15 @@ namespace draw {
 class MeasuredWidths;
 struct MeasuredFont;
 
-
 inline constexpr int kTwips = 1;
 inline constexpr int kPixels = 3;
 inline constexpr int kInches = 5;
 
 inline constexpr int kFillSolid = 0;
 inline constexpr int kFillTransparent = 1;
+
+// The Qt brush a fill style paints with: 0 solid, 1 transparent, 2-7 hatches.
+Qt::BrushStyle brushStyle(int fillStyle);
 
 inline constexpr int kPolyAlternate = 1;
 inline constexpr int kPolyWinding = 2;
