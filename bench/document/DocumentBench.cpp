@@ -43,7 +43,7 @@ using namespace stratik;
 namespace {
 
 constexpr int kLogs = 200;
-int kRuns = 21;
+int runs = 21;  // paired repetitions of each timing; "document_bench 10 N" sets N
 
 void fillLog(frmDocument& doc, int log)
 {
@@ -120,7 +120,7 @@ bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
     if (!main.mnuFileOpen_Click() || main.tvLogs()->nodeCount() != logs)
         return false;
     std::vector<double> clicks;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const int log = 1 + (i * 37) % logs;
         clicks.push_back(elapsedMs([&] {
             main.tvLogs()->selectNode(log);
@@ -141,7 +141,7 @@ bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
     pugi::xml_node dataset = xml.document_element().first_child();
     pugi::xml_attribute label = dataset.attribute("Label") ? dataset.attribute("Label") : dataset.append_attribute("Label");
     std::vector<double> saves, peers, ratios;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         saves.push_back(elapsedMs([&] {
             activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(i));
             activeDocument->modified(true);
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     copyTemplates(home.path());
     const bool smallOnly = argc > 1 && std::string(argv[1]) == "10";
     if (smallOnly && argc > 2)
-        kRuns = std::max(1, std::atoi(argv[2]));
+        runs = std::max(1, std::atoi(argv[2]));
     const std::vector<int> sizes = smallOnly ? std::vector<int>{10} : std::vector<int>{10, kLogs};
     QStringList files;
     for (int logs : sizes) {
@@ -221,7 +221,7 @@ int main(int argc, char** argv)
         const Timing& t = timing[n];
         std::printf("%3d logs (%.2f MB): click on a log %6.2f ms; File > Save of one log %6.2f ms, "
                     "pugixml save + fsync %6.2f ms, paired ratio %.2f (medians of %d)\n",
-                    sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, kRuns);
+                    sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, runs);
     }
     if (sizes.size() == 2)
         std::printf("click on a log, %d logs against 10: ratio %.2f\n", kLogs, timing[1].click / timing[0].click);
