@@ -22,3 +22,16 @@ function(stratik_add_gtest name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
+
+# stratik_add_wm_test(<name> <target> [ENV VAR=value ...])
+# Runs a whole GoogleTest executable once on a private X server with the openbox
+# window manager (tests/wm/under-openbox.sh), for what only a real desktop shows:
+# where a window manager places dialogs, which window holds the keyboard focus.
+function(stratik_add_wm_test name target)
+  cmake_parse_arguments(T "" "" "ENV" ${ARGN})
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/wm/under-openbox.sh $<TARGET_FILE:${target}> --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+endfunction()

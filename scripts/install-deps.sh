@@ -12,6 +12,7 @@ packages=(
   poppler-utils unzip openssl python3
   libpugixml-dev libexpat1-dev libssl-dev
   clang
+  xvfb openbox xdotool x11-utils
 )
 missing=()
 for p in "${packages[@]}"; do

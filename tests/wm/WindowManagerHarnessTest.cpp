@@ -1,0 +1,22 @@
+// The desktop the window-manager tests run on: an X server whose manager frames,
+// places and focuses windows, unlike the offscreen platform of the other tests.
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(WindowManagerHarness, WindowsGetAFrameAndTheFocus)
+{
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QDialog dialog;
+    dialog.resize(300, 120);
+    auto* edit = new QLineEdit(&dialog);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+    // The manager's decoration makes the frame larger than the client area.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().height() > dialog.geometry().height(); }, 5000));
+    edit->setFocus();
+    QTest::keyClicks(edit, "ok");
+    EXPECT_EQ(edit->text(), QStringLiteral("ok"));
+}
