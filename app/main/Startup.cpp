@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace stratik {
 
 namespace {
@@ -59,11 +61,33 @@ QString commandLineFile(const QStringList& arguments)
     return QFileInfo(path).absoluteFilePath();
 }
 
+QString updaterRefusal(const QString& program)
+{
+    const auto othersMayWrite = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH));
+    };
+    const QFileInfo file(program);
+    if (othersMayWrite(file.absolutePath()))
+        return QStringLiteral("The updater was not started: its folder %1 can be changed by users other than its "
+                              "owner, so the program there may not be the updater.")
+            .arg(file.absolutePath());
+    if (othersMayWrite(file.absoluteFilePath()))
+        return QStringLiteral("The updater was not started: %1 can be changed by users other than its owner.")
+            .arg(file.absoluteFilePath());
+    return {};
+}
+
 bool startUpdater(bool withCheckSwitch)
 {
     const QFileInfo program(updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath);
     if (!program.isFile() || !program.isExecutable())
         return false;
+    const QString refusal = updaterRefusal(program.absoluteFilePath());
+    if (!refusal.isEmpty()) {
+        ui::messageBox(refusal, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
     QStringList args;
     if (withCheckSwitch)
         args << QStringLiteral("/n");

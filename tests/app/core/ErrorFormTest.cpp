@@ -176,6 +176,14 @@ TEST_F(Attachments, LogThenEachListedFileThatExists)
     EXPECT_EQ(stratik::reportAttachments(input(""), home.file("no Log.txt")), QStringList());
 }
 
+TEST_F(Attachments, ALinkInTheLogsPlaceIsNotMailed)
+{
+    const QString secret = home.write("private.key", "not for the maker");
+    QFile::remove(logPath);
+    ASSERT_TRUE(QFile::link(secret, logPath));
+    EXPECT_EQ(stratik::reportAttachments(input(document), logPath), QStringList({document}));
+}
+
 TEST_F(Attachments, UntickedBoxesAndContactModeSendLess)
 {
     stratik::ErrorReportInput noData = input(document + ";" + templ);
