@@ -10,6 +10,7 @@
 
 #include <draw/PrinterSettings.h>
 
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
@@ -64,6 +65,10 @@ TEST_F(CupsPrintTest, AJobGoesToTheDefaultPrinterOnItsPaperNamedAfterTheLog)
     ASSERT_EQ(size.size(), 2) << jobs[0].file.toStdString();
     EXPECT_NEAR(size[0].toDouble(), 595.3, 0.5);
     EXPECT_NEAR(size[1].toDouble(), 841.9, 0.5);
+    // What the queue received, kept for a person to look at.
+    const QString kept = outputFolder() + "/queued on A4.pdf";
+    QFile::remove(kept);
+    QFile::copy(jobs[0].file, kept);
     EXPECT_TRUE(cups_.jobs("Plotter").isEmpty());
 }
 
