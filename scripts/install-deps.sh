@@ -13,6 +13,7 @@ packages=(
   libpugixml-dev libexpat1-dev libssl-dev
   clang
   xvfb openbox xdotool x11-utils
+  libpng-dev libcups2-dev cups-daemon cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

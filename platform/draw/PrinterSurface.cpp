@@ -6,7 +6,11 @@
 
 #include <file/ReplaceFile.h>
 
+#include <cups/cups.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace draw {
 namespace {
@@ -23,6 +27,24 @@ double pageHeight(const PrinterSettings& s) {
     return h;
 }
 
+// Why the print service cannot be reached; empty when it answers.
+QString unreachableService() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) {
+        httpClose(http);
+        return {};
+    }
+    return QString::fromLocal8Bit(cupsServer()) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString unknownPrinterText(const QString& name) {
+    if (const QString why = unreachableService(); !why.isEmpty())
+        return QStringLiteral("The print service cannot be reached (%1), so nothing was sent to \"%2\".").arg(why, name);
+    return QStringLiteral("The printer \"%1\" is no longer installed, so nothing was sent to it. Choose another "
+                          "printer with Setup/Change under Printing Options.")
+        .arg(name);
+}
+
 // A finished PDF ends with "%%EOF" (and maybe a line end).
 bool endsWithPdfTrailer(const QString& path) {
     QFile file(path);
@@ -33,7 +55,7 @@ bool endsWithPdfTrailer(const QString& path) {
 
 }  // namespace
 
-PrinterSurface::PrinterSurface(const PrinterSettings& settings)
+PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& jobName)
     : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips),
       settings_(settings),
       printer_(QPrinter::HighResolution) {
@@ -41,8 +63,14 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings)
     printer_.setResolution(int(kDpi));
     printer_.setFullPage(true);
     printer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer_.setDocName(QStringLiteral("Stratik"));
-    if (settings.deviceName == QLatin1String(kPrintToPdf)) {
+    printer_.setDocName(jobName);
+    if (settings.deviceName != QLatin1String(kPrintToPdf)) {
+        // Qt quietly keeps another printer for a name it does not know.
+        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != settings.deviceName) {
+            failed_ = true;
+            error_ = unknownPrinterText(settings.deviceName);
+        }
+    } else {
         if (settings.pdfFileName.isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
@@ -96,8 +124,14 @@ void PrinterSurface::EndDoc() {
     if (!painter_.isActive()) return;
     const bool ended = painter_.end();
     if (partFile_.isEmpty()) {
-        if (!ended) error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
-        failed_ = failed_ || !ended;
+        // The printer engine does not say whether the service took the job; libcups
+        // keeps the answer to its last request, the job's.
+        if (!ended)
+            error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
+        else if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            error_ = QStringLiteral("The printer \"%1\" did not take the job: %2")
+                         .arg(settings_.deviceName, QString::fromUtf8(cupsLastErrorString()));
+        failed_ = failed_ || !error_.isEmpty();
         return;
     }
     // The PDF engine does not report a write that failed (a full disk): a file

@@ -226,4 +226,23 @@ TEST(Printers, PaperSizesInInches) {
     EXPECT_DOUBLE_EQ(w, 8.5);
 }
 
+TEST(Printers, PapersByNameAndTheirExactSize) {
+    const struct {
+        int paper;
+        const char* name;
+        double width, height;
+    } cases[] = {
+        {draw::kPaperLetter, "Letter", 8.5, 11},     {draw::kPaperA4, "A4", 210 / 25.4, 297 / 25.4},
+        {draw::kPaperA3, "A3", 297 / 25.4, 420 / 25.4}, {draw::kPaperTabloid, "Tabloid", 11, 17},
+        {77, "Letter", 8.5, 11},  // unknown: letter
+    };
+    for (const auto& c : cases) {
+        double w, h;
+        draw::paperInches(c.paper, draw::kPortrait, w, h);
+        EXPECT_DOUBLE_EQ(w, c.width) << c.paper;
+        EXPECT_DOUBLE_EQ(h, c.height) << c.paper;
+        EXPECT_EQ(draw::paperName(c.paper), c.name);
+    }
+}
+
 }  // namespace

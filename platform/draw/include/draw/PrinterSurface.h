@@ -14,7 +14,10 @@ class PrinterSurface : public DrawingSurface {
 public:
     static constexpr double kDpi = 600.0;
 
-    explicit PrinterSurface(const PrinterSettings& settings);
+    // jobName is what the printer's queue shows for the job. A printer the print
+    // service does not know (any more) is not replaced by another: the surface draws
+    // nothing and errorText() says so.
+    explicit PrinterSurface(const PrinterSettings& settings, const QString& jobName = QStringLiteral("Stratik"));
     ~PrinterSurface() override;
 
     const PrinterSettings& settings() const { return settings_; }
@@ -25,7 +28,9 @@ public:
     void NewPage() override;
     // Sends the job (for a PDF: renames the finished file over the target; when
     // the PDF could not be written whole the target stays as it was, the partial
-    // file goes and errorText() names the file and the reason).
+    // file goes and errorText() names the file and the reason). A job the print
+    // service refused (a queue that rejects jobs, a service that stopped) is named
+    // in errorText() with the service's reason.
     void EndDoc() override;
     // Gives the job up: nothing more is drawn or sent, and a PDF file is neither
     // written nor replaced (an older file stays as it was).
