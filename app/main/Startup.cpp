@@ -59,9 +59,14 @@ QString commandLineFile(const QStringList& arguments)
     return QFileInfo(path).absoluteFilePath();
 }
 
+QString updaterProgram()
+{
+    return updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath;
+}
+
 bool startUpdater(bool withCheckSwitch)
 {
-    const QFileInfo program(updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath);
+    const QFileInfo program(updaterProgram());
     if (!program.isFile() || !program.isExecutable())
         return false;
     QStringList args;

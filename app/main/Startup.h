@@ -25,6 +25,8 @@ QString commandLineFile(const QStringList& arguments);
 // separate arguments (withCheckSwitch false leaves "/n" out). False, and nothing
 // reported, when it is missing or cannot start.
 bool startUpdater(bool withCheckSwitch = true);
+// The updater program's path (updaterPath, or Upkeep in the program folder).
+QString updaterProgram();
 
 // The installer's temporary folder of this user: <cache folder>/stratik/install.
 QString installTempFolder();
