@@ -25,6 +25,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTabBar;
 class QV_Grid;
 class QV_PageView;
@@ -158,7 +159,12 @@ public:
     static void setCheckValue(QCheckBox* box, int value);
 
     // ---- event handlers (the user's actions; tests call them too) ----
+    // Another input system chosen: asks whether the log's numbers are to be converted
+    // into it or were typed in it (only when the two differ for this log; Cancel goes
+    // back to the system the log had), converts every depth, length and weight on
+    // Yes, then applies the units and re-titles the window.
     void comboInput_Click();
+    // Applies the window's units to the program's unit words and factors.
     void comboInput_Change();
     void comboOutput_Change();
     void cmbFontDefault_Click();
@@ -205,6 +211,8 @@ public:
 
     // The layout of the last resize (twips), by control name.
     const ControlRects& layout() const { return rects_; }
+    // The size the controls need; a window smaller than this scrolls them.
+    QSize sizeHint() const override { return leastSize_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -250,6 +258,12 @@ private:
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
     UnitWords ownUnits() const;
+    // Converts every depth and length cell and every quantity written in the log's
+    // texts from the system the log leaves into the other (toMetric: into meters and
+    // centimeters); with write false only tells whether anything would change.
+    bool convertUnits(bool toMetric, bool write);
+    // The unit captions beside the well inputs.
+    void titleWellUnits();
     void writeBackSpellCell();
     double labelWidthTwips(const QString& caption) const;
 
@@ -269,11 +283,15 @@ private:
     QString boundFile_;
     FileStamp boundStamp_;
     bool changeddata_ = false;
-    bool applyingUnits_ = false;
+    // The input system whose units the log's numbers are in (the last one applied).
+    QString appliedInput_;
     bool inResize_ = false;
     const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
     QString lastOffsetText_;
     ControlRects rects_;
+    QSize leastSize_;
+    QScrollArea* scroller_ = nullptr;
+    QWidget* canvas_ = nullptr;  // holds the controls, inside scroller_
     QPointer<RecordDialog> recordDialog_;
     QObject* headerKeys_ = nullptr;
     bool inCompositeDialog_ = false;

@@ -78,9 +78,14 @@ QString updaterRefusal(const QString& program)
     return {};
 }
 
+QString updaterProgram()
+{
+    return updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath;
+}
+
 bool startUpdater(bool withCheckSwitch)
 {
-    const QFileInfo program(updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath);
+    const QFileInfo program(updaterProgram());
     if (!program.isFile() || !program.isExecutable())
         return false;
     const QString refusal = updaterRefusal(program.absoluteFilePath());

@@ -31,6 +31,8 @@ QString updaterRefusal(const QString& program);
 // reported, when it is missing or cannot start; false after saying why when
 // updaterRefusal refuses it.
 bool startUpdater(bool withCheckSwitch = true);
+// The updater program's path (updaterPath, or Upkeep in the program folder).
+QString updaterProgram();
 
 // The installer's temporary folder of this user: <cache folder>/stratik/install.
 QString installTempFolder();

@@ -74,9 +74,9 @@ TEST_P(FormModes, SetCaptionsFramesAndTheIgnoreBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormModes,
-                         ::testing::Values(ModeCase{true, "stratik Error Handler", "Send Error Report",
+                         ::testing::Values(ModeCase{true, "Stratik Error Handler", "Send Error Report",
                                                     "Don't Send Error Report"},
-                                           ModeCase{false, "stratik - Contact Us", "Send Email", "Don't Send Email"}),
+                                           ModeCase{false, "Stratik - Contact Us", "Send Email", "Don't Send Email"}),
                          [](const auto& info) { return info.param.errorMode ? "Error" : "Contact"; });
 
 TEST(frmErrorHandler, OffersTheDataBoxOnlyWhenFilesAreListed)

@@ -88,7 +88,7 @@ TEST_F(ErrorLog, MessageNamesTheLineOnlyWhenOneWasReached)
     EXPECT_EQ(shownHeaders, QStringList({
         "stratik has encountered a serious error (5: Invalid procedure call at Stratik.general.printwrap, line 30)",
         "stratik has encountered a serious error (9: Subscript out of range at Stratik.logroutines.savexml)"}));
-    EXPECT_EQ(shownTitles, QStringList({"stratik Error Handler", "stratik Error Handler"}));
+    EXPECT_EQ(shownTitles, QStringList({"Stratik Error Handler", "Stratik Error Handler"}));
     EXPECT_TRUE(log().contains("Subscript out of range --- in Stratik.logroutines.savexml / 0\r\n"));
 }
 
@@ -145,7 +145,7 @@ TEST_F(ErrorLog, ContactRequestWritesItsEntryAndOpensTheContactForm)
     const QByteArray stamp = "3/7/26 - 2:05:09 PM --- ";
     EXPECT_EQ(log(), stamp + kSeparator + "\r\n" + stamp + "Contact request --- in Stratik.frmMain.mnuContact_Click / 0\r\n"
                          + stamp + kSeparator + "\r\n");
-    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_EQ(shownTitles, QStringList{"Stratik - Contact Us"});
     EXPECT_EQ(shownHeaders,
               QStringList{"For assistance about stratik, please fill out this form, or visit our website."});
     EXPECT_FALSE(ignoreBoxShown);
@@ -161,7 +161,7 @@ TEST_F(ErrorLog, ContactFormOpensDirectlyWithoutAnEntryEvenAfterIgnoring)
         click(form, "cmdDontSendError");
     });
     stratik::showContactForm("stratik");
-    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_EQ(shownTitles, QStringList{"Stratik - Contact Us"});
     EXPECT_FALSE(QFile::exists(home.file("Log.txt")));
 }
 

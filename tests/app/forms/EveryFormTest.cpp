@@ -39,13 +39,17 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace stratik;
 
@@ -324,6 +328,63 @@ TEST_F(EveryFormTest, FitPageCentresThePageInAWideWindow)
     const int area = preview->width() - preview->findChild<QWidget*>("VScroll1")->width();
     ASSERT_LT(page->width(), area) << "a wide window";
     EXPECT_NEAR(page->x(), (area - page->width()) / 2, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Scrolls area so that widget shows whole where it can.
+void scrollTo(QScrollArea* area, const QWidget* widget)
+{
+    const QRect r(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+    for (auto [bar, from, to, room] : {std::tuple{area->horizontalScrollBar(), r.left(), r.right(), area->viewport()->width()},
+                                       std::tuple{area->verticalScrollBar(), r.top(), r.bottom(), area->viewport()->height()}})
+        if (from < bar->value() || to >= bar->value() + room)
+            bar->setValue(std::min(from, to + 1 - room));
+}
+
+// Tiled side by side on the 1366 x 768 screen, each document window shows every input
+// whole: laid out narrow, or scrolled to it.
+TEST_F(EveryFormTest, DocumentWindowsTiledVerticallyShowEveryInput)
+{
+    main_->LoadNewDoc();
+    main_->mnuWindowArrange(2);
+    QTest::qWait(50);
+    const QList<QMdiSubWindow*> windows = main_->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow* window : windows) {
+        auto* doc = qobject_cast<frmDocument*>(window->widget());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(main_->mdiArea()->viewport()->rect().contains(window->geometry()));
+        keepPicture(window, "tiled " + doc->Caption().section('/', -1));
+        // A window below the long captions' width shows the short ones.
+        EXPECT_EQ(doc->findChild<QLabel*>("lblFigure")->text(), "Fig");
+        EXPECT_EQ(doc->findChild<QLabel*>("lblInputUnits")->text(), "In:");
+        auto* scroll = doc->findChild<QScrollArea*>("documentScroll");
+        ASSERT_NE(scroll, nullptr);
+        // The part of the window that shows the controls lies inside its frame.
+        EXPECT_TRUE(window->rect().contains(QRect(scroll->viewport()->mapTo(window, QPoint(0, 0)), scroll->viewport()->size())));
+        for (int tab = 0; tab < doc->TabStrip1()->count(); ++tab) {
+            doc->TabStrip1()->setCurrentIndex(tab);
+            QTest::qWait(20);
+            for (QWidget* input : doc->findChildren<QWidget*>()) {
+                const bool judged = qobject_cast<QComboBox*>(input) || qobject_cast<QCheckBox*>(input) ||
+                                    qobject_cast<QLabel*>(input) ||
+                                    (qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input->parentWidget()));
+                // A control wider than the window (the note above the tabs) scrolls by nature.
+                if (!judged || !input->isVisibleTo(doc) || input->objectName().isEmpty() ||
+                    input->objectName().startsWith("qt_") || !scroll->widget()->isAncestorOf(input) ||
+                    input->width() > scroll->viewport()->width())
+                    continue;
+                scrollTo(scroll, input);
+                const QRect at(input->mapTo(scroll->viewport(), QPoint(0, 0)), input->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+                    << input->objectName().toStdString() << " cannot be seen whole on tab " << tab;
+            }
+        }
+        doc->TabStrip1()->setCurrentIndex(0);
+    }
 }
 
 } // namespace
