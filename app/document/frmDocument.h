@@ -32,7 +32,7 @@ class QV_PageView;
 namespace stratik {
 
 class RecordDialog;
-class frmSpellCheck;
+class SpellSession;
 
 class frmDocument : public QWidget, public RecordRows {
     Q_OBJECT
@@ -107,11 +107,12 @@ public:
     void setHeaderCaption(int index, const QString& caption);
 
     // ---- spell check (frmDocumentSpell.cpp) ----
-    // Checks the log's texts through the spell-check dialog: the visible header
-    // inputs, the layer descriptions, the sample remarks and the well labels, each
-    // cell in the overlay combo cmbSpell. Corrections are written back and mark the
-    // log modified. Returns when all is checked, the user stops, or the check is
-    // ended by endSpellCheck; a dictionary that cannot be read is reported.
+    // Starts the check of the log's texts through the spell-check dialog, modal to
+    // this window: the visible header inputs, the layer descriptions, the sample
+    // remarks and the well labels, each cell shown in the overlay combo cmbSpell.
+    // Corrections go into the log at once and mark it modified. Returns at once;
+    // the check runs until all is checked, the user stops, or endSpellCheck. A
+    // dictionary that cannot be read is reported.
     void checkspelling();
     // True while a check of this window runs.
     bool spellChecking() const;
@@ -250,7 +251,6 @@ private:
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
     UnitWords ownUnits() const;
-    void writeBackSpellCell();
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
@@ -312,17 +312,9 @@ private:
     QFrame* frameWell_ = nullptr;
     QV_PageView* QV_PageView1_ = nullptr;
 
-    // The running spell check: its dialog, the grid cell in cmbSpell, and whether
-    // it was ended from outside.
-    struct SpellCell {
-        QV_Grid* grid = nullptr;
-        int row = -1;
-        int col = -1;
-        QString text;  // what the cell held when last read or written
-    };
-    QPointer<frmSpellCheck> spellDialog_;
-    SpellCell spellCell_;
-    bool spellEnded_ = false;
+    // The running spell check, and the tab it returns to.
+    QPointer<SpellSession> spell_;
+    int spellTabBefore_ = 0;
 };
 
 // The document window the commands act on, and the one last loaded or activated;
