@@ -191,6 +191,8 @@ public:
     void QV_Grid3_MouseUp(int button);
     void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
+    // Says that what was typed into a backfill cell begins no entry of its list.
+    void backfillTextRefused(const QString& typed);
     // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
     // holding what is not a depth.
     void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
