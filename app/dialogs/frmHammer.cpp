@@ -31,6 +31,9 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     cmbHammerData_->setEditable(true);
     cmbHammerData_->setInsertPolicy(QComboBox::NoInsert);
     fillPickList(cmbHammerData_, hammerTypeList, QString());
+    // Wide enough for the types it offers, "rope & cathead" among them.
+    cmbHammerData_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbHammerData_->setMinimumContentsLength(int(QStringLiteral("rope & cathead").size()));
     txtHammer_ = make<QLineEdit>(this, QStringLiteral("txtHammer"));
     txtHammer_->setEnabled(false);
     auto* group = new QButtonGroup(this);
