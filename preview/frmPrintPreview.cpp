@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -77,6 +78,9 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
+    // Esc closes the window, as its close box does (wherever the focus is in it).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    escape->setContext(Qt::WindowShortcut);
 
     picture_ = new PagePicture(this);
     picture_->setObjectName(QStringLiteral("Picture1"));

@@ -33,7 +33,7 @@ class QV_PageView;
 namespace stratik {
 
 class RecordDialog;
-class frmSpellCheck;
+class SpellSession;
 
 class frmDocument : public QWidget, public RecordRows {
     Q_OBJECT
@@ -108,11 +108,12 @@ public:
     void setHeaderCaption(int index, const QString& caption);
 
     // ---- spell check (frmDocumentSpell.cpp) ----
-    // Checks the log's texts through the spell-check dialog: the visible header
-    // inputs, the layer descriptions, the sample remarks and the well labels, each
-    // cell in the overlay combo cmbSpell. Corrections are written back and mark the
-    // log modified. Returns when all is checked, the user stops, or the check is
-    // ended by endSpellCheck; a dictionary that cannot be read is reported.
+    // Starts the check of the log's texts through the spell-check dialog, modal to
+    // this window: the visible header inputs, the layer descriptions, the sample
+    // remarks and the well labels, each cell shown in the overlay combo cmbSpell.
+    // Corrections go into the log at once and mark it modified. Returns at once;
+    // the check runs until all is checked, the user stops, or endSpellCheck. A
+    // dictionary that cannot be read is reported.
     void checkspelling();
     // True while a check of this window runs.
     bool spellChecking() const;
@@ -196,6 +197,8 @@ public:
     void QV_Grid3_MouseUp(int button);
     void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
+    // Says that what was typed into a backfill cell begins no entry of its list.
+    void backfillTextRefused(const QString& typed);
     // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
     // holding what is not a depth.
     void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
@@ -264,7 +267,6 @@ private:
     bool convertUnits(bool toMetric, bool write);
     // The unit captions beside the well inputs.
     void titleWellUnits();
-    void writeBackSpellCell();
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
@@ -330,17 +332,9 @@ private:
     QFrame* frameWell_ = nullptr;
     QV_PageView* QV_PageView1_ = nullptr;
 
-    // The running spell check: its dialog, the grid cell in cmbSpell, and whether
-    // it was ended from outside.
-    struct SpellCell {
-        QV_Grid* grid = nullptr;
-        int row = -1;
-        int col = -1;
-        QString text;  // what the cell held when last read or written
-    };
-    QPointer<frmSpellCheck> spellDialog_;
-    SpellCell spellCell_;
-    bool spellEnded_ = false;
+    // The running spell check, and the tab it returns to.
+    QPointer<SpellSession> spell_;
+    int spellTabBefore_ = 0;
 };
 
 // The document window the commands act on, and the one last loaded or activated;

@@ -45,6 +45,13 @@ void frmDocument::TabStrip1_Click()
         page->setVisible(page == shown);
 }
 
+void frmDocument::backfillTextRefused(const QString& typed)
+{
+    ui::messageBox(QStringLiteral("\"") + typed +
+                       QStringLiteral("\" begins no entry of the Backfill list: choose one of its entries."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Backfill"));
+}
+
 void frmDocument::checkPipe_Click(int index)
 {
     const bool show = checkPipe_[index]->checkState() != Qt::Unchecked;

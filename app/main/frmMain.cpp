@@ -161,7 +161,7 @@ void frmMain::buildPane()
     Picture1_->setFixedWidth(twipsToPixels(std::max(kPaneMinWidth, need)));
 
     connect(tvLogs_, &IndexedTree::MouseUp, this, [this](int button, int, QPoint pos) { tvLogs_MouseUp(button, pos.y()); });
-    connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvtemplates_Click);
+    connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvTemplates_UserClick);
     connect(tvTemplates_, &IndexedTree::MouseUp, this,
             [this](int button, int shift, QPoint) { tvTemplates_MouseUp(button, shift); });
 }

@@ -88,13 +88,29 @@ void frmMain::tvtemplates_Click()
     const QString name = currentTemplateName();
     if (applied && !name.isEmpty())
         applyTemplate(name);
+    appliedTemplate_ = currentTemplateName();
+}
+
+void frmMain::tvTemplates_UserClick()
+{
+    // The log is saved with the template chosen: choosing another changes the log.
+    const QString before = appliedTemplate_;
+    tvtemplates_Click();
+    if (activeDocument && !appliedTemplate_.isEmpty() && appliedTemplate_ != before)
+        activeDocument->modified(true);
 }
 
 void frmMain::tvTemplates_MouseUp(int button, int shift)
 {
-    clickedTemplate();
+    if (button != 2)
+        return;  // a left click is tvTemplates_UserClick
+    // A right click only opens the menu: the template applied stays the current one.
+    if (const int k = int(templateNodeTexts().indexOf(appliedTemplate_)); k >= kFirstTemplateNode - 1)
+        tvTemplates_->selectNode(k + 1);
+    else
+        clickedTemplate();
     const int k = tvTemplates_->selectedIndex();
-    if (tvTemplates_->nodeText(k).isEmpty() || button != 2)
+    if (tvTemplates_->nodeText(k).isEmpty())
         return;
     if (shift == 7) {
         templateEditing = !templateEditing;

@@ -269,7 +269,7 @@ TEST_F(TypedTextsTest, DepthsThatAreNoNumbersKeepTheDialogOnTheRow)
         responder_.answerMessage(ui::Answer::Ok);
         press(d, "cmdDone");
         EXPECT_TRUE(d.isVisible());
-        retype(child<QLineEdit>(d, "txtLength"), "18");
+        retype(child<QLineEdit>(d, "txtLength"), " 18 ");  // stored trimmed, as a top is
         press(d, "cmdDone");
     });
     EXPECT_EQ(responder_.messageTexts().last(),

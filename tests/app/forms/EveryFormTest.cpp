@@ -225,8 +225,9 @@ TEST_F(EveryFormTest, BoxesShowTheWholeTextsTheyAreMeantFor)
         }
         const int before = d.findChild<QLineEdit*>("txtBlows")->width();
         d.resize(d.width() + 200, d.height());
-        QTest::qWait(20);
-        EXPECT_GT(d.findChild<QLineEdit*>("txtBlows")->width(), before) << "the boxes grow with the dialog";
+        // A window manager resizes the window in its own time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.findChild<QLineEdit*>("txtBlows")->width() > before; }, 3000))
+            << "the boxes grow with the dialog";
     });
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
     QTest::qWait(20);
@@ -241,6 +242,7 @@ TEST_F(EveryFormTest, BoxesShowTheWholeTextsTheyAreMeantFor)
     // Modify Header Text: the focus in the box the user edits; reference boxes look read-only.
     responder_.answerDialog([](QDialog& d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == d.findChild<QLineEdit*>("txtScreen"); }, 3000);
         EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("txtScreen"));
         for (const char* name : {"txtScreenDefault", "txtPrintedDefault", "txtLabelWidthDefault"}) {
             auto* box = d.findChild<QLineEdit*>(name);
@@ -285,7 +287,13 @@ QList<QRect> buttonPlaces(QDialog& d, const QStringList& names)
 
 TEST_F(EveryFormTest, ButtonsStayWhereTheyAreWhileOptionsAreShownAndHidden)
 {
-    responder_.answerDialog([](QDialog& d) {
+    // Measured once a window manager has placed the dialog.
+    const auto placed = [](QDialog& d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::qWait(200);
+    };
+    responder_.answerDialog([&](QDialog& d) {
+        placed(d);
         const QStringList buttons{"CmdPrint", "cmdPreview", "CmdCancel", "cmdPrinterSetup"};
         const QList<QRect> before = buttonPlaces(d, buttons);
         const QSize size = d.size();
@@ -301,7 +309,8 @@ TEST_F(EveryFormTest, ButtonsStayWhereTheyAreWhileOptionsAreShownAndHidden)
     PrintDialogForm options(main_.get());
     options.returnval(1, false, "Key to Log of Boring", "1");
 
-    responder_.answerDialog([](QDialog& d) {
+    responder_.answerDialog([&](QDialog& d) {
+        placed(d);
         const QStringList buttons{"cmdOK", "cmdCancel"};
         const QList<QRect> before = buttonPlaces(d, buttons);
         const QSize size = d.size();
