@@ -1,6 +1,6 @@
-// Well-formed XML keeps its meaning through LoadXml or LoadXmlFile and SaveXml,
-// and the setters refuse what the writer could not write back as it was given:
-// hand-made cases, and every XML file of the installed packages under /usr/share.
+// Well-formed XML keeps its meaning through LoadXml and SaveXml, and the setters
+// refuse what the writer could not write back as it was given: hand-made cases.
+// (Every XML file under /usr/share: UsrShareCorpusTest.cpp.)
 #include "CanonicalMeaning.h"
 #include "ComClient.h"
 
@@ -203,64 +203,4 @@ TEST_F(MeaningKept, AFormerRootMovedUnderANodeDropsItsDeclarationAndProlog)
     moved->get_Encoding(&encoding);
     EXPECT_EQ(take(encoding), "");
     EXPECT_EQ(xmlOf(moved.get()), "<a>x</a>\n");
-}
-
-// Every XML file of the installed packages that libxml2 accepts: loaded with
-// LoadXmlFile and written with SaveXml, it keeps its canonical meaning under the
-// documented rules (CanonicalMeaning.h). Files over 1 MiB are left out and at most
-// 4000 files are read (in path order), so the run stays short under the sanitizers.
-TEST_F(MeaningKept, XmlFilesUnderUsrShare)
-{
-    const std::set<std::string> extensions = {".xml", ".svg", ".xsl", ".xslt", ".xsd", ".rng", ".ui", ".xhtml"};
-    constexpr std::uintmax_t kMaxSize = 1u << 20;
-    constexpr size_t kMaxFiles = 4000;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it("/usr/share", fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        if (!extensions.count(it->path().extension().string())) continue;
-        if (it->file_size(ec) > kMaxSize || ec) continue;
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.size() > kMaxFiles) files.resize(kMaxFiles);
-    if (files.empty()) GTEST_SKIP() << "no XML files under /usr/share";
-
-    std::ofstream report(fs::path(STRATIK_BIN_DIR).parent_path() / "tests" / "usr-share-xml-meaning.txt");
-    int kept = 0, refused = 0, notXml = 0;
-    std::vector<std::string> changed;
-    const std::string out = (dir_ / "out.xml").string();
-    for (const fs::path& file : files) {
-        const std::optional<std::string> before = canonicalMeaning(file.string());
-        if (!before) {
-            ++notXml;
-            report << file.string() << ": not accepted by libxml2\n";
-            continue;
-        }
-        Node node = newNode();
-        LONG ok = 0;
-        ASSERT_EQ(node->LoadXmlFile(Bstr(file.string()), &ok), S_OK) << file;
-        if (!ok) {
-            // Refused (a UTF-16 file, a character its charset cannot hold): nothing is
-            // written back, so nothing changes meaning.
-            ++refused;
-            report << file.string() << ": refused by LoadXmlFile\n";
-            continue;
-        }
-        ASSERT_EQ(node->SaveXml(Bstr(out)), S_OK) << file;
-        // Read as if it stood in place of the file, so external entities resolve alike.
-        const std::optional<std::string> after = canonicalMeaning(out, file.string());
-        const std::string difference = after ? meaningDifference(*before, *after) : "libxml2 refuses what was written";
-        if (difference.empty()) {
-            ++kept;
-            report << file.string() << ": kept\n";
-            continue;
-        }
-        changed.push_back(file.string() + ": " + difference);
-        report << changed.back() << "\n";
-    }
-    std::cout << files.size() << " files: " << kept << " kept their meaning, " << changed.size() << " changed, "
-              << refused << " refused, " << notXml << " not XML to libxml2\n";
-    for (const std::string& line : changed) ADD_FAILURE() << line;
 }
