@@ -238,6 +238,7 @@ void XmlParser::readText()
     // An empty run adds nothing: a space for it would grow a CDATA content, whose
     // ends are never trimmed, by one space per child at every load.
     if (n == 0) return;
+    current_->spaceFromReferences_ = true;
     if (current_->hasContent()) {
         StringBuffer& content = current_->contentBuffer();
         content.appendChar(' ');
@@ -289,6 +290,7 @@ void XmlParser::readCharacterData(const char* from)
     if (!content.isEmpty()) content.appendChar(' ');
     content.appendBytes(run.data(), static_cast<int>(run.size()));
     current_->cdata = true;
+    current_->spaceFromReferences_ = true;
 }
 
 bool XmlParser::readBang()

@@ -165,9 +165,11 @@ void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out, const Decl
         return;
     }
     int lead = 0;
-    while (lead < size && isSpace(all[lead])) ++lead;
     int trail = 0;
-    while (trail < size - lead && isSpace(all[size - 1 - trail])) ++trail;
+    if (node->spaceFromReferences_) {
+        while (lead < size && isSpace(all[lead])) ++lead;
+        while (trail < size - lead && isSpace(all[size - 1 - trail])) ++trail;
+    }
     writeSpaceReferences(all, all + lead, out);
     const char* text = all + lead;
     const int n = size - lead - trail;

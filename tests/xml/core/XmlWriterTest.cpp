@@ -80,8 +80,8 @@ TEST(XmlWriter, LongContentBreaksAfterColumn80)
     EXPECT_EQ(first, 85u); // space at index 84 ("wxyz " * 17), then the line feed
     size_t second = written.find('\n', first + 1);
     EXPECT_EQ(second - first - 1, 85u);
-    // White space at the end of the content is written as references, never broken.
-    EXPECT_EQ(contentWritten(std::string(85, 'a') + "  "), std::string(85, 'a') + "&#32;&#32;");
+    // The content ends at a break: the trailing run of spaces is dropped.
+    EXPECT_EQ(contentWritten(std::string(85, 'a') + "     "), std::string(85, 'a') + " \n");
     // A line feed examined above 80 is written as it is, with the blanks after it dropped.
     EXPECT_EQ(contentWritten(std::string(82, 'a') + "\n  \n b"), std::string(82, 'a') + "\nb");
     // Escapes count as one byte.

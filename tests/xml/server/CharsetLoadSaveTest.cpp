@@ -188,7 +188,7 @@ TEST(ValidatingLoad, BuildsTheTreeFromTheDocumentElement) {
   ASSERT_EQ(node->LoadXml(Bstr("<?xml version=\"1.0\"?><a k=\" v \"> x <b/> y <!--n--><![CDATA[ <z> ]]></a>"), &ok),
             S_OK);
   EXPECT_EQ(ok, 1);
-  EXPECT_EQ(xmlOf(node.get()), "<a k=\"v\">xy &lt;z&gt;&#32;<b></b>\n<#comment>n</#comment>\n</a>\n");
+  EXPECT_EQ(xmlOf(node.get()), "<a k=\"v\">xy &lt;z&gt; <b></b>\n<#comment>n</#comment>\n</a>\n");
 }
 
 TEST(ValidatingLoad, RefusedTextFailsWithTheReasonAndKeepsTheTree) {

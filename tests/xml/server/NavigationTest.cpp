@@ -126,7 +126,7 @@ TEST(NewChildren, TagsAreTrimmedAndSpacesReplaced)
     EXPECT_EQ(n, 2);
     again->put_Content(Bstr(u"same"));
     EXPECT_EQ(contentOf(found.get()), "same");
-    EXPECT_EQ(xmlOf(node.get()), "<unnamed><a_b_c>&#32;body&#32;</a_b_c>\n<x>same</x>\n</unnamed>\n");
+    EXPECT_EQ(xmlOf(node.get()), "<unnamed><a_b_c> body </a_b_c>\n<x>same</x>\n</unnamed>\n");
     // FindOrAddNewChild keeps an inner space, so it cannot make such a child: it
     // would read back as an element "x" with an attribute "y".
     EXPECT_EQ(node->FindOrAddNewChild(Bstr(u" x y "), found.out()), E_FAIL);

@@ -191,11 +191,15 @@ TEST_F(WrittenAlike, WhiteSpaceFromReferencesSurvivesTheSecondRound)
         {"white space inside stays as it is", "<a>x&#10;&#9;y</a>", "<a>x\n\ty</a>\n"},
     };
     for (const Document& d : documents) expectWrittenAlike(d);
-    // Set through the interface, such a text is written the same way.
-    Node node = loadNode("<a/>");
-    ASSERT_EQ(node->put_Content(Bstr(u"  two  ")), S_OK);
-    EXPECT_EQ(xmlOf(node.get()), "<a>&#32;&#32;two&#32;&#32;</a>\n");
-    EXPECT_EQ(contentOf(loadNode(xmlOf(node.get())).get()), "  two  ");
+    // Moved with its node's data, it stays so.
+    Node moved = loadNode("<r><a>&#9;x</a><b/></r>");
+    ASSERT_EQ(child(moved.get(), 0)->SwapNode(child(moved.get(), 1).get()), S_OK);
+    EXPECT_EQ(xmlOf(moved.get()), "<r><b></b>\n<a>&#9;x</a>\n</r>\n");
+    // A text set whole through the interface is written as it is, as it always
+    // was: a reader trims it, which stored files rely on (pick lists between line breaks).
+    Node node = loadNode("<a>&#9;x</a>");
+    ASSERT_EQ(node->put_Content(Bstr(u"\r\ntwo\r\n")), S_OK);
+    EXPECT_EQ(xmlOf(node.get()), "<a>\r\ntwo\r\n</a>\n");
 }
 
 // A BSTR of exactly these units.
