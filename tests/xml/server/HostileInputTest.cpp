@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A BSTR of exactly these units, NULs included.
-struct WideBstr {
-    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
-    ~WideBstr() { SysFreeString(b); }
-    BSTR b;
-};
-
 class HostileInput : public TempFolderTest {
 protected:
     HostileInput() : TempFolderTest("norvane_hostile_") {}

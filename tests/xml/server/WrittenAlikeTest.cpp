@@ -93,6 +93,36 @@ protected:
     }
 };
 
+TEST_F(WrittenAlike, HandMadeDocuments)
+{
+    const Document documents[] = {
+        {"character references in content and values", "<r a=\"&#65;&#x20;&#9;&apos;\">&#65;&#x42;&#10;C&apos;&#xe9;</r>",
+         "<r a=\"A \t'\">AB\nC'\xC3\xA9</r>\n"},
+        {"one pass: an escaped ampersand before '#' stays text", "<r a=\"&amp;#65;\">&amp;#65; &amp;lt;</r>",
+         "<r a=\"&amp;#65;\">&amp;#65; &amp;lt;</r>\n"},
+        {"a reference in the declared single-byte charset",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"&#233;\">&#8364;</r>",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r a=\"\xE9\">\x80</r>\n"},
+        {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>&#8364;</r>",
+         nullptr},
+        {"a reference to NUL", "<r>&#0;</r>", nullptr},
+        {"a reference to a surrogate", "<r a=\"&#xD800;\"/>", nullptr},
+        {"a reference beyond Unicode", "<r>&#x110000;</r>", nullptr},
+        {"quoted values holding '>'", "<r a=\"1>2\" b='x>y'>t</r>", "<r a=\"1&gt;2\" b=\"x&gt;y\">t</r>\n"},
+        {"text before and after a CDATA section", "<r>a &amp; <![CDATA[<b>]]> c</r>", "<r><![CDATA[a & <b> c]]></r>\n"},
+        {"white space between two CDATA sections", "<r><![CDATA[x]]> <![CDATA[y]]></r>", "<r><![CDATA[x y]]></r>\n"},
+        {"a DOCTYPE with '>' in literals and comments",
+         "<!DOCTYPE r [<!ENTITY g \">\"><!-- a > b --><!ATTLIST r a CDATA 'x>y'>]><r>t</r>",
+         "<!DOCTYPE r [<!ENTITY g \">\"><!-- a > b --><!ATTLIST r a CDATA 'x>y'>]>\n\n<r>t</r>\n"},
+        {"declared entities written back as references",
+         "<!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"&e;\">x &e; &lt;</r>",
+         "<!DOCTYPE r [<!ENTITY e \"v\">]>\n\n<r a=\"&e;\">x &e; &lt;</r>\n"},
+        {"processing instructions inside and after the root", "<?a x?><r><?b y?>t</r><?c z?>",
+         "<?a x?>\n\n<r>t</r>\n"},
+    };
+    for (const Document& d : documents) expectWrittenAlike(d);
+}
+
 TEST_F(WrittenAlike, OnlyRealGeneralEntityDeclarationsKeepReferences)
 {
     const Document documents[] = {
@@ -201,13 +231,6 @@ TEST_F(WrittenAlike, WhiteSpaceFromReferencesSurvivesTheSecondRound)
     ASSERT_EQ(node->put_Content(Bstr(u"\r\ntwo\r\n")), S_OK);
     EXPECT_EQ(xmlOf(node.get()), "<a>\r\ntwo\r\n</a>\n");
 }
-
-// A BSTR of exactly these units.
-struct WideBstr {
-    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
-    ~WideBstr() { SysFreeString(b); }
-    BSTR b;
-};
 
 TEST_F(WrittenAlike, SettersRefuseWhatNoReaderTakes)
 {
