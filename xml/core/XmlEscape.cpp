@@ -128,6 +128,16 @@ const char* pastName(const char* p, const char* end)
     return p;
 }
 
+// Whether an entity's literal value puts a '<' in its text (a reference to an
+// entity that does may not stand in an attribute value).
+bool holdsLessThan(const char* p, const char* end)
+{
+    const std::string_view value(p, static_cast<size_t>(end - p));
+    for (std::string_view form : {"<", "&#60;", "&#x3C;", "&#x3c;"})
+        if (value.find(form) != std::string_view::npos) return true;
+    return false;
+}
+
 bool isPredefined(std::string_view name)
 {
     return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
@@ -171,11 +181,10 @@ void DeclaredEntities::addFrom(const char* p, const char* end)
                 const std::string_view entity(name, static_cast<size_t>(p - name));
                 p = pastSpace(p, end);
                 Use use = Use::Content; // an external parsed entity
-
                 if (p < end && (*p == '"' || *p == '\'')) {
                     const char* value = p;
                     p = pastLiteral(p, end);
-                    if (!std::memchr(value, '<', static_cast<size_t>(p - value))) use = Use::Everywhere;
+                    if (!holdsLessThan(value, p)) use = Use::Everywhere;
                 } else {
                     // SYSTEM or PUBLIC and literals; an NDATA after them makes it unparsed.
                     while (p < end && *p != '>') {

@@ -325,8 +325,8 @@ void XmlParser::readProcessingInstruction()
     // rather than moved in front of the root.
     if (current_ || result_) {
         const char* start = engine_.cursor();
-        if (!engine_.skipPast("?>")) engine_.moveTo(engine_.end());
-        logDropped(start - 2, engine_.cursor());
+        const bool closed = engine_.skipPast("?>");
+        logDropped(start - 2, closed ? engine_.cursor() : engine_.end());
         return;
     }
     prolog_.appendBytes("<?", 2);

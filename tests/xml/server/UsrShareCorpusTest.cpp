@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,19 @@ std::string refusalReason(const std::string& log)
     return reason;
 }
 
+// What SaveXml writes for the node. A tree in UTF-8 (most files) is written by
+// the same serialiser into GetXml's text, which spares a synced file per file.
+std::string written(INorvaneXml* node, const std::string& out)
+{
+    BSTR encoding = nullptr;
+    node->get_Encoding(&encoding);
+    std::string charset = take(encoding);
+    for (char& c : charset) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (charset.empty() || charset == "utf-8") return xmlOf(node);
+    EXPECT_EQ(node->SaveXml(Bstr(out)), S_OK) << out;
+    return readFile(out);
+}
+
 class UsrShareCorpus : public TempFolderTest {
 protected:
     UsrShareCorpus() : TempFolderTest("norvane_corpus_") {}
@@ -116,9 +130,8 @@ TEST_F(UsrShareCorpus, EveryXmlFileKeepsItsMeaningOrIsRefusedWithAReason)
             if (reason.empty()) failures.push_back(file.string() + ": refused without a reason");
             continue;
         }
-        ASSERT_EQ(node->SaveXml(Bstr(out)), S_OK) << file;
         // Read as if it stood in place of the file, so external entities resolve alike.
-        const std::optional<Meanings> after = meaningsOf(out, file.string());
+        const std::optional<Meanings> after = meaningsOfBytes(written(node.get(), out), file.string());
         std::string difference = "libxml2 refuses what was written";
         const Likeness likeness = after ? compareMeanings(*before, *after, &difference) : Likeness::Changed;
         note(likenessName(likeness), likeness == Likeness::Changed ? difference : "");

@@ -154,6 +154,9 @@ TEST_F(WrittenAlike, OnlyRealGeneralEntityDeclarationsKeepReferences)
          "<!ENTITY amp \"&#38;#38;\">]><r>&amp;u; &amp;amp;</r>",
          "<!DOCTYPE r [<!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n><!ENTITY u \"v\">"
          "<!ENTITY amp \"&#38;#38;\">]>\n\n<r>&amp;u; &amp;amp;</r>\n"},
+        {"an entity whose text holds a '<' by reference: kept in content, not in an attribute value",
+         "<!DOCTYPE r [<!ENTITY l \"&#60;b/>\">]><r a=\"&amp;l;\">&l;</r>",
+         "<!DOCTYPE r [<!ENTITY l \"&#60;b/>\">]>\n\n<r a=\"&amp;l;\">&l;</r>\n"},
         {"an entity holding markup: kept in content, not in an attribute value",
          "<!DOCTYPE r [<!ENTITY m \"<b>t</b>\">]><r a=\"&amp;m;\">&m;</r>",
          "<!DOCTYPE r [<!ENTITY m \"<b>t</b>\">]>\n\n<r a=\"&amp;m;\">&m;</r>\n"},
