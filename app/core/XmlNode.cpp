@@ -4,6 +4,7 @@
 
 #include <NorvaneXml.h>
 #include <com/bstr.h>
+#include <ui/StorableText.h>
 
 #include <utility>
 
@@ -15,6 +16,10 @@ com::Bstr bstr(const QString& text)
     return com::Bstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                          static_cast<size_t>(text.size())));
 }
+
+// A text to store: the component refuses characters XML cannot hold, which a
+// file written before the boxes dropped them may still have given a control.
+com::Bstr storable(const QString& text) { return bstr(ui::storableText(text)); }
 
 // Takes the BSTR result of a call and frees it.
 QString take(BSTR b)
@@ -119,12 +124,12 @@ QString XmlNode::attr(const QString& name) const
 
 bool XmlNode::addAttribute(const QString& name, const QString& value)
 {
-    return node_ && node_->AddAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+    return node_ && node_->AddAttribute(bstr(name).get(), storable(value).get()) == S_OK;
 }
 
 bool XmlNode::updateAttribute(const QString& name, const QString& value)
 {
-    return node_ && node_->UpdateAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+    return node_ && node_->UpdateAttribute(bstr(name).get(), storable(value).get()) == S_OK;
 }
 
 bool XmlNode::removeAttribute(const QString& name)
@@ -136,13 +141,13 @@ bool XmlNode::removeAllAttributes() { return node_ && node_->RemoveAllAttributes
 
 bool XmlNode::setContent(const QString& content)
 {
-    return node_ && node_->put_Content(bstr(content).get()) == S_OK;
+    return node_ && node_->put_Content(storable(content).get()) == S_OK;
 }
 
 XmlNode XmlNode::newChild(const QString& tag, const QString& content)
 {
     INorvaneXml* child = nullptr;
-    if (node_ && node_->NewChild(bstr(tag).get(), bstr(content).get(), &child) == S_OK)
+    if (node_ && node_->NewChild(bstr(tag).get(), storable(content).get(), &child) == S_OK)
         return XmlNode(child);
     return {};
 }

@@ -38,6 +38,8 @@ public:
     QString content() const;
     // Value of the attribute, "" when the node has none of that name.
     QString attr(const QString& name) const;
+    // Values and contents are stored without the characters XML cannot hold
+    // (ui::storableText); false on failure.
     bool addAttribute(const QString& name, const QString& value);
     // Replaces the attribute of that name (adds it when missing); false on failure.
     bool updateAttribute(const QString& name, const QString& value);

@@ -11,6 +11,7 @@
 #include <registry/settings.h>
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
+#include <ui/StorableText.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -126,6 +127,8 @@ void prepareProgram(const QStringList& arguments)
     const QString folder = programFolder();
     QCoreApplication::setApplicationName(QStringLiteral("Stratik"));
     ui::setApplicationTitle(QStringLiteral("Stratik"));
+    // Every text the program stores is written as XML: its boxes take no character XML cannot hold.
+    ui::keepTypedTextStorable();
     deletePreviousLog(folder);
 
     updaterPath = folder + QStringLiteral("/Upkeep");

@@ -142,4 +142,8 @@ private:
     TreeNode* parent_ = nullptr;
     TreeNode* nextSibling_ = nullptr;
     TreeNode* previousSibling_ = nullptr;
+    // The content was read from a document, where white space at its ends can only
+    // have come from character references: the writer writes it as references, so
+    // the next read keeps it. Content set whole by a caller is written as it is.
+    bool spaceFromReferences_ = false;
 };

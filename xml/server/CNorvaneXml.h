@@ -17,6 +17,8 @@ class ConnectionPoint;
 class Logger;
 class StringBuffer;
 
+struct TextFault;
+
 class CNorvaneXml final : public INorvaneXml,
                           public ISupportErrorInfo,
                           public IConnectionPointContainer,
@@ -190,6 +192,10 @@ private:
     HRESULT fail(const char* context, const char* message, std::initializer_list<LogItem> items = {});
     // Installs COM error info with the log's last-error summary as description.
     void setErrorInfoFromLog();
+    // Logs why a text cannot be stored (MarkupNames.h): its message and the character.
+    void logTextFault(const TextFault& fault);
+    // The failure sequence for such a text: E_FAIL.
+    HRESULT refuse(const char* context, const TextFault& fault);
 
     // Where guarded logs an escaped exception: in a new context named after the
     // operation, or in the eager context the operation opened itself before the call.

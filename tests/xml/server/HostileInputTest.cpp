@@ -17,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A BSTR of exactly these units, NULs included.
-struct WideBstr {
-    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
-    ~WideBstr() { SysFreeString(b); }
-    BSTR b;
-};
-
 class HostileInput : public TempFolderTest {
 protected:
     HostileInput() : TempFolderTest("norvane_hostile_") {}
@@ -79,7 +72,7 @@ TEST_F(HostileInput, AttributeNamesThatBreakTheMarkupAreRefused)
     const Case cases[] = {
         {"k><evil", false}, {"", false}, {"   ", false}, {"a b", false}, {"a\tb", false}, {"a\nb", false},
         {"a=b", false}, {"a\"b", false}, {"a'b", false}, {"a/b", false}, {"a&b", false}, {"a<b", false},
-        {"top", true}, {"x:y", true}, {"a-b.c_d", true}, {"\xC3\xA9t\xC3\xA9", true}, {"1", true},
+        {"top", true}, {"x:y", true}, {"a-b.c_d", true}, {"\xC3\xA9t\xC3\xA9", true}, {"1", false},
     };
     for (const Case& c : cases) {
         for (bool update : {false, true}) {
