@@ -12,6 +12,7 @@
 inline constexpr char kBadAttributeName[] = "Invalid attribute name";
 inline constexpr char kBadTagName[] = "Invalid tag name";
 inline constexpr char kNulInText[] = "The text holds a NUL character";
+inline constexpr char kNulInFileName[] = "The file name holds a NUL character";
 
 // Names are written as stored: an empty one, or one holding a byte that ends or
 // breaks the markup, would save a document that reads back differently.

@@ -15,6 +15,11 @@
 
 #include <numbers>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using draw::PrinterSettings;
@@ -158,10 +163,71 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
         }
         printer.EndDoc();
         EXPECT_TRUE(printer.errorText().contains(target)) << printer.errorText().toStdString();
+        // The system's reason, not a guess.
+        EXPECT_TRUE(printer.errorText().contains("No space left on device")) << printer.errorText().toStdString();
+        EXPECT_FALSE(printer.errorText().contains("?")) << printer.errorText().toStdString();
     }
     EXPECT_EQ(contents(target), QByteArray("%PDF-1.4 the older log"));
     EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
     QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
+}
+
+// A PDF the system stops growing (here a file size limit) says why, in the system's words.
+TEST_F(PdfOutput, APdfThatCannotGrowSaysWhy) {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("%PDF-1.4 the older log");
+    old.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PrinterSurface printer(pdfTo(file));
+        for (int page = 1; page <= 5; ++page) {
+            drawLogPage(printer, page);
+            printer.NewPage();
+        }
+        printer.EndDoc();
+        ::_exit(printer.errorText().contains(file) && printer.errorText().contains("File too large") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
+}
+
+// A print killed half-way leaves its older PDF and no partial file; one left by a
+// killed print on a file system without unnamed files goes at the next print there.
+TEST_F(PdfOutput, AKilledPrintLeavesNoPartialFile) {
+    for (const bool named : {false, true}) {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the older log");
+        old.close();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (named) qputenv("STRATIK_FILE_NO_TMPFILE", "1");
+            PrinterSurface printer(pdfTo(file));
+            for (int page = 1; page <= 3; ++page) {
+                drawLogPage(printer, page);
+                printer.NewPage();
+            }
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.size(), named ? 2 : 1) << left.join(' ').toStdString();
+    }
+    PrinterSurface printer(pdfTo(file));
+    drawLogPage(printer, 1);
+    printer.EndDoc();
+    EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
 }
 
 TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
