@@ -54,6 +54,12 @@ private:
     {
         return from < end_ ? static_cast<const char*>(std::memchr(from, c, size_t(end_ - from))) : nullptr;
     }
+    const char* skipSpaces(const char* q) const
+    {
+        while (q < end_ && isSpace(*q))
+            ++q;
+        return q;
+    }
     XmlDamage damage(XmlDamage::Kind kind, const char* at, std::string_view element = {}) const;
     bool doctype(); // past a DOCTYPE declaration in the prolog; false when it is not closed
     XmlDamage endTag();
@@ -124,9 +130,7 @@ bool Walk::doctype()
 XmlDamage Walk::endTag()
 {
     const char* start = p_;
-    const char* name = p_ + 2;
-    while (name < end_ && isSpace(*name))
-        ++name;
+    const char* name = skipSpaces(p_ + 2);
     const char* nameEnd = name;
     while (nameEnd < end_ && !isTagNameEnd(*nameEnd) && *nameEnd != '<')
         ++nameEnd;
@@ -155,9 +159,7 @@ XmlDamage Walk::endTag()
 XmlDamage Walk::startTag()
 {
     const char* start = p_;
-    const char* name = p_ + 1;
-    while (name < end_ && isSpace(*name))
-        ++name;
+    const char* name = skipSpaces(p_ + 1);
     const char* q = name;
     while (q < end_ && !isTagNameEnd(*q))
         ++q;
@@ -166,8 +168,7 @@ XmlDamage Walk::startTag()
         return damage(XmlDamage::SecondRoot, start, root_);
     bool selfClosing = false;
     for (;;) {
-        while (q < end_ && isSpace(*q))
-            ++q;
+        q = skipSpaces(q);
         if (q < end_ && *q == '/') {
             selfClosing = true;
             ++q;
@@ -180,12 +181,9 @@ XmlDamage Walk::startTag()
         // An attribute: a name, and perhaps "=" and a value, as the parser reads them.
         while (q < end_ && !isAttributeNameEnd(*q))
             ++q;
-        while (q < end_ && isSpace(*q))
-            ++q;
+        q = skipSpaces(q);
         if (q < end_ && *q == '=') {
-            ++q;
-            while (q < end_ && isSpace(*q))
-                ++q;
+            q = skipSpaces(q + 1);
             if (q < end_ && (*q == '"' || *q == '\'')) {
                 const char* mark = find(q + 1, *q);
                 if (!mark)

@@ -65,6 +65,12 @@ protected:
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath(QStringLiteral("log.pdf"));
     }
+    // An older PDF in the place of the one printed.
+    static void writeOlderPdf(const QString& path) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the older log");
+    }
     QTemporaryDir dir;
     QString file;
 };
@@ -120,10 +126,7 @@ QByteArray contents(const QString& path) {
 TEST_F(PdfOutput, APdfThatCannotBeFinishedKeepsTheOldFileAndSaysWhy) {
     // The disk fails as the finished PDF is synced or put in place.
     for (const char* step : {"fsync:ENOSPC", "close:EIO", "rename:EIO"}) {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("%PDF-1.4 the older log");
-        old.close();
+        writeOlderPdf(file);
         qputenv("STRATIK_FAIL_FILE_STEP", step);
         {
             PrinterSurface printer(pdfTo(file));
@@ -149,11 +152,7 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
                                                     mountPoint.path()}) != 0)
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected faults above cover the same path";
     const QString target = mountPoint.filePath(QStringLiteral("log.pdf"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("%PDF-1.4 the older log");
-    }
+    writeOlderPdf(target);
     {
         PrinterSurface printer(pdfTo(target));
         for (int page = 1; page <= 20; ++page) {  // far more than 8 KiB
@@ -174,10 +173,7 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
 
 // A PDF the system stops growing (here a file size limit) says why, in the system's words.
 TEST_F(PdfOutput, APdfThatCannotGrowSaysWhy) {
-    QFile old(file);
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("%PDF-1.4 the older log");
-    old.close();
+    writeOlderPdf(file);
     const pid_t child = ::fork();
     if (child == 0) {
         ::signal(SIGXFSZ, SIG_IGN);
@@ -202,10 +198,7 @@ TEST_F(PdfOutput, APdfThatCannotGrowSaysWhy) {
 // killed print on a file system without unnamed files goes at the next print there.
 TEST_F(PdfOutput, AKilledPrintLeavesNoPartialFile) {
     for (const bool named : {false, true}) {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("%PDF-1.4 the older log");
-        old.close();
+        writeOlderPdf(file);
         const pid_t child = ::fork();
         if (child == 0) {
             if (named) qputenv("STRATIK_FILE_NO_TMPFILE", "1");
