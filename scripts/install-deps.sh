@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   wamerican wbritish libhunspell-dev hunspell-en-us
-  poppler-utils unzip openssl python3
+  poppler-utils unzip openssl python3 acl
   libpugixml-dev libexpat1-dev libssl-dev
   clang
   xvfb openbox xdotool x11-utils

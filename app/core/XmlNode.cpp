@@ -71,29 +71,27 @@ bool XmlNode::loadFile(const QString& path)
     return node_ && node_->LoadXmlFile(bstr(path).get(), &ok) == S_OK && ok != 0;
 }
 
-bool XmlNode::save(const QString& path, QString* error)
+bool XmlNode::save(const QString& path, QString* reason, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     if (node_ && node_->SaveXml(bstr(path).get()) == S_OK)
         return true;
-    if (error)
-        *error = errorText();
-    return false;
-}
-
-QString XmlNode::saveFailure(const QString& errorText)
-{
-    // The component logs "Failed to write file" followed by the system's reason.
-    const QStringList lines = errorText.split(u'\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].contains(QLatin1String("Failed to write file")))
-            continue;
-        QString reason = lines[i + 1].trimmed();
-        if (const qsizetype colon = reason.indexOf(QLatin1String(": ")); colon >= 0 && reason.startsWith(u'['))
-            reason = reason.mid(colon + 2);
-        if (!reason.isEmpty())
-            return reason;
+    LONG error = 0;
+    QString words;
+    INorvaneXmlFileStatus* status = nullptr;
+    if (node_ && node_->QueryInterface(IID_INorvaneXmlFileStatus, reinterpret_cast<void**>(&status)) == S_OK &&
+        status) {
+        BSTR text = nullptr;
+        if (status->GetLastFileError(&error, &text) == S_OK)
+            words = take(text);
+        status->Release();
     }
-    return {};
+    if (systemError)
+        *systemError = error;
+    if (reason)
+        *reason = words.isEmpty() ? errorText() : words;
+    return false;
 }
 
 QString XmlNode::tag() const

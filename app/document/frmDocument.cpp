@@ -478,9 +478,8 @@ void frmDocument::savedefaults()
     QString error;
     if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
         logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
-        const QString system = XmlNode::saveFailure(error);
         ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
-                                   system.isEmpty() ? QStringLiteral("the file could not be written") : system),
+                                   error.isEmpty() ? QStringLiteral("the file could not be written") : error),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
     }
 }

@@ -176,7 +176,11 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     // The read, the merge of this log and the rename are one step for other
     // programs writing the file: they wait for the lock.
     platform::file::FileLock lock;
+    // A wait for the lock lets events run (its window has Cancel): the log's window may go.
+    const QPointer<frmDocument> guard(doc);
     bool ready = lockDocument(lock, file, &why);
+    if (!guard)
+        return false;
     // Another program's changes to the file are never written over unasked.
     if (ready && askWhenChanged && fileStamp(file) != doc->boundStamp()) {
         lock.unlock();
@@ -189,6 +193,8 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
             return false;
         }
         ready = lockDocument(lock, file, &why);
+        if (!guard)
+            return false;
     }
     const QString from = source.isEmpty() ? file : source;
     if (ready) {

@@ -71,13 +71,20 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& j
             error_ = unknownPrinterText(settings.deviceName);
         }
     } else {
+        auto pdf = std::make_unique<platform::file::ReplacingFile>();
+        platform::file::Failure why;
         if (settings.pdfFileName.isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
+        } else if (!pdf->open(QFile::encodeName(settings.pdfFileName).toStdString(), &why)) {
+            failed_ = true;
+            error_ = QStringLiteral("Could not write \"%1\": %2.")
+                         .arg(settings.pdfFileName, QString::fromLocal8Bit(why.text.c_str()));
         } else {
-            // A recognisable temporary: one left by a killed job goes at the next write.
-            partFile_ = QFile::decodeName(
-                platform::file::temporaryNameFor(QFile::encodeName(settings.pdfFileName).toStdString()).c_str());
+            // The engine writes the writer's file, unnamed where the file system allows:
+            // a killed job leaves nothing behind.
+            pdf_ = std::move(pdf);
+            partFile_ = QFile::decodeName(pdf_->nameForOtherWriter().c_str());
             printer_.setOutputFileName(partFile_);
         }
     }
@@ -93,7 +100,7 @@ bool PrinterSurface::start() {
     if (!painter_.begin(&printer_)) {
         failed_ = true;
         error_ = QStringLiteral("Could not start printing on \"%1\".").arg(settings_.deviceName);
-        if (!partFile_.isEmpty()) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
+        if (pdf_) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
         return false;
     }
     // A device that refused 600 dpi still gets the page at its true size.
@@ -123,7 +130,7 @@ void PrinterSurface::EndDoc() {
     pendingPage_ = false;
     if (!painter_.isActive()) return;
     const bool ended = painter_.end();
-    if (partFile_.isEmpty()) {
+    if (!pdf_) {
         // The printer engine does not say whether the service took the job; libcups
         // keeps the answer to its last request, the job's.
         if (!ended)
@@ -135,18 +142,19 @@ void PrinterSurface::EndDoc() {
         return;
     }
     // The PDF engine does not report a write that failed (a full disk): a file
-    // without its trailer was not written whole.
+    // without its trailer was not written whole, and the writer learns why.
     QString problem;
-    if (!ended)
+    if (!ended) {
         problem = QStringLiteral("the PDF could not be finished");
-    else if (!endsWithPdfTrailer(partFile_))
-        problem = QStringLiteral("the PDF was not written whole (is the disk full?)");
+    } else if (!endsWithPdfTrailer(partFile_)) {
+        const int reason = pdf_->whyWritingStops();
+        problem = reason ? QString::fromLocal8Bit(std::strerror(reason)) : QStringLiteral("the PDF was not written whole");
+    }
     platform::file::Failure why;
-    if (problem.isEmpty() && !platform::file::replaceWithTemporary(QFile::encodeName(partFile_).toStdString(),
-                                                                   QFile::encodeName(settings_.pdfFileName).toStdString(), &why))
+    if (problem.isEmpty() && !pdf_->commit(&why))
         problem = QString::fromLocal8Bit(why.text.c_str());
+    pdf_.reset();  // an uncommitted PDF goes; an older file stays as it was
     if (problem.isEmpty()) return;
-    QFile::remove(partFile_);
     failed_ = true;
     error_ = QStringLiteral("Could not write \"%1\": %2.").arg(settings_.pdfFileName, problem);
 }
@@ -155,10 +163,10 @@ void PrinterSurface::Abort() {
     pendingPage_ = false;
     failed_ = true;  // painter() draws nothing from here on
     if (painter_.isActive()) {
-        if (partFile_.isEmpty()) printer_.abort();
+        if (!pdf_) printer_.abort();
         painter_.end();
     }
-    if (!partFile_.isEmpty()) QFile::remove(partFile_);
+    pdf_.reset();
 }
 
 }  // namespace draw

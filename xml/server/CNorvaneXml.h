@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 class ConnectionPoint;
 class Logger;
@@ -20,6 +21,7 @@ class StringBuffer;
 struct TextFault;
 
 class CNorvaneXml final : public INorvaneXml,
+                          public INorvaneXmlFileStatus,
                           public ISupportErrorInfo,
                           public IConnectionPointContainer,
                           public FireComEvent {
@@ -41,6 +43,9 @@ public:
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
+
+    // ---- INorvaneXmlFileStatus ----
+    HRESULT GetLastFileError(LONG* systemError, BSTR* text) override;
 
     // ---- ISupportErrorInfo ----
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
@@ -278,6 +283,10 @@ private:
     std::unique_ptr<Logger> log_;  // made on first use: most node objects never log
     bool validatingParser_ = false;
     bool autoFix_ = false;
+    // The last file operation's failure: the system's error number and the words.
+    int fileError_ = 0;
+    std::string fileErrorText_;
+    void setFileError(int error, std::string text);
     NodeRef node_;
     std::unique_ptr<StringBuffer> httpParamName_; // null means the default "xml"
     std::unique_ptr<ConnectionPoint> events_;     // made on first use

@@ -18,6 +18,7 @@ inline constexpr char kNulInText[] = "The text holds a NUL character";
 inline constexpr char kNotXmlText[] = "The text holds a character XML cannot hold";
 inline constexpr char kBadEncodingName[] = "Invalid encoding name";
 inline constexpr char kBadStandalone[] = "Standalone is yes or no";
+inline constexpr char kNulInFileName[] = "The file name holds a NUL character";
 
 // Tag and attribute names are written as stored: only a Name reads back as itself.
 inline bool isXmlName(const StringBuffer& name) { return xmlchars::isName(name.getString(), name.getSize()); }

@@ -354,6 +354,10 @@ HRESULT CNorvaneXml::SaveXmlLog(BSTR fileName)
         logError("Parameter is NULL");
         return leaveContext(true);
     }
+    if (holdsNul({fileName})) {
+        logError(kNulInFileName);
+        return leaveContext(true);
+    }
     // A caught fault is only logged: the call still succeeds.
     return guarded("SaveXmlLog", [&] {
         TrimmedText path(fileName);

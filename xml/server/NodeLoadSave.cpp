@@ -10,6 +10,13 @@
 #include "core/ProgressMonitor.h"
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
+#include "MarkupNames.h"
+
+#include <file/ReplaceFile.h>
+#include <text/xmlshape.h>
+
+#include <cerrno>
+#include <string>
 
 #include <text/codepage.h>
 
@@ -153,6 +160,11 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
         logError("Parameter is NULL");
         return leaveContext(true);
     }
+    if (holdsNul({fileName})) {
+        // The name would be cut at the NUL: another file would be read.
+        logError(kNulInFileName);
+        return leaveContext(true);
+    }
     TrimmedText path(fileName);
     return guarded("LoadXmlFile", [&] {
         TreeNode* root = nullptr;
@@ -187,20 +199,56 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
 
 HRESULT CNorvaneXml::SaveXml(BSTR fileName)
 {
+    setFileError(0, {});
     // Nothing was written when a fault is caught: that is a failure, not a success.
     return inEagerContext("SaveXml", !fileName, [&] {
+        if (holdsNul({fileName})) {
+            // The name would be cut at the NUL: another file would be written.
+            logError(kNulInFileName);
+            setFileError(EINVAL, kNulInFileName);
+            return leaveContext(true);
+        }
         TrimmedText path(fileName);
         StringBuffer xml;
         TreeNode::serialize(node_.get(), xml);
+        // Read back before it replaces the file: no save writes a text that the
+        // parser would read otherwise (a DOCTYPE kept from a damaged file, say).
+        if (const text::XmlDamage damage = text::findXmlDamage({xml.getString(), size_t(xml.getSize())})) {
+            const std::string words = "The XML to be written would not read back whole: " + text::describe(damage);
+            logError(words.c_str());
+            logItems({{"filename", path.getString()}});
+            setFileError(0, words);
+            return leaveContext(true);
+        }
         StringBuffer errorText;
-        FileSys files; // writes beside the target and renames: a failed save leaves the old file whole
-        if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText)) {
+        platform::file::Failure failure;
+        FileSys files; // keeps the old file whole when any step fails
+        if (!files.writeFileQuiet(path.getString(), xml.getString(), xml.getSize(), &errorText, &failure)) {
             logError("Failed to write file");
-            logError(errorText.getString());
+            logError(failure.text.empty() ? errorText.getString() : failure.text.c_str());
+            setFileError(failure.error, failure.text);
             return leaveContext(true);
         }
         return leaveContext(false);
     });
+}
+
+void CNorvaneXml::setFileError(int error, std::string text)
+{
+    fileError_ = error;
+    fileErrorText_ = std::move(text);
+}
+
+HRESULT CNorvaneXml::GetLastFileError(LONG* systemError, BSTR* text)
+{
+    if (text)
+        *text = nullptr;
+    if (!systemError)
+        return E_POINTER;
+    *systemError = fileError_;
+    if (text && !(*text = newBstr(fileErrorText_.c_str())))
+        return E_OUTOFMEMORY;
+    return S_OK;
 }
 
 HRESULT CNorvaneXml::GetXml(BSTR* xmlData)

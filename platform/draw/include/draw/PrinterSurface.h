@@ -1,12 +1,19 @@
 #pragma once
 // The printer at 600 dpi, origin at the paper's corner: a CUPS printer, or a PDF file
-// for "Print to PDF" (written beside the target and renamed over it at EndDoc, so a
-// failed job leaves an older file whole). Starts in twips.
+// for "Print to PDF" (written through the program's writer and made the file's at
+// EndDoc, so a failed or killed job leaves an older file whole and no partial
+// file behind). Starts in twips.
 #include "draw/DrawingSurface.h"
 #include "draw/PrinterSettings.h"
 
 #include <QPainter>
 #include <QPrinter>
+
+#include <memory>
+
+namespace platform::file {
+class ReplacingFile;
+}
 
 namespace draw {
 
@@ -47,7 +54,8 @@ private:
     PrinterSettings settings_;
     QPrinter printer_;
     QPainter painter_;
-    QString partFile_;
+    std::unique_ptr<platform::file::ReplacingFile> pdf_;  // the PDF while it is written
+    QString partFile_;                                      // the name the PDF engine writes to
     bool pendingPage_ = false;
     bool failed_ = false;
     QString error_;
