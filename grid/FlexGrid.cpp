@@ -360,9 +360,13 @@ QRect FlexGrid::currentRect() const
 
 QRect FlexGrid::editorRect() const
 {
-    const QRect visible = viewport()->geometry();
-    const QRect cell = currentRect().intersected(visible);
-    return cell.isEmpty() ? currentRect().translated(pos()) : cell.translated(pos());
+    // The last pixel column and row of every cell carry its grid lines
+    // (paintGridLines): an editor over them would hide the cell's borders.
+    QRect inside = currentRect();
+    if (gridLines_ != GridNone && inside.width() > 1 && inside.height() > 1)
+        inside.adjust(0, 0, -1, -1);
+    const QRect visible = inside.intersected(viewport()->geometry());
+    return (visible.isEmpty() ? inside : visible).translated(pos());
 }
 
 int FlexGrid::CellLeft() const { return pixelsToTwips(currentRect().left()); }

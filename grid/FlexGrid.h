@@ -154,8 +154,8 @@ private:
     int defaultRowTwips() const;
 
 public:
-    // The visible part of the current cell in the parent's pixels: where an
-    // in-cell editor goes, never wider than the cell.
+    // The visible part of the current cell inside its grid lines, in the parent's
+    // pixels: where an in-cell editor goes, never wider than the cell.
     QRect editorRect() const;
 
 private:

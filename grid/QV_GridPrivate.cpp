@@ -252,9 +252,10 @@ void QV_GridPrivate::openComboAt(int col, const QString& text, bool expand)
     pal.setColor(QPalette::Text, colorFromOle(g->ForeColor));
     box->setPalette(pal);
     box->setFont(g->Font());
-    const QRect cell = g->editorRect();
-    box->setMinimumWidth(0);
-    box->setGeometry(cell.x(), cell.y(), cell.width(), box->sizeHint().height());
+    // Exactly over the cell, as the text editor: a list box of its own height would
+    // cover the row below.
+    box->setMinimumSize(0, 0);
+    box->setGeometry(g->editorRect());
     // A text that is one of the items selects it, as typing it would.
     const int index = box->findText(text, Qt::MatchFixedString);
     box->setCurrentIndex(index);

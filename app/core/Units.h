@@ -10,6 +10,11 @@
 
 namespace stratik {
 
+// The deepest depth a log prints, in its depth unit: a page covering more, or a log
+// fitted to one sheet reaching deeper, is refused by the print, and a depth typed
+// deeper is refused where it is typed (a slip of the keys, not a boring).
+inline constexpr double kDeepestDepth = 100000;
+
 // The two entries of the unit combo boxes.
 inline const QString kImperialUnits = QStringLiteral("ft/in");
 inline const QString kMetricUnits = QStringLiteral("m/cm");

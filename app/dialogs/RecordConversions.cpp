@@ -1,6 +1,7 @@
 #include "dialogs/RecordConversions.h"
 
 #include "core/Strings.h"
+#include "core/Units.h"
 
 #include <text/numbers.h>
 
@@ -160,16 +161,29 @@ QRect previewRect(QSize frameSize, QSize pictureSize, int captionBottom)
     return fitted;
 }
 
-bool isDepthText(const QString& text)
+namespace {
+
+// text, trimmed, is a number of 0 or more with "." as the decimal point.
+bool isDepthNumber(const QString& text)
 {
     static const QRegularExpression depth(QStringLiteral("^([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
     return depth.match(text.trimmed()).hasMatch();
+}
+
+} // namespace
+
+bool isDepthText(const QString& text)
+{
+    return isDepthNumber(text) && text.trimmed().toDouble() <= kDeepestDepth;
 }
 
 QString notADepthMessage(const QString& named, const QString& text)
 {
     constexpr int kLongest = 40;
     const QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+    if (isDepthNumber(text))
+        return named + QStringLiteral(" must be at most ") + numberText(kDeepestDepth) +
+               QStringLiteral(", the deepest depth a log prints; \"") + shown + QStringLiteral("\" is deeper.");
     return named + QStringLiteral(" must be a number of 0 or more, with \".\" as the decimal point; \"") + shown +
            QStringLiteral("\" is not.");
 }

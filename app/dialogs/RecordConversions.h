@@ -67,11 +67,13 @@ QStringList imageColumns();
 QRect previewRect(QSize frameSize, QSize pictureSize, int captionBottom = 0);
 
 // ---- depths ----
-// True when text, trimmed, is a depth the record dialogs accept: a number of 0 or
-// more with "." as the decimal point ("12", "4.5", ".5"); "5,5", "-3", "1e2" are not.
+// True when text, trimmed, is a depth the record dialogs accept: a number from 0 to
+// kDeepestDepth with "." as the decimal point ("12", "4.5", ".5"); "5,5", "-3", "1e2"
+// and a depth the print would refuse are not.
 bool isDepthText(const QString& text);
 // The message for a depth box or cell, named as the message names it (in quotes),
-// that holds text, which is no depth; a long text is shortened.
+// that holds text, which is no depth or one deeper than a log prints; a long text is
+// shortened.
 QString notADepthMessage(const QString& named, const QString& text);
 
 // ---- the document window's side ----

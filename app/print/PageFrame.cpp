@@ -25,7 +25,7 @@ namespace stratik {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-constexpr double kMaxPageRange = 100000;
+constexpr double kMaxPageRange = kDeepestDepth;
 
 // word is unit, alone or with a trailing ",".
 bool isUnitWord(const QString& word, const QString& unit)

@@ -3,6 +3,8 @@
 // texts and line breaks, all driven with the mouse and keyboard as the user does.
 #include "DocumentFixture.h"
 
+#include "core/Strings.h"
+#include "core/Units.h"
 #include "dialogs/RecordDialog.h"
 #include "document/DatasetLoader.h"
 #include "document/DocumentWriter.h"
@@ -468,6 +470,100 @@ TEST_F(TypedTextsTest, AWellGridDepthThatIsNoNumberIsReported)
                           .arg(c.named, c.typed));
         else
             EXPECT_EQ(responder_.messageTexts().size(), before);
+    }
+}
+
+// A depth deeper than a log prints is refused where it is typed, naming the box and
+// the limit the print holds to; the deepest printable depth itself is kept.
+const QString kDeepest = numberText(kDeepestDepth);
+const QString kTooDeep[] = {numberText(kDeepestDepth + 0.5), "1" + QString(44, u'0')};
+
+// The message, a long typed text shortened as every depth message shortens it.
+std::string tooDeepMessage(const QString& named, const QString& typed)
+{
+    const QString shown = typed.size() > 40 ? typed.left(40) + "..." : typed;
+    return QString("%1 must be at most %2, the deepest depth a log prints; \"%3\" is deeper.")
+        .arg(named, kDeepest, shown)
+        .toStdString();
+}
+
+TEST_F(TypedTextsTest, ARecordDepthDeeperThanALogPrintsIsRefusedWhereTyped)
+{
+    QV_Grid* layers = doc_->QV_Grid1();
+    fillRow(layers, 1, kLayer1);
+    fillRow(layers, 2, kLayer2);
+    fillRow(doc_->QV_Grid2(), 1, {"2.5", "None"});
+    struct Case { QV_Grid* grid; int row, col; const char* box; const char* named; };
+    const Case cases[] = {
+        {layers, 3, 1, "txtTop", "Top of Layer (ft)"},
+        {doc_->QV_Grid2(), 1, 1, "txtTop", "Top (ft)"},
+        {doc_->QV_Grid3(), 1, 1, "txtTop", "Top of picture (feet depth, on log)"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& typed : kTooDeep) {
+            const QString before = c.grid->TextMatrix(c.row, c.col);
+            open(c.grid, c.row, [&](RecordDialog& d) {
+                retype(child<QLineEdit>(d, c.box), typed);
+                responder_.answerMessage(ui::Answer::Ok);
+                press(d, "cmdDone");
+                EXPECT_TRUE(d.isVisible()) << c.named;
+                EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(d, c.box)) << c.named;
+                press(d, "cmdRevert");
+                press(d, "cmdDone");
+            });
+            ASSERT_FALSE(responder_.messageTexts().isEmpty());
+            EXPECT_EQ(responder_.messageTexts().last().toStdString(),
+                      tooDeepMessage(u'"' + QString(c.named) + u'"', typed));
+            EXPECT_EQ(c.grid->TextMatrix(c.row, c.col), before) << c.named;
+        }
+        const qsizetype messages = responder_.messageTexts().size();
+        open(c.grid, c.row, [&](RecordDialog& d) {
+            retype(child<QLineEdit>(d, c.box), kDeepest);
+            press(d, "cmdDone");
+            EXPECT_FALSE(d.isVisible()) << c.named;
+        });
+        EXPECT_EQ(responder_.messageTexts().size(), messages) << c.named;
+        EXPECT_EQ(c.grid->TextMatrix(c.row, c.col), kDeepest) << c.named;
+    }
+}
+
+TEST_F(TypedTextsTest, AWellGridDepthDeeperThanALogPrintsIsReported)
+{
+    clickTab(3);  // "Well Completion"
+    auto* pipe = doc_->findChild<QCheckBox*>("checkPipe(0)");
+    ASSERT_NE(pipe, nullptr);
+    if (pipe->checkState() == Qt::Unchecked)
+        QTest::mouseClick(pipe, Qt::LeftButton, {}, QPoint(6, pipe->height() / 2));
+    struct Case { QV_Grid* grid; int col; const char* named; };
+    const Case cases[] = {
+        {doc_->qv_gridPipe(0), 1, "\"Top-ft\" of \"Slotted Intervals\""},
+        {doc_->QV_GridBackfill(), 2, "\"Bottom-ft\" of \"Backfill\""},
+        {doc_->QV_GridLabels(), 1, "\"Top-ft\" of \"Labels\""},
+    };
+    for (const Case& c : cases) {
+        auto* view = c.grid->findChild<QAbstractItemView*>("MSFlexGrid1");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible()) << c.named;
+        auto click = [view](int row, int col) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row, col)).center());
+            QApplication::processEvents();
+        };
+        for (const QString& typed : {kTooDeep[0], kTooDeep[1], kDeepest}) {
+            click(1, c.col);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), typed);
+            const qsizetype before = responder_.messageTexts().size();
+            const bool refused = typed != kDeepest;
+            if (refused)
+                responder_.answerMessage(ui::Answer::Ok);
+            click(2, c.col);
+            EXPECT_EQ(c.grid->TextMatrix(1, c.col), typed);  // reported, never dropped
+            if (refused)
+                EXPECT_EQ(responder_.messageTexts().value(before).toStdString(), tooDeepMessage(c.named, typed));
+            else
+                EXPECT_EQ(responder_.messageTexts().size(), before) << c.named;
+        }
     }
 }
 
