@@ -9,11 +9,7 @@
 
 namespace {
 
-constexpr std::size_t slabSize = 256 * 1024;
-// Spare slabs are kept for the next tree (a new slab costs a page fault per page);
-// beyond the first few the kernel may take their pages back when it needs them.
-constexpr std::size_t keptSpares = 256;
-constexpr std::size_t spareResident = 32;
+using bulk::slabSize;
 // While a slab is the one being filled its count carries this bias, so pieces
 // given back early never bring it to zero.
 constexpr long filling = 1L << 40;
@@ -29,8 +25,11 @@ std::atomic<bool> bulkOn{false};
 std::atomic<bool> bulkOn{true};
 #endif
 
+// Emptied slabs keep their pages: a page the kernel maps afresh, or again after
+// MADV_FREE, costs a fault each (15-30 us on these machines), several times the
+// parsing of what it holds, and would make every load pay for its tree twice.
 std::mutex spareLock;
-std::vector<Slab*> spares; // outside the slabs, whose pages may be given back
+std::vector<Slab*> spares;
 
 Slab* slabOf(const void* piece)
 {
@@ -51,7 +50,10 @@ Slab* newSlab()
     // Twice the size, then the unaligned ends are given back: a slab starts on a
     // multiple of its size, so a piece finds its slab by masking its address.
     void* area = mmap(nullptr, 2 * slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) throw std::bad_alloc();
+    if (area == MAP_FAILED) {
+        --slabsOut;
+        throw std::bad_alloc();
+    }
     auto start = reinterpret_cast<std::uintptr_t>(area);
     std::uintptr_t aligned = (start + slabSize - 1) & ~(slabSize - 1);
     if (aligned > start) munmap(area, aligned - start);
@@ -65,13 +67,17 @@ void dropSlab(Slab* slab)
     --slabsOut;
     {
         std::lock_guard<std::mutex> lock(spareLock);
-        if (spares.size() < keptSpares) {
-            if (spares.size() >= spareResident) madvise(slab, slabSize, MADV_FREE);
+        if (spares.size() < static_cast<std::size_t>(bulk::maxSpares)) {
             spares.push_back(slab);
             return;
         }
     }
     munmap(slab, slabSize);
+}
+
+void giveBack(Slab* slab, long pieces)
+{
+    if (slab->pieces.fetch_sub(pieces) == pieces) dropSlab(slab);
 }
 
 // The slab this thread fills.
@@ -85,7 +91,7 @@ struct Filler {
     {
         if (!slab) return;
         // Remove the bias, keeping one count per piece handed out.
-        if (slab->pieces.fetch_sub(filling - handedOut) == filling - handedOut) dropSlab(slab);
+        giveBack(slab, filling - handedOut);
         slab = nullptr;
     }
     void start()
@@ -119,6 +125,22 @@ int slabsInUse()
     return slabsOut;
 }
 
+int spareSlabs()
+{
+    std::lock_guard<std::mutex> lock(spareLock);
+    return static_cast<int>(spares.size());
+}
+
+void releaseSpares()
+{
+    std::vector<Slab*> kept;
+    {
+        std::lock_guard<std::mutex> lock(spareLock);
+        kept.swap(spares);
+    }
+    for (Slab* slab : kept) munmap(slab, slabSize);
+}
+
 void* allocate(std::size_t n, int pieces)
 {
     n = (n + 7) & ~std::size_t(7);
@@ -134,8 +156,14 @@ void* allocate(std::size_t n, int pieces)
 
 void release(void* piece)
 {
-    Slab* slab = slabOf(piece);
-    if (slab->pieces.fetch_sub(1) == 1) dropSlab(slab);
+    giveBack(slabOf(piece), 1);
+}
+
+void ReleaseBatch::flush()
+{
+    if (slab_) giveBack(static_cast<Slab*>(slab_), pieces_);
+    slab_ = nullptr;
+    pieces_ = 0;
 }
 
 } // namespace bulk

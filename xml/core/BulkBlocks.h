@@ -5,6 +5,7 @@
 // its texts) that are given back one by one; a slab is reused when every piece
 // taken from it is back, whichever thread gives it back.
 #include <cstddef>
+#include <cstdint>
 
 namespace bulk {
 
@@ -15,11 +16,46 @@ bool enabled();
 void setEnabled(bool on);
 // Slabs that hold pieces still in use (or are being filled).
 int slabsInUse();
+// Emptied slabs kept, with their pages, for the next trees: the first touch of a
+// fresh page costs more than parsing what it holds. At most maxSpares are kept.
+int spareSlabs();
+constexpr int maxSpares = 1024; // 256 MB
+// Gives every kept slab back to the system.
+void releaseSpares();
+// Slabs start on a multiple of their size: a piece finds its slab by its address.
+constexpr std::size_t slabSize = 256 * 1024;
 // The largest block allocate gives.
 constexpr std::size_t maxBlock = 16 * 1024;
 // A block of n bytes (8-byte aligned, n <= maxBlock) standing for `pieces` pieces.
 void* allocate(std::size_t n, int pieces);
 // Gives back one piece of a block from allocate.
 void release(void* piece);
+
+// Gives pieces back in runs: freeing a tree gives back millions of pieces,
+// mostly neighbours, and a slab's count is then changed once per run. Every
+// piece given to it is back at the latest when it goes.
+class ReleaseBatch {
+public:
+    ReleaseBatch() = default;
+    ~ReleaseBatch() { flush(); }
+    ReleaseBatch(const ReleaseBatch&) = delete;
+    ReleaseBatch& operator=(const ReleaseBatch&) = delete;
+
+    void release(void* piece)
+    {
+        void* slab = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(piece) & ~(slabSize - 1));
+        if (slab != slab_) {
+            flush();
+            slab_ = slab;
+        }
+        ++pieces_;
+    }
+
+private:
+    void flush();
+
+    void* slab_ = nullptr;
+    long pieces_ = 0;
+};
 
 } // namespace bulk

@@ -52,19 +52,25 @@ TreeNode::TreeNode(const char* tag, const char* content)
 {
 }
 
+TreeNode::TreeNode(int serial, int id) : NorvaneObject(serial), id_(id), root_(this) {}
+
+std::atomic<int>& TreeNode::ids()
+{
+    return nextNodeId;
+}
+
 TreeNode::~TreeNode()
 {
-    delete declaration_;
-    delete prolog_;
-    delete tag_;
-    delete attributes_;
-    delete content_;
+    bulk::ReleaseBatch batch; // the parts of neighbouring nodes share slabs
+    releaseParts(batch);
     if (!children_) return;
     // Deep trees are freed without recursion: each node's children are moved onto
-    // a work list before the node itself goes.
+    // a work list before the node itself goes. They are taken last first, so
+    // nodes go in document order, which is the order a parsed tree lies in memory.
     std::vector<TreeNode*> pending;
     auto takeChildren = [&pending](TreeNode* n) {
-        for (int i = 0; i < n->children_->getSize(); ++i) pending.push_back(static_cast<TreeNode*>(n->children_->elementAt(i)));
+        for (int i = n->children_->getSize() - 1; i >= 0; --i)
+            pending.push_back(static_cast<TreeNode*>(n->children_->elementAt(i)));
         delete n->children_;
         n->children_ = nullptr;
     };
@@ -75,15 +81,31 @@ TreeNode::~TreeNode()
     while (!pending.empty()) {
         if (pending.size() > ahead) {
             const char* next = reinterpret_cast<const char*>(pending[pending.size() - 1 - ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(next + 128);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
         }
         TreeNode* n = pending.back();
         pending.pop_back();
         if (n->children_) takeChildren(n);
-        delete n;
+        n->releaseParts(batch);
+        // What is left is the node alone: one laid out in bulk gives its piece
+        // back without its destructor, which would do no more.
+        if (n->isBulkPlaced()) batch.release(n);
+        else delete n;
     }
+}
+
+void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
+{
+    delete declaration_;
+    delete prolog_;
+    if (tag_ && !tag_->giveBackPlaced(batch)) delete tag_;
+    if (attributes_ && !attributes_->giveBackPlaced(batch)) delete attributes_;
+    if (content_ && !content_->giveBackPlaced(batch)) delete content_;
+    declaration_ = nullptr;
+    prolog_ = nullptr;
+    tag_ = nullptr;
+    attributes_ = nullptr;
+    content_ = nullptr;
 }
 
 // ---- parsing and writing ----
@@ -122,28 +144,30 @@ void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
     XmlWriter::serialize(node, out);
 }
 
-TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
-                               const char* bytes, int byteCount)
+TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
+                               const char* bytes, int byteCount, NumberRun& serials, NumberRun& ids)
 {
     constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
     std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
-    std::size_t setSize = lengthCount > 0 ? AttributeSet::bulkSize(lengthCount, byteCount) : 0;
+    std::size_t setSize = pieceCount > 0 ? AttributeSet::bulkSize(pieceCount, byteCount) : 0;
     if (!bulk::enabled() || nodeSize + tagSize + setSize > bulk::maxBlock) {
-        auto* node = new TreeNode(nullptr, nullptr);
+        const int serial = serials.take();
+        auto* node = new TreeNode(serial, ids.take());
         if (tagLength > 0) node->tag_ = new StringBuffer(tag, tagLength);
-        for (int k = 0, offset = 0; k < lengthCount; k += 2) {
-            node->attributeSet().add(bytes + offset, lengths[k], bytes + offset + lengths[k], lengths[k + 1]);
-            offset += lengths[k] + lengths[k + 1];
+        for (int k = 0, start = 0; k + 1 < pieceCount; k += 2) {
+            node->attributeSet().add(bytes + start, ends[k] - start, bytes + ends[k], ends[k + 1] - ends[k]);
+            start = ends[k + 1];
         }
         return node;
     }
     int pieces = 1 + (tagSize ? 2 : 0) + (setSize ? 2 : 0);
     auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize + setSize, pieces));
-    auto* node = new (block) TreeNode(nullptr, nullptr);
+    const int serial = serials.take();
+    auto* node = new (block) TreeNode(serial, ids.take());
     node->setBulkPlaced();
-    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength);
+    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength, serials.take());
     if (setSize)
-        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, lengths, lengthCount, bytes, byteCount);
+        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, ends, pieceCount, bytes, byteCount);
     return node;
 }
 

@@ -9,9 +9,13 @@
 class AttributeSet;
 class ExtPtrArray;
 class LogBase;
+class NumberRun;
 class ProgressMonitor;
 class StringBuffer;
 class TextConverter;
+namespace bulk {
+class ReleaseBatch;
+}
 
 class TreeNode : public NorvaneObject {
 public:
@@ -120,9 +124,17 @@ private:
 
     // A parsed element with its tag and packed attributes, laid out in one bulk
     // block where it fits; and its first text.
-    static TreeNode* makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
-                                const char* bytes, int byteCount);
+    // The counter node ids come from.
+    static std::atomic<int>& ids();
+    // A node with the given numbers (from NorvaneObject::serials() and ids()), no tag, no content.
+    TreeNode(int serial, int id);
+    // ends: where each name and value ends in bytes (name, value, name, value...);
+    // the numbers of the node and its tag are taken from the runs.
+    static TreeNode* makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
+                                const char* bytes, int byteCount, NumberRun& serials, NumberRun& ids);
     void setParsedContent(const char* bytes, int n);
+    // Frees the declaration, prolog, tag, attributes and content (not the children).
+    void releaseParts(bulk::ReleaseBatch& batch);
     void setDeclarationAttribute(const char* name, const char* value);
     bool tagEquals(const char* tag, int length) const;
     static void setRootOfSubtree(TreeNode* top, TreeNode* root);

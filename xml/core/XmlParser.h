@@ -5,6 +5,7 @@
 // reference the document's charset cannot hold. End tags close the innermost open element whatever their
 // name; comments are dropped; DOCTYPE and processing instructions before the root go
 // to the prolog; other processing instructions are dropped.
+#include "core/NumberRun.h"
 #include "core/ParseEngine.h"
 #include "core/XmlEscape.h"
 
@@ -35,7 +36,8 @@ private:
     void readProcessingInstruction();
     void readEndTag();
     bool readStartTag();
-    void readAttribute();
+    const char* readPlainAttributes(const char* p); // where they end
+    const char* readAttribute(const char* p); // where the attribute at p ends
     const char* tagCloseFrom(const char* p); // the next '>' at or after p, or the end
     char* attributeRoom(size_t n);            // room for n more attribute bytes
     // Decodes references in place; the new length. A character the document
@@ -60,7 +62,10 @@ private:
     // The attribute bytes never outgrow the start tag they come from, so the
     // buffer is sized once per tag and filled without further checks.
     std::string tag_;
-    std::vector<int> attributeLengths_;
+    std::vector<int> attributeEnds_; // where each name and value ends in attributeBytes_
+    // The numbers of the elements and their tags, a run at a time.
+    NumberRun serials_;
+    NumberRun nodeIds_;
     std::vector<char> attributeBytes_;
     int attributeUsed_ = 0;
 };

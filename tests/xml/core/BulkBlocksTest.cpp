@@ -56,6 +56,51 @@ TEST(BulkBlocks, SlabGoesWhenTheLastPieceReturnsOnAnotherThread)
     EXPECT_EQ(bulk::slabsInUse(), before);
 }
 
+namespace {
+
+// Pieces of three slabs filled by a thread that has ended (so no slab is being filled).
+std::vector<void*> piecesOfThreeSlabs()
+{
+    std::vector<void*> pieces;
+    std::thread filler([&pieces] {
+        const std::size_t perSlab = bulk::slabSize / bulk::maxBlock - 1;
+        for (std::size_t i = 0; i < 3 * perSlab; ++i) pieces.push_back(bulk::allocate(bulk::maxBlock, 1));
+    });
+    filler.join();
+    return pieces;
+}
+
+} // namespace
+
+TEST(BulkBlocks, EmptiedSlabsAreKeptForTheNextTreeUntilGivenBack)
+{
+    bulk::releaseSpares();
+    const int before = bulk::slabsInUse();
+    std::vector<void*> pieces = piecesOfThreeSlabs();
+    EXPECT_EQ(bulk::slabsInUse(), before + 3);
+    for (void* piece : pieces) bulk::release(piece);
+    EXPECT_EQ(bulk::slabsInUse(), before);
+    EXPECT_EQ(bulk::spareSlabs(), 3);
+    pieces = piecesOfThreeSlabs(); // from the kept slabs
+    EXPECT_EQ(bulk::spareSlabs(), 0);
+    for (void* piece : pieces) bulk::release(piece);
+    bulk::releaseSpares();
+    EXPECT_EQ(bulk::spareSlabs(), 0);
+}
+
+TEST(BulkBlocks, ABatchGivesPiecesBackAtTheLatestWhenItGoes)
+{
+    const int before = bulk::slabsInUse();
+    const std::vector<void*> pieces = piecesOfThreeSlabs();
+    {
+        bulk::ReleaseBatch batch;
+        for (void* piece : pieces) batch.release(piece);
+        // Each slab's run went back when the next slab's began; the last is still held.
+        EXPECT_EQ(bulk::slabsInUse(), before + 1);
+    }
+    EXPECT_EQ(bulk::slabsInUse(), before);
+}
+
 TEST(BulkBlocks, PlacedTextsGrowOutOfTheirBlock)
 {
     void* block = bulk::allocate(StringBuffer::bulkSize(3), 2);
@@ -70,8 +115,8 @@ TEST(BulkBlocks, PlacedTextsGrowOutOfTheirBlock)
     delete text;
 
     void* setBlock = bulk::allocate(AttributeSet::bulkSize(2, 3), 2);
-    int lengths[] = {1, 2};
-    AttributeSet* set = AttributeSet::placeInBulk(setBlock, lengths, 2, "kvv", 3);
+    int ends[] = {1, 3};
+    AttributeSet* set = AttributeSet::placeInBulk(setBlock, ends, 2, "kvv", 3);
     set->add("n", 1, "w", 1);
     EXPECT_EQ(set->count(), 2);
     EXPECT_EQ(set->find("n", 1), 1);
