@@ -44,14 +44,14 @@ void AttributeSet::operator delete(AttributeSet* set, std::destroying_delete_t)
 
 std::size_t AttributeSet::bulkSize(int pieceCount, int byteCount)
 {
-    return roundUp(sizeof(AttributeSet)) + roundUp(pieceCount * sizeof(int)) + roundUp(byteCount + 1);
+    return placedDataOffset() + roundUp(pieceCount * sizeof(int)) + roundUp(byteCount + 1);
 }
 
 AttributeSet* AttributeSet::placeInBulk(void* at, const int* ends, int pieceCount, const char* bytes, int byteCount)
 {
     auto* set = new (at) AttributeSet();
     set->bulkPlaced_ = true;
-    char* storage = static_cast<char*>(at) + roundUp(sizeof(AttributeSet));
+    char* storage = static_cast<char*>(at) + placedDataOffset();
     set->ends_ = reinterpret_cast<int*>(storage);
     set->bytes_ = storage + roundUp(pieceCount * sizeof(int));
     set->bulkStorage_ = true;

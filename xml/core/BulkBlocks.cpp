@@ -1,6 +1,7 @@
 #include "core/BulkBlocks.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -77,7 +78,9 @@ void dropSlab(Slab* slab)
 
 void giveBack(Slab* slab, long pieces)
 {
-    if (slab->pieces.fetch_sub(pieces) == pieces) dropSlab(slab);
+    const long before = slab->pieces.fetch_sub(pieces);
+    assert(before >= pieces && "a piece was given back twice");
+    if (before == pieces) dropSlab(slab);
 }
 
 // The slab this thread fills.
@@ -104,7 +107,7 @@ struct Filler {
     }
     ~Filler() { retire(); }
 };
-thread_local Filler filler;
+thread_local Filler fillers[2]; // by bulk::Run
 
 } // namespace
 
@@ -141,8 +144,9 @@ void releaseSpares()
     for (Slab* slab : kept) munmap(slab, slabSize);
 }
 
-void* allocate(std::size_t n, int pieces)
+void* allocate(std::size_t n, int pieces, Run run)
 {
+    Filler& filler = fillers[static_cast<int>(run)];
     n = (n + 7) & ~std::size_t(7);
     if (!filler.slab || static_cast<std::size_t>(filler.end - filler.next) < n) {
         filler.retire();
@@ -159,11 +163,10 @@ void release(void* piece)
     giveBack(slabOf(piece), 1);
 }
 
-void ReleaseBatch::flush()
+void ReleaseBatch::flush(Pending& run)
 {
-    if (slab_) giveBack(static_cast<Slab*>(slab_), pieces_);
-    slab_ = nullptr;
-    pieces_ = 0;
+    if (run.slab) giveBack(static_cast<Slab*>(run.slab), run.pieces);
+    run = {nullptr, 0};
 }
 
 } // namespace bulk

@@ -26,8 +26,12 @@ void releaseSpares();
 constexpr std::size_t slabSize = 256 * 1024;
 // The largest block allocate gives.
 constexpr std::size_t maxBlock = 16 * 1024;
+// Blocks are taken in two runs of slabs per thread: nodes in one, the texts they
+// hold in the other, so a walk over the nodes (freeing a tree) reads only the
+// nodes' dense slabs.
+enum class Run { nodes, texts };
 // A block of n bytes (8-byte aligned, n <= maxBlock) standing for `pieces` pieces.
-void* allocate(std::size_t n, int pieces);
+void* allocate(std::size_t n, int pieces, Run run = Run::nodes);
 // Gives back one piece of a block from allocate.
 void release(void* piece);
 
@@ -44,18 +48,31 @@ public:
     void release(void* piece)
     {
         void* slab = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(piece) & ~(slabSize - 1));
-        if (slab != slab_) {
-            flush();
-            slab_ = slab;
+        // Two runs at once: a node's slab and its texts' slab.
+        if (slab == runs_[0].slab) {
+            ++runs_[0].pieces;
+        } else if (slab == runs_[1].slab) {
+            ++runs_[1].pieces;
+        } else {
+            flush(runs_[1]);
+            runs_[1] = runs_[0];
+            runs_[0] = {slab, 1};
         }
-        ++pieces_;
     }
 
 private:
-    void flush();
+    struct Pending {
+        void* slab;
+        long pieces;
+    };
+    static void flush(Pending& run);
+    void flush()
+    {
+        flush(runs_[0]);
+        flush(runs_[1]);
+    }
 
-    void* slab_ = nullptr;
-    long pieces_ = 0;
+    Pending runs_[2] = {{nullptr, 0}, {nullptr, 0}};
 };
 
 } // namespace bulk

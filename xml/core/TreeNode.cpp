@@ -86,11 +86,13 @@ TreeNode::~TreeNode()
         TreeNode* n = pending.back();
         pending.pop_back();
         if (n->children_) takeChildren(n);
-        n->releaseParts(batch);
-        // What is left is the node alone: one laid out in bulk gives its piece
-        // back without its destructor, which would do no more.
-        if (n->isBulkPlaced()) batch.release(n);
-        else delete n;
+        if (n->isBulkPlaced()) {
+            // Its parts, then the node: without its destructor, which would do no more.
+            n->releaseParts(batch);
+            batch.release(n);
+        } else {
+            delete n; // its children were taken: it frees its parts alone
+        }
     }
 }
 
@@ -98,14 +100,26 @@ void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
 {
     delete declaration_;
     delete prolog_;
-    if (tag_ && !tag_->giveBackPlaced(batch)) delete tag_;
-    if (attributes_ && !attributes_->giveBackPlaced(batch)) delete attributes_;
-    if (content_ && !content_->giveBackPlaced(batch)) delete content_;
-    declaration_ = nullptr;
-    prolog_ = nullptr;
-    tag_ = nullptr;
-    attributes_ = nullptr;
-    content_ = nullptr;
+    // Parts still where the parser placed them go back unread: the object and
+    // its data, two pieces each.
+    if (placedParts_ & tagPlaced) {
+        batch.release(tag_);
+        batch.release(reinterpret_cast<char*>(tag_) + StringBuffer::objectSize());
+    } else if (tag_ && !tag_->giveBackPlaced(batch)) {
+        delete tag_;
+    }
+    if (placedParts_ & attributesPlaced) {
+        batch.release(attributes_);
+        batch.release(reinterpret_cast<char*>(attributes_) + AttributeSet::placedDataOffset());
+    } else if (attributes_ && !attributes_->giveBackPlaced(batch)) {
+        delete attributes_;
+    }
+    if (placedParts_ & contentPlaced) {
+        batch.release(content_);
+        batch.release(reinterpret_cast<char*>(content_) + StringBuffer::objectSize());
+    } else if (content_ && !content_->giveBackPlaced(batch)) {
+        delete content_;
+    }
 }
 
 // ---- parsing and writing ----
@@ -150,7 +164,7 @@ TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, 
     constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
     std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
     std::size_t setSize = pieceCount > 0 ? AttributeSet::bulkSize(pieceCount, byteCount) : 0;
-    if (!bulk::enabled() || nodeSize + tagSize + setSize > bulk::maxBlock) {
+    if (!bulk::enabled() || nodeSize + tagSize > bulk::maxBlock || setSize > bulk::maxBlock) {
         const int serial = serials.take();
         auto* node = new TreeNode(serial, ids.take());
         if (tagLength > 0) node->tag_ = new StringBuffer(tag, tagLength);
@@ -160,24 +174,29 @@ TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, 
         }
         return node;
     }
-    int pieces = 1 + (tagSize ? 2 : 0) + (setSize ? 2 : 0);
-    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize + setSize, pieces));
+    // The node with its tag among the nodes, its attributes among the texts.
+    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize, tagSize ? 3 : 1));
     const int serial = serials.take();
     auto* node = new (block) TreeNode(serial, ids.take());
     node->setBulkPlaced();
     if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength, serials.take());
     if (setSize)
-        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, ends, pieceCount, bytes, byteCount);
+        node->attributes_ = AttributeSet::placeInBulk(bulk::allocate(setSize, 2, bulk::Run::texts), ends, pieceCount,
+                                                      bytes, byteCount);
+    node->placedParts_ = (tagSize ? tagPlaced : 0) | (setSize ? attributesPlaced : 0);
     return node;
 }
 
 void TreeNode::setParsedContent(const char* bytes, int n)
 {
     delete content_;
-    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock)
-        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2), bytes, n);
-    else
+    placedParts_ &= ~contentPlaced;
+    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock) {
+        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2, bulk::Run::texts), bytes, n);
+        placedParts_ |= contentPlaced;
+    } else {
         content_ = new StringBuffer(bytes, n);
+    }
 }
 
 // ---- tag and content ----
@@ -189,6 +208,7 @@ void TreeNode::setTag(const char* text)
 
 StringBuffer& TreeNode::tagBuffer()
 {
+    placedParts_ &= ~tagPlaced; // the caller may change it
     if (!tag_) tag_ = new StringBuffer(static_cast<const char*>(nullptr));
     return *tag_;
 }
@@ -227,6 +247,7 @@ void TreeNode::appendContent(const char* text)
 
 StringBuffer& TreeNode::contentBuffer()
 {
+    placedParts_ &= ~contentPlaced; // the caller may change it
     if (!content_) content_ = new StringBuffer(static_cast<const char*>(nullptr));
     return *content_;
 }
@@ -245,6 +266,7 @@ bool TreeNode::hasContent() const
 
 AttributeSet& TreeNode::attributeSet()
 {
+    placedParts_ &= ~attributesPlaced; // the caller may change it
     if (!attributes_) attributes_ = new AttributeSet();
     return *attributes_;
 }
@@ -303,6 +325,7 @@ void TreeNode::removeAttribute(const char* name)
 
 void TreeNode::removeAllAttributes()
 {
+    placedParts_ &= ~attributesPlaced; // its data goes
     if (attributes_) attributes_->removeAll();
 }
 
@@ -373,6 +396,17 @@ bool TreeNode::appendChild(TreeNode* child)
     root_->treeRefs_ += child->treeRefs_;
     child->treeRefs_ = 0;
     return true;
+}
+
+void TreeNode::appendParsed(TreeNode* child)
+{
+    if (!children_) children_ = new ExtPtrArray(15, 15);
+    TreeNode* last = lastChild();
+    if (last) last->nextSibling_ = child;
+    child->previousSibling_ = last;
+    children_->append(child);
+    child->parent_ = this;
+    child->root_ = root_;
 }
 
 void TreeNode::setRootOfSubtree(TreeNode* top, TreeNode* root)
@@ -508,6 +542,10 @@ void TreeNode::swapNodeData(TreeNode* other)
     std::swap(tag_, other->tag_);
     std::swap(content_, other->content_);
     std::swap(attributes_, other->attributes_);
+    // The attributes take their mark along.
+    const unsigned char mine = placedParts_ & attributesPlaced;
+    placedParts_ = (placedParts_ & ~attributesPlaced) | (other->placedParts_ & attributesPlaced);
+    other->placedParts_ = (other->placedParts_ & ~attributesPlaced) | mine;
 }
 
 void TreeNode::takeChildren(ExtPtrArray* children)
@@ -668,7 +706,7 @@ bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, 
 
     forEachInSubtree(root_, [&](TreeNode* n) {
         converter.convert(n->tagBuffer(), log);
-        if (n->hasContent()) converter.convert(*n->content_, log);
+        if (n->hasContent()) converter.convert(n->contentBuffer(), log);
         if (n->numAttributes() == 0) return;
         auto* converted = new AttributeSet();
         for (int i = 0; i < n->numAttributes(); ++i) {
@@ -684,6 +722,7 @@ bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, 
         }
         delete n->attributes_;
         n->attributes_ = converted;
+        n->placedParts_ &= ~attributesPlaced;
     });
     setEncoding(charset);
     return true;

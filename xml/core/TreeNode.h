@@ -132,8 +132,11 @@ private:
     // the numbers of the node and its tag are taken from the runs.
     static TreeNode* makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
                                 const char* bytes, int byteCount, NumberRun& serials, NumberRun& ids);
+    // appendChild for an element just made by the parser (no parent, children, references or prolog).
+    void appendParsed(TreeNode* child);
     void setParsedContent(const char* bytes, int n);
-    // Frees the declaration, prolog, tag, attributes and content (not the children).
+    // Frees the declaration, prolog, tag, attributes and content (not the
+    // children); the node is not to be used afterwards.
     void releaseParts(bulk::ReleaseBatch& batch);
     void setDeclarationAttribute(const char* name, const char* value);
     bool tagEquals(const char* tag, int length) const;
@@ -141,15 +144,21 @@ private:
     static int subtreeRefs(TreeNode* top);
     void takeChildren(ExtPtrArray* children);
 
+    // The parts that still lie in bulk blocks just as the parser placed them
+    // (tagPlaced...): a tree is freed without looking at them. Every way to change
+    // or hand out a part clears its mark.
+    enum : unsigned char { tagPlaced = 1, attributesPlaced = 2, contentPlaced = 4 };
+    unsigned char placedParts_ = 0;
+    // What freeing a node reads comes first, so it mostly lies in one cache line.
     TreeNode* declaration_ = nullptr;
     StringBuffer* prolog_ = nullptr;
     StringBuffer* tag_ = nullptr;
     AttributeSet* attributes_ = nullptr;
     StringBuffer* content_ = nullptr;
+    ExtPtrArray* children_ = nullptr;
     int id_;
     int treeRefs_ = 0;
     int ownRefs_ = 0;
-    ExtPtrArray* children_ = nullptr;
     TreeNode* root_;
     TreeNode* parent_ = nullptr;
     TreeNode* nextSibling_ = nullptr;

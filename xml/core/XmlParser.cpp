@@ -6,6 +6,8 @@
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -392,7 +394,7 @@ bool XmlParser::readStartTag()
     // The element is made once its attributes are read, so it is laid out in one
     // piece; where the text ends inside the tag, it still gets what was read.
     p = skipSpaces(p);
-    attributeEnds_.clear();
+    endCount_ = 0;
     attributeUsed_ = 0;
     tagClose_ = nullptr;
     bool ended = false;
@@ -413,9 +415,9 @@ bool XmlParser::readStartTag()
     }
     e.moveTo(p);
     TreeNode* node = TreeNode::makeParsed(tag_.data(), static_cast<int>(tag_.size()), attributeEnds_.data(),
-                                          static_cast<int>(attributeEnds_.size()), attributeBytes_.data(),
+                                          endCount_, attributeBytes_.data(),
                                           attributeUsed_, serials_, nodeIds_);
-    if (current_) current_->appendChild(node);
+    if (current_) current_->appendParsed(node);
     current_ = node;
     if (ended) return false;
     e.step();
@@ -446,13 +448,24 @@ const char* XmlParser::readPlainAttributes(const char* p)
     // Attributes are nearly always name="value" (or 'value') with white space
     // after them: those are read here with few steps, exactly as readAttribute
     // and the white space after it would read them. The first of another shape
-    // (or within 64 bytes of the end, or longer than plainRoom) is left to
-    // readAttribute.
+    // (or within 64 bytes of the end, or too long for the room at hand) is left
+    // to readAttribute.
     constexpr size_t plainRoom = 4096;
     const char* const end = engine_.end();
+    if (end - p < 64) return p;
     const __m128i gt = _mm_set1_epi8('>');
+    // Kept in locals while the loop runs (the byte stores could alias members).
+    char* out = attributeRoom(plainRoom);
+    char* roomEnd = out + plainRoom;
+    int used = attributeUsed_;
+    int count = endCount_;
     while (end - p >= 64) {
-        char* out = attributeRoom(plainRoom);
+        if (roomEnd - out < static_cast<std::ptrdiff_t>(plainRoom / 2)) {
+            attributeUsed_ = used;
+            out = attributeRoom(plainRoom);
+            roomEnd = out + plainRoom;
+        }
+        if (static_cast<size_t>(count) + 2 > attributeEnds_.size()) attributeEnds_.resize(2 * (count + 2));
         // Every byte that ends a name or is removed from it lies at or below '>':
         // when the first such byte is an '=' with a quote mark after it, the name
         // is what comes before.
@@ -466,32 +479,37 @@ const char* XmlParser::readPlainAttributes(const char* p)
         // The value: to its closing mark, which must come before any '>'.
         const char* valueStart = p + nameLength + 2;
         char* value = out + nameLength;
+        const char* last = std::min(end, valueStart + (roomEnd - value)) - 16;
         const __m128i mark = _mm_set1_epi8(q), amp = _mm_set1_epi8('&');
-        bool ampersand = false;
+        unsigned amps = 0;
         const char* valueEnd = nullptr;
-        for (const char* b = valueStart; end - b >= 16 && static_cast<size_t>(b - valueStart) < plainRoom - 64; b += 16) {
+        for (const char* b = valueStart; b <= last; b += 16) {
             const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(value + (b - valueStart)), w);
             const unsigned stop = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, mark), _mm_cmpeq_epi8(w, gt)));
-            const unsigned amps = _mm_movemask_epi8(_mm_cmpeq_epi8(w, amp));
+            const unsigned blockAmps = _mm_movemask_epi8(_mm_cmpeq_epi8(w, amp));
             if (stop) {
-                if (amps & ((stop & -stop) - 1)) ampersand = true;
+                amps |= blockAmps & ((stop & -stop) - 1);
                 valueEnd = b + __builtin_ctz(stop);
                 break;
             }
-            if (amps) ampersand = true;
+            amps |= blockAmps;
         }
         if (!valueEnd || *valueEnd != q) break;
         int valueLength = static_cast<int>(valueEnd - valueStart);
-        if (ampersand) {
+        if (amps) {
             engine_.moveTo(valueEnd); // where a refusal is logged
             valueLength = decoded(value, valueLength);
         }
-        attributeEnds_.push_back(attributeUsed_ + nameLength);
-        attributeUsed_ += nameLength + valueLength;
-        attributeEnds_.push_back(attributeUsed_);
+        int* ends = attributeEnds_.data() + count;
+        ends[0] = used + nameLength;
+        ends[1] = used += nameLength + valueLength;
+        count += 2;
+        out += nameLength + valueLength;
         p = skipSpaces(valueEnd + 1);
     }
+    attributeUsed_ = used;
+    endCount_ = count;
 #endif
     return p;
 }
@@ -554,11 +572,16 @@ const char* XmlParser::readAttribute(const char* p)
         }
         if (*p == '"' || *p == '\'') ++p;
     }
-    if (nameLength == 0) return p; // an empty name adds nothing
-    attributeEnds_.push_back(attributeUsed_ + nameLength);
-    attributeUsed_ += nameLength + valueLength;
-    attributeEnds_.push_back(attributeUsed_);
+    if (nameLength != 0) addAttribute(nameLength, valueLength); // an empty name adds nothing
     return p;
+}
+
+void XmlParser::addAttribute(int nameLength, int valueLength)
+{
+    if (static_cast<size_t>(endCount_) + 2 > attributeEnds_.size()) attributeEnds_.resize(2 * (endCount_ + 2));
+    attributeEnds_[endCount_++] = attributeUsed_ + nameLength;
+    attributeUsed_ += nameLength + valueLength;
+    attributeEnds_[endCount_++] = attributeUsed_;
 }
 
 void XmlParser::takeDocumentParts(TreeNode* top)

@@ -38,6 +38,7 @@ private:
     bool readStartTag();
     const char* readPlainAttributes(const char* p); // where they end
     const char* readAttribute(const char* p); // where the attribute at p ends
+    void addAttribute(int nameLength, int valueLength); // the name and value at attributeUsed_
     const char* tagCloseFrom(const char* p); // the next '>' at or after p, or the end
     char* attributeRoom(size_t n);            // room for n more attribute bytes
     // Decodes references in place; the new length. A character the document
@@ -63,6 +64,7 @@ private:
     // buffer is sized once per tag and filled without further checks.
     std::string tag_;
     std::vector<int> attributeEnds_; // where each name and value ends in attributeBytes_
+    int endCount_ = 0;
     // The numbers of the elements and their tags, a run at a time.
     NumberRun serials_;
     NumberRun nodeIds_;
