@@ -83,31 +83,28 @@ void giveBack(Slab* slab, long pieces)
     if (before == pieces) dropSlab(slab);
 }
 
-// The slab this thread fills.
-struct Filler {
-    Slab* slab = nullptr;
-    char* next = nullptr;
-    char* end = nullptr;
-    long handedOut = 0;
+// Filling a slab: while it is the one being filled its count carries the bias.
+void retire(bulk::Filler& filler)
+{
+    if (!filler.slab) return;
+    // Remove the bias, keeping one count per piece handed out.
+    giveBack(static_cast<Slab*>(filler.slab), filling - filler.handedOut);
+    filler.slab = nullptr;
+    filler.next = filler.end = nullptr;
+}
 
-    void retire()
-    {
-        if (!slab) return;
-        // Remove the bias, keeping one count per piece handed out.
-        giveBack(slab, filling - handedOut);
-        slab = nullptr;
-    }
-    void start()
-    {
-        slab = newSlab();
-        slab->pieces.store(filling);
-        next = reinterpret_cast<char*>(slab) + sizeof(Slab);
-        end = reinterpret_cast<char*>(slab) + slabSize;
-        handedOut = 0;
-    }
-    ~Filler() { retire(); }
-};
-thread_local Filler fillers[2]; // by bulk::Run
+void start(bulk::Filler& filler)
+{
+    Slab* slab = newSlab();
+    slab->pieces.store(filling);
+    filler.slab = slab;
+    filler.next = reinterpret_cast<char*>(slab) + sizeof(Slab);
+    filler.end = reinterpret_cast<char*>(slab) + slabSize;
+    filler.handedOut = 0;
+}
+
+thread_local bulk::Fillers fillers;
+
 
 } // namespace
 
@@ -144,14 +141,20 @@ void releaseSpares()
     for (Slab* slab : kept) munmap(slab, slabSize);
 }
 
-void* allocate(std::size_t n, int pieces, Run run)
+Fillers::~Fillers()
 {
-    Filler& filler = fillers[static_cast<int>(run)];
-    n = (n + 7) & ~std::size_t(7);
-    if (!filler.slab || static_cast<std::size_t>(filler.end - filler.next) < n) {
-        filler.retire();
-        filler.start();
-    }
+    for (Filler& filler : runs) retire(filler);
+}
+
+Fillers& threadFillers()
+{
+    return fillers;
+}
+
+void* allocateFromNewSlab(Filler& filler, std::size_t n, int pieces)
+{
+    retire(filler);
+    start(filler);
     void* block = filler.next;
     filler.next += n;
     filler.handedOut += pieces;

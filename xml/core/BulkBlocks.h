@@ -30,8 +30,39 @@ constexpr std::size_t maxBlock = 16 * 1024;
 // hold in the other, so a walk over the nodes (freeing a tree) reads only the
 // nodes' dense slabs.
 enum class Run { nodes, texts };
-// A block of n bytes (8-byte aligned, n <= maxBlock) standing for `pieces` pieces.
-void* allocate(std::size_t n, int pieces, Run run = Run::nodes);
+
+// The slab a thread fills in one run.
+struct Filler {
+    void* slab = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+    long handedOut = 0;
+};
+// A thread's slabs being filled, one per run; a builder of many blocks fetches
+// them once (they are thread-local, which costs a call to reach).
+struct Fillers {
+    Filler runs[2];
+    ~Fillers();
+};
+Fillers& threadFillers();
+// Blocks from a fresh slab, when filler's is full.
+void* allocateFromNewSlab(Filler& filler, std::size_t n, int pieces);
+
+// A block of n bytes (0 < n <= maxBlock, 8-byte aligned) standing for `pieces` pieces.
+inline void* allocate(Fillers& fillers, std::size_t n, int pieces, Run run = Run::nodes)
+{
+    Filler& filler = fillers.runs[static_cast<int>(run)];
+    n = (n + 7) & ~std::size_t(7);
+    if (static_cast<std::size_t>(filler.end - filler.next) < n) return allocateFromNewSlab(filler, n, pieces);
+    void* block = filler.next;
+    filler.next += n;
+    filler.handedOut += pieces;
+    return block;
+}
+inline void* allocate(std::size_t n, int pieces, Run run = Run::nodes)
+{
+    return allocate(threadFillers(), n, pieces, run);
+}
 // Gives back one piece of a block from allocate.
 void release(void* piece);
 

@@ -59,6 +59,32 @@ std::atomic<int>& TreeNode::ids()
     return nextNodeId;
 }
 
+inline void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
+{
+    delete declaration_;
+    delete prolog_;
+    // Parts still where the parser placed them go back unread: the object and
+    // its data, two pieces each.
+    if (placedParts_ & tagPlaced) {
+        batch.release(tag_);
+        batch.release(reinterpret_cast<char*>(tag_) + StringBuffer::objectSize());
+    } else if (tag_ && !tag_->giveBackPlaced(batch)) {
+        delete tag_;
+    }
+    if (placedParts_ & attributesPlaced) {
+        batch.release(attributes_);
+        batch.release(reinterpret_cast<char*>(attributes_) + AttributeSet::placedDataOffset());
+    } else if (attributes_ && !attributes_->giveBackPlaced(batch)) {
+        delete attributes_;
+    }
+    if (placedParts_ & contentPlaced) {
+        batch.release(content_);
+        batch.release(reinterpret_cast<char*>(content_) + StringBuffer::objectSize());
+    } else if (content_ && !content_->giveBackPlaced(batch)) {
+        delete content_;
+    }
+}
+
 TreeNode::~TreeNode()
 {
     bulk::ReleaseBatch batch; // the parts of neighbouring nodes share slabs
@@ -93,32 +119,6 @@ TreeNode::~TreeNode()
         } else {
             delete n; // its children were taken: it frees its parts alone
         }
-    }
-}
-
-void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
-{
-    delete declaration_;
-    delete prolog_;
-    // Parts still where the parser placed them go back unread: the object and
-    // its data, two pieces each.
-    if (placedParts_ & tagPlaced) {
-        batch.release(tag_);
-        batch.release(reinterpret_cast<char*>(tag_) + StringBuffer::objectSize());
-    } else if (tag_ && !tag_->giveBackPlaced(batch)) {
-        delete tag_;
-    }
-    if (placedParts_ & attributesPlaced) {
-        batch.release(attributes_);
-        batch.release(reinterpret_cast<char*>(attributes_) + AttributeSet::placedDataOffset());
-    } else if (attributes_ && !attributes_->giveBackPlaced(batch)) {
-        delete attributes_;
-    }
-    if (placedParts_ & contentPlaced) {
-        batch.release(content_);
-        batch.release(reinterpret_cast<char*>(content_) + StringBuffer::objectSize());
-    } else if (content_ && !content_->giveBackPlaced(batch)) {
-        delete content_;
     }
 }
 
@@ -159,8 +159,10 @@ void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
 }
 
 TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
-                               const char* bytes, int byteCount, NumberRun& serials, NumberRun& ids)
+                               const char* bytes, int byteCount, ParseLayout& layout)
 {
+    NumberRun& serials = layout.serials;
+    NumberRun& ids = layout.ids;
     constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
     std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
     std::size_t setSize = pieceCount > 0 ? AttributeSet::bulkSize(pieceCount, byteCount) : 0;
@@ -175,14 +177,14 @@ TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, 
         return node;
     }
     // The node with its tag among the nodes, its attributes among the texts.
-    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize, tagSize ? 3 : 1));
+    auto* block = static_cast<char*>(bulk::allocate(layout.fillers, nodeSize + tagSize, tagSize ? 3 : 1));
     const int serial = serials.take();
     auto* node = new (block) TreeNode(serial, ids.take());
     node->setBulkPlaced();
     if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength, serials.take());
     if (setSize)
-        node->attributes_ = AttributeSet::placeInBulk(bulk::allocate(setSize, 2, bulk::Run::texts), ends, pieceCount,
-                                                      bytes, byteCount);
+        node->attributes_ = AttributeSet::placeInBulk(bulk::allocate(layout.fillers, setSize, 2, bulk::Run::texts),
+                                                      ends, pieceCount, bytes, byteCount);
     node->placedParts_ = (tagSize ? tagPlaced : 0) | (setSize ? attributesPlaced : 0);
     return node;
 }
@@ -257,10 +259,6 @@ const char* TreeNode::getContent() const
     return content_ ? content_->getString() : "";
 }
 
-bool TreeNode::hasContent() const
-{
-    return content_ && content_->getSize() > 0;
-}
 
 // ---- attributes ----
 

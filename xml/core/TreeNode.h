@@ -3,17 +3,18 @@
 // attributes and ordered children. A root may also carry the XML declaration and
 // the prolog. Node objects share a tree through NodeRefs, counted on its root.
 #include "core/NorvaneObject.h"
+#include "core/NumberRun.h"
+#include "core/StringBuffer.h"
 
 #include <com/com.h>
 
 class AttributeSet;
 class ExtPtrArray;
 class LogBase;
-class NumberRun;
 class ProgressMonitor;
-class StringBuffer;
 class TextConverter;
 namespace bulk {
+struct Fillers;
 class ReleaseBatch;
 }
 
@@ -41,7 +42,7 @@ public:
     void appendContent(const char* text);          // null or "" does nothing
     StringBuffer& contentBuffer();                 // created empty when absent
     const char* getContent() const;                // "" when absent
-    bool hasContent() const;
+    bool hasContent() const { return content_ && content_->getSize() > 0; }
     bool cdata = false;                            // the content is written as one CDATA section
 
     // ---- attributes ----
@@ -128,10 +129,16 @@ private:
     static std::atomic<int>& ids();
     // A node with the given numbers (from NorvaneObject::serials() and ids()), no tag, no content.
     TreeNode(int serial, int id);
-    // ends: where each name and value ends in bytes (name, value, name, value...);
-    // the numbers of the node and its tag are taken from the runs.
+    // How the parser lays its elements out: their numbers, a run at a time, and
+    // this thread's slabs, fetched once.
+    struct ParseLayout {
+        NumberRun serials;
+        NumberRun ids;
+        bulk::Fillers& fillers;
+    };
+    // ends: where each name and value ends in bytes (name, value, name, value...).
     static TreeNode* makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
-                                const char* bytes, int byteCount, NumberRun& serials, NumberRun& ids);
+                                const char* bytes, int byteCount, ParseLayout& layout);
     // appendChild for an element just made by the parser (no parent, children, references or prolog).
     void appendParsed(TreeNode* child);
     void setParsedContent(const char* bytes, int n);

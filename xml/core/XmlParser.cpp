@@ -1,6 +1,7 @@
 #include "core/XmlParser.h"
 
 #include "core/AttributeSet.h"
+#include "core/BulkBlocks.h"
 #include "core/LogBase.h"
 #include "core/ProgressMonitor.h"
 #include "core/TreeNode.h"
@@ -126,8 +127,8 @@ const char* quotedValueEnd(const char* p, const char* end, char q, char* out, un
 } // namespace
 
 XmlParser::XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
-    : engine_(engine), monitor_(monitor), log_(log), prolog_(2000), serials_(NorvaneObject::serials()),
-      nodeIds_(TreeNode::ids())
+    : engine_(engine), monitor_(monitor), log_(log), prolog_(2000),
+      layout_{NumberRun(NorvaneObject::serials()), NumberRun(TreeNode::ids()), bulk::threadFillers()}
 {
 }
 
@@ -381,9 +382,13 @@ bool XmlParser::readStartTag()
         e.moveTo(p);
         return false;
     }
-    tag_.clear();
-    if (seen & NameJunk) tag_ = withoutBytes(start, p, "<");
-    else tag_.assign(start, p);
+    const char* tag = start; // the text stays as it is while the tag is read
+    int tagLength = static_cast<int>(p - start);
+    if (seen & NameJunk) {
+        tag_ = withoutBytes(start, p, "<");
+        tag = tag_.data();
+        tagLength = static_cast<int>(tag_.size());
+    }
 
     p = skipSpaces(p);
     bool selfClosing = false;
@@ -414,9 +419,9 @@ bool XmlParser::readStartTag()
         }
     }
     e.moveTo(p);
-    TreeNode* node = TreeNode::makeParsed(tag_.data(), static_cast<int>(tag_.size()), attributeEnds_.data(),
+    TreeNode* node = TreeNode::makeParsed(tag, tagLength, attributeEnds_.data(),
                                           endCount_, attributeBytes_.data(),
-                                          attributeUsed_, serials_, nodeIds_);
+                                          attributeUsed_, layout_);
     if (current_) current_->appendParsed(node);
     current_ = node;
     if (ended) return false;
@@ -448,24 +453,22 @@ const char* XmlParser::readPlainAttributes(const char* p)
     // Attributes are nearly always name="value" (or 'value') with white space
     // after them: those are read here with few steps, exactly as readAttribute
     // and the white space after it would read them. The first of another shape
-    // (or within 64 bytes of the end, or too long for the room at hand) is left
-    // to readAttribute.
-    constexpr size_t plainRoom = 4096;
+    // (or near the end of the text or of this call's stretch) is left to
+    // readAttribute.
+    constexpr size_t stretch = 2048; // of text read per call, so the room taken once suffices
     const char* const end = engine_.end();
     if (end - p < 64) return p;
-    const __m128i gt = _mm_set1_epi8('>');
-    // Kept in locals while the loop runs (the byte stores could alias members).
-    char* out = attributeRoom(plainRoom);
-    char* roomEnd = out + plainRoom;
-    int used = attributeUsed_;
-    int count = endCount_;
-    while (end - p >= 64) {
-        if (roomEnd - out < static_cast<std::ptrdiff_t>(plainRoom / 2)) {
-            attributeUsed_ = used;
-            out = attributeRoom(plainRoom);
-            roomEnd = out + plainRoom;
-        }
-        if (static_cast<size_t>(count) + 2 > attributeEnds_.size()) attributeEnds_.resize(2 * (count + 2));
+    // Blocks of 16 bytes are read up to `last`: within the text, and what they
+    // copy within the room.
+    const char* const last = std::min(end, p + stretch) - 16;
+    char* out = attributeRoom(stretch + 64);
+    if (static_cast<size_t>(endCount_) + stretch / 2 > attributeEnds_.size())
+        attributeEnds_.resize(endCount_ + stretch / 2); // an attribute takes at least 4 bytes
+    int* ends = attributeEnds_.data() + endCount_;
+    int used = attributeUsed_; // in locals while the loop runs: the byte stores could alias members
+    const __m128i gt = _mm_set1_epi8('>'), amp = _mm_set1_epi8('&');
+    const __m128i doubleQuote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    while (p <= last - 32) {
         // Every byte that ends a name or is removed from it lies at or below '>':
         // when the first such byte is an '=' with a quote mark after it, the name
         // is what comes before.
@@ -479,8 +482,7 @@ const char* XmlParser::readPlainAttributes(const char* p)
         // The value: to its closing mark, which must come before any '>'.
         const char* valueStart = p + nameLength + 2;
         char* value = out + nameLength;
-        const char* last = std::min(end, valueStart + (roomEnd - value)) - 16;
-        const __m128i mark = _mm_set1_epi8(q), amp = _mm_set1_epi8('&');
+        const __m128i mark = q == '"' ? doubleQuote : apostrophe;
         unsigned amps = 0;
         const char* valueEnd = nullptr;
         for (const char* b = valueStart; b <= last; b += 16) {
@@ -501,15 +503,14 @@ const char* XmlParser::readPlainAttributes(const char* p)
             engine_.moveTo(valueEnd); // where a refusal is logged
             valueLength = decoded(value, valueLength);
         }
-        int* ends = attributeEnds_.data() + count;
         ends[0] = used + nameLength;
         ends[1] = used += nameLength + valueLength;
-        count += 2;
+        ends += 2;
         out += nameLength + valueLength;
         p = skipSpaces(valueEnd + 1);
     }
     attributeUsed_ = used;
-    endCount_ = count;
+    endCount_ = static_cast<int>(ends - attributeEnds_.data());
 #endif
     return p;
 }

@@ -5,8 +5,8 @@
 // reference the document's charset cannot hold. End tags close the innermost open element whatever their
 // name; comments are dropped; DOCTYPE and processing instructions before the root go
 // to the prolog; other processing instructions are dropped.
-#include "core/NumberRun.h"
 #include "core/ParseEngine.h"
+#include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
 #include <string>
@@ -14,7 +14,6 @@
 
 class LogBase;
 class ProgressMonitor;
-class TreeNode;
 
 class XmlParser {
 public:
@@ -62,12 +61,10 @@ private:
     // The tag and attributes of the start tag being read, packed as an AttributeSet keeps them.
     // The attribute bytes never outgrow the start tag they come from, so the
     // buffer is sized once per tag and filled without further checks.
-    std::string tag_;
+    std::string tag_; // a tag name rewritten (without '<')
     std::vector<int> attributeEnds_; // where each name and value ends in attributeBytes_
     int endCount_ = 0;
-    // The numbers of the elements and their tags, a run at a time.
-    NumberRun serials_;
-    NumberRun nodeIds_;
+    TreeNode::ParseLayout layout_;
     std::vector<char> attributeBytes_;
     int attributeUsed_ = 0;
 };

@@ -325,7 +325,7 @@ TEST(XmlParser, GeneratedStartTagsReadAsTheRulesSay)
     std::mt19937 random(48);
     for (int round = 0; round < 3000; ++round) {
         std::string tag;
-        const int count = static_cast<int>(random() % 8);
+        const int count = round % 100 == 0 ? 150 : static_cast<int>(random() % 8); // now and then a tag of kilobytes
         for (int i = 0; i < count; ++i) {
             const std::string& name = names[random() % names.size()];
             const std::string& value = values[random() % values.size()];
