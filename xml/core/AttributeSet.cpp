@@ -44,14 +44,14 @@ void AttributeSet::operator delete(AttributeSet* set, std::destroying_delete_t)
 
 std::size_t AttributeSet::bulkSize(int pieceCount, int byteCount)
 {
-    return placedDataOffset() + roundUp(pieceCount * sizeof(int)) + roundUp(byteCount + 1);
+    return roundUp(sizeof(AttributeSet)) + roundUp(pieceCount * sizeof(int)) + roundUp(byteCount + 1);
 }
 
 AttributeSet* AttributeSet::placeInBulk(void* at, const int* ends, int pieceCount, const char* bytes, int byteCount)
 {
     auto* set = new (at) AttributeSet();
     set->bulkPlaced_ = true;
-    char* storage = static_cast<char*>(at) + placedDataOffset();
+    char* storage = static_cast<char*>(at) + roundUp(sizeof(AttributeSet));
     set->ends_ = reinterpret_cast<int*>(storage);
     set->bytes_ = storage + roundUp(pieceCount * sizeof(int));
     set->bulkStorage_ = true;
@@ -66,8 +66,7 @@ AttributeSet* AttributeSet::placeInBulk(void* at, const int* ends, int pieceCoun
 bool AttributeSet::giveBackPlaced(bulk::ReleaseBatch& batch)
 {
     if (!bulkPlaced_ || !bulkStorage_) return false;
-    batch.release(ends_);
-    batch.release(this);
+    batch.release(this, 2); // the set and its data, in one block
     return true;
 }
 

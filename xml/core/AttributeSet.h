@@ -40,8 +40,6 @@ public:
     void write(StringBuffer& out, const DeclaredEntities* kept = nullptr) const;
     void writeKeeping(StringBuffer& out, const DeclaredEntities& kept) const;
 
-    // Where a placed set's data starts in its bulk block: right after the set.
-    static constexpr std::size_t placedDataOffset() { return (sizeof(AttributeSet) + 7) & ~std::size_t(7); }
     // Bytes a set of `pieceCount` names and values of `byteCount` bytes in all
     // takes in a bulk block (the set and its packed data: two pieces).
     static std::size_t bulkSize(int pieceCount, int byteCount);

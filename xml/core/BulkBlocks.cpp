@@ -105,7 +105,6 @@ void start(bulk::Filler& filler)
 
 thread_local bulk::Fillers fillers;
 
-
 } // namespace
 
 namespace bulk {

@@ -76,18 +76,19 @@ public:
     ReleaseBatch(const ReleaseBatch&) = delete;
     ReleaseBatch& operator=(const ReleaseBatch&) = delete;
 
-    void release(void* piece)
+    // Gives back `count` pieces of one block.
+    void release(void* piece, long count = 1)
     {
         void* slab = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(piece) & ~(slabSize - 1));
         // Two runs at once: a node's slab and its texts' slab.
         if (slab == runs_[0].slab) {
-            ++runs_[0].pieces;
+            runs_[0].pieces += count;
         } else if (slab == runs_[1].slab) {
-            ++runs_[1].pieces;
+            runs_[1].pieces += count;
         } else {
             flush(runs_[1]);
             runs_[1] = runs_[0];
-            runs_[0] = {slab, 1};
+            runs_[0] = {slab, count};
         }
     }
 

@@ -131,8 +131,6 @@ StringBuffer::StringBuffer(const char* text) : length_(0), step_(200)
     setLength(n);
 }
 
-StringBuffer::StringBuffer(std::nullptr_t, int, int) : block_(nullptr), capacity_(0), length_(0), step_(200) {}
-
 StringBuffer::StringBuffer(std::nullptr_t, int serial)
     : NorvaneObject(serial), block_(nullptr), capacity_(0), length_(0), step_(200)
 {
@@ -199,8 +197,7 @@ StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n, int 
 bool StringBuffer::giveBackPlaced(bulk::ReleaseBatch& batch)
 {
     if (!isBulkPlaced() || !bulkBlock_) return false;
-    batch.release(block_);
-    batch.release(this);
+    batch.release(this, 2); // the object and its bytes, in one block
     return true;
 }
 

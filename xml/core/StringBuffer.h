@@ -34,8 +34,6 @@ public:
     static void releaseBlockPool();                  // this thread's pooled blocks
     // Bytes a text of n bytes takes in a bulk block, the object and its block (two pieces).
     static constexpr int bulkSize(int n) { return objectSize() + ((n + 1 + 7) & ~7); }
-    // Where a placed text's block starts in its bulk block: right after the object.
-    static constexpr int objectSize();
     // Constructs a copy of n bytes at `at`, a bulkSize(n) part of a bulk block.
     static StringBuffer* placeInBulk(void* at, const char* bytes, int n);
     // The same with a serial number taken from serials().
@@ -105,8 +103,8 @@ public:
     static constexpr std::size_t maxBstrLength = 0x7FFFFFF0 / sizeof(OLECHAR);
 
 private:
-    StringBuffer(std::nullptr_t, int, int); // no block yet
     StringBuffer(std::nullptr_t, int serial); // no block yet
+    static constexpr int objectSize();
     void dropBlock();
     void reallocate(long long newCapacity);
     // Reallocates to newCapacity (at most the limit; needed must fit), then adapts the growth step.

@@ -64,25 +64,13 @@ inline void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
     delete declaration_;
     delete prolog_;
     // Parts still where the parser placed them go back unread: the object and
-    // its data, two pieces each.
-    if (placedParts_ & tagPlaced) {
-        batch.release(tag_);
-        batch.release(reinterpret_cast<char*>(tag_) + StringBuffer::objectSize());
-    } else if (tag_ && !tag_->giveBackPlaced(batch)) {
-        delete tag_;
-    }
-    if (placedParts_ & attributesPlaced) {
-        batch.release(attributes_);
-        batch.release(reinterpret_cast<char*>(attributes_) + AttributeSet::placedDataOffset());
-    } else if (attributes_ && !attributes_->giveBackPlaced(batch)) {
-        delete attributes_;
-    }
-    if (placedParts_ & contentPlaced) {
-        batch.release(content_);
-        batch.release(reinterpret_cast<char*>(content_) + StringBuffer::objectSize());
-    } else if (content_ && !content_->giveBackPlaced(batch)) {
-        delete content_;
-    }
+    // its data, two pieces of one block each.
+    if (placedParts_ & tagPlaced) batch.release(tag_, 2);
+    else if (tag_ && !tag_->giveBackPlaced(batch)) delete tag_;
+    if (placedParts_ & attributesPlaced) batch.release(attributes_, 2);
+    else if (attributes_ && !attributes_->giveBackPlaced(batch)) delete attributes_;
+    if (placedParts_ & contentPlaced) batch.release(content_, 2);
+    else if (content_ && !content_->giveBackPlaced(batch)) delete content_;
 }
 
 TreeNode::~TreeNode()
@@ -258,7 +246,6 @@ const char* TreeNode::getContent() const
 {
     return content_ ? content_->getString() : "";
 }
-
 
 // ---- attributes ----
 

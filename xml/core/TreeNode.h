@@ -123,8 +123,6 @@ private:
     // root's tree loses n > 0 references; it is deleted when they were its last.
     static void dropTreeRefs(TreeNode* root, int n);
 
-    // A parsed element with its tag and packed attributes, laid out in one bulk
-    // block where it fits; and its first text.
     // The counter node ids come from.
     static std::atomic<int>& ids();
     // A node with the given numbers (from NorvaneObject::serials() and ids()), no tag, no content.
@@ -136,7 +134,9 @@ private:
         NumberRun ids;
         bulk::Fillers& fillers;
     };
-    // ends: where each name and value ends in bytes (name, value, name, value...).
+    // A parsed element with its tag and packed attributes (ends: where each name
+    // and value ends in bytes), laid out in bulk blocks where they fit; and its
+    // first text.
     static TreeNode* makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
                                 const char* bytes, int byteCount, ParseLayout& layout);
     // appendChild for an element just made by the parser (no parent, children, references or prolog).

@@ -58,13 +58,13 @@ private:
     ReferenceDecoder references_;
     bool refused_ = false;
     const char* tagClose_ = nullptr; // of the start tag being read
-    // The tag and attributes of the start tag being read, packed as an AttributeSet keeps them.
-    // The attribute bytes never outgrow the start tag they come from, so the
-    // buffer is sized once per tag and filled without further checks.
+    // The attributes of the start tag being read, packed as an AttributeSet keeps
+    // them. They never outgrow the text they come from, so room is taken for a
+    // stretch of the text at a time and filled without further checks.
     std::string tag_; // a tag name rewritten (without '<')
     std::vector<int> attributeEnds_; // where each name and value ends in attributeBytes_
     int endCount_ = 0;
-    TreeNode::ParseLayout layout_;
     std::vector<char> attributeBytes_;
     int attributeUsed_ = 0;
+    TreeNode::ParseLayout layout_;
 };
