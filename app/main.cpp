@@ -27,9 +27,10 @@ int main(int argc, char** argv)
     if (FAILED(com::ensureRegistered(library, CLSID_NorvaneXml, &error))) {
         // Usually the registry file could not be written: name it and the system's reason.
         const std::string why = registry::lastWriteFailure();
-        ui::messageBox(QStringLiteral("The XML component could not be registered in the registry file \"") +
-                           QString::fromStdString(registry::registryFile()) + QStringLiteral("\": ") +
-                           QString::fromStdString(why.empty() ? error : why) + u'.',
+        const QString file = QString::fromStdString(registry::registryFile());
+        ui::messageBox(QStringLiteral("The XML component could not be registered") +
+                           (file.isEmpty() ? QString() : QStringLiteral(" in the registry file \"") + file + u'"') +
+                           QStringLiteral(": ") + QString::fromStdString(why.empty() ? error : why) + u'.',
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Stratik"));
     }
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());

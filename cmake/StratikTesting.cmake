@@ -1,7 +1,9 @@
 # stratik_add_gtest(<name> SOURCES ... [LIBS ...] [ENV VAR=value ...])
 # One GoogleTest executable; every test case becomes a ctest entry. Widget tests
 # run headless, and every test gets its own registry file and program folder so
-# no test sees another's settings.
+# no test sees another's settings. No test sees the machine's printers: the print
+# service is one that is not there (a test of printing starts a service of its own).
+set(STRATIK_NO_PRINT_SERVICE "CUPS_SERVER=${CMAKE_BINARY_DIR}/tests/no-print-service.sock")
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
@@ -17,7 +19,7 @@ function(stratik_add_gtest name)
   # gtest_discover_tests keeps only the first variable of an ENVIRONMENT list, so the
   # environment is set by running each test (and the listing) through "cmake -E env".
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+    "${CMAKE_COMMAND};-E;env;QT_QPA_PLATFORM=offscreen;STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${STRATIK_NO_PRINT_SERVICE};${T_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -33,5 +35,5 @@ function(stratik_add_wm_test name target)
            COMMAND ${CMAKE_SOURCE_DIR}/tests/wm/under-openbox.sh $<TARGET_FILE:${target}> --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${T_ENV}")
+    "STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${STRATIK_NO_PRINT_SERVICE};${T_ENV}")
 endfunction()

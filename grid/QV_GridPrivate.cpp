@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,8 @@ void QV_GridPrivate::openComboAt(int col, const QString& text, bool expand)
     const int index = box->findText(text, Qt::MatchFixedString);
     box->setCurrentIndex(index);
     if (index < 0) box->setEditText(text);
+    typedAhead.clear();
+    typingRefused = false;
     box->show();
     box->raise();
     box->setFocus();
@@ -418,6 +421,11 @@ bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
     case keycode::Enter:
         if (!enterDone) {
             enterDone = true;
+            // The entry highlighted in the open list is the one Enter picks.
+            if (box->view()->isVisible()) {
+                const int row = box->view()->currentIndex().row();
+                if (row >= 0 && row != box->currentIndex()) box->setCurrentIndex(row);
+            }
             box->hidePopup();
             enterMove();
             clickHandling(false);
@@ -438,13 +446,41 @@ bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
     case keycode::Tab: return false;
     default: {
         enterDone = false;
-        if (lockcombo) return true;  // only list items may be chosen
+        // Only list items may be chosen: typing picks the first entry it begins.
+        if (lockcombo) {
+            if (!e->text().isEmpty() && e->text().at(0).isPrint()) typeAhead(box, e->text());
+            return true;
+        }
         // Typed characters and Backspace edit the text; other keys do nothing.
         const bool typing = e->key() == Qt::Key_Backspace ||
                             (!e->text().isEmpty() && e->text().at(0).isPrint());
         return !typing;
     }
     }
+}
+
+bool QV_GridPrivate::typeAhead(QComboBox* box, const QString& text)
+{
+    // A pause of a second starts a new search, as in other lists.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - typedAt > 1000) typedAhead.clear();
+    typedAt = now;
+    const QString wanted = typedAhead + text;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+            typedAhead = wanted;
+            typingRefused = false;
+            listStepping = true;
+            box->setCurrentIndex(i);
+            box->view()->setCurrentIndex(box->model()->index(i, box->modelColumn()));
+            listStepping = false;
+            return true;
+        }
+    if (!typingRefused) {
+        typingRefused = true;
+        emit q->ComboTextRefused(MSFlexGrid1->Col(), wanted);
+    }
+    return false;
 }
 
 void QV_GridPrivate::comboClick()

@@ -41,6 +41,12 @@ public:
     bool AutoNumberRows = false;
     bool enterDone = false;
     bool listStepping = false;
+    // Type-ahead in a locked drop-down editor: what was typed since it opened (or
+    // since a pause), and whether a text matching no entry was reported.
+    QString typedAhead;
+    qint64 typedAt = 0;
+    bool typingRefused = false;
+    bool typeAhead(QComboBox* box, const QString& text);
     bool clickHandledThisPress = false;  // the press already ran the click handling
     int MousePointer = 0;
     QPixmap MouseIcon;

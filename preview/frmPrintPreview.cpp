@@ -5,16 +5,18 @@
 #include "ToolbarImages.h"
 
 #include <draw/FontMap.h>
+#include <file/ReplaceFile.h>
 #include <ui/Dialogs.h>
 
 #include <QAction>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
-#include <QSaveFile>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -77,6 +79,9 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
+    // Esc closes the window, as its close box does (wherever the focus is in it).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    escape->setContext(Qt::WindowShortcut);
 
     picture_ = new PagePicture(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
@@ -310,15 +315,21 @@ void frmPrintPreview::runCommand(const QString& key) {
 bool frmPrintPreview::savejpeg(const ui::FileResult& result) {
     if (!result.accepted) return false;
     const QImage image = page(currentPage_).image();
-    QSaveFile file(result.path);  // a failed write leaves an older file whole
-    bool ok = !image.isNull() && file.open(QIODevice::WriteOnly);
-    if (ok) {
-        QImageWriter writer(&file, "jpeg");
-        writer.setQuality(100);
-        ok = writer.write(image) && file.commit();
-    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(100);
+    bool ok = !image.isNull() && buffer.open(QIODevice::WriteOnly) && writer.write(image);
+    // Through the program's writer: a failed write leaves an older file whole,
+    // and a file replaced keeps its owner, permissions and links.
+    platform::file::Failure why;
+    ok = ok && platform::file::replaceFile(QFile::encodeName(result.path).toStdString(), bytes.constData(),
+                                           size_t(bytes.size()), &why);
     if (!ok)
-        ui::messageBox(QStringLiteral("Could not save page %1 as \"%2\".").arg(currentPage_).arg(result.path),
+        ui::messageBox(QStringLiteral("Could not save page %1 as \"%2\"%3.")
+                           .arg(currentPage_)
+                           .arg(result.path, why.text.empty() ? QString()
+                                                               : QStringLiteral(": ") + QString::fromLocal8Bit(why.text.c_str())),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Print Preview"));
     return ok;
 }

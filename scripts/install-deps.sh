@@ -9,10 +9,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   wamerican wbritish libhunspell-dev hunspell-en-us
-  poppler-utils unzip openssl python3
+  poppler-utils unzip openssl python3 acl
   libpugixml-dev libexpat1-dev libssl-dev
   clang
   xvfb openbox xdotool x11-utils
+  libpng-dev libcups2-dev cups-daemon cups-client
 )
 missing=()
 for p in "${packages[@]}"; do

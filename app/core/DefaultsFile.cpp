@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace stratik {
@@ -66,20 +67,32 @@ bool readDefaultsFile(const QString& path, QString* reason)
     defaultsRead = true;
     QString createError;
     XmlNode root = XmlNode::create(&createError);
-    bool loaded = root && root.loadFile(path);
+    // A folder or FIFO in the file's place is named as what it is, not as bad XML.
+    QFile file;
+    QString unreadable;
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    const bool readable = exists && openRegularFile(file, path, &unreadable);
+    file.close();
+    bool loaded = root && readable && root.loadFile(path);
+    bool cutShort = true;
+    const QString damage = loaded ? unclosedAtEndOfFile(path, &cutShort) : QString();
     if (!root) {
         // Not the file's fault: it is not called damaged.
         if (reason)
             *reason = createError.endsWith(u'.') ? createError.chopped(1) : createError;
+    } else if (exists && !readable) {
+        if (reason)
+            *reason = unreadable;
     } else if (loaded && root.tag() != QStringLiteral("Defaults")) {
         loaded = false;
         if (reason)
             *reason = QStringLiteral("its root element is \"") + root.tag() + QStringLiteral("\", not \"Defaults\"");
-    } else if (const QString open = loaded ? unclosedAtEndOfFile(path) : QString(); !open.isEmpty()) {
+    } else if (!damage.isEmpty()) {
         loaded = false;
         if (reason)
-            *reason = QStringLiteral("the file is cut short (") + open + u')';
-    } else if (!loaded && reason) {
+            *reason = (cutShort ? QStringLiteral("the file is cut short (") : QStringLiteral("the file is damaged (")) +
+                      damage + u')';
+    } else if (!loaded && exists && reason) {
         *reason = QStringLiteral("it is not an XML file, or its XML is damaged");
     }
     if (!loaded)
@@ -92,7 +105,7 @@ bool readDefaultsFile(const QString& path, QString* reason)
     hammerTypeList = typeList(root, QStringLiteral("HammerTypes"), builtInHammerTypes());
     bitTypeList = typeList(root, QStringLiteral("BitTypes"), builtInBitTypes());
     // An empty file holds no lists to lose.
-    defaultsKept = !loaded && (!createError.isEmpty() || QFileInfo(path).size() > 0);
+    defaultsKept = !loaded && (!createError.isEmpty() || (exists && !readable) || QFileInfo(path).size() > 0);
     return !defaultsKept;
 }
 

@@ -4,13 +4,18 @@
 #include "core/modErrorHandler.h"
 #include "version.h"
 
+#include <ui/Dialogs.h>
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace stratik {
 namespace {
 
 const QString kDataset = QStringLiteral("Dataset");
+constexpr int kDocumentLockWaitMs = 20000;
 const QString kDocument = QStringLiteral("Document");
 
 bool fail(QString* reason, const QString& why)
@@ -74,14 +79,11 @@ bool DocumentFile::open(const QString& path, QString* reason)
         tree_ = last.tree;
         return true;
     }
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(reason, QStringLiteral("the file does not exist"));
-    if (info.isDir())
-        return fail(reason, QStringLiteral("it is a folder, not a file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
+    // Checked before the parser sees it: a FIFO would block it.
+    QString why;
+    QFile file;
+    if (!openRegularFile(file, path, &why))
+        return fail(reason, why);
     stamp_ = fileStamp(path);
     file.close();
 
@@ -93,9 +95,12 @@ bool DocumentFile::open(const QString& path, QString* reason)
         logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
-    // Checked first: a file cut short may parse as anything.
-    if (const QString open = unclosedAtEndOfFile(path); !open.isEmpty())
-        return fail(reason, QStringLiteral("the document is cut short (") + open + u')');
+    // Checked first: a file cut short or broken inside may parse as anything.
+    bool cutShort = true;
+    if (const QString damage = unclosedAtEndOfFile(path, &cutShort); !damage.isEmpty())
+        return fail(reason, (cutShort ? QStringLiteral("the document is cut short (")
+                                      : QStringLiteral("the document is damaged (")) +
+                                damage + u')');
     const QString tag = root.tag();
     if (tag != kDocument)
         return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
@@ -149,15 +154,14 @@ bool DocumentFile::save(QString* reason)
     tree_ = 0;
     if (isReadOnlyFile(path_))
         return fail(reason, QStringLiteral("the file is read-only"));
-    QString error;
-    if (!root_.save(path_, &error)) {
-        logComponentError(QStringLiteral("Stratik.DocumentFile.save"), error);
+    QString why;
+    if (!root_.save(path_, &why)) {
+        logComponentError(QStringLiteral("Stratik.DocumentFile.save"), root_.errorText());
         const QFileInfo folder(QFileInfo(path_).absolutePath());
         if (!folder.isDir())
             return fail(reason, QStringLiteral("its folder does not exist"));
-        const QString system = XmlNode::saveFailure(error);
         return fail(reason, QStringLiteral("the file could not be written (") +
-                                (system.isEmpty() ? QStringLiteral("the XML component gave no reason") : system) + u')');
+                                (why.isEmpty() ? QStringLiteral("the XML component gave no reason") : why) + u')');
     }
     stamp_ = fileStamp(path_);
     tree_ = newTreeNumber();
@@ -173,9 +177,18 @@ bool DocumentFile::saveAs(const QString& path, QString* reason)
 
 bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason)
 {
+    // A wait of more than a moment shows itself, with Cancel.
+    ui::ProgressWindow waiting(QStringLiteral("Waiting for the File"), kDocumentLockWaitMs, 300);
+    const QString text = QStringLiteral("Another program keeps \"") + path +
+                         QStringLiteral("\" locked. Waiting for it to finish (at most 20 seconds)...");
     platform::file::Failure why;
-    if (lock.lock(QFile::encodeName(path).toStdString(), 20000, &why))
+    if (lock.lock(QFile::encodeName(path).toStdString(), kDocumentLockWaitMs, &why,
+                  [&](int waitedMs) { return waiting.step(waitedMs, text); }))
         return true;
+    if (why.error == ECANCELED)
+        return fail(reason, QStringLiteral("waiting for another program to release it was cancelled"));
+    if (why.error == EWOULDBLOCK)
+        return fail(reason, QStringLiteral("another program kept it locked for 20 seconds"));
     return fail(reason, QStringLiteral("it could not be locked for writing (") + QString::fromLocal8Bit(why.text) + u')');
 }
 

@@ -41,8 +41,9 @@ public:
     // The "Label" of every log in order.
     QStringList labels() const;
 
-    // Writes the tree to path through a temporary file. A read-only file is
-    // refused and left as it was. False with the reason in words.
+    // Writes the tree to path through the program's writer (the file keeps its
+    // owner, permissions and links). A read-only file is refused and left as it
+    // was. False with the reason in words, naming the step that failed.
     bool save(QString* reason = nullptr);
     // The file save() writes: Save As writes the tree read from one file to another.
     void setPath(const QString& path) { path_ = path; }
@@ -72,8 +73,9 @@ inline const QStringList kImageColumns = {"Top", "Column", "Justify", "Height", 
 
 // Takes the advisory lock of the document at path, which a command holds from
 // reading the file to replacing it, so that another program's rewrite waits
-// instead of being lost. True also when there is no file yet; false, with the
-// reason in words, when the file cannot be locked.
+// instead of being lost. A wait of more than a moment shows itself with Cancel;
+// it ends after 20 seconds. True also when there is no file yet; false, with the
+// reason in words, when the file cannot be locked or the user cancelled.
 bool lockDocument(platform::file::FileLock& lock, const QString& path, QString* reason = nullptr);
 
 // True when path exists and may not be written (no write permission at all, or

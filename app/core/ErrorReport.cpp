@@ -54,7 +54,9 @@ QStringList reportAttachments(const ErrorReportInput& input, const QString& logP
     QStringList files;
     if (!input.errorMode)
         return files;
-    if (input.includeLog && QFileInfo(logPath).isFile())
+    // A link planted in the log's place would mail the file it points to.
+    const QFileInfo log(logPath);
+    if (input.includeLog && log.isFile() && !log.isSymLink())
         files << logPath;
     if (!input.includeData)
         return files;

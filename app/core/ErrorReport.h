@@ -34,7 +34,7 @@ QString confirmInformationText();
 // "name, company" as typed; "No Name Entered" when both are empty.
 QString senderDisplayName(const QString& name, const QString& company);
 
-// Error mode: logPath when wanted and present, then every listed file (trimmed,
+// Error mode: logPath when wanted and a regular file (not a link), then every listed file (trimmed,
 // absolute) that exists when data files are wanted. Contact mode: nothing.
 QStringList reportAttachments(const ErrorReportInput& input, const QString& logPath);
 

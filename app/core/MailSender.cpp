@@ -12,6 +12,16 @@ namespace stratik {
 namespace {
 
 const char* const kNotConfigured = "No mail server is configured for error reports.";
+constexpr int kSmtpsPort = 465;
+
+// The address libcurl is given: the host as configured (a scheme of its own is
+// kept) or smtps:// on the SMTPS port, else smtp://.
+QByteArray serverUrl(const QString& host, int port)
+{
+    const QString scheme = port == kSmtpsPort ? QStringLiteral("smtps://") : QStringLiteral("smtp://");
+    const QString base = host.contains(QStringLiteral("://")) ? host : scheme + host;
+    return (base + u':' + QString::number(port)).toUtf8();
+}
 
 // Header values and envelope addresses come from what the user typed: no line
 // break may reach the SMTP conversation.
@@ -174,15 +184,21 @@ void MailSender::send(const MailMessage& message)
     std::unique_ptr<curl_slist, CurlCleanup> recipients(nullptr, cleanup);
     appendTo(recipients, "<" + recipient.toUtf8() + ">");
 
-    const QString base = host.contains(QStringLiteral("://")) ? host : QStringLiteral("smtp://") + host;
-    const QByteArray url = (base + u':' + QString::number(server_.port)).toUtf8();
+    const QByteArray url = serverUrl(host, server_.port);
     const QByteArray from = "<" + envelopeAddress(message.fromAddress).toUtf8() + ">";
     const QByteArray account = server_.account.toUtf8();
     const QByteArray password = server_.password.toUtf8();
+    const QByteArray caFile = QFile::encodeName(server_.caFile);
     char error[CURL_ERROR_SIZE] = {};
 
     api->easy_setopt(handle, CURLOPT_URL, url.constData());
-    api->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    // A password goes out only inside TLS: a server that offers no STARTTLS (or
+    // anyone in between who strips it) gets no AUTH. Without an account the mail
+    // is still encrypted where the server allows it.
+    api->easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(account.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    if (!caFile.isEmpty())
+        api->easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
     api->easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     api->easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     api->easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
@@ -201,6 +217,11 @@ void MailSender::send(const MailMessage& message)
     api->easy_setopt(handle, CURLOPT_XFERINFODATA, this);
 
     const CURLcode result = api->easy_perform(handle);
+    if (result == CURLE_USE_SSL_FAILED) {
+        emit SendFailed(QStringLiteral("The mail server %1 offers no encrypted connection (STARTTLS), so the "
+                                       "account's password was not sent.").arg(host));
+        return;
+    }
     if (result != CURLE_OK) {
         const QString reason = error[0] ? QString::fromUtf8(error) : QString::fromUtf8(api->easy_strerror(result));
         emit SendFailed(reason);

@@ -1,6 +1,7 @@
 #pragma once
-// Sends one e-mail with attachments over SMTP (STARTTLS when the server offers it),
-// raising the events the error-report form follows.
+// Sends one e-mail with attachments over SMTP, raising the events the error-report
+// form follows. With an account the connection must be encrypted (STARTTLS, or
+// SMTPS on port 465): the password never goes out in clear.
 #include <QObject>
 #include <QStringList>
 
@@ -11,6 +12,7 @@ struct MailServer {
     int port = 25;
     QString account;            // "" sends without logging in
     QString password;
+    QString caFile;             // PEM certificates to trust instead of the system's ("" = the system's)
 };
 
 struct MailMessage {

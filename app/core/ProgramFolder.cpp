@@ -1,5 +1,7 @@
 #include "core/ProgramFolder.h"
 
+#include "core/WholeFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -26,8 +28,9 @@ void copyMissing(const QString& from, const QString& to)
 {
     const QFileInfo source(from);
     if (source.isFile()) {
+        // Synced and whole, and never over a file the user has there already.
         if (!QFileInfo::exists(to))
-            QFile::copy(from, to);
+            copyToNewFile(from, to);
         return;
     }
     if (!source.isDir())

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace stratik {
 
 // The two entries of the unit combo boxes.
@@ -28,12 +30,32 @@ QString replaceUnitPlaceholders(QString text, const UnitWords& units);
 // a word is bounded by the text's ends or characters that are not letters.
 QString replaceWholeWord(const QString& text, const QString& from, const QString& to);
 
-// Header input index (8, 11, 17, 18) text rewritten into the words of the metric
-// (toMetric) or imperial system; other inputs come back unchanged.
-QString convertHeaderUnits(int inputIndex, const QString& text, bool toMetric);
+// What a number of a log measures: a depth or elevation (feet or meters), a small
+// length (inches or centimeters) or a weight (pounds or kilograms).
+enum class Measure { Depth, Length, Weight };
 
-// A layer description that begins with "Bottom of Boring" with its depth word
-// rewritten; any other description comes back unchanged.
-QString convertBottomOfBoring(const QString& description, bool toMetric);
+// A number of the given measure typed in one system, in the other (toMetric: from
+// the imperial unit to the metric one), as text: rounded to the decimals it was
+// typed with, one more when the new unit is the larger one (feet to meters,
+// centimeters to inches, pounds to kilograms) so that no typed precision is lost,
+// and never more than maxDecimals; written with all those decimals ("3.0"). Zero
+// stays as it was typed.
+QString convertedNumber(double value, int typedDecimals, Measure measure, bool toMetric, int maxDecimals = 4);
+
+// A cell of a depth or length column converted: its leading number (as the log
+// reads the cell) converted as convertedNumber does, the rest of the cell kept. A
+// cell that does not begin with a number comes back unchanged.
+QString convertCell(const QString& cell, Measure measure, bool toMetric, int maxDecimals = 4);
+
+// text with every quantity written in the units of the system it leaves converted
+// together with its unit: a number, a fraction ("1/4"), a mixed number ("3-1/4",
+// "3 1/4") or a range of them ("11 to 14", "5-7") followed by a unit word or
+// abbreviation ("feet", "ft", "in", "inches", "lb", "meters", "cm", "kg", ...; also
+// ' and " straight after the number). "212.5 feet" becomes "64.77 meters", "8 in
+// O.D." "20 cm O.D.". A unit word with no number before it, and a number with no
+// unit after it, stay as written, except that bareLeading, when given, is the
+// measure of a number that begins the text with no unit of its own (a total depth
+// or surface elevation typed bare).
+QString convertQuantities(const QString& text, bool toMetric, std::optional<Measure> bareLeading = std::nullopt);
 
 } // namespace stratik

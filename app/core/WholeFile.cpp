@@ -1,150 +1,93 @@
 #include "core/WholeFile.h"
 
-#include <QFile>
+#include <file/ReplaceFile.h>
+#include <text/xmlshape.h>
+
+#include <QFileInfo>
 #include <QStringDecoder>
 
-#include <cstring>
-#include <vector>
+#include <cerrno>
+#include <unistd.h>
 
 namespace stratik {
-namespace {
 
-struct Scanner {
-    const char* p;
-    const char* end;
-
-    bool startsWith(const char* s) const
-    {
-        const size_t n = std::strlen(s);
-        return size_t(end - p) >= n && std::memcmp(p, s, n) == 0;
+bool openRegularFile(QFile& file, const QString& path, QString* reason)
+{
+    auto fail = [reason](const QString& why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return fail(QStringLiteral("the file does not exist"));
+    if (info.isDir())
+        return fail(QStringLiteral("it is a folder, not a file"));
+    platform::file::Failure why;
+    const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why);
+    if (fd < 0) {
+        if (why.text == platform::file::kNotRegularText)
+            return fail(QStringLiteral("it is a FIFO, device or socket, not a file"));
+        if (why.error == ENOENT)
+            return fail(QStringLiteral("the file does not exist"));
+        return fail(QStringLiteral("the file cannot be read (") + QString::fromLocal8Bit(why.text.c_str()) + u')');
     }
-    // Moves past the next occurrence of s; false when there is none.
-    bool skipPast(const char* s)
-    {
-        const size_t n = std::strlen(s);
-        for (const char* at = p; size_t(end - at) >= n;) {
-            const void* hit = std::memchr(at, s[0], size_t(end - at) - n + 1);
-            if (!hit)
-                break;
-            at = static_cast<const char*>(hit);
-            if (std::memcmp(at, s, n) == 0) {
-                p = at + n;
-                return true;
-            }
-            ++at;
-        }
-        p = end;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(QStringLiteral("the file cannot be read (") + file.errorString() + u')');
+    }
+    return true;
+}
+
+bool copyToNewFile(const QString& from, const QString& to, QString* reason)
+{
+    QFile source;
+    QString why;
+    if (!openRegularFile(source, from, &why)) {
+        if (reason)
+            *reason = QStringLiteral("\"") + from + QStringLiteral("\" could not be read: ") + why;
         return false;
     }
-};
-
-bool isNameEnd(char c) { return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-QString elementText(const char* name, size_t length)
-{
-    return QStringLiteral("the \"") + QString::fromUtf8(name, qsizetype(length)) +
-           QStringLiteral("\" element is not closed");
-}
-
-QString scan(const char* begin, const char* end)
-{
-    Scanner s{begin, end};
-    std::vector<std::pair<const char*, size_t>> open; // names of the elements not yet ended
-    while (s.p < end) {
-        const void* lt = std::memchr(s.p, '<', size_t(end - s.p));
-        if (!lt)
-            break;
-        s.p = static_cast<const char*>(lt);
-        if (s.startsWith("<!--")) {
-            s.p += 4;
-            if (!s.skipPast("-->"))
-                return QStringLiteral("a comment is not closed");
-        } else if (s.startsWith("<![CDATA[")) {
-            s.p += 9;
-            if (!s.skipPast("]]>"))
-                return QStringLiteral("a CDATA section is not closed");
-        } else if (s.startsWith("<?")) {
-            s.p += 2;
-            if (!s.skipPast("?>"))
-                return QStringLiteral("a processing instruction is not closed");
-        } else if (s.startsWith("<!")) {
-            // A declaration (DOCTYPE) may hold an internal subset in brackets and quoted texts.
-            int depth = 0;
-            char quote = 0;
-            for (++s.p; s.p < end; ++s.p) {
-                const char c = *s.p;
-                if (quote) {
-                    quote = c == quote ? 0 : quote;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '[') {
-                    ++depth;
-                } else if (c == ']') {
-                    --depth;
-                } else if (c == '>' && depth <= 0) {
-                    break;
-                }
-            }
-            if (s.p >= end)
-                return QStringLiteral("a declaration is not closed");
-            ++s.p;
-        } else if (s.startsWith("</")) {
-            s.p += 2;
-            if (!s.skipPast(">"))
-                return QStringLiteral("an end tag is not closed");
-            if (!open.empty())
-                open.pop_back();
-        } else {
-            const char* name = ++s.p;
-            while (s.p < end && !isNameEnd(*s.p))
-                ++s.p;
-            const size_t nameLength = size_t(s.p - name);
-            bool closed = false, empty = false;
-            while (s.p < end) {
-                const char c = *s.p++;
-                if (c == '"' || c == '\'') {
-                    const void* q = std::memchr(s.p, c, size_t(end - s.p));
-                    if (!q)
-                        return QStringLiteral("an attribute value of the \"") +
-                               QString::fromUtf8(name, qsizetype(nameLength)) + QStringLiteral("\" element is not closed");
-                    s.p = static_cast<const char*>(q) + 1;
-                } else if (c == '>') {
-                    closed = true;
-                    empty = s.p - 2 >= name && s.p[-2] == '/';
-                    break;
-                }
-            }
-            if (!closed)
-                return QStringLiteral("the start tag of the \"") + QString::fromUtf8(name, qsizetype(nameLength)) +
-                       QStringLiteral("\" element is not closed");
-            if (!empty)
-                open.emplace_back(name, nameLength);
-        }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = QStringLiteral("\"") + from + QStringLiteral("\" could not be read: ") + source.errorString();
+        return false;
     }
-    if (!open.empty())
-        return elementText(open.front().first, open.front().second);
-    return {};
+    platform::file::Options options;
+    options.onlyNew = true;
+    platform::file::Failure failure;
+    if (platform::file::replaceFile(QFile::encodeName(to).toStdString(), bytes.constData(), size_t(bytes.size()),
+                                    &failure, options))
+        return true;
+    if (reason)
+        *reason = QStringLiteral("\"") + to + QStringLiteral("\" could not be written: ") +
+                  QString::fromLocal8Bit(failure.text.c_str());
+    return false;
 }
 
-} // namespace
-
-QString unclosedAtEnd(const QByteArray& xml)
+QString unclosedAtEnd(const QByteArray& xml, bool* cutShort)
 {
     const bool le = xml.startsWith("\xFF\xFE"), be = xml.startsWith("\xFE\xFF");
+    text::XmlDamage damage;
     if (le || be) {
         QStringDecoder decode(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QByteArray utf8 = QString(decode(xml)).toUtf8();
-        return scan(utf8.constData(), utf8.constData() + utf8.size());
+        damage = text::findXmlDamage({utf8.constData(), size_t(utf8.size())});
+    } else {
+        damage = text::findXmlDamage({xml.constData(), size_t(xml.size())});
     }
-    return scan(xml.constData(), xml.constData() + xml.size());
+    if (cutShort)
+        *cutShort = damage.cutShort();
+    return QString::fromStdString(text::describe(damage));
 }
 
-QString unclosedAtEndOfFile(const QString& path)
+QString unclosedAtEndOfFile(const QString& path, bool* cutShort)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!openRegularFile(file, path))
         return {};
-    return unclosedAtEnd(file.readAll());
+    return unclosedAtEnd(file.readAll(), cutShort);
 }
 
 } // namespace stratik

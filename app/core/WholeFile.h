@@ -1,18 +1,33 @@
 #pragma once
-// The XML component's parser forgives a file that ends too early: a comment or
-// CDATA section left open swallows the rest of the file, an element left open
-// is closed for it. A program file read that way loses what it held, so its end
-// is checked on its own before the file is used.
+// Reading a program file safely and whole. A FIFO or device in a file's place
+// is refused by name instead of waited on. The XML component's parser forgives
+// a file that ends too early or is broken inside (a comment or CDATA section
+// left open swallows the rest, an element left open is closed for it, a
+// DOCTYPE inside an element moves to the top): a program file read that way
+// loses what it held, so its shape is checked on its own before it is used.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 namespace stratik {
 
-// What is still open at the end of the XML text ("a comment is not closed",
-// "the \"Document\" element is not closed", ...); "" when everything is closed.
-// Text starting with a UTF-16 byte-order mark is read as UTF-16.
-QString unclosedAtEnd(const QByteArray& xml);
+// Opens path for reading into file: true, or false with the reason in words
+// ("the file does not exist", "it is a folder, not a file", "it is a FIFO,
+// device or socket, not a file", "the file cannot be read (Permission denied)").
+bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
+
+// Copies the file from to the new file to through the program's writer (synced,
+// made whole or not at all; an existing to is never replaced). False with the
+// reason in words.
+bool copyToNewFile(const QString& from, const QString& to, QString* reason = nullptr);
+
+// What is damaged or still open in the XML text ("the \"Dataset\" element at line
+// 3 is not closed", "an end tag at line 40 is broken off by the next tag"); ""
+// when it is whole. *cutShort (when given) is set when something is open at the
+// end, cleared when the text is broken inside. Text starting with a UTF-16
+// byte-order mark is read as UTF-16.
+QString unclosedAtEnd(const QByteArray& xml, bool* cutShort = nullptr);
 // The same for a file; "" also when it cannot be read (its reader says why).
-QString unclosedAtEndOfFile(const QString& path);
+QString unclosedAtEndOfFile(const QString& path, bool* cutShort = nullptr);
 
 } // namespace stratik

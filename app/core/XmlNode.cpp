@@ -4,6 +4,7 @@
 
 #include <NorvaneXml.h>
 #include <com/bstr.h>
+#include <ui/StorableText.h>
 
 #include <utility>
 
@@ -15,6 +16,10 @@ com::Bstr bstr(const QString& text)
     return com::Bstr(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                          static_cast<size_t>(text.size())));
 }
+
+// A text to store: the component refuses characters XML cannot hold, which a
+// file written before the boxes dropped them may still have given a control.
+com::Bstr storable(const QString& text) { return bstr(ui::storableText(text)); }
 
 // Takes the BSTR result of a call and frees it.
 QString take(BSTR b)
@@ -66,29 +71,27 @@ bool XmlNode::loadFile(const QString& path)
     return node_ && node_->LoadXmlFile(bstr(path).get(), &ok) == S_OK && ok != 0;
 }
 
-bool XmlNode::save(const QString& path, QString* error)
+bool XmlNode::save(const QString& path, QString* reason, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     if (node_ && node_->SaveXml(bstr(path).get()) == S_OK)
         return true;
-    if (error)
-        *error = errorText();
-    return false;
-}
-
-QString XmlNode::saveFailure(const QString& errorText)
-{
-    // The component logs "Failed to write file" followed by the system's reason.
-    const QStringList lines = errorText.split(u'\n');
-    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
-        if (!lines[i].contains(QLatin1String("Failed to write file")))
-            continue;
-        QString reason = lines[i + 1].trimmed();
-        if (const qsizetype colon = reason.indexOf(QLatin1String(": ")); colon >= 0 && reason.startsWith(u'['))
-            reason = reason.mid(colon + 2);
-        if (!reason.isEmpty())
-            return reason;
+    LONG error = 0;
+    QString words;
+    INorvaneXmlFileStatus* status = nullptr;
+    if (node_ && node_->QueryInterface(IID_INorvaneXmlFileStatus, reinterpret_cast<void**>(&status)) == S_OK &&
+        status) {
+        BSTR text = nullptr;
+        if (status->GetLastFileError(&error, &text) == S_OK)
+            words = take(text);
+        status->Release();
     }
-    return {};
+    if (systemError)
+        *systemError = error;
+    if (reason)
+        *reason = words.isEmpty() ? errorText() : words;
+    return false;
 }
 
 QString XmlNode::tag() const
@@ -119,12 +122,12 @@ QString XmlNode::attr(const QString& name) const
 
 bool XmlNode::addAttribute(const QString& name, const QString& value)
 {
-    return node_ && node_->AddAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+    return node_ && node_->AddAttribute(bstr(name).get(), storable(value).get()) == S_OK;
 }
 
 bool XmlNode::updateAttribute(const QString& name, const QString& value)
 {
-    return node_ && node_->UpdateAttribute(bstr(name).get(), bstr(value).get()) == S_OK;
+    return node_ && node_->UpdateAttribute(bstr(name).get(), storable(value).get()) == S_OK;
 }
 
 bool XmlNode::removeAttribute(const QString& name)
@@ -136,13 +139,13 @@ bool XmlNode::removeAllAttributes() { return node_ && node_->RemoveAllAttributes
 
 bool XmlNode::setContent(const QString& content)
 {
-    return node_ && node_->put_Content(bstr(content).get()) == S_OK;
+    return node_ && node_->put_Content(storable(content).get()) == S_OK;
 }
 
 XmlNode XmlNode::newChild(const QString& tag, const QString& content)
 {
     INorvaneXml* child = nullptr;
-    if (node_ && node_->NewChild(bstr(tag).get(), bstr(content).get(), &child) == S_OK)
+    if (node_ && node_->NewChild(bstr(tag).get(), storable(content).get(), &child) == S_OK)
         return XmlNode(child);
     return {};
 }

@@ -27,17 +27,20 @@ public:
 
     // Replaces the tree by the file's; false when it is missing or does not parse.
     bool loadFile(const QString& path);
-    // Writes the whole tree to path, atomically; false with the reason in *error.
-    bool save(const QString& path, QString* error = nullptr);
-    // The system's reason for a failed save ("No space left on device while
-    // syncing the file to disk") from the error text save() gave; "" when it has none.
-    static QString saveFailure(const QString& errorText);
+    // Writes the whole tree to path through the program's writer (the old file
+    // stays whole when a step fails); false with *reason set to the failure in
+    // the writer's words ("No space left on device while syncing the file to
+    // disk", "The file is read-only"), or to the component's log when it gave
+    // none, and *systemError to the system's error number (0 when none).
+    bool save(const QString& path, QString* reason = nullptr, int* systemError = nullptr);
 
     QString tag() const;
     bool setTag(const QString& tag);
     QString content() const;
     // Value of the attribute, "" when the node has none of that name.
     QString attr(const QString& name) const;
+    // Values and contents are stored without the characters XML cannot hold
+    // (ui::storableText); false on failure.
     bool addAttribute(const QString& name, const QString& value);
     // Replaces the attribute of that name (adds it when missing); false on failure.
     bool updateAttribute(const QString& name, const QString& value);

@@ -136,12 +136,13 @@ void frmErrorHandler::showErrorForm(const QString& appName, const QString& messa
     fraContactUs->setVisible(!errorMode);
     chkIgnoreRemaining->setVisible(errorMode);
     chkIgnoreRemaining->setChecked(errorMode);
+    // The title names the program as its windows do, not by the file it runs from.
     if (errorMode) {
-        setWindowTitle(appName + QStringLiteral(" Error Handler"));
+        setWindowTitle(QStringLiteral("Stratik Error Handler"));
         cmdSendError->setText(QStringLiteral("Send Error Report"));
         cmdDontSendError->setText(QStringLiteral("Don't Send Error Report"));
     } else {
-        setWindowTitle(appName + QStringLiteral(" - Contact Us"));
+        setWindowTitle(QStringLiteral("Stratik - Contact Us"));
         cmdSendError->setText(QStringLiteral("Send Email"));
         cmdDontSendError->setText(QStringLiteral("Don't Send Email"));
     }

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <limits>
@@ -42,6 +43,20 @@ inline void liftLengthLimits(QWidget* dialog)
 {
     for (QLineEdit* box : dialog->findChildren<QLineEdit*>())
         box->setMaxLength(std::numeric_limits<int>::max());
+}
+
+// What the user can change in dialog: the text of every one-line box (those of its
+// combo boxes included) and the state of every check box and option button. A
+// dialog compares it before and after to tell an untouched OK.
+inline QStringList controlState(const QWidget* dialog)
+{
+    QStringList state;
+    for (const QLineEdit* box : dialog->findChildren<QLineEdit*>())
+        state << box->text();
+    for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            state << QString::number(button->isChecked());
+    return state;
 }
 
 // The row "Font Size Override" with its editable combo box comboFontSize, made in combo.

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace stratik {
 namespace {
 
@@ -137,9 +139,10 @@ QStringList imageColumns()
     return {"Material Description", "Laboratory 1", "Laboratory 2", "Laboratory 3", "Laboratory 4", "Remarks"};
 }
 
-QRect previewRect(QSize frameSize, QSize pictureSize)
+QRect previewRect(QSize frameSize, QSize pictureSize, int captionBottom)
 {
-    QRect box(30, 180, frameSize.width() - 2 * 30, frameSize.height() - 2 * 180);
+    const int top = std::max(180, captionBottom);
+    QRect box(30, top, frameSize.width() - 2 * 30, frameSize.height() - 2 * top);
     if (pictureSize.isEmpty() || box.width() <= 0 || box.height() <= 0)
         return box;
     const double ratio = double(pictureSize.height()) / pictureSize.width();

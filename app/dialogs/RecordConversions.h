@@ -61,10 +61,10 @@ int justifyIndex(const QString& text);
 // The columns an image can be placed in.
 QStringList imageColumns();
 // Where the preview shows a picture of pictureSize in a frame of frameSize (twips):
-// the box at (30, 180) inside the frame's margins, shrunk to the picture's
-// proportions and centred in the direction it was shrunk. An empty picture gives
-// the box unchanged.
-QRect previewRect(QSize frameSize, QSize pictureSize);
+// the box at (30, 180) inside the frame's margins (lower, when the frame's caption
+// ends below 180), shrunk to the picture's proportions and centred in the direction it
+// was shrunk. An empty picture gives the box unchanged.
+QRect previewRect(QSize frameSize, QSize pictureSize, int captionBottom = 0);
 
 // ---- depths ----
 // True when text, trimmed, is a depth the record dialogs accept: a number of 0 or

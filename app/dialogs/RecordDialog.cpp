@@ -33,7 +33,7 @@ void goBackTo(QLineEdit* box)
 } // namespace
 
 RecordDialog::RecordDialog(RecordKind kind, RecordRows* rows, QWidget* parent)
-    : LockedDialog(parent), rows_(rows), rowsOwner_(dynamic_cast<QObject*>(rows)), kind_(kind)
+    : QDialog(parent), rows_(rows), rowsOwner_(dynamic_cast<QObject*>(rows)), kind_(kind)
 {
 }
 
@@ -171,6 +171,25 @@ void RecordDialog::cmdDone_Click()
     if (keep)
         store();
     accept();
+}
+
+void RecordDialog::reject()
+{
+    if (shown_.isEmpty() || getproperties() == shown_) {
+        QDialog::reject();
+        return;
+    }
+    switch (ui::messageBox(QStringLiteral("Keep the changes made to this ") + noun(kind_) + u'?',
+                           ui::Buttons::YesNoCancel, ui::Icon::Question)) {
+    case ui::Answer::Yes:
+        cmdDone_Click();
+        break;
+    case ui::Answer::No:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
 }
 
 void RecordDialog::cmdNext_Click()

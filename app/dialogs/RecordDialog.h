@@ -1,9 +1,10 @@
 #pragma once
 // What the layer, sample and image dialogs share: the row they edit
 // (recordnumber), the exchange of that row with the document window, and the
-// buttons that step, insert, delete, revert and return. "Return to Log" is the only
-// way out.
-#include "dialogs/LockedDialog.h"
+// buttons that step, insert, delete, revert and return. Esc and the close box
+// leave without storing the row shown, asking first when it was edited.
+#include <QDialog>
+
 #include "dialogs/RecordConversions.h"
 #include "dialogs/RecordRows.h"
 
@@ -15,7 +16,7 @@ class QPushButton;
 
 namespace stratik {
 
-class RecordDialog : public LockedDialog {
+class RecordDialog : public QDialog {
     Q_OBJECT
 public:
     // Fills the controls from a row (clearform first).
@@ -43,6 +44,9 @@ public:
     void cmdDelete_Click();
     void cmdRevert_Click();
     void cmdReset_Click();
+    // Esc and the close box: an edited row asks whether to keep it (Yes stores it
+    // as "Return to Log" does, No drops it, Cancel stays); an untouched one closes.
+    void reject() override;
 
 protected:
     // rows belongs to a QObject (the document window); once that is destroyed the

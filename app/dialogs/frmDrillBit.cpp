@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,7 +39,9 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     cmbBitType_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cmbBitType_->setMinimumContentsLength(int(QStringLiteral("hollow-stem auger").size()));
     auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    ok->setAutoDefault(false);
+    auto* cancel = make<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(optData_[0], 0, 0);
@@ -47,15 +50,21 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     grid->addWidget(cmbBitType_, 0, 3);
     grid->addWidget(optData_[1], 1, 0);
     grid->addWidget(txtBitDescription_, 1, 1, 1, 3);
-    grid->addWidget(ok, 2, 3);
-    setTabOrder(optData_[0], optData_[1]);
-    setTabOrder(optData_[1], txtBitDescription_);
-    setTabOrder(txtBitDescription_, txtBitSize_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 2, 0, 1, 4);
     setTabOrder(txtBitSize_, cmbBitType_);
-    setTabOrder(cmbBitType_, ok);
+    setTabOrder(cmbBitType_, txtBitDescription_);
+    setTabOrder(txtBitDescription_, ok);
+    setTabOrder(ok, cancel);
+    setTabOrder(cancel, optData_[0]);
+    setTabOrder(optData_[0], optData_[1]);
 
     connect(group, &QButtonGroup::idClicked, this, [this] { optData_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmbBitType_, &QComboBox::activated, this, [this] { cmbBitType_Click(); });
     optData_[0]->setChecked(true);
     optData_Click();
@@ -80,6 +89,8 @@ void frmDrillBit::fill(const QString& text)
     txtBitDescription_->setText(f.freeText);
     optData_[f.structured ? 0 : 1]->setChecked(true);
     optData_Click();
+    filled_ = dialogs::controlState(this);
+    (f.structured ? txtBitSize_ : txtBitDescription_)->setFocus(Qt::TabFocusReason);
 }
 
 void frmDrillBit::optData_Click()
@@ -92,6 +103,11 @@ void frmDrillBit::optData_Click()
 
 void frmDrillBit::cmdOK_Click()
 {
+    // OK on what the dialog opened with gives the text back as it was.
+    if (dialogs::controlState(this) == filled_) {
+        accept();
+        return;
+    }
     DrillBitFields f;
     f.structured = optData_[0]->isChecked();
     f.size = txtBitSize_->text();
@@ -100,6 +116,8 @@ void frmDrillBit::cmdOK_Click()
     result_ = buildDrillBitString(f, units.inputSmallUnit);
     accept();
 }
+
+void frmDrillBit::cmdCancel_Click() { reject(); }
 
 void frmDrillBit::cmbBitType_Click()
 {

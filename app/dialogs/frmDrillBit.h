@@ -2,6 +2,7 @@
 // "Drill Bit Data": bit size and type ("6 inch tricone bit"), or a free text.
 // OK or the title bar's Close end it.
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 
@@ -23,10 +24,12 @@ public:
 
     void optData_Click();
     void cmdOK_Click();
+    void cmdCancel_Click();
     void cmbBitType_Click();
 
 private:
     QString result_;
+    QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtBitDescription_;
     QLineEdit* txtBitSize_;
     QComboBox* cmbBitType_;

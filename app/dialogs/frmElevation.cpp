@@ -37,9 +37,9 @@ frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
     grid->addWidget(comboElevType_, 0, 2);
     grid->addWidget(ok, 1, 1);
     grid->addWidget(cancel, 1, 2);
-    setTabOrder(ok, cancel);
-    setTabOrder(cancel, txtElevation_);
     setTabOrder(txtElevation_, comboElevType_);
+    setTabOrder(comboElevType_, ok);
+    setTabOrder(ok, cancel);
 
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -62,10 +62,17 @@ void frmElevation::fill(const QString& text)
     const ElevationFields f = elevationFieldsFor(text, units.inputDepthUnit);
     txtElevation_->setText(f.elevation);
     comboElevType_->setEditText(f.type);
+    filled_ = dialogs::controlState(this);
+    txtElevation_->setFocus(Qt::TabFocusReason);
 }
 
 void frmElevation::cmdOK_Click()
 {
+    // OK on what the dialog opened with gives the text back as it was.
+    if (dialogs::controlState(this) == filled_) {
+        accept();
+        return;
+    }
     result_ = buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units.inputDepthUnit);
     accept();
 }

@@ -2,6 +2,7 @@
 // "Surface Elevation": the elevation number and its datum, picked from an editable
 // type list, as one header text ("12.5 feet MSL").
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -25,6 +26,7 @@ public:
 
 private:
     QString result_;
+    QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtElevation_;
     QComboBox* comboElevType_;
 };

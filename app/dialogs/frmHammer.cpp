@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,9 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     cmbHammerData_->setEditable(true);
     cmbHammerData_->setInsertPolicy(QComboBox::NoInsert);
     fillPickList(cmbHammerData_, hammerTypeList, QString());
+    // Wide enough for the types it offers, "rope & cathead" among them.
+    cmbHammerData_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cmbHammerData_->setMinimumContentsLength(int(QStringLiteral("rope & cathead").size()));
     txtHammer_ = make<QLineEdit>(this, QStringLiteral("txtHammer"));
     txtHammer_->setEnabled(false);
     auto* group = new QButtonGroup(this);
@@ -39,7 +43,9 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     }
     optHammerEntry_[0]->setChecked(true);
     auto* ok = make<QPushButton>(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
-    ok->setAutoDefault(false);
+    auto* cancel = make<QPushButton>(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    cancel->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(optHammerEntry_[0], 0, 0);
@@ -50,16 +56,22 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     grid->addWidget(cmbHammerData_, 0, 5);
     grid->addWidget(optHammerEntry_[1], 1, 0);
     grid->addWidget(txtHammer_, 1, 1, 1, 5);
-    grid->addWidget(ok, 2, 5);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 2, 0, 1, 6);
     setTabOrder(txtWeight_, txtDrop_);
     setTabOrder(txtDrop_, cmbHammerData_);
     setTabOrder(cmbHammerData_, optHammerEntry_[0]);
     setTabOrder(optHammerEntry_[0], optHammerEntry_[1]);
     setTabOrder(optHammerEntry_[1], txtHammer_);
     setTabOrder(txtHammer_, ok);
+    setTabOrder(ok, cancel);
 
     connect(group, &QButtonGroup::idClicked, this, [this] { optHammerEntry_Click(); });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmbHammerData_, &QComboBox::activated, this, [this] { cmbHammerData_Click(); });
     resize(twipsToPixels(6000), twipsToPixels(1800));
     CenterForm(this, 1);
@@ -83,6 +95,8 @@ void frmHammer::fill(const QString& text)
     txtHammer_->setText(f.freeText);
     optHammerEntry_[f.structured ? 0 : 1]->setChecked(true);
     optHammerEntry_Click();
+    filled_ = dialogs::controlState(this);
+    (f.structured ? txtWeight_ : txtHammer_)->setFocus(Qt::TabFocusReason);
 }
 
 void frmHammer::optHammerEntry_Click()
@@ -95,6 +109,11 @@ void frmHammer::optHammerEntry_Click()
 
 void frmHammer::cmdOK_Click()
 {
+    // OK on what the dialog opened with gives the text back as it was.
+    if (dialogs::controlState(this) == filled_) {
+        accept();
+        return;
+    }
     HammerFields f;
     f.structured = !optHammerEntry_[1]->isChecked();
     f.weight = txtWeight_->text();
@@ -104,6 +123,8 @@ void frmHammer::cmdOK_Click()
     result_ = buildHammerString(f, units.inputWeightUnitShort, units.inputSmallUnitShort);
     accept();
 }
+
+void frmHammer::cmdCancel_Click() { reject(); }
 
 void frmHammer::cmbHammerData_Click()
 {

@@ -2,6 +2,7 @@
 // "Hammer Data": weight, drop and hammer type ("140 lb, 30 in drop, rope & cathead"),
 // or a free text. OK or the title bar's Close end it.
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 
@@ -23,10 +24,12 @@ public:
 
     void optHammerEntry_Click();
     void cmdOK_Click();
+    void cmdCancel_Click();
     void cmbHammerData_Click();
 
 private:
     QString result_;
+    QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtWeight_;
     QLineEdit* txtDrop_;
     QComboBox* cmbHammerData_;

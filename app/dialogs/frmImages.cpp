@@ -2,14 +2,13 @@
 
 #include "core/FormUtils.h"
 #include "dialogs/DialogWidgets.h"
+#include "render/PictureFile.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,6 +58,8 @@ frmImages::frmImages(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
     framePreview_->setFixedSize(twipsToPixels(4200), twipsToPixels(4200));
     Image1_ = make<QLabel>(framePreview_, QStringLiteral("Image1"));
     Image1_->setScaledContents(true);
+    Image1_->setWordWrap(true);
+    Image1_->setAlignment(Qt::AlignCenter);
     Image1_->installEventFilter(this);
 
     auto* buttons = new QVBoxLayout;
@@ -123,29 +124,36 @@ QList<RecordDialog::DepthBox> frmImages::depthBoxes() const
 
 void frmImages::updatePreview()
 {
+    // The picture goes below the frame's caption, whatever the style makes its height.
+    const int captionBottom = framePreview_->contentsRect().top() * kTwipsPerPixel;
     const QSize frame = framePreview_->size() * kTwipsPerPixel;
-    const QRect box = previewRect(frame, QSize());
-    Image1_->setGeometry(twipsToPixels(box.left()), twipsToPixels(box.top()), twipsToPixels(box.width()),
-                         twipsToPixels(box.height()));
+    const QRect box = previewRect(frame, QSize(), captionBottom);
+    const auto place = [this](const QRect& twips) {
+        Image1_->setGeometry(twipsToPixels(twips.left()), twipsToPixels(twips.top()), twipsToPixels(twips.width()),
+                             twipsToPixels(twips.height()));
+    };
+    place(box);
+    // Never another picture in this one's place: what cannot be shown is said there.
+    Image1_->clear();
     const QString file = txtImageFilename_->text().trimmed();
-    if (file.isEmpty() || !QFileInfo(file).isFile())
+    if (file.isEmpty())
         return;
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    QString error;
+    const QImage picture = readPicture(file, Image1_->size() * Image1_->devicePixelRatio(), &error);
+    if (picture.isNull()) {
+        Image1_->setText(error);
         return;
-    const QRect fitted = previewRect(frame, picture.size());
-    Image1_->setGeometry(twipsToPixels(fitted.left()), twipsToPixels(fitted.top()), twipsToPixels(fitted.width()),
-                         twipsToPixels(fitted.height()));
+    }
+    place(previewRect(frame, picture.size(), captionBottom));
     Image1_->setPixmap(QPixmap::fromImage(picture));
 }
 
 void frmImages::cmdPickImage_Click()
 {
-    pickPictureFile(txtImageFilename_, QStringLiteral("All Images (*.bmp, *.jpg, *.gif)|*.bmp;*.jpg;*.gif|"
-                                                      "Bitmap Images (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpg|"
-                                                      "GIF Images (*.gif)|*.gif"));
+    pickPictureFile(txtImageFilename_,
+                    QStringLiteral("All Images (*.bmp, *.jpg, *.gif, *.png)|*.bmp;*.jpg;*.jpeg;*.gif;*.png|"
+                                   "Bitmap Images (*.bmp)|*.bmp|JPEG Images (*.jpg)|*.jpg;*.jpeg|"
+                                   "GIF Images (*.gif)|*.gif|PNG Images (*.png)|*.png"));
     updatePreview();
 }
 

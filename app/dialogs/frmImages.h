@@ -20,8 +20,9 @@ public:
     RecordRow getproperties() const override;
     void clearform() override;
 
-    // Lays the preview out and shows the picture named in the file box (nothing
-    // more when the name is blank or the file does not load).
+    // Lays the preview out and shows the picture named in the file box, read at the
+    // preview's size; an empty preview for a blank name, and the reason in its place
+    // for a file that cannot be read.
     void updatePreview();
     void cmdPickImage_Click();
 

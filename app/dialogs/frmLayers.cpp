@@ -309,6 +309,13 @@ bool frmLayers::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // An entry the user moved to in the list (by typing its first letters or
+            // by the arrows) is the choice, as Return makes it.
+            const int row = comboUSCS_->view()->currentIndex().row();
+            if (row >= 0 && row != comboUSCS_->currentIndex()) {
+                comboUSCS_->setCurrentIndex(row);
+                checkMaterialOption(comboUSCS_->itemText(row));
+            }
             comboUSCS_->hidePopup();
             focusNextPrevChild(!back);
             return true;

@@ -210,7 +210,7 @@ RecordRow frmSamples::getproperties() const
     row << txtTop_->text().trimmed();
     const int type = optSampleType_->checkedId();
     row << (!keptType_.isEmpty() ? keptType_ : type >= 0 ? sampleTypes_[type]->text() : QString());
-    row << txtDesignation_->text() << txtLength_->text() << txtBlows_->text() << txtConsistency_->text().trimmed();
+    row << txtDesignation_->text() << txtLength_->text().trimmed() << txtBlows_->text() << txtConsistency_->text().trimmed();
     for (const QLineEdit* lab : txtLab_)
         row << lab->text();
     row << dialogs::storedText(txtRemarks_) << positionText(optPosition_->checkedId()) << txtOffset_->text()

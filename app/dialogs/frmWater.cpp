@@ -16,7 +16,7 @@
 
 namespace stratik {
 
-frmWater::frmWater(QWidget* parent) : LockedDialog(parent, true)
+frmWater::frmWater(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmWater"));
     setWindowTitle(QStringLiteral("Groundwater Levels"));
@@ -114,6 +114,18 @@ void frmWater::fill(const QString& text)
     txtDateLevel_->setText(f.dateLevel);
     txtDate_->setText(f.date);
     select(f.mode);
+    filled_ = dialogs::controlState(this);
+    firstEntry()->setFocus(Qt::TabFocusReason);
+}
+
+QWidget* frmWater::firstEntry() const
+{
+    switch (mode()) {
+    case WaterMode::Formatted: return txtATD_;
+    case WaterMode::Other: return txtOther_;
+    case WaterMode::OnDate: return txtDateLevel_;
+    default: return options_[int(mode())];
+    }
 }
 
 WaterMode frmWater::mode() const { return WaterMode(std::max(0, optMeasured_->checkedId())); }
@@ -142,6 +154,9 @@ void frmWater::optMeasured_Click(int index)
         Label5_->show();
         break;
     case WaterMode::Other:
+        // Free text starts from the text the field holds, to be edited.
+        if (txtOther_->text().isEmpty())
+            txtOther_->setText(result_);
         txtOther_->setEnabled(true);
         txtOther_->show();
         break;
@@ -165,6 +180,11 @@ void frmWater::formattedBox_Change(const QString& text)
 
 void frmWater::cmdOK_Click()
 {
+    // OK on what the dialog opened with gives the text back as it was, blanks and all.
+    if (dialogs::controlState(this) == filled_) {
+        accept();
+        return;
+    }
     WaterFields f;
     f.mode = mode();
     f.atd = txtATD_->text();

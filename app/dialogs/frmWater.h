@@ -2,7 +2,8 @@
 // "Groundwater Levels": edits the groundwater header text in one of five ways
 // (a formatted reading, not encountered, not measured, free text, on a date).
 #include "dialogs/HeaderTexts.h"
-#include "dialogs/LockedDialog.h"
+#include <QDialog>
+#include <QStringList>
 
 #include <array>
 
@@ -13,7 +14,7 @@ class QRadioButton;
 
 namespace stratik {
 
-class frmWater : public LockedDialog {
+class frmWater : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog on text and returns the text built by OK, or text itself
@@ -34,8 +35,11 @@ private:
     void select(WaterMode mode);
     void formattedBox_Change(const QString& text);
     WaterMode mode() const;
+    // The first box of the way chosen (an option button when it has none).
+    QWidget* firstEntry() const;
 
     QString result_;
+    QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtATD_;
     QLineEdit* txtWait_;
     QLineEdit* txtTime_;

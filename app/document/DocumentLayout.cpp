@@ -62,16 +62,14 @@ double pipeFrameWidth(const LayoutRequest& request)
     return std::max({2055.0, least(request, "pipeGrid") + 240, checks});
 }
 
-} // namespace
-
-double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& rects,
-                            const std::function<double(const QString&)>& labelWidth)
+// The width every control needs to read whole, with the long or the short figure captions.
+double contentWidth(const LayoutRequest& request, const ControlRects& rects,
+                    const std::function<double(const QString&)>& labelWidth, bool longCaptions)
 {
     constexpr double m = 10;
     const std::array<double, 3> need = headerNeeds(request, rects);
     const double header = need[0] + need[1] + need[2] + 200 + 10 * m + 2 * m;
-    // The top row: Frame1's longest label and an input, then the figure block
-    // with its long captions.
+    // The top row: Frame1's longest label and an input, then the figure block.
     double frame1Label = 0;
     for (int i = 1; i <= 3; ++i)
         frame1Label = std::max(frame1Label, rects.at(QStringLiteral("inputlabel(%1)").arg(i)).width);
@@ -79,15 +77,31 @@ double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& re
                                        std::max(least(request, "headerInput"), 0.0) + 50,
                                    least(request, "frame1Title"));
     const double top = frame1 + 5 * m +
-                       figureNeed(request, rects, std::max(labelWidth("X-Coord"), labelWidth("Y-Coord")),
-                                  std::max(labelWidth("Input Units"), labelWidth("Output Units"))) +
+                       figureNeed(request, rects,
+                                  longCaptions ? std::max(labelWidth("X-Coord"), labelWidth("Y-Coord"))
+                                               : std::max(labelWidth("X"), labelWidth("Y")),
+                                  longCaptions ? std::max(labelWidth("Input Units"), labelWidth("Output Units"))
+                                               : std::max(labelWidth("In:"), labelWidth("Out:"))) +
                        10 * m + 2 * m;
     const double fontBox = std::max(rects.at("frmFontSize").width,
                                     least(request, "lblFontDefault") + 100 + least(request, "cmbFontDefault"));
     const double tabs = least(request, "tabs") > 0 ? m + least(request, "tabs") + 100 + fontBox + 2 * m : 0;
     const double well = 2 * (pipeFrameWidth(request) + 15) + 3150 + 10 * m + 2 * m;
-    const double content = least(request, "headerInput") > 0 ? std::max({header, top, tabs, well}) : tabs;
-    return std::max<double>(kMinDocumentWidth, std::ceil(content));
+    return least(request, "headerInput") > 0 ? std::max({header, top, tabs, well}) : tabs;
+}
+
+} // namespace
+
+double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& rects,
+                            const std::function<double(const QString&)>& labelWidth)
+{
+    return std::max<double>(kMinDocumentWidth, std::ceil(contentWidth(request, rects, labelWidth, false)));
+}
+
+double longCaptionWidth(const LayoutRequest& request, const ControlRects& rects,
+                        const std::function<double(const QString&)>& labelWidth)
+{
+    return std::max<double>(kLongCaptionWidth, std::ceil(contentWidth(request, rects, labelWidth, true)));
 }
 
 ControlRects builtRects(const std::function<double(const QString&)>& labelWidth)
@@ -182,28 +196,15 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
     if (request.frameMinimized || request.minimized)
         return out;
 
-    const bool wide = request.width >= kLongCaptionWidth;
+    // A window smaller than the controls need scrolls them.
+    out.width = std::max(request.width, minimumDocumentWidth(request, current, labelWidth));
+    out.height = std::max<double>(request.height, kMinDocumentHeight);
+    const bool wide = out.width >= longCaptionWidth(request, current, labelWidth);
     out.captions = {{"lblFigure", wide ? "Figure No." : "Fig"},
                     {"lblXCoord", wide ? "X-Coord" : "X"},
                     {"lblYCoord", wide ? "Y-Coord" : "Y"},
                     {"lblInputUnits", wide ? "Input Units" : "In:"},
                     {"lblOutputUnits", wide ? "Output Units" : "Out:"}};
-
-    const double minWidth = minimumDocumentWidth(request, current, labelWidth);
-    if (request.width < minWidth) {
-        out.kind = LayoutOutcome::Kind::Resize;
-        out.restoreNormal = request.maximized;
-        out.width = minWidth;
-        out.height = std::max<double>(request.height, kMinDocumentHeight);
-        return out;
-    }
-    if (request.height < kMinDocumentHeight) {
-        out.kind = LayoutOutcome::Kind::Resize;
-        out.restoreNormal = request.maximized;
-        out.width = request.width;
-        out.height = kMinDocumentHeight;
-        return out;
-    }
 
     out.kind = LayoutOutcome::Kind::Placed;
     ControlRects r = current;
@@ -212,8 +213,8 @@ LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& c
         at(name).width = labelWidth(caption);
 
     constexpr double m = 10;
-    const double H = request.height;
-    const double W = request.width - 2 * m;
+    const double H = out.height;
+    const double W = out.width - 2 * m;
 
     // Note and top frames.
     at("Label2").left = m;

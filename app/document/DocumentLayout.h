@@ -18,7 +18,8 @@ struct TwipRect {
 // control's container.
 using ControlRects = std::map<QString, TwipRect>;
 
-// Smallest outer size of the window, and the width from which long captions show.
+// The smallest area the controls are laid out in, and the width from which the long
+// captions show.
 inline constexpr int kMinDocumentWidth = 8600;
 inline constexpr int kMinDocumentHeight = 8500;
 inline constexpr int kLongCaptionWidth = 10000;
@@ -28,10 +29,9 @@ inline constexpr int kLongCaptionWidth = 10000;
 ControlRects builtRects(const std::function<double(const QString& caption)>& labelWidth);
 
 struct LayoutRequest {
-    double width = 0, height = 0;   // outer size of the window
+    double width = 0, height = 0;   // size of the area the controls are laid out in
     bool frameMinimized = false;    // the main window is minimised
     bool minimized = false;
-    bool maximized = false;
     // What the controls need with the font on screen (twips), by name: the
     // check boxes "checkSampling" and "checkDepth", "comboInput", "lblFontDefault",
     // "cmbFontDefault", "tabs" (the tab row), "figureValue" (a figure box),
@@ -42,24 +42,29 @@ struct LayoutRequest {
 };
 
 struct LayoutOutcome {
-    enum class Kind { Nothing, Resize, Placed };
+    enum class Kind { Nothing, Placed };
     Kind kind = Kind::Nothing;
-    double width = 0, height = 0;   // Resize: the size to give the window
-    bool restoreNormal = false;     // Resize: leave the maximised state first
+    double width = 0, height = 0;   // Placed: the size the controls were laid out for
     std::map<QString, QString> captions;  // the figure-block captions for this width
     ControlRects rects;             // Placed: every control's new position
 };
 
-// The smallest outer width at which every caption and value of the request
-// reads whole, never below kMinDocumentWidth; rects hold the current label widths.
+// The smallest width at which every caption and value of the request reads whole
+// with the short figure captions ("Fig", "X", "In:"), never below kMinDocumentWidth;
+// rects hold the current label widths.
 double minimumDocumentWidth(const LayoutRequest& request, const ControlRects& rects,
                             const std::function<double(const QString& caption)>& labelWidth);
 
+// The width from which the long figure captions ("Figure No.", "X-Coord", "Input
+// Units") show: kLongCaptionWidth, or more when they need more to read whole.
+double longCaptionWidth(const LayoutRequest& request, const ControlRects& rects,
+                        const std::function<double(const QString& caption)>& labelWidth);
+
 // The layout for the request, starting from current (the positions the last pass
 // left). labelWidth gives the width of a label showing a caption. Nothing when a
-// window is minimised; Resize when the window is below its minimum size (the
-// minimum width of minimumDocumentWidth; the layout happens in the pass that the
-// resize raises); Placed otherwise.
+// window is minimised; otherwise Placed, for the request's size or, where that is
+// smaller, for the minimum width of minimumDocumentWidth and kMinDocumentHeight (the
+// window then scrolls).
 LayoutOutcome layoutDocument(const LayoutRequest& request, const ControlRects& current,
                              const std::function<double(const QString& caption)>& labelWidth);
 

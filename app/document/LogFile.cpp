@@ -27,6 +27,20 @@ QStringList datasetLabels(const QString& file)
     return document.open(file) ? document.labels() : QStringList();
 }
 
+QStringList labelsUsingTemplate(const QString& file, const QString& templateName)
+{
+    DocumentFile document;
+    QStringList labels;
+    if (!document.open(file))
+        return labels;
+    for (int i = 0; i < document.count(); ++i) {
+        const XmlNode dataset = document.dataset(i);
+        if (dataset.childWithTag(QStringLiteral("Template")).attr(QStringLiteral("Name")) == templateName)
+            labels << dataset.attr(QStringLiteral("Label"));
+    }
+    return labels;
+}
+
 bool isReadableDocument(const QString& file, QString* error)
 {
     DocumentFile document;

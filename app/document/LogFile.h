@@ -10,6 +10,10 @@ namespace stratik {
 // The "Label" of every "Dataset" of file in order; empty when it does not load.
 QStringList datasetLabels(const QString& file);
 
+// The "Label" of every "Dataset" of file whose template is templateName, in order;
+// empty when none is, or the file does not load.
+QStringList labelsUsingTemplate(const QString& file, const QString& templateName);
+
 // True when file loads as XML; otherwise false with the reason in *error.
 bool isReadableDocument(const QString& file, QString* error = nullptr);
 

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -71,6 +72,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
         combo->addItems({kImperialUnits, kMetricUnits});
         setComboText(combo, kImperialUnits);
     }
+    appliedInput_ = kImperialUnits;
     cmbFontDefault_->clear();
     cmbFontDefault_->addItem(QStringLiteral("Default"));
     for (int size = 4; size <= 14; ++size)
@@ -100,9 +102,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     checkPipe_Click(1);
     TabStrip1_Click();
     // Whole pixels that hold the minimum: rounded down it would be just below it.
-    const QSize least(pixelsAtLeast(kMinDocumentWidth), pixelsAtLeast(kMinDocumentHeight));
-    setMinimumSize(least);
-    resize(least);
+    leastSize_ = QSize(pixelsAtLeast(kMinDocumentWidth), pixelsAtLeast(kMinDocumentHeight));
+    resize(leastSize_);
 }
 
 frmDocument::~frmDocument()
@@ -123,9 +124,16 @@ frmDocument::~frmDocument()
 
 void frmDocument::buildControls()
 {
-    Frame1_ = frame(this, "Frame1", "Project Information (double click label to modify label text)");
-    Frame2_ = frame(this, "Frame2", "Boring Information");
-    Frame3_ = frame(this, "Frame3", "Boring Details (double click label to modify label text)");
+    // The controls lie on a canvas that scrolls when the window is smaller than they need.
+    scroller_ = make<QScrollArea>(this, "documentScroll");
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus);  // a click beside the controls leaves the focus where it is
+    canvas_ = new QWidget;
+    canvas_->setObjectName(QStringLiteral("documentCanvas"));
+    scroller_->setWidget(canvas_);
+    Frame1_ = frame(canvas_, "Frame1", "Project Information (double click label to modify label text)");
+    Frame2_ = frame(canvas_, "Frame2", "Boring Information");
+    Frame3_ = frame(canvas_, "Frame3", "Boring Details (double click label to modify label text)");
     for (int i = 1; i <= 18; ++i) {
         QWidget* parent = i <= 3 ? Frame1_ : i == 4 ? Frame2_ : Frame3_;
         inputlabel_[i] = make<QLabel>(parent, indexed("inputlabel", i), kDefaultCaptions[i]);
@@ -138,18 +146,18 @@ void frmDocument::buildControls()
     DTPicker1_ = make<QDateEdit>(Frame3_, "DTPicker1");
     DTPicker1_->setCalendarPopup(true);
 
-    make<QLabel>(this, "lblFigure", "Figure No.");
-    textFigure_ = make<QLineEdit>(this, "textFigure");
-    make<QLabel>(this, "lblXCoord", "X-Coord:");
-    txtXCoord_ = make<QLineEdit>(this, "txtXCoord");
-    make<QLabel>(this, "lblInputUnits", "Input Units");
-    comboInput_ = make<QComboBox>(this, "comboInput");
-    make<QLabel>(this, "lblFigureDate", "Figure Date:");
-    txtFigureDate_ = make<QLineEdit>(this, "txtFigureDate");
-    make<QLabel>(this, "lblYCoord", "Y-Coord:");
-    txtYCoord_ = make<QLineEdit>(this, "txtYCoord");
-    make<QLabel>(this, "lblOutputUnits", "Output Units");
-    comboOutput_ = make<QComboBox>(this, "comboOutput");
+    make<QLabel>(canvas_, "lblFigure", "Figure No.");
+    textFigure_ = make<QLineEdit>(canvas_, "textFigure");
+    make<QLabel>(canvas_, "lblXCoord", "X-Coord:");
+    txtXCoord_ = make<QLineEdit>(canvas_, "txtXCoord");
+    make<QLabel>(canvas_, "lblInputUnits", "Input Units");
+    comboInput_ = make<QComboBox>(canvas_, "comboInput");
+    make<QLabel>(canvas_, "lblFigureDate", "Figure Date:");
+    txtFigureDate_ = make<QLineEdit>(canvas_, "txtFigureDate");
+    make<QLabel>(canvas_, "lblYCoord", "Y-Coord:");
+    txtYCoord_ = make<QLineEdit>(canvas_, "txtYCoord");
+    make<QLabel>(canvas_, "lblOutputUnits", "Output Units");
+    comboOutput_ = make<QComboBox>(canvas_, "comboOutput");
     // The unit systems are chosen from the list only; typed characters are discarded.
     for (QComboBox* combo : {comboInput_, comboOutput_}) {
         combo->setEditable(true);
@@ -157,13 +165,13 @@ void frmDocument::buildControls()
         combo->setInsertPolicy(QComboBox::NoInsert);
     }
 
-    auto* note = make<QLabel>(this, "Label2",
+    auto* note = make<QLabel>(canvas_, "Label2",
                        "Note:  To enter data, use the tabs below and click the grids to display the data entry "
                        "screen.  To edit a layer, click on that layer.  To insert or delete a layer, right click "
                        "the layer number.");
     note->setWordWrap(true);
 
-    TabStrip1_ = make<QTabBar>(this, "TabStrip1");
+    TabStrip1_ = make<QTabBar>(canvas_, "TabStrip1");
     TabStrip1_->setExpanding(false);
     const std::pair<const char*, const char*> tabs[] = {{"Soil Layers and Sublayers", "tabLayers"},
                                                         {"Samples and Remarks", "tabSamples"},
@@ -172,15 +180,16 @@ void frmDocument::buildControls()
     for (const auto& [caption, key] : tabs)
         TabStrip1_->setTabData(TabStrip1_->addTab(QString::fromLatin1(caption)), QString::fromLatin1(key));
 
-    auto* fontFrame = make<QFrame>(this, "frmFontSize");
+    auto* fontFrame = make<QFrame>(canvas_, "frmFontSize");
     make<QLabel>(fontFrame, "lblFontDefault", "Log Font Size");
     cmbFontDefault_ = make<QComboBox>(fontFrame, "cmbFontDefault");
     cmbFontDefault_->setEditable(true);
     cmbFontDefault_->setInsertPolicy(QComboBox::NoInsert);
 
-    QV_Grid1_ = make<QV_Grid>(this, "QV_Grid1");
-    QV_Grid2_ = make<QV_Grid>(this, "QV_Grid2");
-    QV_Grid3_ = make<QV_Grid>(this, "QV_Grid3");
+    QV_Grid1_ = make<QV_Grid>(canvas_, "QV_Grid1");
+    QV_Grid2_ = make<QV_Grid>(canvas_, "QV_Grid2");
+    QV_Grid3_ = make<QV_Grid>(canvas_, "QV_Grid3");
+    QV_Grid3_->Cols(6);  // designed with its columns: re-titling may come before its set-up
     buildWellFrame();
 
     // Controls that the printers, the spell checker and the frame use off screen.
@@ -203,7 +212,7 @@ void frmDocument::buildControls()
 
 void frmDocument::buildWellFrame()
 {
-    frameWell_ = make<QFrame>(this, "frameWell");
+    frameWell_ = make<QFrame>(canvas_, "frameWell");
     for (int i = 0; i <= 1; ++i) {
         QGroupBox* pipe = frame(frameWell_, indexed("framePipe", i), QStringLiteral("Pipe #%1").arg(i + 1));
         checkPipe_[i] = make<QCheckBox>(pipe, indexed("checkPipe", i), "Installed");
@@ -405,6 +414,16 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
         if (child->isWidgetType())
             watchKeys(static_cast<QWidget*>(child));
     }
+    // A header caption that now needs another width (renamed, or a template's) is
+    // laid out anew, so that it reads whole.
+    if (event->type() == QEvent::LayoutRequest && (watched == Frame1_ || watched == Frame2_ || watched == Frame3_) &&
+        !rects_.empty()) {
+        for (int i = 1; i <= 18; ++i)
+            if (labelWidthTwips(inputlabel_[i]->text()) != rects_[indexed("inputlabel", i)].width) {
+                applyLayout();
+                break;
+            }
+    }
     if (event->type() == QEvent::KeyRelease)
         discardedKey_ = nullptr;
     if (event->type() == QEvent::KeyPress && recordGridKey(watched, static_cast<QKeyEvent*>(event)))
@@ -459,9 +478,8 @@ void frmDocument::savedefaults()
     QString error;
     if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
         logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
-        const QString system = XmlNode::saveFailure(error);
         ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
-                                   system.isEmpty() ? QStringLiteral("the file could not be written") : system),
+                                   error.isEmpty() ? QStringLiteral("the file could not be written") : error),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
     }
 }
@@ -508,38 +526,7 @@ void frmDocument::setCheckValue(QCheckBox* box, int value)
     box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-// ---- units, font and date ----
-
-UnitWords frmDocument::ownUnits() const
-{
-    return unitWordsFor(comboInput_->currentText(), comboOutput_->currentText(), units);
-}
-
-void frmDocument::comboInput_Change() { units = ownUnits(); }
-
-void frmDocument::comboOutput_Change()
-{
-    units = ownUnits();
-    modified(true);
-}
-
-void frmDocument::comboInput_Click()
-{
-    comboInput_Change();
-    const bool toMetric = !isImperial(comboInput_->currentText());
-    for (int row = 1; row < QV_Grid1_->Rows(); ++row) {
-        const QString description = QV_Grid1_->TextMatrix(row, 6);
-        const QString converted = convertBottomOfBoring(description, toMetric);
-        if (converted != description)
-            QV_Grid1_->TextMatrix(row, 6, converted);
-    }
-    for (int index : {8, 11, 17, 18}) {
-        inputvalue_[index]->setEditText(convertHeaderUnits(index, inputvalue_[index]->currentText(), toMetric));
-        inputvalue_[index]->lineEdit()->setCursorPosition(0);
-    }
-    updatetemplate();
-    modified(true);
-}
+// ---- font and date ----
 
 void frmDocument::cmbFontDefault_Click()
 {

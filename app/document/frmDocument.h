@@ -25,6 +25,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QTabBar;
 class QV_Grid;
 class QV_PageView;
@@ -32,7 +33,7 @@ class QV_PageView;
 namespace stratik {
 
 class RecordDialog;
-class frmSpellCheck;
+class SpellSession;
 
 class frmDocument : public QWidget, public RecordRows {
     Q_OBJECT
@@ -107,11 +108,12 @@ public:
     void setHeaderCaption(int index, const QString& caption);
 
     // ---- spell check (frmDocumentSpell.cpp) ----
-    // Checks the log's texts through the spell-check dialog: the visible header
-    // inputs, the layer descriptions, the sample remarks and the well labels, each
-    // cell in the overlay combo cmbSpell. Corrections are written back and mark the
-    // log modified. Returns when all is checked, the user stops, or the check is
-    // ended by endSpellCheck; a dictionary that cannot be read is reported.
+    // Starts the check of the log's texts through the spell-check dialog, modal to
+    // this window: the visible header inputs, the layer descriptions, the sample
+    // remarks and the well labels, each cell shown in the overlay combo cmbSpell.
+    // Corrections go into the log at once and mark it modified. Returns at once;
+    // the check runs until all is checked, the user stops, or endSpellCheck. A
+    // dictionary that cannot be read is reported.
     void checkspelling();
     // True while a check of this window runs.
     bool spellChecking() const;
@@ -158,7 +160,12 @@ public:
     static void setCheckValue(QCheckBox* box, int value);
 
     // ---- event handlers (the user's actions; tests call them too) ----
+    // Another input system chosen: asks whether the log's numbers are to be converted
+    // into it or were typed in it (only when the two differ for this log; Cancel goes
+    // back to the system the log had), converts every depth, length and weight on
+    // Yes, then applies the units and re-titles the window.
     void comboInput_Click();
+    // Applies the window's units to the program's unit words and factors.
     void comboInput_Change();
     void comboOutput_Change();
     void cmbFontDefault_Click();
@@ -190,6 +197,8 @@ public:
     void QV_Grid3_MouseUp(int button);
     void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
+    // Says that what was typed into a backfill cell begins no entry of its list.
+    void backfillTextRefused(const QString& typed);
     // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
     // holding what is not a depth.
     void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
@@ -205,6 +214,8 @@ public:
 
     // The layout of the last resize (twips), by control name.
     const ControlRects& layout() const { return rects_; }
+    // The size the controls need; a window smaller than this scrolls them.
+    QSize sizeHint() const override { return leastSize_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -250,7 +261,12 @@ private:
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
     UnitWords ownUnits() const;
-    void writeBackSpellCell();
+    // Converts every depth and length cell and every quantity written in the log's
+    // texts from the system the log leaves into the other (toMetric: into meters and
+    // centimeters); with write false only tells whether anything would change.
+    bool convertUnits(bool toMetric, bool write);
+    // The unit captions beside the well inputs.
+    void titleWellUnits();
     double labelWidthTwips(const QString& caption) const;
 
     QString tag_;
@@ -269,11 +285,15 @@ private:
     QString boundFile_;
     FileStamp boundStamp_;
     bool changeddata_ = false;
-    bool applyingUnits_ = false;
+    // The input system whose units the log's numbers are in (the last one applied).
+    QString appliedInput_;
     bool inResize_ = false;
     const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
     QString lastOffsetText_;
     ControlRects rects_;
+    QSize leastSize_;
+    QScrollArea* scroller_ = nullptr;
+    QWidget* canvas_ = nullptr;  // holds the controls, inside scroller_
     QPointer<RecordDialog> recordDialog_;
     QObject* headerKeys_ = nullptr;
     bool inCompositeDialog_ = false;
@@ -312,17 +332,9 @@ private:
     QFrame* frameWell_ = nullptr;
     QV_PageView* QV_PageView1_ = nullptr;
 
-    // The running spell check: its dialog, the grid cell in cmbSpell, and whether
-    // it was ended from outside.
-    struct SpellCell {
-        QV_Grid* grid = nullptr;
-        int row = -1;
-        int col = -1;
-        QString text;  // what the cell held when last read or written
-    };
-    QPointer<frmSpellCheck> spellDialog_;
-    SpellCell spellCell_;
-    bool spellEnded_ = false;
+    // The running spell check, and the tab it returns to.
+    QPointer<SpellSession> spell_;
+    int spellTabBefore_ = 0;
 };
 
 // The document window the commands act on, and the one last loaded or activated;

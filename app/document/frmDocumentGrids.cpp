@@ -181,11 +181,7 @@ void frmDocument::fillwellframe()
     fillList(QV_GridLabels_, 4, recordFontSizes());
     fillColumn(QV_GridLabels_, 3);
 
-    const QString caption = "(" + depth + ")";
-    for (const char* name : {"lblDepthUnit(0)", "lblDepthUnit(1)", "lblCasingUnit(0)", "lblCasingUnit(1)",
-                             "lblStickupUnit(0)", "lblStickupUnit(1)", "lblOffsetDepth", "lblStickupProtector"})
-        if (auto* unit = findChild<QLabel*>(QLatin1String(name)))
-            unit->setText(caption);
+    titleWellUnits();
 }
 
 void frmDocument::updatetemplate()
@@ -227,6 +223,9 @@ void frmDocument::updatetemplate()
     }
     QV_GridLabels_->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
     fitColumns(QV_GridLabels_, 3);
+    writeImageTitles();
+    fitColumns(QV_Grid3_, 3);
+    titleWellUnits();
     QV_Grid1_->Row(0);
     if (rekeyed)
         modified(true);

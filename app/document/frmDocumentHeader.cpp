@@ -13,14 +13,21 @@
 #include "templates/TemplateCatalog.h"
 #include "render/TemplateHeaderLabels.h"
 
+#include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSet>
 #include <QSignalBlocker>
+
+#include <limits>
 
 namespace stratik {
 namespace {
@@ -55,6 +62,23 @@ const HeaderDefaults kHeaderDefaults[19] = {
 
 bool isComposite(int index) { return index == 8 || index == 11 || index == 17 || index == 18; }
 
+// The input the focus moves on to from field, in the direction of step (-1
+// backwards, otherwise forwards): the next control in the tab order that takes it.
+QWidget* nextFocusTarget(QWidget* field, int step)
+{
+    QWidget* w = field;
+    for (int guard = 0; guard < 1000; ++guard) {
+        w = step < 0 ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == field)
+            return nullptr;
+        if (!field->isAncestorOf(w) && w->window() == field->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy())
+            return w;
+    }
+    return nullptr;
+}
+
+
 // Double clicks on the header labels, arrow keys and focus in the header inputs.
 class HeaderEvents : public QObject {
 public:
@@ -62,6 +86,16 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (qobject_cast<QDateEdit*>(watched) && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+                if (QWidget* next = nextFocusTarget(static_cast<QWidget*>(watched), back ? -1 : 1))
+                    next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
         const int index = watched->property("headerIndex").toInt();
         if (index < 1 || index > 18)
             return false;
@@ -71,6 +105,15 @@ public:
                 document_->inputlabel_DblClick(index);
                 return true;
             }
+            break;
+        case QEvent::MouseButtonRelease:
+            // A click on a composite field that already has the focus opens its
+            // dialog again (entering it by the click already did).
+            if (isComposite(index) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+                static_cast<QWidget*>(watched)->hasFocus() && !enteredByClick_.contains(index))
+                QMetaObject::invokeMethod(
+                    document_, [d = document_, index] { d->inputvalue_GotFocus(index, 0); }, Qt::QueuedConnection);
+            enteredByClick_.remove(index);
             break;
         case QEvent::KeyPress: {
             // The arrow keys do not step through the pick list.
@@ -83,6 +126,8 @@ public:
             // Only the user entering the field opens its dialog: not the window's
             // activation, a popup closing or the program putting the focus back.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::MouseFocusReason)
+                enteredByClick_.insert(index);
             if (isComposite(index) && qobject_cast<QComboBox*>(watched) &&
                 (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                  reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason))
@@ -104,6 +149,7 @@ public:
 
 private:
     frmDocument* document_;
+    QSet<int> enteredByClick_;  // fields whose focus came with the press of this click
 };
 
 } // namespace
@@ -112,7 +158,23 @@ void frmDocument::connectHeaderHandlers()
 {
     auto* events = new HeaderEvents(this);
     headerKeys_ = events;
+    // Tab walks the header in reading order: the project frame, the log's name
+    // with the figure and coordinate boxes and units beside it, then the boring
+    // details column by column, each "Auto." box and the date picker after the
+    // input they belong to.
+    const std::initializer_list<QWidget*> order = {
+        inputvalue_[1], inputvalue_[2], inputvalue_[3], inputvalue_[4], textFigure_, txtXCoord_, comboInput_,
+        txtFigureDate_, txtYCoord_, comboOutput_, inputvalue_[5], DTPicker1_, inputvalue_[6], inputvalue_[7],
+        inputvalue_[8], inputvalue_[9], inputvalue_[10], inputvalue_[11], inputvalue_[12], inputvalue_[13],
+        checkSampling_, inputvalue_[14], inputvalue_[15], inputvalue_[16], checkDepth_, inputvalue_[17],
+        inputvalue_[18], TabStrip1_, cmbFontDefault_, QV_Grid1_};
+    for (auto it = order.begin(); it + 1 != order.end(); ++it)
+        setTabOrder(*it, *(it + 1));
+    // The date picker is one stop: Tab leaves it rather than stepping through its fields.
+    DTPicker1_->installEventFilter(events);
     for (int i = 1; i <= 18; ++i) {
+        // No header text is cut (a line edit holds 32,767 characters unless told otherwise).
+        inputvalue_[i]->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
         for (QObject* o : std::initializer_list<QObject*>{inputlabel_[i], inputvalue_[i], inputvalue_[i]->lineEdit()}) {
             o->setProperty("headerIndex", i);
             o->installEventFilter(events);
@@ -177,22 +239,6 @@ void frmDocument::inputvalue_Click(int index)
         savedefaults();
     }
     modified(true);
-}
-
-// The input the focus moves on to from field, in the direction of step (-1
-// backwards, otherwise forwards): the next control in the tab order that takes it.
-static QWidget* nextFocusTarget(QWidget* field, int step)
-{
-    QWidget* w = field;
-    for (int guard = 0; guard < 1000; ++guard) {
-        w = step < 0 ? w->previousInFocusChain() : w->nextInFocusChain();
-        if (!w || w == field)
-            return nullptr;
-        if (w->window() == field->window() && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
-            !w->focusProxy())
-            return w;
-    }
-    return nullptr;
 }
 
 void frmDocument::inputvalue_GotFocus(int index, int step)

@@ -44,6 +44,8 @@ void frmDocument::connectRecordHandlers()
     connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
     connect(QV_Grid1_, &QV_Grid::RowColChange, this, [this] { QV_Grid1_RowColChange(); });
     connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
+    connect(QV_GridBackfill_, &QV_Grid::ComboTextRefused, this,
+            [this](int, const QString& typed) { backfillTextRefused(typed); });
     const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
                                                      {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
                                                      {QV_GridBackfill_, QStringLiteral("Backfill")},

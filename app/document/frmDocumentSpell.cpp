@@ -1,26 +1,38 @@
-// The document window's spell check: the walk over the log's texts through the
-// spell-check dialog, with the overlay combo cmbSpell over grid cells.
+// The document window's spell check: the log's texts (the visible header inputs,
+// then the layer descriptions, sample remarks and well labels), checked through a
+// SpellSession; a grid cell is shown in the overlay combo cmbSpell laid over it.
 #include "document/frmDocument.h"
 
 #include "core/FormUtils.h"
-#include "spell/frmSpellCheck.h"
+#include "spell/SpellSession.h"
 
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>
 
-#include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableView>
 
-#include <cstdlib>
-
 namespace stratik {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// The checked grids: field numbers above the header inputs' 1 to 18.
+struct SpellGrid {
+    int field;
+    int col;
+    const char* tab;
+    QString caption;  // before the row's top depth
+};
+const SpellGrid kSpellGrids[] = {
+    {101, 6, "tabLayers", QStringLiteral("Material") + kCrLf + QStringLiteral("Description") + kCrLf + "at "},
+    {102, 14, "tabSamples", QStringLiteral("Remark at") + kCrLf},
+    {103, 3, "tabWell", QStringLiteral("Label at") + kCrLf},
+};
 
 // The cell's rectangle in window's pixels. It is read from the grid's table view,
 // so the current cell stays where it is (cell_left and its friends move it, which
@@ -39,164 +51,144 @@ QRect cellRectOn(const QWidget* window, QV_Grid* grid, int row, int col)
                  twipsToPixels(grid->cell_width(col).toInt()), twipsToPixels(grid->cell_height(row).toInt()));
 }
 
-// While a check runs, the grids' row menus cannot insert or delete rows, so that a
-// correction lands in the row whose text was checked; they come back afterwards.
-class RowMenusLocked {
+QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The log's texts as the spell check reads, shows and changes them.
+class DocumentSpellTexts : public QObject, public SpellWindow {
 public:
-    explicit RowMenusLocked(QWidget* window)
+    explicit DocumentSpellTexts(frmDocument* doc)
+        : doc_(doc), overlay_(doc->findChild<QComboBox*>(QStringLiteral("cmbSpell")))
     {
-        for (QAction* action : window->findChildren<QAction*>())
-            if (action->isEnabled() && (action->objectName() == QLatin1String("MenuInsertRow") ||
-                                        action->objectName() == QLatin1String("MenuDeleteRow"))) {
-                action->setEnabled(false);
-                locked_.append(action);
-            }
     }
-    ~RowMenusLocked()
+
+    QString spellText(const SpellPlace& place) const override
     {
-        for (const QPointer<QAction>& action : locked_)
-            if (action)
-                action->setEnabled(true);
+        if (const SpellGrid* g = grid(place)) {
+            QV_Grid* cells = gridOf(*g);
+            return place.row < cells->Rows() && place.col < cells->Cols() ? cells->TextMatrix(place.row, place.col)
+                                                                          : QString();
+        }
+        return doc_->inputvalue(place.field)->currentText();
     }
-    RowMenusLocked(const RowMenusLocked&) = delete;
-    RowMenusLocked& operator=(const RowMenusLocked&) = delete;
+
+    void setSpellText(const SpellPlace& place, const QString& text) override
+    {
+        if (const SpellGrid* g = grid(place)) {
+            QV_Grid* cells = gridOf(*g);
+            if (place.row >= cells->Rows() || place.col >= cells->Cols())
+                return;
+            cells->TextMatrix(place.row, place.col, text);
+            overlay_->setEditText(text);
+        } else {
+            QLineEdit* edit = doc_->inputvalue(place.field)->lineEdit();
+            const int caret = edit->cursorPosition();
+            doc_->inputvalue(place.field)->setEditText(text);
+            edit->setCursorPosition(caret);
+        }
+        doc_->modified(true);
+    }
+
+    QRect showSpellWord(const SpellPlace& place, WordSpan span) override
+    {
+        if (const SpellGrid* g = grid(place)) {
+            QTabBar* tabs = doc_->TabStrip1();
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                if (tabs->tabData(tab).toString() == QLatin1String(g->tab) && tabs->currentIndex() != tab)
+                    tabs->setCurrentIndex(tab);
+            overlay_->setGeometry(cellRectOn(doc_, gridOf(*g), place.row, place.col));
+            overlay_->setEditText(spellText(place));
+            overlay_->show();
+            overlay_->raise();
+            overlay_->lineEdit()->setSelection(span.start, span.length);
+            return globalRect(overlay_);
+        }
+        QComboBox* input = doc_->inputvalue(place.field);
+        input->lineEdit()->setSelection(span.start, span.length);
+        // The dialog is placed clear of the input's whole group, so that it stays
+        // clear of the group's other inputs too.
+        for (const QWidget* w = input->parentWidget(); w && w != doc_; w = w->parentWidget())
+            if (qobject_cast<const QGroupBox*>(w))
+                return globalRect(w) | globalRect(input);
+        return globalRect(input);
+    }
+
+    void leaveSpellText(const SpellPlace& place) override
+    {
+        if (grid(place)) {
+            overlay_->setEditText(QString());
+            overlay_->hide();
+        } else {
+            QLineEdit* edit = doc_->inputvalue(place.field)->lineEdit();
+            edit->setCursorPosition(edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition());
+        }
+    }
 
 private:
-    QList<QPointer<QAction>> locked_;
+    static const SpellGrid* grid(const SpellPlace& place)
+    {
+        for (const SpellGrid& g : kSpellGrids)
+            if (g.field == place.field)
+                return &g;
+        return nullptr;
+    }
+    QV_Grid* gridOf(const SpellGrid& g) const
+    {
+        return g.field == 101 ? doc_->QV_Grid1() : g.field == 102 ? doc_->QV_Grid2() : doc_->QV_GridLabels();
+    }
+
+    frmDocument* doc_;
+    QComboBox* overlay_;
 };
 
 } // namespace
 
 void frmDocument::checkspelling()
 {
-    if (spellDialog_)
+    if (spell_)
         return;  // one check at a time
-    QPointer<frmDocument> self(this);
-    QPointer<frmSpellCheck> dialog = new frmSpellCheck(this);
-    if (!dialog->loadError().isEmpty()) {
-        const QString path = dialog->dictionaryPath(), error = dialog->loadError();
-        delete dialog.data();
+    auto* texts = new DocumentSpellTexts(this);
+    auto* session = new SpellSession(this, *texts);
+    texts->setParent(session);  // they go with the session
+    if (!session->loadError().isEmpty()) {
+        const QString path = session->dictionaryPath(), error = session->loadError();
+        delete session;
         ui::messageBox(QStringLiteral("The dictionary \"") + path + QStringLiteral("\" could not be read: ") + error,
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Spell Check"));
         return;
     }
-    spellDialog_ = dialog;
-    spellEnded_ = false;
-    spellCell_ = {};
-    const RowMenusLocked rowMenus(this);
+    spell_ = session;
 
-    // Each text is checked from its start. While it is, each change of it (a
-    // "&Change", or the user typing) marks the log modified, and a cell's text goes
-    // straight back into its cell, so nothing corrected is lost however the check ends.
-    auto check = [&](QLineEdit* edit, const QString& caption) {
-        edit->setCursorPosition(0);
-        const QMetaObject::Connection watch = connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (spellCell_.grid)
-                writeBackSpellCell();
-            else
-                modified(true);
-        });
-        const bool wentOn = dialog->SpellCheck(edit, caption);
-        QObject::disconnect(watch);
-        return wentOn && self && dialog && !spellEnded_;
-    };
-
-    bool goOn = true;
-    for (int i = 1; i <= 18 && goOn; ++i) {
-        QComboBox* input = inputvalue_[i];
-        if (!input->isVisibleTo(this))
-            continue;
-        goOn = check(input->lineEdit(), inputlabel_[i]->text());
-        if (!self) {
-            delete dialog.data();
-            return;
-        }
-        frmSpellCheck::clearSelection(input->lineEdit());
-    }
-
-    const int tabBefore = TabStrip1_->currentIndex();
-    auto* overlay = findChild<QComboBox*>(QStringLiteral("cmbSpell"));
-    overlay->show();
-    overlay->raise();
+    QList<SpellPlace> places;
+    for (int i = 1; i <= 18; ++i)
+        if (inputvalue_[i]->isVisibleTo(this))
+            places.append({i, -1, -1, inputlabel_[i]->text()});
     const QString unit = QStringLiteral(" ") + ownUnits().inputDepthUnit;
-    struct Pass {
-        QV_Grid* grid;
-        int col;
-        const char* tab;
-        QString caption;  // before the row's top depth
-    };
-    const Pass passes[] = {
-        {QV_Grid1_, 6, "tabLayers", QStringLiteral("Material") + kCrLf + QStringLiteral("Description") + kCrLf + "at "},
-        {QV_Grid2_, 14, "tabSamples", QStringLiteral("Remark at") + kCrLf},
-        {QV_GridLabels_, 3, "tabWell", QStringLiteral("Label at") + kCrLf},
-    };
-    for (const Pass& pass : passes) {
-        if (!goOn)
-            break;
-        for (int tab = 0; tab < TabStrip1_->count(); ++tab)
-            if (TabStrip1_->tabData(tab).toString() == QLatin1String(pass.tab))
-                TabStrip1_->setCurrentIndex(tab);
-        for (int row = pass.grid->FixedRows(); goOn && row < pass.grid->Rows(); ++row) {
-            const QString text = pass.grid->TextMatrix(row, pass.col);
-            if (!text.isEmpty()) {
-                overlay->setGeometry(cellRectOn(this, pass.grid, row, pass.col));
-                overlay->setEditText(text);
-                overlay->lineEdit()->setCursorPosition(0);
-                spellCell_ = {pass.grid, row, pass.col, text};
-                goOn = check(overlay->lineEdit(), pass.caption + pass.grid->TextMatrix(row, 1) + unit);
-                if (!self) {
-                    delete dialog.data();
-                    return;
-                }
-                spellCell_ = {};
-            }
-            overlay->setEditText(QString());
-        }
+    for (const SpellGrid& g : kSpellGrids) {
+        QV_Grid* grid = g.field == 101 ? QV_Grid1_ : g.field == 102 ? QV_Grid2_ : QV_GridLabels_;
+        for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
+            if (!grid->TextMatrix(row, g.col).isEmpty())
+                places.append({g.field, row, g.col, g.caption + grid->TextMatrix(row, 1) + unit});
     }
 
-    overlay->hide();
-    overlay->move(overlay->x(), height());
-    delete dialog.data();
-    spellDialog_ = nullptr;
-    TabStrip1_->setCurrentIndex(tabBefore);
-    TabStrip1_->setFocus();
+    spellTabBefore_ = TabStrip1_->currentIndex();
+    connect(session, &SpellSession::finished, this, [this, session] {
+        auto* overlay = findChild<QComboBox*>(QStringLiteral("cmbSpell"));
+        overlay->hide();
+        overlay->move(overlay->x(), height());
+        TabStrip1_->setCurrentIndex(spellTabBefore_);
+        TabStrip1_->setFocus();
+        // Not at once: the dialog's button that ended the check is still in its handler.
+        session->deleteLater();
+    });
+    session->start(places);
 }
 
-void frmDocument::writeBackSpellCell()
-{
-    SpellCell& cell = spellCell_;
-    if (!cell.grid || cell.col >= cell.grid->Cols())
-        return;
-    // Rows that moved under the check (the well labels follow the casing) are
-    // followed: the cell is the one still holding the text last checked, the
-    // nearest such; when none does, nothing is written.
-    if (cell.row >= cell.grid->Rows() || cell.grid->TextMatrix(cell.row, cell.col) != cell.text) {
-        int found = -1;
-        for (int row = cell.grid->FixedRows(); row < cell.grid->Rows(); ++row)
-            if (cell.grid->TextMatrix(row, cell.col) == cell.text &&
-                (found < 0 || std::abs(row - cell.row) < std::abs(found - cell.row)))
-                found = row;
-        if (found < 0)
-            return;
-        cell.row = found;
-    }
-    const QString text = findChild<QComboBox*>(QStringLiteral("cmbSpell"))->currentText();
-    if (cell.text != text) {
-        cell.grid->TextMatrix(cell.row, cell.col, text);
-        cell.text = text;
-        modified(true);
-    }
-}
-
-bool frmDocument::spellChecking() const { return !spellDialog_.isNull(); }
+bool frmDocument::spellChecking() const { return spell_ && spell_->running(); }
 
 void frmDocument::endSpellCheck()
 {
-    if (!spellDialog_ || spellEnded_)
-        return;
-    spellCell_ = {};
-    spellEnded_ = true;
-    spellDialog_->stop();
+    if (spell_)
+        spell_->stop();
 }
 
 } // namespace stratik

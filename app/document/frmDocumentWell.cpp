@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTabBar>
 
 #include <cmath>
@@ -41,6 +43,13 @@ void frmDocument::TabStrip1_Click()
     for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
                           static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
         page->setVisible(page == shown);
+}
+
+void frmDocument::backfillTextRefused(const QString& typed)
+{
+    ui::messageBox(QStringLiteral("\"") + typed +
+                       QStringLiteral("\" begins no entry of the Backfill list: choose one of its entries."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Backfill"));
 }
 
 void frmDocument::checkPipe_Click(int index)
@@ -144,12 +153,10 @@ void frmDocument::applyLayout()
 {
     if (inResize_)
         return;
+    scroller_->setGeometry(rect());
     LayoutRequest request;
-    request.width = width() * kTwipsPerPixel;
-    request.height = height() * kTwipsPerPixel;
     request.frameMinimized = mainForm && mainForm->isMinimized();
     request.minimized = isMinimized();
-    request.maximized = isMaximized();
     if (rects_.empty())
         rects_ = builtRects([this](const QString& caption) { return labelWidthTwips(caption); });
     for (int i = 1; i <= 18; ++i)
@@ -157,23 +164,30 @@ void frmDocument::applyLayout()
     rects_["lblFigureDate"].width = labelWidthTwips(QStringLiteral("Figure Date:"));
     request.least = measuredNeeds();
     const double least = minimumDocumentWidth(request, rects_, [this](const QString& c) { return labelWidthTwips(c); });
-    if (minimumWidth() != pixelsAtLeast(least))
-        setMinimumWidth(pixelsAtLeast(least));
+    const QSize need(pixelsAtLeast(least), pixelsAtLeast(kMinDocumentHeight));
+    if (need != leastSize_) {
+        leastSize_ = need;
+        updateGeometry();
+    }
+
+    // The controls fill the window, and scroll where it is smaller than they need: a
+    // scroll bar in one direction takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroller_);
+    int w = width(), h = height();
+    const bool down = h < need.height();
+    if (down)
+        w -= bar;
+    if (w < need.width()) {
+        h -= bar;
+        if (!down && h < need.height())
+            w -= bar;
+    }
+    const QSize area(std::max(w, need.width()), std::max(h, need.height()));
+    request.width = area.width() * kTwipsPerPixel;
+    request.height = area.height() * kTwipsPerPixel;
 
     LayoutOutcome outcome =
         layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
-    if (outcome.kind == LayoutOutcome::Kind::Resize) {
-        if (outcome.restoreNormal)
-            showNormal();
-        resize(pixelsAtLeast(outcome.width), pixelsAtLeast(outcome.height));
-        // The controls are placed for the new size now: the resize event may come
-        // later or not at all (a window being shown, a size it cannot take), and
-        // controls must never stay where they were built.
-        request.width = std::max(request.width, outcome.width);
-        request.height = std::max(request.height, outcome.height);
-        request.maximized = false;
-        outcome = layoutDocument(request, rects_, [this](const QString& caption) { return labelWidthTwips(caption); });
-    }
     for (const auto& [name, caption] : outcome.captions)
         if (auto* l = findChild<QLabel*>(name))
             l->setText(caption);
@@ -181,6 +195,7 @@ void frmDocument::applyLayout()
         return;
 
     inResize_ = true;
+    canvas_->resize(area);
     rects_ = std::move(outcome.rects);
     placeControls(rects_);
     DTPicker1_->raise();

@@ -11,12 +11,15 @@
 #include <registry/settings.h>
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
+#include <ui/StorableText.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace stratik {
 
@@ -59,11 +62,38 @@ QString commandLineFile(const QStringList& arguments)
     return QFileInfo(path).absoluteFilePath();
 }
 
+QString updaterRefusal(const QString& program)
+{
+    const auto othersMayWrite = [](const QString& path) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH));
+    };
+    const QFileInfo file(program);
+    if (othersMayWrite(file.absolutePath()))
+        return QStringLiteral("The updater was not started: its folder %1 can be changed by users other than its "
+                              "owner, so the program there may not be the updater.")
+            .arg(file.absolutePath());
+    if (othersMayWrite(file.absoluteFilePath()))
+        return QStringLiteral("The updater was not started: %1 can be changed by users other than its owner.")
+            .arg(file.absoluteFilePath());
+    return {};
+}
+
+QString updaterProgram()
+{
+    return updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath;
+}
+
 bool startUpdater(bool withCheckSwitch)
 {
-    const QFileInfo program(updaterPath.isEmpty() ? programFolder() + QStringLiteral("/Upkeep") : updaterPath);
+    const QFileInfo program(updaterProgram());
     if (!program.isFile() || !program.isExecutable())
         return false;
+    const QString refusal = updaterRefusal(program.absoluteFilePath());
+    if (!refusal.isEmpty()) {
+        ui::messageBox(refusal, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
     QStringList args;
     if (withCheckSwitch)
         args << QStringLiteral("/n");
@@ -97,6 +127,8 @@ void prepareProgram(const QStringList& arguments)
     const QString folder = programFolder();
     QCoreApplication::setApplicationName(QStringLiteral("Stratik"));
     ui::setApplicationTitle(QStringLiteral("Stratik"));
+    // Every text the program stores is written as XML: its boxes take no character XML cannot hold.
+    ui::keepTypedTextStorable();
     deletePreviousLog(folder);
 
     updaterPath = folder + QStringLiteral("/Upkeep");

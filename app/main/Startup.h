@@ -21,10 +21,18 @@ QString storedLastPath();
 // against the current folder; "" when there is none.
 QString commandLineFile(const QStringList& arguments);
 
+// Why the updater program may not be started ("" when it may): its folder, or the
+// program itself, can be changed by users other than its owner (a shared install),
+// so another user could have put a program of theirs there.
+QString updaterRefusal(const QString& program);
+
 // Starts the updater, detached, with "/n" and programFolder() + "/update.ris" as
 // separate arguments (withCheckSwitch false leaves "/n" out). False, and nothing
-// reported, when it is missing or cannot start.
+// reported, when it is missing or cannot start; false after saying why when
+// updaterRefusal refuses it.
 bool startUpdater(bool withCheckSwitch = true);
+// The updater program's path (updaterPath, or Upkeep in the program folder).
+QString updaterProgram();
 
 // The installer's temporary folder of this user: <cache folder>/stratik/install.
 QString installTempFolder();

@@ -161,7 +161,7 @@ void frmMain::buildPane()
     Picture1_->setFixedWidth(twipsToPixels(std::max(kPaneMinWidth, need)));
 
     connect(tvLogs_, &IndexedTree::MouseUp, this, [this](int button, int, QPoint pos) { tvLogs_MouseUp(button, pos.y()); });
-    connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvtemplates_Click);
+    connect(tvTemplates_, &IndexedTree::Click, this, &frmMain::tvTemplates_UserClick);
     connect(tvTemplates_, &IndexedTree::MouseUp, this,
             [this](int button, int shift, QPoint) { tvTemplates_MouseUp(button, shift); });
 }
@@ -497,7 +497,7 @@ frmDocument* frmMain::LoadNewDoc()
     // The log's captions set how wide the window must be: the frame opens at least
     // that wide, so nothing starts cut off at its right edge.
     if (!window->isMaximized()) {
-        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        window->resize(window->size().expandedTo(window->sizeHint()));
         keepInsideWorkspace(window);
     }
     return doc;
@@ -678,7 +678,19 @@ void frmMain::mnuAutoCheckForUpdates_Click()
     setAutoCheckForUpdates(action(QStringLiteral("mnuAutoCheckForUpdates"))->isChecked());
 }
 
-void frmMain::mnuUpdate_Click() { startUpdater(false); }
+void frmMain::mnuUpdate_Click()
+{
+    if (startUpdater(false))
+        return;
+    const QString program = updaterProgram();
+    const QFileInfo file(program);
+    if (file.isFile() && file.isExecutable() && !updaterRefusal(file.absoluteFilePath()).isEmpty())
+        return; // startUpdater has said why it refused the program
+    ui::messageBox(QStringLiteral("Updates cannot be checked: the updater \"") + program +
+                       (QFileInfo(program).isFile() ? QStringLiteral("\" could not be started.")
+                                                    : QStringLiteral("\" is not installed.")),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Check For Updates"));
+}
 
 void frmMain::mnuContactQV_Click() { showContactForm(programName()); }
 

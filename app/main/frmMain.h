@@ -63,6 +63,9 @@ public:
     void tvtemplates_Click();
     bool clickedTemplate();
     void tvTemplates_MouseUp(int button, int shift);
+    // A left click on the template tree: applies the template; choosing another
+    // than the one applied marks the log modified.
+    void tvTemplates_UserClick();
     void mnuBasicTemplate_Click();
     // Copies the selected template under a name asked for; true when a copy was made.
     bool templateCopy();
@@ -201,6 +204,7 @@ private:
     QMenu* mnuWindow_ = nullptr;
     QMenu* mnuLogUtils_ = nullptr;
     QMenu* mnuTemplate_ = nullptr;
+    QString appliedTemplate_;  // the template last applied from the tree
     QHash<QString, QAction*> actions_;
 
     std::vector<QPointer<frmDocument>> documents_;

@@ -37,6 +37,9 @@ int tagNumber(const frmDocument* doc)
     return ok ? n : 0;
 }
 
+// The number of logs the window's file holds (none for a window without a file).
+int savedLogCount(const frmDocument* doc) { return int(datasetLabels(boundFile(doc)).size()); }
+
 void showFailure(const QString& title, const QString& text)
 {
     ui::messageBox(text, ui::Buttons::Ok, ui::Icon::Exclamation, title);
@@ -173,7 +176,11 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     // The read, the merge of this log and the rename are one step for other
     // programs writing the file: they wait for the lock.
     platform::file::FileLock lock;
+    // A wait for the lock lets events run (its window has Cancel): the log's window may go.
+    const QPointer<frmDocument> guard(doc);
     bool ready = lockDocument(lock, file, &why);
+    if (!guard)
+        return false;
     // Another program's changes to the file are never written over unasked.
     if (ready && askWhenChanged && fileStamp(file) != doc->boundStamp()) {
         lock.unlock();
@@ -186,6 +193,8 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
             return false;
         }
         ready = lockDocument(lock, file, &why);
+        if (!guard)
+            return false;
     }
     const QString from = source.isEmpty() ? file : source;
     if (ready) {
@@ -276,6 +285,12 @@ void frmMain::tvLogs_Click()
     const int k = tvLogs_->selectedIndex();
     if (!doc || k < 1 || isUntitled(doc))
         return;
+    // A node past the file's logs names a new log that is only in its window: there
+    // is nothing to load, and the window keeps the log it shows.
+    if (const int saved = savedLogCount(doc); k > saved && (saved > 0 || isReadableDocument(boundFile(doc)))) {
+        selectLogNode(tagNumber(doc));
+        return;
+    }
     if (offerSave(QString(), true) == SaveAnswer::Stop) {
         selectLogNode(tagNumber(doc));
         return;
@@ -307,7 +322,7 @@ void frmMain::tvLogs_MouseUp(int button, int y)
 void frmMain::mnu_trashlog_Click()
 {
     frmDocument* doc = activeDocument;
-    if (!doc || isUntitled(doc) || tvLogs_->nodeCount() == 0)
+    if (!doc || tvLogs_->nodeCount() == 0)
         return;
     // The log asked about is the one deleted.
     int k = tvLogs_->selectedIndex();
@@ -323,6 +338,19 @@ void frmMain::mnu_trashlog_Click()
     if (ui::messageBox(ask) != ui::Answer::Yes)
         return;
     const QString file = boundFile(doc);
+    if (k > savedLogCount(doc)) {
+        // A log never saved is only in the window and the list: the file stays as
+        // it is, and the window shows the file's first log, or an empty one.
+        if (isUntitled(doc)) {
+            doc->cleardata();
+            tvLogs_->clearNodes();
+            doc->setTag(QStringLiteral("1"));
+        } else if (!showLog(file, 0)) {
+            return;
+        }
+        doc->modified(false);
+        return;
+    }
     if (!loadDatasetForDelete(file, k - 1))
         return;
     doc->bind(file, fileStamp(file));
@@ -387,9 +415,14 @@ bool frmMain::mnuFileSave_Click()
     QComboBox* name = doc->inputvalue(4);
     if (doc->isVisible())
         name->setFocus();
-    if (name->currentText().isEmpty())
-        name->setEditText(ui::inputBox(QStringLiteral("Please enter a designation for this log."), {},
-                                       QStringLiteral("Log")));
+    if (name->currentText().trimmed().isEmpty()) {
+        // Cancel, or no designation given, stops the save: a log is never written nameless.
+        const QString given =
+            ui::inputBox(QStringLiteral("Please enter a designation for this log."), {}, QStringLiteral("Log"));
+        if (given.trimmed().isEmpty())
+            return false;
+        name->setEditText(given);
+    }
 
     const QString file = boundFile(doc);
     if (file.isEmpty())
@@ -509,6 +542,25 @@ bool frmMain::mnuFileMerge_Click()
         fileToSave(QStringLiteral("Enter filename for merged file"), lastPath, proposeMergedName(lastPath));
     if (target.isEmpty())
         return false;
+    // Logs of one name in both files would stand twice in the merged file.
+    QStringList twice;
+    const QStringList ours = datasetLabels(baseFile);
+    for (const QString& label : datasetLabels(other))
+        if (!label.trimmed().isEmpty() && ours.contains(label) && !twice.contains(label))
+            twice << label;
+    if (!twice.isEmpty()) {
+        ui::MessageRequest ask;
+        ask.text = QStringLiteral("\"") + other + QStringLiteral("\" has logs named as logs of this file: ") +
+                   twice.join(QStringLiteral(", ")) +
+                   QStringLiteral(".\nThe merged file will hold more than one log of each of these names.\n\n"
+                                  "Merge anyway?");
+        ask.title = QStringLiteral("Merge File Into Current");
+        ask.buttons = ui::Buttons::YesNo;
+        ask.icon = ui::Icon::Exclamation;
+        ask.defaultButton = 2;
+        if (ui::messageBox(ask) != ui::Answer::Yes)
+            return false;
+    }
     const QString merged = canonicalPath(target);
     QString error;
     if (!mergeDocuments(baseFile, other, merged, &error)) {

@@ -98,7 +98,7 @@ void frmMain::mnuFilePrint_Click()
     if (code > 0) {
         const int copies = printJob.printCopies;
         PrintRun run;
-        for (int copy = 1; copy <= copies && !run.cancelled; ++copy)
+        for (int copy = 1; copy <= copies && !run.stopped(); ++copy)
             printLogs(code, std::nullopt, false, &run);
     } else if (code < 0) {
         printLogs(-code, std::nullopt, true);
@@ -144,9 +144,9 @@ bool frmMain::mnuFilePrintAll_Click()
     try {
         const int copies = printJob.printCopies;
         PrintRun run;
-        for (int copy = 1; copy <= copies && !run.cancelled; ++copy) {
+        for (int copy = 1; copy <= copies && !run.stopped(); ++copy) {
             const int logs = tvLogs_->nodeCount();
-            for (int i = 1; i <= logs && !run.cancelled; ++i) {
+            for (int i = 1; i <= logs && !run.stopped(); ++i) {
                 // From the second log on the key page is left out.
                 if (i > 1 && code == 13)
                     code = 12;

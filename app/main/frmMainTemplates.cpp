@@ -4,6 +4,7 @@
 #include "core/WholeFile.h"
 #include "main/Startup.h"
 #include "document/WindowLog.h"
+#include "document/LogFile.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
 #include "templates/TemplateCatalog.h"
@@ -12,6 +13,7 @@
 
 #include <ui/Dialogs.h>
 
+#include <QAction>
 #include <QCursor>
 #include <QFile>
 #include <QFileInfo>
@@ -86,13 +88,29 @@ void frmMain::tvtemplates_Click()
     const QString name = currentTemplateName();
     if (applied && !name.isEmpty())
         applyTemplate(name);
+    appliedTemplate_ = currentTemplateName();
+}
+
+void frmMain::tvTemplates_UserClick()
+{
+    // The log is saved with the template chosen: choosing another changes the log.
+    const QString before = appliedTemplate_;
+    tvtemplates_Click();
+    if (activeDocument && !appliedTemplate_.isEmpty() && appliedTemplate_ != before)
+        activeDocument->modified(true);
 }
 
 void frmMain::tvTemplates_MouseUp(int button, int shift)
 {
-    clickedTemplate();
+    if (button != 2)
+        return;  // a left click is tvTemplates_UserClick
+    // A right click only opens the menu: the template applied stays the current one.
+    if (const int k = int(templateNodeTexts().indexOf(appliedTemplate_)); k >= kFirstTemplateNode - 1)
+        tvTemplates_->selectNode(k + 1);
+    else
+        clickedTemplate();
     const int k = tvTemplates_->selectedIndex();
-    if (tvTemplates_->nodeText(k).isEmpty() || button != 2)
+    if (tvTemplates_->nodeText(k).isEmpty())
         return;
     if (shift == 7) {
         templateEditing = !templateEditing;
@@ -163,6 +181,26 @@ void frmMain::mnuTemplateDelete_Click()
     ask.text = QStringLiteral("This will PERMANENTLY delete the '") + name +
                QStringLiteral("' template.  Do you really want to delete this file?");
     ask.buttons = ui::Buttons::YesNo;
+    // Saved logs that the user works with (in open windows and the recent files) may
+    // use it: they would open and print with another template.
+    QStringList files;
+    for (const QPointer<frmDocument>& doc : documents_)
+        if (doc && !doc->isUntitled())
+            files << canonicalPath(doc->boundFile());
+    for (const QAction* recent : mnuMRU_)
+        if (recent->isVisible() && !recent->text().isEmpty())
+            files << canonicalPath(recent->text());
+    files.removeDuplicates();
+    QStringList users;
+    for (const QString& document : files)
+        if (const QStringList labels = labelsUsingTemplate(document, name); !labels.isEmpty())
+            users << labels.join(QStringLiteral(", ")) + QStringLiteral(" in \"") + document + u'"';
+    if (!users.isEmpty()) {
+        ask.text += QStringLiteral("\n\nThese saved logs use it and will open with the first template listed "
+                                   "instead:\n") +
+                    users.join(u'\n');
+        ask.icon = ui::Icon::Exclamation;
+    }
     if (ui::messageBox(ask) != ui::Answer::Yes)
         return;
     if (!QFile::remove(file)) {
@@ -171,8 +209,11 @@ void frmMain::mnuTemplateDelete_Click()
         return;
     }
     tvTemplates_->removeNode(k);
-    // The first template, not a group, so that the next print has a template.
+    // The first template, not a group, so that the next print has a template; the
+    // window shows it too, so the captions on screen are those the log prints with.
     tvTemplates_->selectNode(tvTemplates_->nodeCount() >= kFirstTemplateNode ? kFirstTemplateNode : 0);
+    if (tvTemplates_->nodeCount() >= kFirstTemplateNode)
+        tvtemplates_Click();
 }
 
 } // namespace stratik

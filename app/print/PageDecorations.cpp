@@ -135,7 +135,7 @@ void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&
         job.logoWidth = templateNumber(logo, "Width");
         const QString fileName = logo.attr("FileName");
         const std::optional<double> ratio =
-            fileName.trimmed().isEmpty() ? std::nullopt : pictureAspect(fileName);
+            fileName.trimmed().isEmpty() ? std::nullopt : job.pictures.aspect(fileName);
         if (!ratio) {
             // No picture, no gap in the frame.
             job.logoWidth = 0;
@@ -143,9 +143,9 @@ void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&
             return;
         }
         job.logoHeight = *ratio * job.logoWidth;
-        if (!surface.PaintPicture(picturePath(fileName), job.logoCenterX - job.logoWidth / 2,
-                                  job.logoCenterY - job.logoHeight / 2, job.logoWidth, job.logoHeight))
-            throw std::runtime_error("The logo picture could not be drawn.");
+        // One that cannot be read is named at the end of the job, not on every page.
+        job.pictures.paint(surface, fileName, job.logoCenterX - job.logoWidth / 2,
+                           job.logoCenterY - job.logoHeight / 2, job.logoWidth, job.logoHeight);
     } catch (const std::exception&) {
         routineFailed("printlogo");
     }

@@ -56,12 +56,15 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
 
     Frame1_ = named(new QGroupBox(QStringLiteral("Printer")), "Frame1");
     lblPrinter_ = named(new QLabel, "lblPrinter");
+    lblPaper_ = named(new QLabel, "lblPaper");
     cmdPrinterSetup_ = named(new QPushButton(QStringLiteral("Setup/Change")), "cmdPrinterSetup");
     ComboPrinters_ = named(new QComboBox, "ComboPrinters");
-    auto* printerLayout = new QHBoxLayout(Frame1_);
-    printerLayout->addWidget(lblPrinter_, 1);
-    printerLayout->addWidget(cmdPrinterSetup_);
-    printerLayout->addWidget(ComboPrinters_);
+    auto* printerLayout = new QGridLayout(Frame1_);
+    printerLayout->addWidget(lblPrinter_, 0, 0);
+    printerLayout->addWidget(lblPaper_, 1, 0);
+    printerLayout->addWidget(cmdPrinterSetup_, 0, 1, 2, 1, Qt::AlignVCenter);
+    printerLayout->addWidget(ComboPrinters_, 0, 2);
+    printerLayout->setColumnStretch(0, 1);
 
     CmdPrint_ = named(new QPushButton(QStringLiteral("Print")), "CmdPrint");
     cmdPreview_ = named(new QPushButton(QStringLiteral("Preview")), "cmdPreview");
@@ -114,7 +117,7 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
     connect(cmdPrinterSetup_, &QPushButton::clicked, this, &PrintDialogForm::cmdPrinterSetup_Click);
 
     // Loading: the printer's name, the last key figure, copies 1 to 10.
-    lblPrinter_->setText(printerChoice().deviceName);
+    showPrinter();
     if (text::val(printJob.keyFigure.toStdString()) > 0)
         textKeyFigure_->setText(printJob.keyFigure);
     cmbNumCopies_->clear();
@@ -156,8 +159,22 @@ void PrintDialogForm::cmdCancel_Click()
     accept();
 }
 
+void PrintDialogForm::showPrinter()
+{
+    lblPrinter_->setText(printerChoice().deviceName);
+    lblPaper_->setText(paperCaption(printerChoice()));
+}
+
 void PrintDialogForm::CmdPrint_Click()
 {
+    // A printer removed since it was chosen is not swapped for another: the user chooses.
+    if (!draw::printerInstalled(printerChoice().deviceName)) {
+        ui::messageBox(QStringLiteral("The printer \"%1\" is no longer installed. Please choose another printer "
+                                      "with Setup/Change.")
+                           .arg(printerChoice().deviceName),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        return;
+    }
     printJob.printCopies = cmbNumCopies_->currentIndex() + 1;
     finish(1);
 }
@@ -192,32 +209,40 @@ void PrintDialogForm::autoDetectTypes()
         ui::messageBox(message);
 }
 
+draw::PrinterSettings settingsAfterSetup(const draw::PrinterSettings& current, const draw::PrinterSettings& chosen,
+                                         const QStringList& installed)
+{
+    draw::PrinterSettings result = current;
+    const QString name = chosen.deviceName.toUpper();
+    for (const QString& printer : installed)
+        if (printer.toUpper() == name)
+            result.deviceName = printer;
+    if (result.deviceName == QLatin1String(draw::kPrintToPdf))
+        result.pdfFileName = chosen.pdfFileName;
+    result.copies = chosen.copies;
+    result.orientation = chosen.orientation;
+    result.colorMode = chosen.colorMode;
+    result.duplex = chosen.duplex;
+    result.paperBin = chosen.paperBin;
+    result.paperSize = chosen.paperSize;
+    result.printQuality = chosen.printQuality;
+    return result;
+}
+
+QString paperCaption(const draw::PrinterSettings& printer)
+{
+    return QStringLiteral("Paper: ") + draw::paperName(printer.paperSize);
+}
+
 void PrintDialogForm::cmdPrinterSetup_Click()
 {
     draw::PrinterSettings& current = printerChoice();
     QPrinter printer;
     draw::applyToPrinter(current, printer);
-    if (!ui::printerDialog(printer)) {
+    if (!ui::printerDialog(printer))
         return;
-    }
-    const draw::PrinterSettings chosen = draw::settingsFromPrinter(printer);
-    // A name that matches no installed printer keeps the current one; the rest is copied.
-    const QString name = chosen.deviceName.toUpper();
-    if (name != current.deviceName.toUpper()) {
-        for (const QString& installed : draw::Printers())
-            if (installed.toUpper() == name) {
-                current.deviceName = installed;
-                current.pdfFileName = chosen.pdfFileName;
-            }
-    }
-    current.copies = chosen.copies;
-    current.orientation = chosen.orientation;
-    current.colorMode = chosen.colorMode;
-    current.duplex = chosen.duplex;
-    current.paperBin = chosen.paperBin;
-    current.paperSize = chosen.paperSize;
-    current.printQuality = chosen.printQuality;
-    lblPrinter_->setText(current.deviceName);
+    current = settingsAfterSetup(current, draw::settingsFromPrinter(printer), draw::Printers());
+    showPrinter();
 }
 
 } // namespace stratik

@@ -2,6 +2,8 @@
 // "Printing Options": what the print commands ask before a job runs (the key page, the
 // log, the log fitted to one sheet), the key page's title and figure number, the
 // copies, and the printer. Created per use and shown through the dialog service.
+#include <draw/PrinterSettings.h>
+
 #include <QDialog>
 
 #include <functional>
@@ -15,6 +17,15 @@ class QLineEdit;
 class QPushButton;
 
 namespace stratik {
+
+// The printer after the printer set-up dialog chose `chosen`: a printer name that is
+// none of installed (letter case aside) keeps current's printer, the other settings
+// are copied, and a PDF file chosen there is the one the next print run writes.
+draw::PrinterSettings settingsAfterSetup(const draw::PrinterSettings& current, const draw::PrinterSettings& chosen,
+                                         const QStringList& installed);
+
+// The printer as the dialog shows it: its name and, in lblPaper, the paper it prints on.
+QString paperCaption(const draw::PrinterSettings& printer);
 
 class PrintDialogForm : public QDialog {
     Q_OBJECT
@@ -43,11 +54,12 @@ public:
 private:
     // Adds (sign 1) or subtracts (sign -1) the ticked boxes' codes and closes.
     void finish(int sign);
+    void showPrinter();
     void autoDetectTypes();
 
     std::optional<int> printRequest_;
     QCheckBox *CheckKey_, *CheckLog_, *checkFitToPage_, *checkAutoSoil_, *checkAutoSampler_;
-    QLabel *Label1_, *Label2_, *lblPrinter_;
+    QLabel *Label1_, *Label2_, *lblPrinter_, *lblPaper_;
     QLineEdit *txtKeyTitle_, *textKeyFigure_;
     QGroupBox *Frame1_, *Frame2_;
     QComboBox *cmbNumCopies_, *ComboPrinters_;

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace stratik {
 namespace {
@@ -98,24 +99,66 @@ bool confirmPageCount(const PrintJobState& job)
     return ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) == ui::Answer::Yes;
 }
 
-// Opens the printer, asking for the PDF file when none is set; false on cancel.
-bool openPrinter(Target& target)
+// What the printer's queue shows for the job: the log's name and its file.
+QString jobName(const PrintJobState& job, const LogReader& log)
 {
-    draw::PrinterSettings settings = printerChoice();
-    settings.orientation = draw::kPortrait;
-    if (settings.deviceName == QLatin1String(draw::kPrintToPdf) && settings.pdfFileName.isEmpty()) {
-        const ui::FileResult file =
-            ui::saveFileDialog({QStringLiteral("Print to PDF"), QStringLiteral("PDF Files (*.pdf)|*.pdf"), {}, {}});
-        if (!file.accepted || file.path.isEmpty())
-            return false;
-        settings.pdfFileName = file.path;
+    const QString file = QFileInfo(log.caption).fileName();
+    const QString name = job.blankLog ? QStringLiteral("Blank log") : log.inputvalue(4).trimmed();
+    if (name.isEmpty() || file.isEmpty())
+        return name.isEmpty() ? file : name;
+    return name + QStringLiteral(" - ") + file;
+}
+
+// Opens where the job prints: the run's PDF file (asked for when none was chosen for
+// this run), or a job of its own on the printer. False when the file dialog was cancelled.
+bool openPrinter(Target& target, PrintRun& run, const QString& name)
+{
+    if (!run.pdf) {
+        draw::PrinterSettings settings = printerChoice();
+        settings.orientation = draw::kPortrait;
+        if (settings.deviceName != QLatin1String(draw::kPrintToPdf)) {
+            target.printer = std::make_unique<draw::PrinterSurface>(settings, name);
+            target.surface = target.printer.get();
+            return true;
+        }
+        // A file chosen in the printer set-up is for the run that follows it only.
+        settings.pdfFileName = std::exchange(printerChoice().pdfFileName, QString());
+        if (settings.pdfFileName.isEmpty()) {
+            const ui::FileResult file =
+                ui::saveFileDialog({QStringLiteral("Print to PDF"), QStringLiteral("PDF Files (*.pdf)|*.pdf"), {}, {}});
+            if (!file.accepted || file.path.isEmpty())
+                return false;
+            settings.pdfFileName = file.path;
+        }
+        run.pdf = std::make_unique<draw::PrinterSurface>(settings, name);
     }
-    target.printer = std::make_unique<draw::PrinterSurface>(settings);
-    target.surface = target.printer.get();
+    target.surface = run.pdf.get();
     return true;
 }
 
+void sayPrintFailure(const QString& error)
+{
+    ui::messageBox(QStringLiteral("The log could not be printed: ") + error, ui::Buttons::Ok, ui::Icon::Exclamation);
+}
+
 } // namespace
+
+PrintRun::PrintRun() = default;
+PrintRun::~PrintRun() { finish(); }
+
+void PrintRun::finish()
+{
+    const std::unique_ptr<draw::PrinterSurface> file = std::move(pdf);
+    if (!file)
+        return;
+    if (cancelled) {
+        file->Abort();
+        return;
+    }
+    file->EndDoc();
+    if (!file->errorText().isEmpty())
+        sayPrintFailure(file->errorText());
+}
 
 draw::PrinterSettings& printerChoice()
 {
@@ -132,6 +175,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         return;
     printing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* flag) { *flag = false; });
+    PrintRun ownRun;
+    PrintRun& run = source.run ? *source.run : ownRun;
+    if (run.stopped())
+        return;
     PrintJobState& job = printJob;
     resetJob(job);
     bool fit = false;
@@ -203,8 +250,16 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         job.hatchSize = 5;
     } else {
         target.surface = source.surface;
-        if (!target.surface && !openPrinter(target))
+        if (!target.surface && !openPrinter(target, run, jobName(job, *source.log))) {
+            run.cancelled = true;
             return;
+        }
+        // A printer that is gone is said before any page is drawn.
+        if (target.printer && !target.printer->errorText().isEmpty()) {
+            run.failed = true;
+            sayPrintFailure(target.printer->errorText());
+            return;
+        }
         job.previewMode = false;
         job.lineScale = 1;
         job.hatchSize = 25;
@@ -213,11 +268,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         job.hatchSize /= job.hatchDensity;
     // Said once a run, before the pages: without the pattern file every patterned fill
     // prints blank.
-    if (!source.run || !source.run->patternFileSaid) {
+    if (!run.patternFileSaid) {
         if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty()) {
             ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
-            if (source.run)
-                source.run->patternFileSaid = true;
+            run.patternFileSaid = true;
         }
     }
     draw::DrawingSurface& surface = *target.surface;
@@ -241,8 +295,8 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     for (int page = first; page <= last; ++page) {
         const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
         const bool cancelled = !progress.step(page - first, step);
-        if (cancelled && source.run)
-            source.run->cancelled = true;
+        if (cancelled)
+            run.cancelled = true;
         if (cancelled || (drawsInPreviewWindow && !target.preview)) {
             if (target.printer)
                 target.printer->Abort();
@@ -266,12 +320,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     }
     if (target.preview) {
         target.preview->setimage();
-    } else {
+    } else if (target.surface != run.pdf.get()) {  // the run's PDF ends with the run
         endDoc(surface);
-        if (target.printer && !target.printer->errorText().isEmpty())
-            ui::messageBox(QStringLiteral("The log could not be printed: ") + target.printer->errorText(),
-                           ui::Buttons::Ok, ui::Icon::Exclamation);
+        if (target.printer && !target.printer->errorText().isEmpty()) {
+            run.failed = true;
+            sayPrintFailure(target.printer->errorText());
+        }
     }
+    if (!job.pictures.problems().isEmpty())
+        ui::messageBox(job.pictures.problems().join(u'\n'), ui::Buttons::Ok, ui::Icon::Exclamation);
     if (job.undefinedSamplers)
         ui::messageBox(job.undefinedSamplerText + QStringLiteral("\r\nPlease check and correct if necessary."));
 }

@@ -5,12 +5,14 @@
 // (document/WindowLog.h), so nothing here reads or changes the window.
 #include <draw/PrinterSettings.h>
 
+#include <memory>
 #include <optional>
 
 class QV_PageView;
 
 namespace draw {
 class DrawingSurface;
+class PrinterSurface;
 }
 
 namespace stratik {
@@ -22,11 +24,29 @@ struct LogReader;
 draw::PrinterSettings& printerChoice();
 
 // What the jobs of one print command share (the copies of a print, the logs of Print
-// All): the missing pattern file is said once for them all, and a Cancel of any job's
-// progress ends them all.
-struct PrintRun {
+// All): the missing pattern file is said once for them all; a Cancel, or a job the
+// printer did not take, ends them all with one message. With "Print to PDF" every job
+// of the run goes into one file: the one chosen for this run under Setup/Change, else
+// asked for by the first job; it is written when the run ends (whole, or not at all
+// when cancelled), so no file is replaced that was not chosen for the run.
+class PrintRun {
+public:
+    PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+    // Finishes the run as finish() does.
+    ~PrintRun();
+
+    // True once a job was cancelled or failed: the run's later jobs print nothing.
+    bool stopped() const { return cancelled || failed; }
+    // Writes the run's PDF file, or says why it could not. Once; later calls do nothing.
+    void finish();
+
     bool patternFileSaid = false;
     bool cancelled = false;
+    bool failed = false;
+    // The run's PDF file, opened by its first job.
+    std::unique_ptr<draw::PrinterSurface> pdf;
 };
 
 // What a job prints from, as the document window hands it in: a copy of its log (null
@@ -45,7 +65,9 @@ struct PrintSource {
 // negative, less) fits the log to one sheet. maxDepth prints a blank log down to that
 // depth. preview draws into source's preview control instead of printing.
 // No template, no log, a template that does not load or covers no depth, or a PDF
-// file dialog cancelled: a message (none for the cancel) and nothing drawn.
+// file dialog cancelled: a message (none for the cancel) and nothing drawn. A job that
+// is not one of a run is a run of its own. The printer's queue shows the job by the
+// log's name and file.
 void printLog(const PrintSource& source, int what, std::optional<double> maxDepth = std::nullopt,
               bool preview = false);
 

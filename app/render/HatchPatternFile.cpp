@@ -1,8 +1,10 @@
 #include "render/HatchPattern.h"
 
+#include "core/WholeFile.h"
 #include "core/XmlNode.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <text/numbers.h>
@@ -82,9 +84,15 @@ PatternFileCache& cacheOf(const QString& file)
 
 QString hatchFileProblem(const QString& file)
 {
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
         return QStringLiteral("The hatch pattern file \"") + file +
                QStringLiteral("\" is missing, so material patterns cannot be drawn.");
+    // A folder or FIFO in its place is named as what it is (and never waited on).
+    QFile opened;
+    if (QString why; !openRegularFile(opened, file, &why))
+        return QStringLiteral("The hatch pattern file \"") + file + QStringLiteral("\" cannot be read (") + why +
+               QStringLiteral("), so material patterns cannot be drawn.");
     if (!cacheOf(file).loaded)
         return QStringLiteral("The hatch pattern file \"") + file +
                QStringLiteral("\" could not be read, so material patterns cannot be drawn.");

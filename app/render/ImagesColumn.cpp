@@ -51,7 +51,7 @@ void placePicture(draw::DrawingSurface& surface, const PrintJobState& job, const
     const QString file = images.TextMatrix(row, 5).trimmed();
     if (file.isEmpty() || !target.eligible)
         return;
-    const std::optional<double> aspect = pictureAspect(file);
+    const std::optional<double> aspect = job.pictures.aspect(file);
     if (!aspect)
         return;  // a missing file is skipped silently
     double width = height / *aspect;
@@ -68,8 +68,8 @@ void placePicture(draw::DrawingSurface& surface, const PrintJobState& job, const
         x = left + margin + available / 2 - width / 2;
     else if (justify == QLatin1String("Right"))
         x = left + margin + available - width;
-    if (!surface.PaintPicture(picturePath(file), x, y1, width, height))
-        throw std::runtime_error("The picture " + file.toStdString() + " could not be loaded.");
+    // One that cannot be read is named at the end of the job.
+    job.pictures.paint(surface, file, x, y1, width, height);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // job uses (and keeps, with the options chosen, after it).
 #include "render/LogColumns.h"
 #include "render/LogReader.h"
+#include "render/PictureFile.h"
 
 #include <QList>
 #include <QString>
@@ -17,6 +18,8 @@ struct PrintJobState {
     LogReader log;
     // Name of the current template (the file is templates/<name>.tpl).
     QString templateName;
+    // The pictures the job draws (logo, images column), each read once.
+    mutable PictureCache pictures;
 
     // True while drawing into the preview.
     bool previewMode = false;

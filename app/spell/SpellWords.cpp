@@ -3,6 +3,9 @@
 #include "core/Strings.h"
 #include "spell/clsWordTree.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace stratik {
 namespace {
 
@@ -93,7 +96,9 @@ WordCheck::Outcome classify(const clsWordTree& tree, const QString& word, QStrin
         return WordCheck::NotChecked;
     }
     checked = word.trimmed().toLower();
-    if (checked.isEmpty())
+    // A word holding a digit is a sample number, a date or a model ("CME-55",
+    // "NAVD88", "6/12/2025"), not a word of the language.
+    if (checked.isEmpty() || std::any_of(checked.cbegin(), checked.cend(), [](QChar c) { return c.isDigit(); }))
         return WordCheck::NotChecked;
     const QString code = SoundEx(checked);
     if (tree.contains(code, checked))
@@ -147,11 +152,37 @@ std::optional<WordSpan> findNextMisspelledWord(const clsWordTree& tree, const QS
     while (position <= length) {
         const int end = getNextWordDivider(text, position + 1);
         const int wordLength = std::min(end, length) - position;
-        if (isMisspelled(tree, text.mid(position, wordLength)))
-            return WordSpan{position, wordLength};
+        if (isMisspelled(tree, text.mid(position, wordLength))) {
+            // A compound ("bentonite-cement") is known when each of its parts is;
+            // else its first unknown part is the word, so a change replaces that part only.
+            const QStringView word = QStringView(text).mid(position, wordLength);
+            if (!word.contains(u'-'))
+                return WordSpan{position, wordLength};
+            int partStart = 0;
+            for (const QStringView part : word.split(u'-')) {
+                if (isMisspelled(tree, part.toString()))
+                    return WordSpan{position + partStart, int(part.size())};
+                partStart += int(part.size()) + 1;
+            }
+        }
         position += wordLength + 1;
     }
     return std::nullopt;
+}
+
+std::optional<WordSpan> findWordAgain(const QString& text, const QString& word, WordSpan span)
+{
+    if (word.isEmpty())
+        return std::nullopt;
+    const auto inWord = [&](qsizetype i) { return i >= 0 && i < text.size() && text[i].isLetterOrNumber(); };
+    std::optional<WordSpan> nearest;
+    for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
+        if (inWord(at - 1) || inWord(at + word.size()))
+            continue;  // part of a longer word
+        if (!nearest || std::abs(int(at) - span.start) < std::abs(nearest->start - span.start))
+            nearest = WordSpan{int(at), int(word.size())};
+    }
+    return nearest;
 }
 
 } // namespace stratik

@@ -51,7 +51,7 @@ struct WordCheck {
 };
 
 // Checks word against the index: only lower-case dictionary words match the
-// trimmed, lower-cased word; numbers and blanks are not checked.
+// trimmed, lower-cased word; numbers, words holding a digit and blanks are not checked.
 WordCheck checkWord(const clsWordTree& tree, const QString& word);
 // checkWord(...).misspelled() without building the suggestions.
 bool isMisspelled(const clsWordTree& tree, const QString& word);
@@ -64,6 +64,12 @@ struct WordSpan {
 
 // The first word at or after position (a count of characters before it, as a
 // selection start counts) that checkWord reports misspelled; nullopt at the end.
+// Of a hyphenated word whose whole is unknown, the first unknown part is the word;
+// one whose parts are all known is passed over.
 std::optional<WordSpan> findNextMisspelledWord(const clsWordTree& tree, const QString& text, int position);
+
+// Where word stands in text now: the occurrence of it as a whole word (no letter
+// or digit on either side) nearest to span's start; nullopt when there is none.
+std::optional<WordSpan> findWordAgain(const QString& text, const QString& word, WordSpan span);
 
 } // namespace stratik

@@ -2,6 +2,8 @@
 
 #include "spell/SpellWords.h"
 
+#include "core/WholeFile.h"
+
 #include <file/ReplaceFile.h>
 #include <text/utf.h>
 
@@ -224,9 +226,10 @@ bool LoadWords(const QString& dictionaryFile, clsWordTree& tree, QString* error)
             *error = reason;
         return false;
     };
-    QFile file(dictionaryFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    // A FIFO or folder in the dictionary's place is refused by name, never waited on.
+    QFile file;
+    if (QString why; !openRegularFile(file, dictionaryFile, &why))
+        return fail(why);
     if (file.size() > kMaxDictionaryBytes)
         return fail(QStringLiteral("the file is larger than 1 GiB"));
     try {

@@ -6,7 +6,6 @@
 
 #include <ui/Dialogs.h>
 
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,9 +28,6 @@ T* placed(T* w, const QRect& geometry)
     return w;
 }
 
-int selStart(const QLineEdit* edit) { return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(); }
-int selLength(const QLineEdit* edit) { return int(edit->selectedText().size()); }
-
 } // namespace
 
 frmSpellCheck::frmSpellCheck(QWidget* parent, const QString& dictionaryPath)
@@ -40,15 +36,11 @@ frmSpellCheck::frmSpellCheck(QWidget* parent, const QString& dictionaryPath)
 {
     setObjectName(QStringLiteral("frmSpellCheck"));
     setWindowTitle(QStringLiteral("Spell Check"));
-    setModal(false);
+    // Modal to the window whose texts it checks: while it asks, that window takes
+    // no typed text and no click, and the dialog's shortcuts reach the dialog only.
+    setWindowModality(Qt::WindowModal);
     buildControls();
     initialize();
-}
-
-frmSpellCheck::~frmSpellCheck()
-{
-    if (loop_)
-        loop_->quit();
 }
 
 void frmSpellCheck::buildControls()
@@ -110,14 +102,6 @@ bool frmSpellCheck::LoadWords(const QString& dictionaryFile)
     return false;
 }
 
-QLineEdit* frmSpellCheck::checkedControl() const { return checkedControl_; }
-
-void frmSpellCheck::clearSelection(QLineEdit* edit)
-{
-    if (edit)
-        edit->setCursorPosition(selStart(edit));
-}
-
 // ---- checking ----
 
 bool frmSpellCheck::SpellCheckWord(QString& sWord)
@@ -148,174 +132,73 @@ bool frmSpellCheck::SpellCheckWord(QString& sWord)
     return false;
 }
 
-bool frmSpellCheck::findNextMisspelledWord(int position)
+void frmSpellCheck::ask(const QString& word, const QString& context, const QString& original, const QRect& avoid)
 {
-    QLineEdit* control = checkedControl_;
-    if (!control)
-        return false;
-    const QString text = control->text();
-    const std::optional<WordSpan> span = stratik::findNextMisspelledWord(wordTree_, text, position);
-    if (!span)
-        return false;
-    control->setSelection(span->start, span->length);
-    shownSpan_ = {span->start, span->length};
-    QString word = text.mid(span->start, span->length);
-    showWord(word);
-    SpellCheckWord(word);
-    emit wordShown(lblCurrentWord_->text());
-    return true;
-}
-
-void frmSpellCheck::showWord(const QString& word)
-{
-    lblCurrentWord_->setText(word);
-    txtWord_->setText(word);
-}
-
-bool frmSpellCheck::SpellCheck(QLineEdit* txtbox, const QString& labelstring)
-{
-    if (loop_)
-        return false;  // one text at a time
-    stopRequested_ = false;
-    checkedControl_ = txtbox;
-    if (!txtbox)
-        return true;
-    originalText_ = txtbox->text();
-
-    lblContext_->setText(labelstring);
+    lblContext_->setText(context);
     lblContext_->adjustSize();
     const int left = lblContext_->x() + lblContext_->width() + QFontMetrics(font()).horizontalAdvance(u'A') / 2;
     txtContext_->setGeometry(left, txtContext_->y(),
                              std::max(lblCurrentWord_->x() + lblCurrentWord_->width() - left, 20),
                              txtContext_->height());
-    txtContext_->setPlainText(originalText_);
-
-    const QString selected = txtbox->selectedText();
-    txtWord_->setText(selected.trimmed().isEmpty() ? lblCurrentWord_->text() : selected);
-
-    if (!findNextMisspelledWord(selStart(txtbox)))
-        return true;
-    placeFor(txtbox);
-    show();
-    raise();
-    // Activating the dialog can take the selection from a control in another
-    // window: show the word there again once the activation has run.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QLineEdit* control = checkedControl_;
-            if (loop_ && isVisible() && control && !control->hasSelectedText()) {
-                const WordSpan span = wordSpan();
-                control->setSelection(span.start, span.length);
-            }
-        },
-        Qt::QueuedConnection);
-    QPointer<frmSpellCheck> self(this);
-    QEventLoop loop;
-    loop_ = &loop;
-    loop.exec();
-    if (!self)
-        return false;  // the dialog went while it waited: nothing more is checked
-    loop_ = nullptr;
-    return !stopRequested_;
+    if (txtContext_->toPlainText() != original)
+        txtContext_->setPlainText(original);
+    lblCurrentWord_->setText(word);
+    txtWord_->setText(word);
+    QString checked = word;
+    SpellCheckWord(checked);
+    waiting_ = true;
+    if (!placed_) {
+        placeClearOf(avoid);
+        placed_ = true;
+    }
+    if (!isVisible())
+        show();
 }
 
-void frmSpellCheck::placeFor(const QWidget* control)
+void frmSpellCheck::placeClearOf(const QRect& text)
 {
-    const QRect text(control->mapToGlobal(QPoint(0, 0)), control->size());
-    // The frame as the window manager draws it (a guess for its title bar before
-    // the first showing).
-    const QRect frame = frameGeometry();
-    const QMargins strut = isVisible() || placedAt_ ? QMargins(geometry().left() - frame.left(), geometry().top() - frame.top(),
-                                                               frame.right() - geometry().right(),
-                                                               frame.bottom() - geometry().bottom())
-                                                    : QMargins(4, 30, 4, 4);
+    // The window manager's frame is not known before the first showing: a guess
+    // for its title bar and borders.
+    const QMargins strut(4, 30, 4, 4);
     const QSize outer = size().grownBy(strut);
-    if (placedAt_) {
-        if (!QRect(*placedAt_, outer).intersects(text)) {
-            move(*placedAt_);
-            return;
-        }
-    }
-    const QScreen* screen = control->screen();
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
     const int gap = 8;
-    // Placed clear of the text's whole group (the header frame it is in), the
-    // dialog can stay put for the group's other texts too.
-    const QWidget* group = control;
-    for (const QWidget* w = control->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        if (qobject_cast<const QGroupBox*>(w)) {
-            group = w;
-            break;
-        }
-    const QRect clear = QRect(group->mapToGlobal(QPoint(0, 0)), group->size()) | text;
     const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())); };
     const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())); };
     const QPoint candidates[] = {
-        {clampX(text.left()), clear.bottom() + 1 + gap},           // below the group
-        {clampX(text.left()), clear.top() - gap - outer.height()},  // above it
-        {clear.right() + 1 + gap, clampY(text.top())},              // right of it
-        {clear.left() - gap - outer.width(), clampY(text.top())},   // left of it
-        {clampX(text.left()), text.bottom() + 1 + gap},            // else just below the text
-        {clampX(text.left()), text.top() - gap - outer.height()},   // or just above it
+        {clampX(text.left()), text.bottom() + 1 + gap},            // below the text
+        {clampX(text.left()), text.top() - gap - outer.height()},  // above it
+        {text.right() + 1 + gap, clampY(text.top())},              // right of it
+        {text.left() - gap - outer.width(), clampY(text.top())},   // left of it
     };
-    for (const QPoint& at : candidates) {
-        const QRect place(at, outer);
-        if (area.contains(place) && !place.intersects(text)) {
+    for (const QPoint& at : candidates)
+        if (area.contains(QRect(at, outer))) {
             move(at);
-            placedAt_ = at;
             return;
         }
-    }
-}
-
-void frmSpellCheck::finish()
-{
-    if (isVisible())
-        placedAt_ = pos();
-    hide();
-    if (loop_)
-        loop_->quit();
+    move(area.topLeft());
 }
 
 // ---- buttons and boxes ----
 
-WordSpan frmSpellCheck::wordSpan() const
+void frmSpellCheck::answer(Answer answer, const QString& replacement)
 {
-    QLineEdit* control = checkedControl_;
-    if (!control)
-        return {};
-    if (control->hasSelectedText())
-        return {selStart(control), selLength(control)};
-    // A control that lost its selection when the dialog took the focus still holds
-    // the word shown, unless the text changed meanwhile.
-    if (control->text().mid(shownSpan_.start, shownSpan_.length) == lblCurrentWord_->text())
-        return shownSpan_;
-    return {selStart(control), 0};
+    if (!waiting_)
+        return;  // a second press before the next word is shown
+    waiting_ = false;
+    emit answered(answer, replacement);
 }
 
 void frmSpellCheck::cmdSkip_Click()
 {
     txtWord_->clear();
-    const WordSpan span = wordSpan();
-    if (!checkedControl_ || !findNextMisspelledWord(span.start + span.length))
-        finish();
+    answer(Answer::Ignore);
 }
 
-void frmSpellCheck::cmdInsert_Click()
-{
-    if (QLineEdit* control = checkedControl_) {
-        const WordSpan span = wordSpan();
-        const QString replacement = txtWord_->text();
-        QString text = control->text();
-        text.replace(span.start, span.length, replacement);
-        control->setText(text);
-        control->setCursorPosition(span.start + int(replacement.size()));
-    }
-    cmdSkip_Click();
-}
+void frmSpellCheck::cmdInsert_Click() { answer(Answer::Change, txtWord_->text()); }
 
 void frmSpellCheck::cmdSuggest_Click()
 {
@@ -325,6 +208,8 @@ void frmSpellCheck::cmdSuggest_Click()
 
 void frmSpellCheck::Command1_Click()
 {
+    if (!waiting_)
+        return;
     const QString word = lblCurrentWord_->text().trimmed().toLower();
     wordTree_.Add(SoundEx(word), word);
     QString error;
@@ -338,17 +223,9 @@ void frmSpellCheck::Command1_Click()
     cmdSkip_Click();
 }
 
-void frmSpellCheck::cmdCancel_Click()
-{
-    stopRequested_ = true;
-    finish();
-}
+void frmSpellCheck::cmdCancel_Click() { answer(Answer::Stop); }
 
-void frmSpellCheck::reject()
-{
-    clearSelection(checkedControl_);
-    finish();
-}
+void frmSpellCheck::reject() { answer(Answer::NextText); }
 
 void frmSpellCheck::List1_Click()
 {

@@ -2,14 +2,12 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Strings.h"
+#include "core/WholeFile.h"
 #include "core/XmlNode.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
 
 namespace stratik {
 namespace {
@@ -102,53 +100,21 @@ QString templateNameProblem(const QString& name)
     return {};
 }
 
-namespace {
-
-// Read and write for everyone the user's umask lets through (0666 & ~umask).
-QFileDevice::Permissions newFilePermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP) p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP) p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH) p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH) p |= QFileDevice::WriteOther;
-    return p;
-}
-
-} // namespace
 
 bool copyTemplateFile(const QString& from, const QString& to, QString* error)
 {
-    auto fail = [error](const QString& why) {
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink()) {
         if (error)
-            *error = why;
+            *error = QStringLiteral("The file \"") + to + QStringLiteral("\" exists already.");
         return false;
-    };
-    if (QFileInfo::exists(to))
-        return fail(QStringLiteral("The file \"") + to + QStringLiteral("\" exists already."));
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The template \"") + from + QStringLiteral("\" could not be read: ") +
-                    source.errorString());
-    const QByteArray bytes = source.readAll();
-    QTemporaryFile temp(QFileInfo(to).absolutePath() + QStringLiteral("/.template-XXXXXX"));
-    // A temporary file is private (0600); the copy is a new file like any other.
-    if (!temp.open() || !temp.setPermissions(newFilePermissions()) || temp.write(bytes) != bytes.size() ||
-        !temp.flush())
-        return fail(QStringLiteral("The copy \"") + to + QStringLiteral("\" could not be written: ") +
-                    temp.errorString());
-    temp.close();
-    // rename() refuses an existing target, so a file made meanwhile is not replaced.
-    if (!temp.rename(to))
-        return fail(QStringLiteral("The copy \"") + to + QStringLiteral("\" could not be written: ") +
-                    temp.errorString());
-    temp.setAutoRemove(false);
-    return true;
+    }
+    // Synced and made whole, and a file made meanwhile under that name is not replaced.
+    QString why;
+    if (copyToNewFile(from, to, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("The template could not be copied: ") + why + u'.';
+    return false;
 }
 
 } // namespace stratik

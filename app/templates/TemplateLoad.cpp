@@ -7,6 +7,7 @@
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
+#include "templates/TemplateSave.h"
 #include "templates/TemplateXml.h"
 
 #include <grid/QV_Grid.h>
@@ -260,6 +261,19 @@ bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid,
         problem = QStringLiteral("The template \"%1\" is cut short (%2).").arg(templateFile, open);
     if (problem.isEmpty())
         problem = missingTemplateElement(root, templateFile, false);
+    if (problem.isEmpty()) {
+        // The editor saves at most kMaxColumnRows columns: one beyond them could
+        // be shown but never written back.
+        const XmlNode print = root.childWithTag(QStringLiteral("Print"));
+        int last = 0;
+        for (int k = 0; k < print.countWithTag(QStringLiteral("Column")); ++k)
+            last = std::max(last, columnRow(print.nthChildWithTag(QStringLiteral("Column"), k)));
+        if (last > kMaxColumnRows)
+            problem = QStringLiteral("The template \"%1\" has a log column at place %2; the editor holds at most %3.")
+                          .arg(templateFile)
+                          .arg(last)
+                          .arg(kMaxColumnRows);
+    }
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

@@ -430,10 +430,7 @@ bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const Q
     if (!tree.save(file, &reason)) {
         if (error)
             *error = QStringLiteral("The template \"%1\" could not be saved.").arg(file) +
-                     (reason.isEmpty() ? QString()
-                                       : QStringLiteral("\n") + (XmlNode::saveFailure(reason).isEmpty()
-                                                                    ? reason
-                                                                    : XmlNode::saveFailure(reason)));
+                     (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason);
         return false;
     }
     return true;

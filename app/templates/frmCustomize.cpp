@@ -24,6 +24,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -142,6 +146,18 @@ void frmCustomize::buildPages()
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &frmCustomize::cmdOK_Click);
     connect(cancel, &QPushButton::clicked, this, &frmCustomize::cmdCancel_Click);
+    // Esc is Cancel wherever the focus is, the columns grid (which keeps its keys)
+    // included; only a cell being edited takes it first, to close its editor.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this, [this] {
+        QWidget* focus = focusWidget();
+        if (focus && grid_ && grid_->isAncestorOf(focus) &&
+            (qobject_cast<QLineEdit*>(focus) || qobject_cast<QComboBox*>(focus))) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(focus, &escape);
+            return;
+        }
+        cmdCancel_Click();
+    });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     bottom->addLayout(buttons);

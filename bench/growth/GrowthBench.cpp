@@ -1,13 +1,14 @@
-// How the time of three paths users wait on grows with their input, at sizes 10, 100
+// How the time of the paths users wait on grows with their input, at sizes up to 10, 100
 // and 1000 times apart:
 //   - opening a log of n layers (the dataset loader filling a document window);
 //   - printing a log whose one description holds n bytes (to a PDF);
-//   - CompressSubtree on a node of n children (the XML component).
+//   - CompressSubtree on a node of n children (the XML component);
+//   - GetXml of a document whose DOCTYPE declares n entities, referenced ten times each.
 // For each size it prints the median of its runs and the growth per 10 times the input
 // (near 10 for work linear in its input, near 100 for quadratic work), beside a peer
 // doing the same work the usual way, in the same run: pugixml parsing the file and
 // reading every layer, Qt wrapping the same text into the same column of a PDF page,
-// zlib deflating the node's XML text. A size whose first run takes over a minute ends
+// zlib deflating the node's XML text, pugixml writing the same document. A size whose first run takes over a minute ends
 // its path: the larger sizes are reported as not measured.
 #include "BenchProgram.h"
 #include "core/ProgramState.h"
@@ -37,8 +38,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,11 +82,18 @@ struct Path {
     std::function<void()> reset = [] {};
 };
 
+// The growth of a time per 10 times the input, from its growth between two sizes.
+double perTenTimes(double growth, long size, long previousSize)
+{
+    return std::pow(growth, 1 / std::log10(double(size) / double(previousSize)));
+}
+
 void run(const Path& path)
 {
     std::printf("\n%s\n%12s %12s %10s %12s %10s %10s\n", path.name, path.unit, "median s", "growth", "peer s",
                 "growth", "ratio");
     double previous = 0, previousPeer = 0;
+    long previousSize = 0;
     for (long size : path.sizes) {
         if (previous > kGiveUpSeconds) {
             std::printf("%12ld  not measured: the size before took over %.0f s\n", size, kGiveUpSeconds);
@@ -94,12 +104,14 @@ void run(const Path& path)
         const double t = median(runs, path.reset, path.work);
         const double p = median(runs, [] {}, path.peer);
         if (previous > 0)
-            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f\n", size, t, t / previous, p, p / previousPeer, t / p);
+            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f\n", size, t, perTenTimes(t / previous, size, previousSize),
+                        p, perTenTimes(p / previousPeer, size, previousSize), t / p);
         else
             std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f\n", size, t, "", p, "", t / p);
         std::fflush(stdout);
         previous = t;
         previousPeer = p;
+        previousSize = size;
     }
 }
 
@@ -232,6 +244,44 @@ int main(int argc, char** argv)
                  if (child)
                      child->Release();
              }
+         }});
+    // GetXml of a document declaring n entities, each referenced ten times, beside
+    // pugixml writing the same document (where the references are plain text).
+    std::u16string entityXml;
+    pugi::xml_document entityPeer;
+    run({"GetXml of a document declaring n entities, 10 references each (peer: pugixml writing it)", "entities",
+         {1000, 10000, 40000},
+         [&](long n) {
+             std::string text = "<!DOCTYPE r [";
+             for (long i = 0; i < n; ++i)
+                 text += "<!ENTITY e" + std::to_string(i) + " \"v\">";
+             text += "]><r>";
+             for (long i = 0; i < n; ++i) {
+                 text += "<p>";
+                 for (long k = 0; k < 10; ++k)
+                     text += "&e" + std::to_string((i * 7 + k) % n) + "; ";
+                 text += "</p>";
+             }
+             text += "</r>";
+             entityXml.assign(text.begin(), text.end());
+             entityPeer.load_string(text.c_str());
+             if (node)
+                 node->Release();
+             CoCreateInstance(CLSID_NorvaneXml, nullptr, CLSCTX_INPROC_SERVER, IID_INorvaneXml,
+                              reinterpret_cast<void**>(&node));
+             BSTR xml = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(entityXml.data()), UINT(entityXml.size()));
+             LONG ok = 0;
+             node->LoadXml(xml, &ok);
+             SysFreeString(xml);
+         },
+         [&] {
+             BSTR xml = nullptr;
+             node->GetXml(&xml);
+             SysFreeString(xml);
+         },
+         [&] {
+             std::ostringstream out;
+             entityPeer.save(out, "", pugi::format_raw);
          }});
     if (node)
         node->Release();

@@ -15,6 +15,7 @@
 //      grows per 10x of bytes, and the memory the index holds per byte of file.
 #include "spell/SpellWords.h"
 #include "spell/clsWordTree.h"
+#include "spell/SpellSession.h"
 #include "spell/frmSpellCheck.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -282,18 +284,28 @@ int main(int argc, char** argv)
                 static_cast<long long>(wrong.size()), offered, scanned);
 
     // (d) the dialog, pressing "&Ignore" at each stop.
-    frmSpellCheck dialog(nullptr, kDictionary);
-    QLineEdit edit;
+    struct OneBox : SpellWindow {
+        QLineEdit edit;
+        QString spellText(const SpellPlace&) const override { return edit.text(); }
+        void setSpellText(const SpellPlace&, const QString& t) override { edit.setText(t); }
+        QRect showSpellWord(const SpellPlace&, WordSpan span) override
+        {
+            edit.setSelection(span.start, span.length);
+            return {};
+        }
+        void leaveSpellText(const SpellPlace&) override { edit.deselect(); }
+    } box;
+    QWidget window;
+    SpellSession session(&window, box, kDictionary);
+    frmSpellCheck& dialog = *session.dialog();
     int stops = 0;
-    QObject::connect(&dialog, &frmSpellCheck::wordShown, &dialog, [&] {
-        ++stops;
-        QTimer::singleShot(0, &dialog, [&] { dialog.cmdSkip_Click(); });
-    });
+    QObject::connect(&dialog, &frmSpellCheck::answered, &dialog, [&] { ++stops; });
     const double viaDialog = medianMs(7, [&] {
         stops = 0;
-        edit.setText(text);
-        edit.setCursorPosition(0);
-        dialog.SpellCheck(&edit, QStringLiteral("Context"));
+        box.edit.setText(text);
+        session.start({SpellPlace{1, -1, -1, QStringLiteral("Context")}});
+        while (session.running())
+            dialog.cmdSkip_Click();
     });
     std::printf("(d) the dialog, \"&Ignore\" at each of %d stops: %.1f ms (median of 7)\n", stops, viaDialog);
 

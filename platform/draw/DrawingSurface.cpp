@@ -475,13 +475,19 @@ void DrawingSurface::Circle(double x, double y, double radius, double start, dou
 }
 
 bool DrawingSurface::PaintPicture(const QString& file, double x, double y, double width, double height) {
+    QImage image;
+    const bool read = image.load(file);
+    PaintPicture(image, file, x, y, width, height);
+    return read;
+}
+
+void DrawingSurface::PaintPicture(const QImage& picture, const QString& name, double x, double y, double width,
+                                  double height) {
     const QRectF target(toPx(x), toPx(y), toPx(width), toPx(height));
     report("PaintPicture", {x, y, width, height}, {target.x(), target.y(), target.width(), target.height()},
-           QLatin1Char('"') + file + QLatin1Char('"'));
-    QImage image;
-    if (!image.load(file)) return false;
-    if (QPainter* p = painter()) p->drawImage(target.normalized(), image);
-    return true;
+           QLatin1Char('"') + name + QLatin1Char('"'));
+    if (picture.isNull()) return;
+    if (QPainter* p = painter()) p->drawImage(target.normalized(), picture, picture.rect());
 }
 
 void DrawingSurface::NewPage() {

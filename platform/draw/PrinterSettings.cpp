@@ -16,37 +16,57 @@ QStringList Printers() {
     return names;
 }
 
-PrinterSettings defaultPrinterSettings() {
-    PrinterSettings settings;
-    const QString name = QPrinterInfo::defaultPrinterName();
-    if (!name.isEmpty()) settings.deviceName = name;
-    return settings;
-}
-
 namespace {
 
-QPageSize::PageSizeId pageSizeId(int paperSize) {
-    switch (paperSize) {
-    case kPaperLegal: return QPageSize::Legal;
-    case kPaperA4: return QPageSize::A4;
-    default: return QPageSize::Letter;
-    }
+struct Paper {
+    int size;
+    QPageSize::PageSizeId id;
+    const char* name;
+};
+
+constexpr Paper kPapers[] = {
+    {kPaperLetter, QPageSize::Letter, "Letter"},          {kPaperTabloid, QPageSize::Tabloid, "Tabloid"},
+    {kPaperLegal, QPageSize::Legal, "Legal"},             {kPaperExecutive, QPageSize::Executive, "Executive"},
+    {kPaperA3, QPageSize::A3, "A3"},                      {kPaperA4, QPageSize::A4, "A4"},
+    {kPaperA5, QPageSize::A5, "A5"},
+};
+
+const Paper& paper(int paperSize) {
+    for (const Paper& paper : kPapers)
+        if (paper.size == paperSize) return paper;
+    return kPapers[0];
 }
 
+QPageSize::PageSizeId pageSizeId(int paperSize) { return paper(paperSize).id; }
+
 int paperSizeOf(QPageSize::PageSizeId id) {
-    switch (id) {
-    case QPageSize::Legal: return kPaperLegal;
-    case QPageSize::A4: return kPaperA4;
-    default: return kPaperLetter;
-    }
+    for (const Paper& paper : kPapers)
+        if (paper.id == id) return paper.size;
+    return kPaperLetter;
 }
 
 }  // namespace
 
+PrinterSettings defaultPrinterSettings() {
+    PrinterSettings settings;
+    const QString name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) return settings;
+    settings.deviceName = name;
+    // The job prints on the paper the printer is set up for, and the log scales to it.
+    settings.paperSize = paperSizeOf(QPrinterInfo::printerInfo(name).defaultPageSize().id());
+    return settings;
+}
+
+bool printerInstalled(const QString& deviceName) {
+    return deviceName == QLatin1String(kPrintToPdf) || QPrinterInfo::availablePrinterNames().contains(deviceName);
+}
+
 void applyToPrinter(const PrinterSettings& settings, QPrinter& printer) {
     if (settings.deviceName == QLatin1String(kPrintToPdf)) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
+        // In this order a PDF printer stays one without a file yet (the other way round
+        // an empty name makes it the system's default printer).
         printer.setOutputFileName(settings.pdfFileName);
+        printer.setOutputFormat(QPrinter::PdfFormat);
     } else {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(settings.deviceName);
@@ -85,12 +105,17 @@ PrinterSettings settingsFromPrinter(const QPrinter& printer) {
 }
 
 void paperInches(int paperSize, int orientation, double& width, double& height) {
-    switch (paperSize) {
-    case kPaperLegal: width = 8.5, height = 14.0; break;
-    case kPaperA4: width = 210.0 / 25.4, height = 297.0 / 25.4; break;
-    default: width = 8.5, height = 11.0; break;
-    }
+    // From the size as the standard defines it: A4 is 210 x 297 mm exactly, not 8.27 x 11.69 in.
+    const QPageSize page(pageSizeId(paperSize));
+    const QSizeF size = page.definitionSize();
+    const double perInch = page.definitionUnits() == QPageSize::Millimeter ? 25.4
+                           : page.definitionUnits() == QPageSize::Point    ? 72.0
+                                                                           : 1.0;
+    width = size.width() / perInch;
+    height = size.height() / perInch;
     if (orientation == kLandscape) std::swap(width, height);
 }
+
+QString paperName(int paperSize) { return QString::fromLatin1(paper(paperSize).name); }
 
 }  // namespace draw

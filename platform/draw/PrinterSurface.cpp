@@ -6,7 +6,11 @@
 
 #include <file/ReplaceFile.h>
 
+#include <cups/cups.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace draw {
 namespace {
@@ -23,6 +27,24 @@ double pageHeight(const PrinterSettings& s) {
     return h;
 }
 
+// Why the print service cannot be reached; empty when it answers.
+QString unreachableService() {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (http) {
+        httpClose(http);
+        return {};
+    }
+    return QString::fromLocal8Bit(cupsServer()) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString unknownPrinterText(const QString& name) {
+    if (const QString why = unreachableService(); !why.isEmpty())
+        return QStringLiteral("The print service cannot be reached (%1), so nothing was sent to \"%2\".").arg(why, name);
+    return QStringLiteral("The printer \"%1\" is no longer installed, so nothing was sent to it. Choose another "
+                          "printer with Setup/Change under Printing Options.")
+        .arg(name);
+}
+
 // A finished PDF ends with "%%EOF" (and maybe a line end).
 bool endsWithPdfTrailer(const QString& path) {
     QFile file(path);
@@ -33,7 +55,7 @@ bool endsWithPdfTrailer(const QString& path) {
 
 }  // namespace
 
-PrinterSurface::PrinterSurface(const PrinterSettings& settings)
+PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& jobName)
     : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips),
       settings_(settings),
       printer_(QPrinter::HighResolution) {
@@ -41,15 +63,28 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings)
     printer_.setResolution(int(kDpi));
     printer_.setFullPage(true);
     printer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer_.setDocName(QStringLiteral("Stratik"));
-    if (settings.deviceName == QLatin1String(kPrintToPdf)) {
+    printer_.setDocName(jobName);
+    if (settings.deviceName != QLatin1String(kPrintToPdf)) {
+        // Qt quietly keeps another printer for a name it does not know.
+        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != settings.deviceName) {
+            failed_ = true;
+            error_ = unknownPrinterText(settings.deviceName);
+        }
+    } else {
+        auto pdf = std::make_unique<platform::file::ReplacingFile>();
+        platform::file::Failure why;
         if (settings.pdfFileName.isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
+        } else if (!pdf->open(QFile::encodeName(settings.pdfFileName).toStdString(), &why)) {
+            failed_ = true;
+            error_ = QStringLiteral("Could not write \"%1\": %2.")
+                         .arg(settings.pdfFileName, QString::fromLocal8Bit(why.text.c_str()));
         } else {
-            // A recognisable temporary: one left by a killed job goes at the next write.
-            partFile_ = QFile::decodeName(
-                platform::file::temporaryNameFor(QFile::encodeName(settings.pdfFileName).toStdString()).c_str());
+            // The engine writes the writer's file, unnamed where the file system allows:
+            // a killed job leaves nothing behind.
+            pdf_ = std::move(pdf);
+            partFile_ = QFile::decodeName(pdf_->nameForOtherWriter().c_str());
             printer_.setOutputFileName(partFile_);
         }
     }
@@ -65,7 +100,7 @@ bool PrinterSurface::start() {
     if (!painter_.begin(&printer_)) {
         failed_ = true;
         error_ = QStringLiteral("Could not start printing on \"%1\".").arg(settings_.deviceName);
-        if (!partFile_.isEmpty()) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
+        if (pdf_) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
         return false;
     }
     // A device that refused 600 dpi still gets the page at its true size.
@@ -95,24 +130,31 @@ void PrinterSurface::EndDoc() {
     pendingPage_ = false;
     if (!painter_.isActive()) return;
     const bool ended = painter_.end();
-    if (partFile_.isEmpty()) {
-        if (!ended) error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
-        failed_ = failed_ || !ended;
+    if (!pdf_) {
+        // The printer engine does not say whether the service took the job; libcups
+        // keeps the answer to its last request, the job's.
+        if (!ended)
+            error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
+        else if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
+            error_ = QStringLiteral("The printer \"%1\" did not take the job: %2")
+                         .arg(settings_.deviceName, QString::fromUtf8(cupsLastErrorString()));
+        failed_ = failed_ || !error_.isEmpty();
         return;
     }
     // The PDF engine does not report a write that failed (a full disk): a file
-    // without its trailer was not written whole.
+    // without its trailer was not written whole, and the writer learns why.
     QString problem;
-    if (!ended)
+    if (!ended) {
         problem = QStringLiteral("the PDF could not be finished");
-    else if (!endsWithPdfTrailer(partFile_))
-        problem = QStringLiteral("the PDF was not written whole (is the disk full?)");
+    } else if (!endsWithPdfTrailer(partFile_)) {
+        const int reason = pdf_->whyWritingStops();
+        problem = reason ? QString::fromLocal8Bit(std::strerror(reason)) : QStringLiteral("the PDF was not written whole");
+    }
     platform::file::Failure why;
-    if (problem.isEmpty() && !platform::file::replaceWithTemporary(QFile::encodeName(partFile_).toStdString(),
-                                                                   QFile::encodeName(settings_.pdfFileName).toStdString(), &why))
+    if (problem.isEmpty() && !pdf_->commit(&why))
         problem = QString::fromLocal8Bit(why.text.c_str());
+    pdf_.reset();  // an uncommitted PDF goes; an older file stays as it was
     if (problem.isEmpty()) return;
-    QFile::remove(partFile_);
     failed_ = true;
     error_ = QStringLiteral("Could not write \"%1\": %2.").arg(settings_.pdfFileName, problem);
 }
@@ -121,10 +163,10 @@ void PrinterSurface::Abort() {
     pendingPage_ = false;
     failed_ = true;  // painter() draws nothing from here on
     if (painter_.isActive()) {
-        if (partFile_.isEmpty()) printer_.abort();
+        if (!pdf_) printer_.abort();
         painter_.end();
     }
-    if (!partFile_.isEmpty()) QFile::remove(partFile_);
+    pdf_.reset();
 }
 
 }  // namespace draw

@@ -1,55 +1,26 @@
-#include "file/ReplaceFile.h"
+// The writer: it looks at the target once, chooses its way before writing
+// anything (a replacement by rename that keeps what the file is, or a write in
+// place behind a kept copy) and syncs the file and its folder.
+#include "Steps.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <random>
-#include <thread>
+#include <cstdio>
+#include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::file {
+using namespace detail;
 namespace {
-
-// Tests make one step fail as a full or failing disk would:
-// STRATIK_FAIL_FILE_STEP="write:ENOSPC" (or fsync, close, rename; EIO, ENOSPC),
-// limited to targets whose path contains STRATIK_FAIL_FILE_MATCH when that is set.
-int injectedFault(const char* step, const std::string& target)
-{
-    const char* spec = std::getenv("STRATIK_FAIL_FILE_STEP");
-    if (!spec || !*spec)
-        return 0;
-    const char* colon = std::strchr(spec, ':');
-    if (!colon || std::string(spec, colon) != step)
-        return 0;
-    const char* match = std::getenv("STRATIK_FAIL_FILE_MATCH");
-    if (match && *match && target.find(match) == std::string::npos)
-        return 0;
-    return std::strcmp(colon + 1, "EIO") == 0 ? EIO : ENOSPC;
-}
-
-bool failed(Failure* why, int error, const char* step)
-{
-    if (why) {
-        why->error = error;
-        why->text = std::string(std::strerror(error)) + " " + step;
-    }
-    errno = error;
-    return false;
-}
 
 // Follows symbolic links to the file they name, so renaming replaces that file.
 bool linkTarget(const std::string& path, std::string& target)
 {
     target = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
+        struct stat info {};
         if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
             return true;
         std::string link(4096, '\0');
@@ -76,312 +47,315 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Temporaries are named "<target>.~<pid>~<random>", so one left by a killed
-// process is known by its name and its process.
-std::string temporaryPrefix(const std::string& target) { return target + ".~"; }
+std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
-std::string newTemporaryName(const std::string& target)
-{
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return temporaryPrefix(target) + std::to_string(::getpid()) + "~" + std::to_string(random() % 1000000000u);
-}
+bool procAvailable() { return ::access("/proc/self/fd", X_OK) == 0; }
 
-mode_t currentUmask()
+// Whether this user may change the file: the mode alone for root, whom
+// permissions never stop.
+bool writableByMe(int folder, const std::string& name, const struct stat& old)
 {
-    const mode_t mask = ::umask(022);
-    ::umask(mask);
-    return mask;
-}
-
-int writeAll(int fd, const void* bytes, std::size_t n)
-{
-    const char* p = static_cast<const char*>(bytes);
-    while (n > 0) {
-        const ssize_t written = ::write(fd, p, n);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written < 0 ? errno : ENOSPC;
-        p += written;
-        n -= static_cast<size_t>(written);
-    }
-    return 0;
+    if (::geteuid() == 0)
+        return (old.st_mode & 0222) != 0;
+    return ::faccessat(folder, name.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace
 
-void removeStaleTemporaries(const std::string& path)
-{
-    const std::string folder = folderOf(path);
-    const std::string prefix = nameOf(path) + ".~";
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0)
-            continue;
-        const size_t end = name.find('~', prefix.size());
-        if (end == std::string::npos || end == prefix.size())
-            continue;
-        char* stop = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &stop, 10);
-        if (stop != name.c_str() + end || pid <= 0 || pid == ::getpid())
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            ::unlinkat(::dirfd(dir), name.c_str(), 0);
-    }
-    ::closedir(dir);
-}
-
 ReplacingFile::~ReplacingFile() { abort(); }
 
-void ReplacingFile::abort()
+void ReplacingFile::closeAll()
 {
     if (fd_ >= 0)
         ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty())
-        ::unlink(temp_.c_str());
+    if (!temp_.empty() && folder_ >= 0)
+        ::unlinkat(folder_, temp_.c_str(), 0);
+    if (folder_ >= 0)
+        ::close(folder_);
+    dropCopy(kept_, false, shown_);
+    fd_ = folder_ = -1;
     temp_.clear();
+    way_ = Way::None;
+    exists_ = external_ = touched_ = false;
 }
 
-bool ReplacingFile::open(const std::string& path, Failure* why, unsigned newFileMode)
+bool ReplacingFile::undoInPlace()
+{
+    if (way_ != Way::InPlace || kept_.folder < 0)
+        return true;
+    const bool whole = !touched_ || restoreFromCopy(kept_, fd_) == 0;
+    dropCopy(kept_, whole, shown_);
+    touched_ = false;
+    return whole;
+}
+
+void ReplacingFile::abort()
+{
+    undoInPlace();
+    closeAll();
+}
+
+bool ReplacingFile::fail(Failure* why, int error, const char* step)
+{
+    const std::string keptAt = kept_.path;
+    const bool whole = undoInPlace();
+    abort();
+    failed(why, error, step);
+    if (!whole && why)
+        why->text += " (the old content is kept in \"" + keptAt + "\")";
+    errno = error;
+    return false;
+}
+
+bool ReplacingFile::open(const std::string& path, Failure* why, const Options& options)
 {
     abort();
+    options_ = options;
     if (path.empty())
-        return failed(why, ENOENT, "(no file name)");
-    if (!linkTarget(path, target_))
+        return refused(why, ENOENT, "No file name was given");
+    if (path.find('\0') != std::string::npos)
+        return refused(why, EINVAL, "The file name holds a NUL character");
+    std::string target = path;
+    if (options.followLinks && !linkTarget(path, target))
         return failed(why, errno, "while following the link");
-    struct stat old;
-    const bool exists = ::stat(target_.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {
-        if (why) {
-            why->error = EINVAL;
-            why->text = "Not a regular file";
-        }
-        errno = EINVAL;
-        return false;
+    shown_ = target;
+    name_ = nameOf(target);
+    if (name_.empty() || name_ == "." || name_ == "..")
+        return refused(why, EISDIR, kNotRegularText);
+    const std::string folder = folderOf(target);
+    folder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0 && errno == EACCES)
+        folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        return failed(why, errno, "while opening its folder");
+    return start(why);
+}
+
+bool ReplacingFile::openAt(int folderFd, const std::string& name, const std::string& shownPath, Failure* why,
+                           const Options& options)
+{
+    abort();
+    options_ = options;
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos)
+        return refused(why, EINVAL, "Not a file name");
+    shown_ = shownPath;
+    name_ = name;
+    folder_ = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (folder_ < 0)
+        return failed(why, errno, "while opening its folder");
+    return start(why);
+}
+
+bool ReplacingFile::start(Failure* why)
+{
+    exists_ = ::fstatat(folder_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists_ && errno != ENOENT) {
+        const int error = errno;
+        closeAll();
+        return failed(why, error, "while looking at the file");
     }
-    removeStaleTemporaries(target_);
-    const mode_t mode = exists ? (old.st_mode & 07777) : (newFileMode & 0777 & ~currentUmask());
+    const char* refusal = !exists_                       ? nullptr
+                          : !S_ISREG(old_.st_mode)       ? kNotRegularText
+                          : options_.onlyNew             ? "The file exists already"
+                          : !writableByMe(folder_, name_, old_) ? "The file is read-only"
+                                                         : nullptr;
+    if (refusal) {
+        const int error = !S_ISREG(old_.st_mode) ? EINVAL : options_.onlyNew ? EEXIST : EACCES;
+        closeAll();
+        return refused(why, error, refusal);
+    }
+    removeLeftTemporaries(folder_);
+    if (exists_ && reasonToWriteInPlace(folder_, name_, old_))
+        return startInPlace(why);
+    bool tryInPlace = false;
+    if (startTemporary(why, &tryInPlace))
+        return true;
+    if (!tryInPlace)
+        return false;
+    if (why)
+        *why = {};  // the way that failed is not this one's failure
+    return startInPlace(why);
+}
+
+bool ReplacingFile::startTemporary(Failure* why, bool* tryInPlace)
+{
+    way_ = exists_ ? Way::Rename : Way::Create;
     // An unnamed temporary vanishes with a killed process; it gets a name only
     // just before the rename.
-#ifdef O_TMPFILE
-    if (::access("/proc/self/fd", X_OK) == 0)
-        fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-#endif
-    if (fd_ < 0) {
-        for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
-            temp_ = newTemporaryName(target_);
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd_ < 0 && errno != EEXIST)
-                break;
-        }
-        if (fd_ < 0) {
-            const int error = errno;
-            temp_.clear();
-            return failed(why, error, "while creating a temporary file beside it");
-        }
+    if (!unnamedTemporariesOff() && procAvailable())
+        fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
+        temp_ = temporaryName(name_);
+        fd_ = ::openat(folder_, temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && errno != EEXIST)
+            break;
     }
-    ::fchmod(fd_, mode);
+    if (fd_ < 0) {
+        const int error = errno;
+        temp_.clear();
+        // A folder this user cannot write: the file itself may still be written.
+        *tryInPlace = exists_ && (error == EACCES || error == EPERM);
+        if (!*tryInPlace)
+            closeAll();
+        return failed(why, error, "while creating a temporary file beside it");
+    }
+    if (exists_ && !keepAttributes(fd_, folder_, name_, old_)) {
+        ::close(fd_);
+        fd_ = -1;
+        if (!temp_.empty())
+            ::unlinkat(folder_, temp_.c_str(), 0);
+        temp_.clear();
+        *tryInPlace = true;
+        return false;
+    }
+    if (exists_ && !options_.forceMode)
+        return true;
+    const bool set = options_.forceMode ? setExactMode(fd_, options_.newFileMode & 07777)
+                                        : ::fchmod(fd_, options_.newFileMode & 0777 & ~currentUmask()) == 0;
+    if (!set)
+        return fail(why, errno, "while setting the new file's permissions");
     return true;
 }
 
-bool ReplacingFile::adopt(const std::string& temp, const std::string& path, Failure* why)
+bool ReplacingFile::startInPlace(Failure* why)
 {
-    abort();
-    if (!linkTarget(path, target_))
-        return failed(why, errno, "while following the link");
-    struct stat old;
-    if (::stat(target_.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-        if (why) {
-            why->error = EINVAL;
-            why->text = "Not a regular file";
-        }
+    way_ = Way::InPlace;
+    if (!keepCopy(folder_, name_, shown_, kept_, why)) {
+        closeAll();
         return false;
     }
-    fd_ = ::open(temp.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    fd_ = ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
-        return failed(why, errno, "while reopening the new file");
-    temp_ = temp;
+        return fail(why, errno, "while opening the file to write it in place");
+    struct stat now {};
+    if (::fstat(fd_, &now) != 0 || now.st_ino != old_.st_ino || now.st_dev != old_.st_dev)
+        return fail(why, EAGAIN, "(the file was replaced while it was being saved)");
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (options_.forceMode && !setExactMode(fd_, options_.newFileMode & 07777))
+        return fail(why, errno, "while setting the file's permissions");
     return true;
 }
 
 bool ReplacingFile::write(const void* bytes, std::size_t n, Failure* why)
 {
-    int error = injectedFault("write", target_);
-    if (!error && bytes && n)
-        error = writeAll(fd_, bytes, n);
-    if (error) {
-        abort();
-        return failed(why, error, "while writing the file");
-    }
+    if (fd_ < 0)
+        return failed(why, EBADF, "(the file was not opened)");
+    touched_ = touched_ || way_ == Way::InPlace;
+    if (const int error = writeAll(fd_, bytes ? bytes : "", bytes ? n : 0, "write", shown_))
+        return fail(why, error, "while writing the file");
     return true;
+}
+
+std::string ReplacingFile::nameForOtherWriter()
+{
+    external_ = true;
+    touched_ = touched_ || way_ == Way::InPlace;
+    if (procAvailable() || temp_.empty())
+        return procPath(fd_);
+    return folderOf(shown_) + "/" + temp_;
+}
+
+int ReplacingFile::whyWritingStops()
+{
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+        return EBADF;
+    static const std::vector<char> block(64 * 1024);
+    const ssize_t written = ::pwrite(fd_, block.data(), block.size(), info.st_size);
+    const int error = written < 0 ? errno : static_cast<size_t>(written) < block.size() ? ENOSPC : 0;
+    while (::ftruncate(fd_, info.st_size) != 0 && errno == EINTR) {
+    }
+    return error;
 }
 
 bool ReplacingFile::commit(Failure* why)
 {
     if (fd_ < 0)
         return failed(why, EBADF, "(the file was not opened)");
-    int error = injectedFault("fsync", target_);
-    if (!error && ::fsync(fd_) != 0)
-        error = errno;
-    if (error) {
-        abort();
-        return failed(why, error, "while syncing the file to disk");
-    }
+    return way_ == Way::InPlace ? commitInPlace(why) : commitRename(why);
+}
+
+bool ReplacingFile::commitRename(Failure* why)
+{
+    if (const int error = syncStep(fd_, "fsync", shown_))
+        return fail(why, error, "while syncing the file to disk");
+    bool placed = false;
     if (temp_.empty()) {
-        const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
-        for (int tries = 0; tries < 100; ++tries) {
-            const std::string name = newTemporaryName(target_);
-            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                temp_ = name;
-                break;
+        const std::string proc = procPath(fd_);
+        if (options_.onlyNew) {
+            // The unnamed file takes the name only while nobody has it.
+            if (::linkat(AT_FDCWD, proc.c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                if (errno != EEXIST)
+                    return fail(why, errno, "while naming the new file");
+                abort();
+                return refused(why, EEXIST, "The file exists already");
             }
-            if (errno != EEXIST) {
-                error = errno;
-                break;
+            placed = true;
+        } else {
+            int error = EEXIST;
+            for (int tries = 0; temp_.empty() && tries < 100 && error == EEXIST; ++tries) {
+                const std::string name = temporaryName(name_);
+                if (::linkat(AT_FDCWD, proc.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                    temp_ = name;
+                else
+                    error = errno;
             }
-        }
-        if (temp_.empty()) {
-            abort();
-            return failed(why, error ? error : EEXIST, "while naming the new file");
+            if (temp_.empty())
+                return fail(why, error, "while naming the new file");
         }
     }
-    error = injectedFault("close", target_);
+    int error = faultAt("close", shown_);
     const int closed = ::close(fd_);
     fd_ = -1;
     if (!error && closed != 0)
         error = errno;
-    if (error) {
-        abort();
-        return failed(why, error, "while closing the file");
-    }
-    error = injectedFault("rename", target_);
-    if (!error && ::rename(temp_.c_str(), target_.c_str()) != 0)
-        error = errno;
-    if (error) {
-        abort();
-        return failed(why, error, "while replacing the file");
-    }
-    temp_.clear();
-    return true;
-}
-
-bool replaceFile(const std::string& path, const void* bytes, std::size_t n, Failure* why, unsigned newFileMode)
-{
-    ReplacingFile file;
-    return file.open(path, why, newFileMode) && file.write(bytes, n, why) && file.commit(why);
-}
-
-bool appendLine(const std::string& path, const std::string& line, Failure* why)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return failed(why, errno, "while opening the file");
-    struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (why) {
-            why->error = EINVAL;
-            why->text = "Not a regular file";
-        }
-        return false;
-    }
-    std::string text;
-    char last = '\n';
-    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1)
-        last = '\n';
-    if (last != '\n')
-        text = "\r\n";
-    text += line;
-    const char* step = "while writing the file";
-    int error = injectedFault("write", path);
-    if (!error)
-        error = writeAll(fd, text.data(), text.size());
-    if (!error) {
-        step = "while syncing the file to disk";
-        error = injectedFault("fsync", path);
-        if (!error && ::fsync(fd) != 0)
+    if (error)
+        return fail(why, error, "while closing the file");
+    if (!placed) {
+        error = faultAt("rename", shown_);
+        if (!error && options_.onlyNew && ::renameat2(folder_, temp_.c_str(), folder_, name_.c_str(), RENAME_NOREPLACE) != 0)
             error = errno;
-    }
-    if (error) {
-        // Whatever part of the line reached the file goes again.
-        while (::ftruncate(fd, info.st_size) != 0 && errno == EINTR) {
+        else if (!error && !options_.onlyNew && ::renameat(folder_, temp_.c_str(), folder_, name_.c_str()) != 0)
+            error = errno;
+        if (error == EEXIST) {
+            abort();
+            return refused(why, EEXIST, "The file exists already");
         }
-        ::close(fd);
-        return failed(why, error, step);
+        if (error)
+            return fail(why, error, "while replacing the file");
+        temp_.clear();
     }
-    if (::close(fd) != 0)
-        return failed(why, errno, "while closing the file");
+    // The rename is part of the folder: without this a power cut may undo it.
+    error = syncStep(folder_, "dirsync", shown_);
+    closeAll();
+    if (error && error != EBADF && error != EINVAL)
+        return failed(why, error, "while syncing its folder");
     return true;
 }
 
-std::string temporaryNameFor(const std::string& target)
+bool ReplacingFile::commitInPlace(Failure* why)
 {
-    std::string resolved;
-    if (!linkTarget(target, resolved))
-        resolved = target;
-    removeStaleTemporaries(resolved);
-    return newTemporaryName(resolved);
+    if (!external_) {
+        const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+        int error = end < 0 ? errno : faultAt("truncate", shown_);
+        if (!error && ::ftruncate(fd_, end) != 0)
+            error = errno;
+        if (error)
+            return fail(why, error, "while cutting the file to its new length");
+    }
+    if (const int error = syncStep(fd_, "fsync", shown_))
+        return fail(why, error, "while syncing the file to disk");
+    // The new content is on disk: the kept copy has served.
+    dropCopy(kept_, true, shown_);
+    closeAll();
+    return true;
 }
 
-bool replaceWithTemporary(const std::string& temp, const std::string& target, Failure* why)
+bool replaceFile(const std::string& path, const void* bytes, std::size_t n, Failure* why, const Options& options)
 {
     ReplacingFile file;
-    if (!file.adopt(temp, target, why)) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return file.commit(why);
-}
-
-bool FileLock::lock(const std::string& path, int timeoutMs, Failure* why)
-{
-    unlock();
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
-            if (errno == ENOENT)
-                return true;
-            return failed(why, errno, "while opening the file to lock it");
-        }
-        struct stat info;
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            return failed(why, EINVAL, "(not a regular file)");
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // A writer that renamed a new file over the one locked here has
-            // released a file that is no longer at path: lock the new one.
-            struct stat now;
-            if (::stat(path.c_str(), &now) == 0 && now.st_ino == info.st_ino && now.st_dev == info.st_dev) {
-                fd_ = fd;
-                return true;
-            }
-            ::close(fd);
-            continue;
-        }
-        const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR)
-            return failed(why, error, "while locking the file");
-        if (Clock::now() >= deadline)
-            return failed(why, EWOULDBLOCK, "(another program keeps the file locked)");
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
-void FileLock::unlock()
-{
-    if (fd_ >= 0) {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
-    fd_ = -1;
+    return file.open(path, why, options) && file.write(bytes, n, why) && file.commit(why);
 }
 
 } // namespace platform::file

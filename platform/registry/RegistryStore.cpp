@@ -6,7 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,9 +166,11 @@ std::string registryFile()
     } else {
         const char* home = std::getenv("HOME");
         if (!home || !*home) {
+            // Never a shared place such as /tmp: the file holds the mail password.
             const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : "/tmp";
+            home = pw && pw->pw_dir && *pw->pw_dir == '/' ? pw->pw_dir : nullptr;
         }
+        if (!home || *home != '/') return {};
         config = std::string(home) + "/.config";
     }
     return config + "/stratik/registry";
@@ -221,7 +222,8 @@ void RegistryStore::refresh()
             current.st_mtim.tv_nsec == loadedMtime_.tv_nsec)
             return;
     }
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on a FIFO planted in the file's place.
+    const int fd = path_.empty() ? -1 : platform::file::openForReading(path_);
     forget();
     if (fd < 0) return;
     load(fd);
@@ -296,14 +298,32 @@ std::string RegistryStore::serialize() const
 
 bool RegistryStore::beginWrite()
 {
+    lastFailure_ = {};
     path_ = registryFile();
-    makeParentDirectories(path_);
-    lockFd_ = ::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lockFd_ >= 0) {
-        while (::flock(lockFd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+    if (path_.empty()) {
+        lastFailure_ = {ENOENT, "The user's home folder is not known (HOME is not set), so there is no place for the "
+                                "settings"};
+        return false;
     }
-    // Without a lock file (read-only folder) the write below fails anyway.
+    makeParentDirectories(path_);
+    // Another process holding the lock for ever must not stop this one for ever:
+    // the first wait is as long as a document's, and while the lock stays held the
+    // next writes of this run try only briefly.
+    platform::file::Failure why;
+    const int timeoutMs = lockTimedOut_ ? kShortLockWaitMs : kLockWaitMs;
+    bool locked = lock_.lockCreating(path_ + ".lock", timeoutMs, &why);
+    // In a folder this user cannot write the file itself is the lock (it is then
+    // written in place).
+    if (!locked && (why.error == EACCES || why.error == EPERM || why.error == EROFS))
+        locked = lock_.lock(path_, timeoutMs, &why);
+    if (!locked) {
+        lockTimedOut_ = why.error == EWOULDBLOCK;
+        lastFailure_ = {why.error, lockTimedOut_ ? "Another program keeps the registry locked (\"" + path_ +
+                                                       ".lock\")"
+                                                 : why.text + " (\"" + path_ + ".lock\")"};
+        return false;
+    }
+    lockTimedOut_ = false;
     refresh();
     return true;
 }
@@ -311,20 +331,20 @@ bool RegistryStore::beginWrite()
 bool RegistryStore::endWrite(bool changed)
 {
     bool ok = changed;
-    lastFailure_ = {};
     if (changed) {
         const std::string data = serialize();
-        ok = platform::file::replaceFile(path_, data.data(), data.size(), &lastFailure_, 0600);
+        // Always private, whatever mode an editor or installer gave the file: it
+        // may hold the mail password.
+        platform::file::Options options;
+        options.newFileMode = 0600;
+        options.forceMode = true;
+        ok = platform::file::replaceFile(path_, data.data(), data.size(), &lastFailure_, options);
         // On success the next refresh adopts the new file; on failure it reloads the
         // old one, dropping the change that could not be saved.
         forget();
         refresh();
     }
-    if (lockFd_ >= 0) {
-        ::flock(lockFd_, LOCK_UN);
-        ::close(lockFd_);
-        lockFd_ = -1;
-    }
+    lock_.unlock();
     return ok;
 }
 

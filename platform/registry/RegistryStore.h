@@ -71,7 +71,10 @@ private:
     int loadedFd_ = -1;    // kept open so its inode cannot be reused by a later file
     off_t loadedSize_ = 0;
     struct timespec loadedMtime_ {};
-    int lockFd_ = -1;      // held during a write
+    platform::file::FileLock lock_; // held during a write
+    bool lockTimedOut_ = false;     // the last write found the lock held too long
+    static constexpr int kLockWaitMs = 20000;
+    static constexpr int kShortLockWaitMs = 500;
 public:
     platform::file::Failure lastFailure_; // of the last write, read under no lock
 };

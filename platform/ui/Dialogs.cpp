@@ -1,6 +1,7 @@
 #include "ui/DialogResponder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -219,9 +221,24 @@ bool printerDialog(QPrinter& printer, const QString& title)
         return responder->printer(printer, title);
     if (!canShowRealDialog("printer dialog", title))
         return false;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString file = printer.outputFileName();
     QPrintDialog dialog(&printer, dialogParent());
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
+    // Qt's dialog opens on the printer's name or the default printer, never on a file:
+    // a printer set to a PDF file opens on "Print to File (PDF)", the list's last entry,
+    // which the dialog adds when it is shown.
+    if (toFile) {
+        dialog.setWindowModality(Qt::ApplicationModal);  // as exec would show it
+        dialog.show();
+        auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (printers && printers->count() > 0)
+            printers->setCurrentIndex(printers->count() - 1);
+        if (name && !file.isEmpty())
+            name->setText(file);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

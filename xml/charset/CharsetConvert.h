@@ -34,6 +34,11 @@ class CharsetConvert : public TextConverter {
 
   // Returns the code page for a charset name (tables and rewriting rules), 0 when not recognised.
   static int codePageForName(std::string_view name);
+  // True for UTF-16 and UTF-32 of either byte order: charsets a tree of byte texts is never in.
+  static bool isWideCodePage(int codePage)
+  {
+    return codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001;
+  }
   // Returns the name trimmed, lower-cased (ASCII), '_' turned into '-' and rewritten by the rules.
   static std::string normalizeName(std::string_view name);
 

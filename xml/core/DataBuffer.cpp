@@ -87,6 +87,7 @@ unsigned int DataBuffer::append(const void* bytes, unsigned int n)
     if (needed > capacity_) {
         // At least 20000 more bytes and at least double, so long runs of appends stay linear.
         uint64_t grown = std::max({needed, uint64_t(length_) + minimumGrowth, uint64_t(capacity_) * 2});
+        if (needed <= limit_) grown = std::min<uint64_t>(grown, limit_);
         moveTo(static_cast<unsigned int>(std::min<uint64_t>(grown, UINT32_MAX)));
     }
     std::memcpy(data_ + length_, bytes, n);

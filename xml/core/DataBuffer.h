@@ -35,7 +35,9 @@ public:
     void clear() { length_ = 0; }
     // A producer that writes through a sink stops at the limit: room() bytes are
     // left; limitReached() tells a refused write from other failures.
+    // The buffer never grows its block past the limit for an append that fits it.
     void setLimit(unsigned int n) { limit_ = n; }
+    unsigned int limit() const { return limit_; }
     unsigned int room() const { return length_ < limit_ ? limit_ - length_ : 0; }
     bool limitReached() const { return limitReached_; }
     void markLimitReached() { limitReached_ = true; }

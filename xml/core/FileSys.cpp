@@ -32,17 +32,6 @@ void logSystemError(LogBase* log, int code)
     if (log) log->logError(systemText(code).c_str());
 }
 
-// The last path component: after the last "/", else after the last "\", else
-// after the last ":", else the whole path.
-std::string lastComponent(const std::string& path)
-{
-    for (char separator : {'/', '\\', ':'}) {
-        size_t at = path.rfind(separator);
-        if (at != std::string::npos) return path.substr(at + 1);
-    }
-    return path;
-}
-
 std::string currentDirectory()
 {
     char dir[4096];
@@ -60,23 +49,12 @@ int FileSys::openRegularFile(const char* path, bool* notRegular)
         errno = ENOENT;
         return -1;
     }
-    // Non-blocking, so opening a FIFO without a writer returns at once.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return -1;
-    struct stat info;
-    if (::fstat(fd, &info) != 0) {
-        int code = errno;
-        ::close(fd);
-        errno = code;
-        return -1;
+    platform::file::Failure why;
+    int fd = platform::file::openForReading(path, &why);
+    if (fd < 0) {
+        if (notRegular) *notRegular = why.text == platform::file::kNotRegularText;
+        errno = why.error;
     }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        if (notRegular) *notRegular = true;
-        errno = EINVAL;
-        return -1;
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -181,17 +159,21 @@ bool FileSys::makeUniqueFileName(const char* name, const char* directory, String
     return false;
 }
 
-bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText)
+bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText,
+                             platform::file::Failure* failure)
 {
     if (!path || !*path) return false;
-    // One writer for every file the system replaces: temporary, sync, rename;
-    // a target that is not a regular file is refused.
     platform::file::Failure why;
     if (platform::file::replaceFile(path, bytes, bytes ? n : 0, &why)) return true;
     if (errorText) {
-        if (why.text == FileSys::notRegularText) errorText->append(FileSys::notRegularText);
-        else errorText->appendSystemMessage(why.error);
+        // The system's text, or the writer's own words where it refused ("Not a regular file").
+        const std::string system = why.error ? std::strerror(why.error) : "";
+        if (!system.empty() && why.text.compare(0, system.size(), system) == 0)
+            errorText->appendSystemMessage(why.error);
+        else
+            errorText->append(why.text.c_str());
     }
+    if (failure) *failure = why;
     return false;
 }
 
@@ -255,26 +237,7 @@ bool makeDirectoryPath(const char* path, LogBase* log)
 FILE* openFileByMode(const char* path, const char* mode)
 {
     if (!path || !*path || !mode) return nullptr;
-    if (FILE* file = std::fopen(path, mode)) return file;
-
-    if (std::strpbrk(mode, "wW")) {
-        if (::unlink(path) != 0 && errno != ENOENT) {
-            StringBuffer aside;
-            FileSys files;
-            if (files.makeTempFileName(lastComponent(path).c_str(), aside) &&
-                ::rename(path, aside.getString()) != 0)
-                ::unlink(aside.getString());
-        }
-        if (FILE* file = std::fopen(path, mode)) return file;
-    }
-    if (std::strpbrk(mode, "rR")) return nullptr;
-
-    struct stat old;
-    if (::stat(path, &old) != 0) return nullptr;
-    if (::chmod(path, (old.st_mode & 07777) | S_IWUSR) != 0) return nullptr;
-    if (FILE* file = std::fopen(path, mode)) return file;
-    ::chmod(path, old.st_mode & 07777);
-    return nullptr;
+    return std::fopen(path, mode);
 }
 
 FILE* openFileMakingDirs(const char* path, const char* mode, LogBase* log)

@@ -7,6 +7,9 @@
 
 class LogBase;
 class StringBuffer;
+namespace platform::file {
+struct Failure;
+}
 
 class FileSys {
 public:
@@ -29,19 +32,21 @@ public:
     // A new, empty file in directory named after name and the thread id ("_2", "_3"
     // when taken), created exclusively; out receives its path. False when none can be made.
     bool makeUniqueFileName(const char* name, const char* directory, StringBuffer& out);
-    // Replaces the file by exactly n bytes (a temporary file renamed over it, so a
-    // failure leaves the old file whole); false with the system text in errorText.
-    // A path that is a symbolic link replaces the link's final target, in the
-    // target's folder; the link stays.
-    bool writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText);
+    // Replaces the file by exactly n bytes through the program's one writer (which
+    // keeps the old file whole when a step fails, and keeps its owner, mode and
+    // attributes); false with the system text in errorText and, when given, the
+    // error number and the failed step in *failure. A path that is a symbolic link
+    // writes the link's final target; the link stays.
+    bool writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText,
+                        platform::file::Failure* failure = nullptr);
 };
 
 // Makes one folder the current directory, creating it when missing.
 bool setOrMakeDirectory(const char* name, LogBase* log);
 // Creates every folder of a path and makes the last one the current directory.
 bool makeDirectoryPath(const char* path, LogBase* log);
-// Opens a stream; for writing, deletes or moves aside a file in the way, else makes
-// a read-only file writable. Null when it cannot be opened.
+// Opens a stream; null when it cannot be opened. A file in the way is never
+// deleted, moved aside or made writable: writers replace files through writeFileQuiet.
 FILE* openFileByMode(const char* path, const char* mode);
 // openFileByMode, creating the missing folders of the path; the current directory
 // is left as it was. Null (reason logged) on failure.

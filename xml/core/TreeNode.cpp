@@ -215,12 +215,14 @@ BSTR TreeNode::tagAsWide() const
 
 void TreeNode::setContent(const char* text)
 {
+    spaceFromReferences_ = false;
     if (text) contentBuffer().setString(text);
     else if (content_) content_->clear();
 }
 
 void TreeNode::setContentBytes(const char* bytes, int n)
 {
+    spaceFromReferences_ = false;
     if (!bytes) {
         if (content_) content_->clear();
         return;
@@ -526,6 +528,7 @@ void TreeNode::swapNodeData(TreeNode* other)
     other->contentBuffer();
     std::swap(tag_, other->tag_);
     std::swap(content_, other->content_);
+    std::swap(spaceFromReferences_, other->spaceFromReferences_);
     std::swap(attributes_, other->attributes_);
     // The attributes take their mark along.
     const unsigned char mine = placedParts_ & attributesPlaced;

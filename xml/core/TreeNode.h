@@ -156,6 +156,10 @@ private:
     // or hand out a part clears its mark.
     enum : unsigned char { tagPlaced = 1, attributesPlaced = 2, contentPlaced = 4 };
     unsigned char placedParts_ = 0;
+    // The content was read from a document, where white space at its ends can only
+    // have come from character references: the writer writes it as references, so
+    // the next read keeps it. Content set whole by a caller is written as it is.
+    bool spaceFromReferences_ = false;
     // What freeing a node reads comes first, so it mostly lies in one cache line.
     TreeNode* declaration_ = nullptr;
     StringBuffer* prolog_ = nullptr;

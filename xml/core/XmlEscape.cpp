@@ -2,6 +2,7 @@
 
 #include "charset/CharsetConvert.h"
 #include "core/StringBuffer.h"
+#include "core/XmlChars.h"
 
 #include <text/codepage.h>
 
@@ -27,13 +28,6 @@ bool isNameByte(char c)
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The characters XML 1.0 allows.
-bool isXmlChar(uint32_t cp)
-{
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
-}
 
 // The code point of a well-formed "&#digits;" or "&#xhex;" at p, with its length
 // in *length; false when the text there is no such reference.
@@ -86,27 +80,161 @@ int utf8Bytes(uint32_t cp, char* out)
 
 } // namespace
 
-DeclaredEntities::DeclaredEntities(const char* prolog)
+namespace {
+
+bool startsWith(const char* p, const char* end, std::string_view pattern)
 {
-    for (const char* p = prolog ? std::strstr(prolog, "<!ENTITY") : nullptr; p; p = std::strstr(p, "<!ENTITY")) {
-        p += 8;
-        const char* q = p;
-        while (isSpace(*q)) ++q;
-        if (q == p || *q == '%') continue; // a parameter entity is no text reference
-        const char* name = q;
-        while (*q && isNameByte(*q)) ++q;
-        if (q > name) names_.emplace_back(name, q);
+    return static_cast<size_t>(end - p) >= pattern.size() && std::memcmp(p, pattern.data(), pattern.size()) == 0;
+}
+
+bool startsWithNoCase(const char* p, const char* end, std::string_view pattern)
+{
+    if (static_cast<size_t>(end - p) < pattern.size()) return false;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if ((p[i] | 0x20) != (pattern[i] | 0x20)) return false;
+    return true;
+}
+
+// Past the next `close` at or after p, or the end.
+const char* pastClose(const char* p, const char* end, std::string_view close)
+{
+    const void* hit = memmem(p, static_cast<size_t>(end - p), close.data(), close.size());
+    return hit ? static_cast<const char*>(hit) + close.size() : end;
+}
+
+// Past the quoted literal whose mark is at p.
+const char* pastLiteral(const char* p, const char* end)
+{
+    const void* mark = std::memchr(p + 1, *p, static_cast<size_t>(end - p - 1));
+    return mark ? static_cast<const char*>(mark) + 1 : end;
+}
+
+// Past the '>' that ends a markup declaration, quoted literals skipped.
+const char* pastDeclaration(const char* p, const char* end)
+{
+    while (p < end && *p != '>') p = (*p == '"' || *p == '\'') ? pastLiteral(p, end) : p + 1;
+    return p < end ? p + 1 : end;
+}
+
+const char* pastSpace(const char* p, const char* end)
+{
+    while (p < end && isSpace(*p)) ++p;
+    return p;
+}
+
+const char* pastName(const char* p, const char* end)
+{
+    while (p < end && isNameByte(*p)) ++p;
+    return p;
+}
+
+// Whether an entity's literal value puts a '<' in its text (a reference to an
+// entity that does may not stand in an attribute value).
+bool holdsLessThan(const char* p, const char* end)
+{
+    const std::string_view value(p, static_cast<size_t>(end - p));
+    for (std::string_view form : {"<", "&#60;", "&#x3C;", "&#x3c;"})
+        if (value.find(form) != std::string_view::npos) return true;
+    return false;
+}
+
+bool isPredefined(std::string_view name)
+{
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+} // namespace
+
+void DeclaredEntities::addFrom(const char* p, const char* end)
+{
+    // Top level of a prolog: processing instructions and comments hold no declarations.
+    while (p < end) {
+        if (startsWith(p, end, "<?")) {
+            p = pastClose(p + 2, end, "?>");
+            continue;
+        }
+        if (startsWith(p, end, "<!--")) {
+            p = pastClose(p + 4, end, "-->");
+            continue;
+        }
+        if (!startsWithNoCase(p, end, "<!DOCTYPE")) {
+            ++p;
+            continue;
+        }
+        // The DOCTYPE's name and external identifier, to its internal subset or its end.
+        p += 9;
+        while (p < end && *p != '[' && *p != '>') p = (*p == '"' || *p == '\'') ? pastLiteral(p, end) : p + 1;
+        if (p == end || *p++ == '>') continue;
+        while (p < end && *p != ']') {
+            if (startsWith(p, end, "<!--")) {
+                p = pastClose(p + 4, end, "-->");
+            } else if (startsWith(p, end, "<?")) {
+                p = pastClose(p + 2, end, "?>");
+            } else if (startsWith(p, end, "<!ENTITY") && p + 8 < end && isSpace(p[8])) {
+                p = pastSpace(p + 8, end);
+                if (p < end && *p == '%') { // a parameter entity: no reference in the document's text
+                    p = pastDeclaration(p, end);
+                    continue;
+                }
+                const char* name = p;
+                p = pastName(p, end);
+                const std::string_view entity(name, static_cast<size_t>(p - name));
+                p = pastSpace(p, end);
+                Use use = Use::Content; // an external parsed entity
+                if (p < end && (*p == '"' || *p == '\'')) {
+                    const char* value = p;
+                    p = pastLiteral(p, end);
+                    if (!holdsLessThan(value, p)) use = Use::Everywhere;
+                } else {
+                    // SYSTEM or PUBLIC and literals; an NDATA after them makes it unparsed.
+                    while (p < end && *p != '>') {
+                        if (*p == '"' || *p == '\'') {
+                            p = pastLiteral(p, end);
+                        } else if (startsWith(p, end, "NDATA")) {
+                            use = Use::Nowhere;
+                            p += 5;
+                        } else {
+                            ++p;
+                        }
+                    }
+                }
+                p = pastDeclaration(p, end);
+                if (!entity.empty() && !isPredefined(entity) && names_.find(entity) == names_.end())
+                    names_.emplace(entity, use);
+            } else if (startsWith(p, end, "<!")) {
+                p = pastDeclaration(p + 2, end);
+            } else if (*p == '"' || *p == '\'') {
+                p = pastLiteral(p, end);
+            } else {
+                ++p;
+            }
+        }
+        p = pastDeclaration(p, end);
     }
 }
 
-int DeclaredEntities::referenceAt(const char* p, const char* end) const
+bool DeclaredEntities::keptAfterAmpersand(const char* p, const char* end, In where) const
 {
-    for (const std::string& name : names_) {
-        const size_t n = name.size();
-        if (static_cast<size_t>(end - p) >= n + 2 && std::memcmp(p + 1, name.data(), n) == 0 && p[n + 1] == ';')
-            return static_cast<int>(n + 2);
+    if (names_.empty()) return false;
+    while (startsWith(p, end, "amp;")) p += 4;
+    const char* name = p;
+    p = pastName(p, end);
+    if (p == name || p == end || *p != ';') return false;
+    const auto found = names_.find(std::string_view(name, static_cast<size_t>(p - name)));
+    return found != names_.end() &&
+           (found->second == Use::Everywhere || (found->second == Use::Content && where == In::Content));
+}
+
+void DeclaredEntities::appendLiteral(std::string& out, const char* p, const char* end) const
+{
+    const char* run = p;
+    for (; p < end; ++p) {
+        if (*p != '&' || !keptAfterAmpersand(p + 1, end, In::Content)) continue;
+        out.append(run, p + 1);
+        out.append("amp;");
+        run = p + 1;
     }
-    return 0;
+    out.append(run, end);
 }
 
 namespace {
@@ -146,12 +274,8 @@ void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEn
     int run = 0;
     for (int i = 0; i < n; ++i) {
         if (!escapes.special[s[i]]) continue;
-        if (s[i] == '&') {
-            if (int reference = kept->referenceAt(bytes + i, bytes + n)) {
-                i += reference - 1;
-                continue;
-            }
-        }
+        if (s[i] == '&' && kept->keptAfterAmpersand(bytes + i + 1, bytes + n, DeclaredEntities::In::AttributeValue))
+            continue;
         out.appendBytes(bytes + run, i - run);
         appendEntity(out, s[i]);
         run = i + 1;
@@ -164,14 +288,25 @@ void ReferenceDecoder::setCharset(const char* name)
     codePage_ = CP_UTF8;
     if (name && *name)
         codePage_ = static_cast<unsigned>(CharsetConvert::codePageForName(name)); // 0: not known
+    if (CharsetConvert::isWideCodePage(static_cast<int>(codePage_))) codePage_ = CP_UTF8;
+}
+
+char* ReferenceDecoder::ampersand(char* out, const char* next, const char* end, DeclaredEntities::In where) const
+{
+    // Decoded, it would read as a reference to a declared entity: it stays escaped
+    // (never longer than the reference it came from).
+    if (entities_ && entities_->keptAfterAmpersand(next, end, where)) {
+        std::memcpy(out, "&amp;", 5);
+        return out + 5;
+    }
+    *out = '&';
+    return out + 1;
 }
 
 int ReferenceDecoder::encode(uint32_t cp, char* out) const
 {
     if (codePage_ == CP_UTF8) return utf8Bytes(cp, out);
-    if (codePage_ == 0 || codePage_ == CP_UTF16LE || codePage_ == CP_UTF16BE || codePage_ == 12000 ||
-        codePage_ == 12001)
-        return 0; // a charset the tree cannot hold as bytes, or an unknown one
+    if (codePage_ == 0) return 0; // an unknown charset
     std::u16string unit;
     if (cp >= 0x10000) {
         unit += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
@@ -187,7 +322,7 @@ int ReferenceDecoder::encode(uint32_t cp, char* out) const
     return static_cast<int>(bytes->size());
 }
 
-int ReferenceDecoder::decode(char* bytes, int n) const
+int ReferenceDecoder::decode(char* bytes, int n, DeclaredEntities::In where) const
 {
     char* amp = static_cast<char*>(std::memchr(bytes, '&', n));
     if (!amp) return n;
@@ -215,10 +350,15 @@ int ReferenceDecoder::decode(char* bytes, int n) const
             *out++ = '\'';
             in += 6;
         } else if (left >= 5 && std::memcmp(in + 1, "amp;", 4) == 0) {
-            *out++ = '&';
             in += 5;
+            out = ampersand(out, in, end, where);
         } else if (left >= 4 && in[1] == '#' && readCharacterReference(in, end, &cp, &length)) {
-            if (!isXmlChar(cp)) return -1;
+            if (!xmlchars::isXmlChar(cp)) return -1;
+            if (cp == '&') {
+                in += length;
+                out = ampersand(out, in, end, where);
+                continue;
+            }
             // The bytes never outrun the reference: it is at least one byte longer.
             int written = cp < 0x80 ? (*out = static_cast<char>(cp), 1) : encode(cp, out);
             if (written == 0) return -1;

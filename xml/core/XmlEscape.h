@@ -3,44 +3,72 @@
 // references a reader decodes.
 #include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
+#include <unordered_map>
 
 class StringBuffer;
 
-// The general entities a document's DOCTYPE declares: a text "&name;" naming one
-// is written back as that reference, since the reader kept it as it stood.
+// The general parsed entities a document's DOCTYPE declares. The reader keeps a
+// reference to one as the text "&name;" and the writer writes that text back as
+// the reference; an escaped ampersand in front of such a name ("&amp;name;") is
+// kept escaped, so the two read back apart. Only real declarations count (not
+// ones in comments, processing instructions or literals); parameter and unparsed
+// (NDATA) entities do not, and the first declaration of a name holds.
 class DeclaredEntities {
 public:
-    // Reads the "<!ENTITY name" declarations (not parameter entities) of a prolog.
-    explicit DeclaredEntities(const char* prolog);
-    bool empty() const { return names_.empty(); }
-    // The length of "&name;" at p (before end) when it names a declared entity, else 0.
-    int referenceAt(const char* p, const char* end) const;
+    enum class In { Content, AttributeValue };
+
+    // Adds the declarations of the DOCTYPEs in [text, end) (a prolog, or one DOCTYPE
+    // from the '<' or the byte after it).
+    void addFrom(const char* text, const char* end);
+    bool empty() const { return names_.empty(); }  // no general entity declared
+    // Whether the text at p, right after an ampersand, is ("amp;")* then "name;"
+    // naming an entity a reference to which is kept in that place (an attribute
+    // value takes internal entities without '<' only). Linear in what it reads.
+    bool keptAfterAmpersand(const char* p, const char* end, In where) const;
+    // Appends [p, end), text read as it stands (a CDATA section), to out as the tree
+    // keeps text: an ampersand that would read as a kept reference, or as an escaped
+    // one, gains an "amp;" as if it had been escaped.
+    void appendLiteral(std::string& out, const char* p, const char* end) const;
 
 private:
-    std::vector<std::string> names_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    // Where a reference to the entity is kept: an unparsed one nowhere, an
+    // external one in content only.
+    enum class Use { Nowhere, Content, Everywhere };
+    std::unordered_map<std::string, Use, Hash, std::equal_to<>> names_;
 };
 
 // Appends n bytes to out with & < > " written as &amp; &lt; &gt; &quot;.
 void appendEscaped(StringBuffer& out, const char* bytes, int n);
-// The same, except that an '&' that begins a reference to one of kept (when not
-// null) is written as it stands.
+// The same for an attribute value, except that an '&' kept (when not null) keeps
+// in front of a name is written as it stands.
 void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept);
 
 // Decodes the five predefined entities and the numeric character references in
 // place, in one pass (so "&amp;#65;" gives the text "&#65;"); other '&' sequences
-// stay as written. A reference stands for its character in the document's
-// charset: UTF-8 unless setCharset names another.
+// stay as written, and so does an escaped ampersand the document's declared
+// entities keep. A reference stands for its character in the document's charset:
+// UTF-8 unless setCharset names another.
 class ReferenceDecoder {
 public:
-    // The charset a declaration names; null or empty: UTF-8.
+    // The charset a declaration names; null or empty: UTF-8. Text in a 16- or
+    // 32-bit charset reaches the tree as UTF-8, and so do its references.
     void setCharset(const char* name);
+    // The entities whose references are kept (null: none); not owned.
+    void setEntities(const DeclaredEntities* entities) { entities_ = entities; }
     // The new length; -1 when a reference names a character XML does not allow,
     // or one the charset cannot hold (the bytes are then undefined).
-    int decode(char* bytes, int n) const;
+    int decode(char* bytes, int n, DeclaredEntities::In where) const;
 
 private:
+    // Writes an escaped ampersand read before `next`; the end of what was written.
+    char* ampersand(char* out, const char* next, const char* end, DeclaredEntities::In where) const;
     // The bytes of code point cp (0x80 and up) in the charset; 0 when it has none.
     int encode(uint32_t cp, char* out) const;
     unsigned codePage_ = 65001;
+    const DeclaredEntities* entities_ = nullptr;
 };

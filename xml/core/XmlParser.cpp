@@ -124,18 +124,43 @@ const char* quotedValueEnd(const char* p, const char* end, char q, char* out, un
 #endif
 }
 
+// The charset of a text in UTF-16 or UTF-32, told by its byte order mark or by
+// the NUL bytes around its first characters; null for a text of bytes.
+const char* wideCharsetOf(const char* text, int n)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(text);
+    if (n < 4) return nullptr;
+    const bool z[4] = {b[0] == 0, b[1] == 0, b[2] == 0, b[3] == 0};
+    if (z[0] && z[1] && b[2] == 0xFE && b[3] == 0xFF) return "UTF-32BE";
+    if (b[0] == 0xFF && b[1] == 0xFE) return z[2] && z[3] ? "UTF-32LE" : "UTF-16LE";
+    if (b[0] == 0xFE && b[1] == 0xFF) return "UTF-16BE";
+    if (z[0] && z[1] && z[2] && !z[3]) return "UTF-32BE";
+    if (!z[0] && z[1] && z[2] && z[3]) return "UTF-32LE";
+    if (!z[0] && z[1] && !z[2] && z[3]) return "UTF-16LE";
+    if (z[0] && !z[1] && z[2] && !z[3]) return "UTF-16BE";
+    return nullptr;
+}
+
 } // namespace
 
 XmlParser::XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
     : engine_(engine), monitor_(monitor), log_(log), prolog_(2000),
       layout_{NumberRun(NorvaneObject::serials()), NumberRun(TreeNode::ids()), bulk::threadFillers()}
 {
+    references_.setEntities(&entities_);
 }
 
 XmlParser::~XmlParser() = default;
 
 TreeNode* XmlParser::parseDocument()
 {
+    if (const char* charset = wideCharsetOf(engine_.begin(), engine_.length())) {
+        if (log_) {
+            log_->logError("The text is UTF-16 or UTF-32, which the component does not read");
+            log_->logData("charset", charset);
+        }
+        return nullptr;
+    }
     // A NUL byte is no part of any XML text; reading up to it would silently drop
     // the rest of the document.
     if (const void* nul = std::memchr(engine_.begin(), 0, engine_.length())) {
@@ -176,12 +201,14 @@ TreeNode* XmlParser::parseDocument()
         discard();
         return nullptr;
     }
-    return finish();
+    TreeNode* root = finish();
+    if (!root && log_) log_->logError("The text holds no element");
+    return root;
 }
 
-int XmlParser::decoded(char* bytes, int n)
+int XmlParser::decoded(char* bytes, int n, DeclaredEntities::In where)
 {
-    const int length = references_.decode(bytes, n);
+    const int length = references_.decode(bytes, n, where);
     if (length >= 0) return length;
     // The tree cannot hold that character as a byte text: it could be neither
     // kept nor written back.
@@ -217,16 +244,20 @@ void XmlParser::readText()
     e.step();
     while (stop > start && isSpace(stop[-1])) --stop;
     int n = static_cast<int>(stop - start);
+    // An empty run adds nothing: a space for it would grow a CDATA content, whose
+    // ends are never trimmed, by one space per child at every load.
+    if (n == 0) return;
+    current_->spaceFromReferences_ = true;
     if (current_->hasContent()) {
         StringBuffer& content = current_->contentBuffer();
         content.appendChar(' ');
         int before = content.getSize();
         content.appendBytes(start, n);
-        content.shorten(n - decoded(content.data() + before, n));
-    } else if (n > 0) {
+        content.shorten(n - decoded(content.data() + before, n, DeclaredEntities::In::Content));
+    } else {
         current_->setParsedContent(start, n);
         StringBuffer& content = *current_->content_;
-        content.shorten(n - decoded(content.data(), n));
+        content.shorten(n - decoded(content.data(), n, DeclaredEntities::In::Content));
     }
 }
 
@@ -252,13 +283,14 @@ void XmlParser::readCharacterData(const char* from)
         if (stop > start) {
             const size_t before = run.size();
             run.append(start, stop);
-            run.resize(before + decoded(run.data() + before, static_cast<int>(stop - start)));
+            run.resize(before +
+                       decoded(run.data() + before, static_cast<int>(stop - start), DeclaredEntities::In::Content));
         }
         if (!section) break;
         const char* body = e.cursor() + 9;
         const void* close = memmem(body, e.end() - body, "]]>", 3);
         const char* bodyEnd = close ? static_cast<const char*>(close) : e.end();
-        run.append(body, bodyEnd);
+        entities_.appendLiteral(run, body, bodyEnd);
         sectionSeen = true;
         e.moveTo(close ? bodyEnd + 3 : e.end());
     }
@@ -267,6 +299,7 @@ void XmlParser::readCharacterData(const char* from)
     if (!content.isEmpty()) content.appendChar(' ');
     content.appendBytes(run.data(), static_cast<int>(run.size()));
     current_->cdata = true;
+    current_->spaceFromReferences_ = true;
 }
 
 bool XmlParser::readBang()
@@ -281,8 +314,11 @@ bool XmlParser::readBang()
         return true;
     }
     if (e.startsWithNoCase("!DOCTYPE", 8)) {
+        const int from = prolog_.getSize();
         prolog_.appendChar('<');
         if (!e.copyDoctype(prolog_) && log_) log_->logError("Failed to parse DTD");
+        // Its entity declarations decide which references the texts after it keep.
+        entities_.addFrom(prolog_.getString() + from, prolog_.getString() + prolog_.getSize());
         prolog_.appendChar('\n');
         return true;
     }
@@ -297,7 +333,9 @@ void XmlParser::readProcessingInstruction()
     // root: one inside an element or after the root has no place and is dropped
     // rather than moved in front of the root.
     if (current_ || result_) {
-        engine_.skipPast("?>");
+        const char* start = engine_.cursor();
+        const bool closed = engine_.skipPast("?>");
+        logDropped(start - 2, closed ? engine_.cursor() : engine_.end());
         return;
     }
     prolog_.appendBytes("<?", 2);
@@ -335,7 +373,7 @@ bool XmlParser::readDeclaration()
             start = e.cursor();
             while (e.byte() && !std::strchr("\"'\r\n>", e.byte())) e.step();
             value.assign(start, e.cursor());
-            value.resize(decoded(value.data(), static_cast<int>(value.size())));
+            value.resize(decoded(value.data(), static_cast<int>(value.size()), DeclaredEntities::In::AttributeValue));
             if (e.byte() == '"') e.step();
             if (e.byte() == '\'') e.step();
         }
@@ -501,7 +539,7 @@ const char* XmlParser::readPlainAttributes(const char* p)
         int valueLength = static_cast<int>(valueEnd - valueStart);
         if (amps) {
             engine_.moveTo(valueEnd); // where a refusal is logged
-            valueLength = decoded(value, valueLength);
+            valueLength = decoded(value, valueLength, DeclaredEntities::In::AttributeValue);
         }
         ends[0] = used + nameLength;
         ends[1] = used += nameLength + valueLength;
@@ -569,7 +607,7 @@ const char* XmlParser::readAttribute(const char* p)
         valueLength = static_cast<int>(p - valueStart);
         if (valueSeen & Ampersand) {
             engine_.moveTo(p); // where a refusal is logged
-            valueLength = decoded(value, valueLength);
+            valueLength = decoded(value, valueLength, DeclaredEntities::In::AttributeValue);
         }
         if (*p == '"' || *p == '\'') ++p;
     }
@@ -603,8 +641,25 @@ void XmlParser::close(TreeNode* element)
     current_ = element->parent_;
 }
 
+void XmlParser::logDropped(const char* start, const char* end)
+{
+    // The first few by name, the rest by their number at the end: a document of
+    // many cannot flood the log.
+    if (!log_ || ++dropped_ > kDroppedNamed) return;
+    constexpr long kShown = 80;
+    std::string text(start, static_cast<size_t>(std::min(end - start, kShown)));
+    if (end - start > kShown) text += "...";
+    log_->logInfo("A processing instruction inside or after the root element was dropped");
+    log_->logData("processing_instruction", text.c_str());
+    log_->logDataInt("position", static_cast<int>(start - engine_.begin()));
+}
+
 TreeNode* XmlParser::finish()
 {
+    if (log_ && dropped_ > kDroppedNamed) {
+        log_->logInfo("Processing instructions inside or after the root element were dropped");
+        log_->logDataInt("count", dropped_);
+    }
     if (current_) {
         TreeNode* top = current_->root_;
         if (!result_) {

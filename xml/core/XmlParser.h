@@ -1,10 +1,12 @@
 #pragma once
 // The component's forgiving, single-pass XML reader: builds a tree from whatever
-// it is given, logging only an unclosed comment, an unfinished DOCTYPE and a '<'
-// inside an end tag. It refuses only a text with a NUL byte or with a character
-// reference the document's charset cannot hold. End tags close the innermost open element whatever their
-// name; comments are dropped; DOCTYPE and processing instructions before the root go
-// to the prolog; other processing instructions are dropped.
+// it is given, logging an unclosed comment, an unfinished DOCTYPE, a '<' inside
+// an end tag and what it drops. It refuses (logged) a text in UTF-16 or UTF-32,
+// one with a NUL byte or with a character reference the document's charset
+// cannot hold, and one without an element. End tags close the innermost open
+// element whatever their name; comments are dropped; DOCTYPE and processing
+// instructions before the root go to the prolog; other processing instructions
+// are dropped, each logged.
 #include "core/ParseEngine.h"
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
@@ -42,7 +44,8 @@ private:
     char* attributeRoom(size_t n);            // room for n more attribute bytes
     // Decodes references in place; the new length. A character the document
     // cannot hold refuses the whole text (logged).
-    int decoded(char* bytes, int n);
+    int decoded(char* bytes, int n, DeclaredEntities::In where);
+    void logDropped(const char* start, const char* end); // a processing instruction with no place
     void discard();                           // drops every tree built so far
     void close(TreeNode* element);
     void takeDocumentParts(TreeNode* top);
@@ -55,7 +58,10 @@ private:
     TreeNode* pending_ = nullptr;   // declaration not yet given to a root
     TreeNode* result_ = nullptr;
     StringBuffer prolog_;
+    DeclaredEntities entities_;     // declared by the DOCTYPEs read so far
     ReferenceDecoder references_;
+    static constexpr int kDroppedNamed = 5;
+    int dropped_ = 0;               // processing instructions dropped
     bool refused_ = false;
     const char* tagClose_ = nullptr; // of the start tag being read
     // The attributes of the start tag being read, packed as an AttributeSet keeps

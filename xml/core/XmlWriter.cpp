@@ -5,9 +5,11 @@
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
+#include "charset/CharsetConvert.h"
+
 #include <cstring>
 #include <initializer_list>
-#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -32,21 +34,80 @@ void writeTag(const TreeNode* node, StringBuffer& out)
 }
 
 // A "]]>" inside the content would end the section early: it is split across two
-// sections, which a reader joins back.
-void writeCdata(const char* text, int n, StringBuffer& out)
+// sections, which a reader joins back. The tree's references to declared entities
+// stand between sections, and its escaped ampersands lose their escape.
+void writeCdata(const char* text, int n, StringBuffer& out, const DeclaredEntities* kept)
 {
     out.appendBytes("<![CDATA[", 9);
     const char* end = text + n;
     const char* run = text;
-    for (const char* p = text; p + 3 <= end; ++p) {
-        if (p[0] == ']' && p[1] == ']' && p[2] == '>') {
+    for (const char* p = text; p < end; ++p) {
+        if (end - p >= 3 && p[0] == ']' && p[1] == ']' && p[2] == '>') {
             out.appendBytes(run, static_cast<int>(p + 2 - run));
             out.appendBytes("]]><![CDATA[", 12);
             run = p + 2;
+            continue;
         }
+        if (*p != '&' || !kept || !kept->keptAfterAmpersand(p + 1, end, DeclaredEntities::In::Content)) continue;
+        if (end - p > 5 && std::memcmp(p + 1, "amp;", 4) == 0) {
+            // "&amp;name;" stands for the text "&name;".
+            out.appendBytes(run, static_cast<int>(p + 1 - run));
+            p += 4;
+            run = p + 1;
+            continue;
+        }
+        out.appendBytes(run, static_cast<int>(p - run));
+        out.appendBytes("]]>", 3);
+        const char* semicolon = static_cast<const char*>(std::memchr(p, ';', static_cast<size_t>(end - p)));
+        out.appendBytes(p, static_cast<int>(semicolon + 1 - p));
+        p = semicolon;
+        run = p + 1;
+        if (run == end) return; // nothing after the reference: no section to close
+        out.appendBytes("<![CDATA[", 9);
     }
     out.appendBytes(run, static_cast<int>(end - run));
     out.appendBytes("]]>", 3);
+}
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// White space at either end of a content, written as character references: a
+// reader trims it when it stands as it is.
+void writeSpaceReferences(const char* p, const char* end, StringBuffer& out)
+{
+    for (; p < end; ++p) {
+        switch (*p) {
+        case ' ': out.appendBytes("&#32;", 5); break;
+        case '\t': out.appendBytes("&#9;", 4); break;
+        case '\n': out.appendBytes("&#10;", 5); break;
+        default: out.appendBytes("&#13;", 5); break;
+        }
+    }
+}
+
+// "<?xml", the declaration's attributes, " ?>". A tree holds byte texts, never
+// 16- or 32-bit ones: an encoding naming such a charset (a text given as a BSTR
+// said so) is written as the UTF-8 its bytes are in.
+void writeDeclaration(const AttributeSet* attributes, StringBuffer& out)
+{
+    out.appendBytes("<?xml", 5);
+    for (int i = 0; attributes && i < attributes->count(); ++i) {
+        const char* name;
+        const char* value;
+        int nameLength;
+        int valueLength;
+        attributes->entry(i, &name, &nameLength, &value, &valueLength);
+        out.appendChar(' ');
+        out.appendBytes(name, nameLength);
+        out.appendBytes("=\"", 2);
+        if (nameLength == 8 && std::memcmp(name, "encoding", 8) == 0 &&
+            CharsetConvert::isWideCodePage(CharsetConvert::codePageForName(std::string_view(value, static_cast<size_t>(valueLength)))))
+            out.appendBytes("UTF-8", 5);
+        else
+            appendEscaped(out, value, valueLength);
+        out.appendChar('"');
+    }
+    out.appendBytes(" ?>\n", 4);
 }
 
 } // namespace
@@ -54,18 +115,16 @@ void writeCdata(const char* text, int n, StringBuffer& out)
 void XmlWriter::serialize(const TreeNode* top, StringBuffer& out)
 {
     if (!top) return;
-    if (const TreeNode* declaration = top->getDeclaration()) {
-        out.appendBytes("<?xml", 5);
-        if (declaration->attributes_) declaration->attributes_->write(out);
-        out.appendBytes(" ?>\n", 4);
-    }
-    if (*top->getProlog()) {
-        out.append(top->getProlog());
+    if (const TreeNode* declaration = top->getDeclaration()) writeDeclaration(declaration->attributes_, out);
+    const char* prolog = top->getProlog();
+    if (*prolog) {
+        out.append(prolog);
         out.appendChar('\n');
     }
-    std::optional<DeclaredEntities> entities;
-    if (std::strstr(top->getProlog(), "<!ENTITY")) entities.emplace(top->getProlog());
-    const DeclaredEntities* kept = entities && !entities->empty() ? &*entities : nullptr;
+    // One set of the declared names, looked up once per '&' written.
+    DeclaredEntities entities;
+    if (std::strstr(prolog, "<!ENTITY")) entities.addFrom(prolog, prolog + std::strlen(prolog));
+    const DeclaredEntities* kept = entities.empty() ? nullptr : &entities;
     // Depth first along the child and sibling links: no recursion, no allocation.
     const TreeNode* n = top;
     for (;;) {
@@ -99,12 +158,21 @@ void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out, const Decl
 {
     if (!node->hasContent()) return;
     const StringBuffer& content = *node->content_;
-    const char* text = content.getString();
-    int n = content.getSize();
+    const char* all = content.getString();
+    const int size = content.getSize();
     if (node->cdata) {
-        writeCdata(text, n, out);
+        writeCdata(all, size, out, kept);
         return;
     }
+    int lead = 0;
+    int trail = 0;
+    if (node->spaceFromReferences_) {
+        while (lead < size && isSpace(all[lead])) ++lead;
+        while (trail < size - lead && isSpace(all[size - 1 - trail])) ++trail;
+    }
+    writeSpaceReferences(all, all + lead, out);
+    const char* text = all + lead;
+    const int n = size - lead - trail;
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     // The counter of the examined byte at index i is i - base; a break moves base
     // so that the first byte after it is examined with the counter at 1.
@@ -128,17 +196,16 @@ void XmlWriter::writeContent(const TreeNode* node, StringBuffer& out, const Decl
             i = run = next;
             continue;
         }
-        if (c == '&' && kept) {
-            if (int reference = kept->referenceAt(text + i, text + n)) {
-                i += reference;
-                continue;
-            }
+        if (c == '&' && kept && kept->keptAfterAmpersand(text + i + 1, text + n, DeclaredEntities::In::Content)) {
+            ++i;
+            continue;
         }
         out.appendBytes(text + run, i - run);
         appendEscaped(out, text + i, 1);
         run = ++i;
     }
     out.appendBytes(text + run, n - run);
+    writeSpaceReferences(text + n, all + size, out);
 }
 
 void XmlWriter::writeEndTag(const TreeNode* node, StringBuffer& out)

@@ -1,6 +1,8 @@
 #pragma once
 // Writes a tree as XML text: no indentation, a line feed after every end tag,
-// long text contents broken at spaces after column 80.
+// long text contents broken at spaces after column 80; white space at either end
+// of a text content read from references is written as references (so a reader
+// does not trim it).
 class DeclaredEntities;
 class StringBuffer;
 class TreeNode;

@@ -161,6 +161,11 @@ InflateState2::Step InflateState2::fail(const char* text) {
     return Error;
 }
 
+InflateState2::Step InflateState2::failOverLimit() {
+    overLimit_ = true;
+    return fail("the inflated data exceed the allowed size");
+}
+
 bool InflateState2::run(const uint8_t* input, size_t length, bool isFinal, int64_t& consumed) {
     consumed = -1;
     if (failed_) return false;
@@ -373,7 +378,7 @@ InflateState2::Step InflateState2::copyStoredDirect(Bits& br) {
     int64_t space = 0;
     if (handedOn_ < wp_) {
         if (!sink_->freeSpace(space) || space < int64_t(wp_ - handedOn_)) return Done;
-        if (outputLimit_ && slid_ + wp_ > outputLimit_) return fail("the inflated data exceed the allowed size");
+        if (slid_ + wp_ > outputLimit_) return failOverLimit();
         if (!sink_->write(win + handedOn_, wp_ - handedOn_)) return fail("the destination refused the inflated data");
         handedOn_ = wp_;
     }
@@ -381,7 +386,7 @@ InflateState2::Step InflateState2::copyStoredDirect(Bits& br) {
     if (!sink_->freeSpace(space) || space <= 0) return Done;
     const size_t direct = std::min({size_t(storedLeft_), size_t(br.end - br.in), size_t(space)});
     if (direct < kDirectStored) return Done;
-    if (outputLimit_ && slid_ + wp_ + direct > outputLimit_) return fail("the inflated data exceed the allowed size");
+    if (slid_ + wp_ + direct > outputLimit_) return failOverLimit();
     if (!sink_->write(br.in, direct)) return fail("the destination refused the inflated data");
     if (direct >= kWindow) {
         std::memcpy(win, br.in + direct - kWindow, kWindow);
@@ -528,8 +533,8 @@ out:
 
 bool InflateState2::makeRoom() {
     if (wp_ > handedOn_) {
-        if (outputLimit_ && slid_ + wp_ > outputLimit_) {
-            fail("the inflated data exceed the allowed size");
+        if (slid_ + wp_ > outputLimit_) {
+            failOverLimit();
             return false;
         }
         int64_t space = 0;

@@ -21,7 +21,9 @@ public:
 
     // Sets the destination (not owned) and forgets any stopped position.
     void setSink(DataSink* sink);
-    // Caps the total output; a stream that inflates to more fails. 0 = no cap.
+    static constexpr uint64_t kNoLimit = UINT64_MAX;
+    // Caps the total output; a stream that inflates to more fails before the sink
+    // gets more than maxBytes. kNoLimit (the default) caps nothing.
     void setOutputLimit(uint64_t maxBytes) { outputLimit_ = maxBytes; }
 
     // Decodes from input. Returns false on invalid data (consumed = -1; the state is
@@ -36,6 +38,8 @@ public:
     int resumeState() const { return resumeState_; }
     // Why the last call failed, for the caller's log ("" when it did not).
     const char* lastError() const { return error_; }
+    // True when it failed because the output would pass the cap.
+    bool overLimit() const { return overLimit_; }
     // Bytes produced so far.
     uint64_t totalOut() const { return slid_ + wp_; }
 
@@ -53,18 +57,20 @@ private:
     bool makeRoom();
     bool flushAll();
     Step fail(const char* text);
+    Step failOverLimit();
 
     DataSink* sink_ = nullptr;
     std::unique_ptr<uint8_t[]> window_;  // 32 KiB history plus room for new output
     size_t wp_ = 0;                      // write position in window_
     size_t handedOn_ = 0;                // bytes before this reached the sink
     uint64_t slid_ = 0;                  // bytes shifted out of the window so far
-    uint64_t outputLimit_ = 0;
+    uint64_t outputLimit_ = kNoLimit;
 
     int kind_ = Between;
     bool lastBlock_ = false;
     bool complete_ = false;
     bool failed_ = false;
+    bool overLimit_ = false;
     int resumeState_ = 0;
     unsigned bitOffset_ = 0;             // bits already used of the first input byte
     uint32_t storedLeft_ = 0;

@@ -12,6 +12,7 @@ NV_BuildZip::~NV_BuildZip() {
 
 NV_DataEntry* NV_BuildZip::add(const char* name, const void* bytes, int64_t length, bool adopt, bool compressed) {
     auto* entry = new NV_DataEntry(compressed);
+    entry->container = this;
     if (name) entry->name.setString(name);
     if (bytes && length > 0 && length <= 0xFFFFFFFFll)
         entry->setContent(const_cast<void*>(bytes), uint32_t(length), adopt, compressed);
@@ -35,4 +36,9 @@ NV_ZipEntry* NV_BuildZip::entryAt(int index) const {
     NV_ZipEntry* entry = head_;
     for (int i = 0; entry && i < index; ++i) entry = entry->next;
     return entry;
+}
+
+bool NV_BuildZip::mayExtractTo(const std::string& file, const NV_ZipEntry* entry) const {
+    const auto found = extracted_.find(file);
+    return found == extracted_.end() || found->second == entry;
 }

@@ -1,6 +1,14 @@
 #include "NV_DataEntry.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <file/ReplaceFile.h>
 
 #include "DataPipeline.h"
 #include "DeflateProcessor.h"
@@ -8,7 +16,7 @@
 #include "NullDataSink.h"
 #include "PipelineHelp.h"
 #include "ZipPipeline.h"
-#include "core/FileSys.h"
+#include "NV_BuildZip.h"
 #include "core/LogBase.h"
 #include "core/ProgressMonitor.h"
 
@@ -43,6 +51,48 @@ bool isUnsafeName(const char* name) {
         p = end + 1;
     }
     return false;
+}
+
+// Opens the folder given for extraction, making it (and its parents) when missing.
+int openBaseFolder(const char* folder) {
+    const std::string path = folder && *folder ? folder : ".";
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        ::mkdir(path.substr(0, at).c_str(), 0777);
+    ::mkdir(path.c_str(), 0777);
+    return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Opens the folder of the entry's file inside base, part by part, making the
+// missing ones; a part that is a link or no folder is not entered, so nothing
+// is ever written outside base. The folder's descriptor and the file's name in
+// it, or -1 with the reason in why.
+int openEntryFolder(int base, const std::string& name, std::string& fileName, std::string& why) {
+    int dir = ::fcntl(base, F_DUPFD_CLOEXEC, 0);
+    size_t at = 0;
+    for (size_t slash; dir >= 0 && (slash = name.find('/', at)) != std::string::npos; at = slash + 1) {
+        const std::string part = name.substr(at, slash - at);
+        if (part.empty() || part == ".") continue;
+        int next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && ::mkdirat(dir, part.c_str(), 0777) == 0)
+            next = ::openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(dir);
+        dir = next;
+        if (dir < 0)
+            why = error == ELOOP || error == ENOTDIR ? "A folder of the entry's path is a link or a file"
+                                                     : std::strerror(error);
+    }
+    fileName = name.substr(at);
+    return dir;
+}
+
+// The key under which the container records the file written: its folder and name.
+std::string extractedKey(int dir, const std::string& fileName) {
+    struct stat info {};
+    ::fstat(dir, &info);
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + "/" + fileName;
 }
 
 } // namespace
@@ -238,16 +288,36 @@ int NV_DataEntry::extractToFile(const char* folder, bool dropPath, LogBase* extr
     StringBuffer path(folder && *folder ? folder : ".");
     if (path.lastChar() != '/') path.appendChar('/');
     path.appendBuffer(fileName);
-
-    FILE* file = openFileMakingDirs(path.getString(), "wb", extractLog);
-    if (!file) {
+    // Every refusal names the entry's file and leaves what was there as it was.
+    auto refuse = [&](const char* error, const std::string& reason) {
         if (extractLog) {
-            extractLog->logError("Failed to create file");
+            extractLog->logError(error);
             extractLog->logData("filename", path.getString());
+            if (!reason.empty()) extractLog->logData("reason", reason.c_str());
         }
         reportProgress(progress, progressSize());
         return 0;
+    };
+    std::string why, leaf;
+    const int base = openBaseFolder(folder);
+    const int dir = base >= 0 ? openEntryFolder(base, fileName.getString(), leaf, why) : -1;
+    if (base < 0) why = std::strerror(errno);
+    if (base >= 0) ::close(base);
+    if (dir < 0) return refuse("Failed to create file", why);
+    const std::string key = extractedKey(dir, leaf);
+    if (container && !container->mayExtractTo(key, this)) {
+        ::close(dir);
+        return refuse("Another entry of this name was extracted already", {});
     }
+    platform::file::ReplacingFile out;
+    platform::file::Failure failure;
+    platform::file::Options options;
+    options.followLinks = false;
+    const bool opened = out.openAt(dir, leaf, path.getString(), &failure, options);
+    ::close(dir);
+    if (!opened) return refuse("Failed to create file", failure.text);
+    FILE* file = ::fdopen(::fcntl(out.fd(), F_DUPFD_CLOEXEC, 0), "wb");
+    if (!file) return refuse("Failed to create file", std::strerror(errno));
     bool ok;
     if (compressed_) {
         PipelineHelp help;
@@ -264,11 +334,12 @@ int NV_DataEntry::extractToFile(const char* folder, bool dropPath, LogBase* extr
         }
     }
     ok = std::fclose(file) == 0 && ok;
+    if (ok && !out.commit(&failure)) return refuse("Failed to write data to file", failure.text);
     if (!ok) {
-        std::remove(path.getString());  // no half-written file is left behind
-        reportProgress(progress, progressSize());
-        return 0;
+        out.abort();  // a file that was there keeps its old content; a new one is not made
+        return refuse("The zip entry could not be extracted", {});
     }
+    if (container) container->extractedTo(key, this);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 
 class DataBuffer;
 class LogBase;
+class NV_BuildZip;
 class ProgressMonitor;
 
 class NV_ZipEntry : public Subject {
@@ -28,8 +29,12 @@ public:
     virtual bool copyCompressed(DataBuffer& out) { return false; }
     // Appends the plain data to out.
     virtual bool inflateTo(DataBuffer& out) { return false; }
-    // Writes the plain data to folder/<name> (only the file part with dropPath).
-    // Returns 1, or 0 (logged) for an unsafe name, a size above sizeCap or a failed write.
+    // Writes the plain data to folder/<name> (only the file part with dropPath),
+    // never outside folder: no link in the entry's path is followed. Returns 1, or
+    // 0 (logged, naming the entry) for an unsafe name, a size above sizeCap, a
+    // target that is a link, a read-only file or no regular file, a name another
+    // entry of the container was extracted to, or a failed write; a file that was
+    // there keeps its content whenever 0 is returned.
     virtual int extractToFile(const char* folder, bool dropPath, LogBase* log, ProgressMonitor* progress,
                               uint64_t sizeCap = 0xFFFFFFFFu) { return 0; }
     // Replaces the data by plain bytes (adopt: takes the malloc() block).
@@ -54,6 +59,7 @@ public:
     bool text = false;
     StringBuffer* comment = nullptr;  // owned; written to the central record when set
     NV_ZipEntry* next = nullptr;      // the builder's list
+    NV_BuildZip* container = nullptr; // the builder holding the entry
 };
 
 // DOS date and time of a local time, and back, through the 64-bit file time.

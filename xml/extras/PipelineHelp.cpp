@@ -7,10 +7,19 @@
 #include "FileDataSink.h"
 #include "InflateState2.h"
 #include "MemoryDataSource.h"
+#include "core/DataBuffer.h"
 #include "core/LogBase.h"
+
+#include <algorithm>
 
 namespace {
 constexpr size_t kWorkBuffer = 60000;
+}
+
+uint64_t inflateLimit(uint64_t compressedBytes, uint64_t resultCapacity) {
+    const uint64_t byRatio =
+        compressedBytes > kInflateFloor / kInflateRatio ? compressedBytes * kInflateRatio : kInflateFloor;
+    return std::min(resultCapacity, byRatio);
 }
 
 bool PipelineHelp::compress(bool deflate, const void* data, size_t n, DataSink& sink, ZipStreamResult& result) {
@@ -62,12 +71,14 @@ bool PipelineHelp::storeMemoryToMemory(const void* data, size_t n, DataBuffer& o
     return compress(false, data, n, sink, result);
 }
 
-bool PipelineHelp::inflateInto(const void* data, size_t n, DataSink& sink) {
+bool PipelineHelp::inflateInto(const void* data, size_t n, DataSink& sink, uint64_t capacity, bool& overLimit) {
     InflateState2 inflater;
     inflater.setSink(&sink);
-    inflater.setOutputLimit(maxOutput);
+    inflater.setOutputLimit(inflateLimit(data ? n : 0, std::min(maxOutput, capacity)));
     int64_t consumed = 0;
+    overLimit = false;
     if (!inflater.inflate(static_cast<const uint8_t*>(data), data ? n : 0, true, consumed) || !inflater.isComplete()) {
+        overLimit = inflater.overLimit();
         if (log) {
             log->logError("Failed to inflate the compressed data.");
             log->logData("reason", *inflater.lastError() ? inflater.lastError() : "the destination is full");
@@ -81,11 +92,21 @@ bool PipelineHelp::inflateMemoryToFile(const void* data, size_t n, FILE* file) {
     FileDataSink sink;
     sink.file = file;
     sink.progress = progress;
-    return inflateInto(data, n, sink);
+    bool overLimit = false;
+    return inflateInto(data, n, sink, InflateState2::kNoLimit, overLimit);
 }
 
 bool PipelineHelp::inflateMemoryToMemory(const void* data, size_t n, DataBuffer& out) {
     DataBufferSink sink;
     sink.target = &out;
-    return inflateInto(data, n, sink);
+    // The buffer is held to the same limit while it fills, so it never grows
+    // (doubling) past what the inflate may give.
+    const unsigned int ownLimit = out.limit();
+    const uint64_t cap = inflateLimit(data ? n : 0, std::min<uint64_t>(maxOutput, out.room()));
+    out.setLimit(unsigned(out.getSize() + cap));
+    bool overLimit = false;
+    const bool ok = inflateInto(data, n, sink, cap, overLimit);
+    out.setLimit(ownLimit);
+    if (overLimit) out.markLimitReached();
+    return ok;
 }

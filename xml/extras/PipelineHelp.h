@@ -11,6 +11,15 @@ class DataSink;
 class LogBase;
 class ProgressMonitor;
 
+// Every inflate stops before its output passes inflateLimit: no more than its
+// result can hold, and no more than kInflateRatio times the compressed size once
+// past kInflateFloor. Honest data (text, XML, pictures) stays far below that
+// ratio; runs of one repeated byte reach ~1000 (deflate's maximum), which is what a
+// decompression bomb is made of.
+constexpr uint64_t kInflateRatio = 100;
+constexpr uint64_t kInflateFloor = uint64_t(64) << 20;  // 64 MiB
+uint64_t inflateLimit(uint64_t compressedBytes, uint64_t resultCapacity);
+
 struct ZipStreamResult {
     uint32_t crc = 0;
     bool text = false;           // the first 800 bytes look like text
@@ -28,7 +37,8 @@ public:
     bool storeMemoryToFile(const void* data, size_t n, FILE* file, ZipStreamResult& result);
     bool storeMemoryToMemory(const void* data, size_t n, DataBuffer& out, ZipStreamResult& result);
     // Raw deflate data in, plain bytes out; false (logged) for data that do not
-    // inflate completely or would exceed maxOutput.
+    // inflate completely or would pass inflateLimit (n, maxOutput, and for memory
+    // the room out's limit leaves). out is marked limitReached when the limit stopped it.
     bool inflateMemoryToFile(const void* data, size_t n, FILE* file);
     bool inflateMemoryToMemory(const void* data, size_t n, DataBuffer& out);
 
@@ -39,5 +49,6 @@ public:
 
 private:
     bool compress(bool deflate, const void* data, size_t n, DataSink& sink, ZipStreamResult& result);
-    bool inflateInto(const void* data, size_t n, DataSink& sink);
+    // overLimit is set when the limit stopped it.
+    bool inflateInto(const void* data, size_t n, DataSink& sink, uint64_t capacity, bool& overLimit);
 };

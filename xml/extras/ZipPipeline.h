@@ -18,7 +18,7 @@ public:
     // Borrows the block (not freed by the pipeline).
     void setSource(const void* bytes, size_t n);
     // Destinations: an open file (written at its position, not closed), a path
-    // (opened "wb" and closed), or a DataBuffer to append to.
+    // (replaced whole through the program's writer), or a DataBuffer to append to.
     void setDestinationFile(FILE* file) { file_ = file; }
     void setDestinationPath(const char* path) { path_ = path; }
     void setDestinationBuffer(DataBuffer* buffer) { buffer_ = buffer; toMemory_ = true; }

@@ -200,6 +200,19 @@ struct INorvaneXml : IDispatch {
                                      VARIANT* content) = 0;               // 88
 };
 
+// ---- INorvaneXmlFileStatus: why the object's last file operation failed ----
+// Reached by QueryInterface on any node object; INorvaneXml's own results stay
+// S_OK or E_FAIL. An IUnknown-based interface (no dispatch).
+constexpr IID IID_INorvaneXmlFileStatus = {0x5B1C7E42, 0x3D0A, 0x4F6B, {0x9E, 0x21, 0x7A, 0x44, 0xC2, 0x90, 0x1D, 0x6E}};
+struct INorvaneXmlFileStatus : IUnknown {
+    // After the object's last SaveXml: the system's error number (errno) of its
+    // failure, 0 when it succeeded or failed for no system reason; and the failure
+    // in words, with the step ("No space left on device while syncing the file to
+    // disk", "The file is read-only"), "" after a success. text may be null; a text
+    // given is the caller's to free.
+    virtual HRESULT GetLastFileError(LONG* systemError, BSTR* text) = 0;  // 3
+};
+
 // ---- IXmlFactory: makes node objects (dual interface) ----
 struct IXmlFactory : IDispatch {
     // New node object on a fresh one-node tree tagged "unnamed"; the caller owns it.

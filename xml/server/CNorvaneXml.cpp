@@ -116,6 +116,8 @@ void* CNorvaneXml::ownInterface(REFIID riid)
 {
     if (riid == IID_INorvaneXml || riid == IID_IDispatch || riid == IID_NorvaneXmlNodeObject)
         return static_cast<INorvaneXml*>(this);
+    if (riid == IID_INorvaneXmlFileStatus)
+        return static_cast<INorvaneXmlFileStatus*>(this);
     if (riid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(this);
     if (riid == IID_IConnectionPointContainer)

@@ -12,12 +12,16 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 class ConnectionPoint;
 class Logger;
 class StringBuffer;
 
+struct TextFault;
+
 class CNorvaneXml final : public INorvaneXml,
+                          public INorvaneXmlFileStatus,
                           public ISupportErrorInfo,
                           public IConnectionPointContainer,
                           public FireComEvent {
@@ -39,6 +43,9 @@ public:
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* excepInfo, UINT* argErr) override;
+
+    // ---- INorvaneXmlFileStatus ----
+    HRESULT GetLastFileError(LONG* systemError, BSTR* text) override;
 
     // ---- ISupportErrorInfo ----
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
@@ -190,6 +197,10 @@ private:
     HRESULT fail(const char* context, const char* message, std::initializer_list<LogItem> items = {});
     // Installs COM error info with the log's last-error summary as description.
     void setErrorInfoFromLog();
+    // Logs why a text cannot be stored (MarkupNames.h): its message and the character.
+    void logTextFault(const TextFault& fault);
+    // The failure sequence for such a text: E_FAIL.
+    HRESULT refuse(const char* context, const TextFault& fault);
 
     // Where guarded logs an escaped exception: in a new context named after the
     // operation, or in the eager context the operation opened itself before the call.
@@ -272,6 +283,10 @@ private:
     std::unique_ptr<Logger> log_;  // made on first use: most node objects never log
     bool validatingParser_ = false;
     bool autoFix_ = false;
+    // The last file operation's failure: the system's error number and the words.
+    int fileError_ = 0;
+    std::string fileErrorText_;
+    void setFileError(int error, std::string text);
     NodeRef node_;
     std::unique_ptr<StringBuffer> httpParamName_; // null means the default "xml"
     std::unique_ptr<ConnectionPoint> events_;     // made on first use

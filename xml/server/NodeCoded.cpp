@@ -11,6 +11,7 @@
 #include "ClsZipEntry.h"
 #include "HttpRequestData.h"
 #include "NorvaneHTTP.h"
+#include "PipelineHelp.h"
 #include "core/ContentCoding.h"
 #include "core/DataBuffer.h"
 #include "core/Logger.h"
@@ -29,7 +30,12 @@ constexpr char kUnzipFailed[] = "Failed to unzip data";
 constexpr char kDecryptFailed[] = "Failed to decrypt data";
 constexpr char kEncryptFailed[] = "Failed to encrypt data";
 constexpr char kNoZipEntry[] = "Failed to get Zip entry";
+constexpr char kNoCompressedEntry[] = "Failed append compressed data";
 constexpr char kTooLarge[] = "The decompressed data is larger than a node's content can hold";
+constexpr char kTooLargeForArray[] = "The decompressed data is larger than a byte array can hold";
+static_assert(kInflateRatio == 100 && kInflateFloor == 64u << 20, "the text below names the limits");
+constexpr char kBomb[] =
+    "The data decompress to more than 100 times their compressed size and past 64 MiB: refused as a decompression bomb";
 constexpr char kUnexpected[] = "Unexpected error.";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
@@ -98,30 +104,32 @@ Compressed compressBytes(const char* entryName, const DataBuffer& bytes, bool by
     return entry->copyCompressed(out) ? Compressed::Ok : Compressed::Failed;
 }
 
-enum class Inflated { Ok, NoEntry, Failed };
-
-Inflated inflateBytes(const char* entryName, const DataBuffer& compressed, DataBuffer& out)
+// Inflates compressed bytes (entry entryName of a one-entry container) into plain,
+// which is to hold no more than capacity bytes; every inflate also stops at the
+// ratio of inflateLimit. The log text of the failure, or null on success.
+const char* inflateBytes(const char* entryName, const DataBuffer& compressed, unsigned int capacity,
+                         const char* tooLargeText, DataBuffer& plain)
 {
+    plain.setLimit(capacity);
     ClsZip zip;
     std::unique_ptr<ClsZipEntry> entry(zip.appendCompressed(entryName, compressed));
     if (!entry)
-        return Inflated::NoEntry;
-    return entry->inflate(out) ? Inflated::Ok : Inflated::Failed;
+        return kNoCompressedEntry;
+    if (entry->inflate(plain))
+        return nullptr;
+    if (!plain.limitReached())
+        return kUnzipFailed;
+    return inflateLimit(compressed.getSize(), capacity) < capacity ? kBomb : tooLargeText;
 }
 
-// Decodes the node's base64 content and inflates it into plain; the log text of
-// the failure, or null on success.
+// Decodes the node's base64 content and inflates it into plain, which becomes a
+// content (a BSTR must still hold it); the log text of the failure, or null.
 const char* inflateContent(TreeNode* node, DataBuffer& plain)
 {
     DataBuffer compressed;
     if (!decodeContent(node, compressed))
         return kDecodeFailed;
-    // What inflates becomes a content, which a BSTR must still hold: a zip bomb
-    // stops there instead of running the heap dry.
-    plain.setLimit(unsigned(StringBuffer::maxBstrLength));
-    if (inflateBytes("x", compressed, plain) != Inflated::Ok)
-        return plain.limitReached() ? kTooLarge : kUnzipFailed;
-    return nullptr;
+    return inflateBytes("x", compressed, unsigned(StringBuffer::maxBstrLength), kTooLarge, plain);
 }
 
 // Detaches every child; a child that no node object refers to is deleted.
@@ -243,16 +251,10 @@ HRESULT CNorvaneXml::GetBinaryContent(LONG unzipFlag, LONG decryptFlag, BSTR pas
             data.takeFrom(plain);
         }
         if (unzipFlag) {
-            DataBuffer plain;
-            switch (inflateBytes("data.dat", data, plain)) {
-            case Inflated::NoEntry:
-                logError("Failed append compressed data");
+            DataBuffer plain;  // returned as a byte array, whose count is 32 bits
+            if (const char* failure = inflateBytes("data.dat", data, 0xFFFFFFFFu, kTooLargeForArray, plain)) {
+                logError(failure);
                 return leaveContext(true);
-            case Inflated::Failed:
-                logError(kUnzipFailed);
-                return leaveContext(true);
-            case Inflated::Ok:
-                break;
             }
             data.takeFrom(plain);
         }

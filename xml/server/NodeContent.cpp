@@ -41,6 +41,20 @@ HRESULT writtenText(BSTR* out, Write write)
 
 } // namespace
 
+void CNorvaneXml::logTextFault(const TextFault& fault)
+{
+    logError(fault.message);
+    if (fault.position >= 0)
+        logItems({{"character", fault.character.c_str()}, {"position", fault.position}});
+}
+
+HRESULT CNorvaneXml::refuse(const char* context, const TextFault& fault)
+{
+    enterContext(context);
+    logTextFault(fault);
+    return leaveContext(true);
+}
+
 HRESULT CNorvaneXml::returnText(const char* context, const char* bytes, long long n, BSTR* result)
 {
     *result = n < 0 ? newBstr(bytes) : newBstr(bytes, static_cast<std::size_t>(n));
@@ -80,13 +94,13 @@ HRESULT CNorvaneXml::get_Tag(BSTR* tag)
 HRESULT CNorvaneXml::put_Tag(BSTR tag)
 {
     return guarded("put_Tag", [&] {
-        if (holdsNul({tag}))
-            return fail("put_Tag", kNulInText);
+        if (auto fault = textFault({tag}, true))
+            return refuse("put_Tag", *fault);
         StringBuffer text = textOf(tag);
         text.trim();
         text.replaceChar(' ', '_');
         removeAll(text, "\n\r></");
-        if (!isWritableTagName(text))
+        if (!isXmlName(text))
             return fail("put_Tag", kBadTagName, {{"tag", text.getString()}});
         node_->setTag(text.getString());
         return S_OK;
@@ -108,8 +122,8 @@ HRESULT CNorvaneXml::get_Content(BSTR* content)
 HRESULT CNorvaneXml::put_Content(BSTR content)
 {
     return guarded("put_Content", [&] {
-        if (holdsNul({content}))
-            return fail("put_Content", kNulInText);
+        if (auto fault = textFault({content}, true)) // control characters are dropped below
+            return refuse("put_Content", *fault);
         StringBuffer text = textOf(content);
         text.dropControlChars();
         node_->setContent(text.getString());
@@ -145,9 +159,12 @@ HRESULT CNorvaneXml::get_Standalone(BSTR* value)
 HRESULT CNorvaneXml::put_Standalone(BSTR value)
 {
     return guarded("put_Standalone", [&] {
-        if (holdsNul({value}))
-            return fail("put_Standalone", kNulInText);
-        node_->setStandalone(DeclarationValue(value).getString());
+        if (auto fault = textFault({value}))
+            return refuse("put_Standalone", *fault);
+        DeclarationValue text(value);
+        if (!text.equals("yes") && !text.equals("no"))
+            return fail("put_Standalone", kBadStandalone, {{"standalone", text.getString()}});
+        node_->setStandalone(text.getString());
         return S_OK;
     });
 }
@@ -160,9 +177,12 @@ HRESULT CNorvaneXml::get_Encoding(BSTR* value)
 HRESULT CNorvaneXml::put_Encoding(BSTR value)
 {
     return guarded("put_Encoding", [&] {
-        if (holdsNul({value}))
-            return fail("put_Encoding", kNulInText);
-        node_->setEncoding(DeclarationValue(value).getString());
+        if (auto fault = textFault({value}))
+            return refuse("put_Encoding", *fault);
+        DeclarationValue text(value);
+        if (!xmlchars::isEncodingName(text.getString(), text.getSize()))
+            return fail("put_Encoding", kBadEncodingName, {{"encoding", text.getString()}});
+        node_->setEncoding(text.getString());
         return S_OK;
     });
 }
@@ -215,8 +235,8 @@ HRESULT CNorvaneXml::get_ErrorLogText(BSTR* text)
 HRESULT CNorvaneXml::AppendToContent(BSTR str)
 {
     return guarded("AppendToContent", [&] {
-        if (holdsNul({str}))
-            return fail("AppendToContent", kNulInText);
+        if (auto fault = textFault({str}))
+            return refuse("AppendToContent", *fault);
         node_->appendContent(textOf(str).getString());
         return S_OK;
     });
@@ -227,10 +247,10 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
     return guarded("AddAttribute", [&] {
         if (!name || !value)
             return fail("AddAttribute", "Parameter is NULL");
-        if (holdsNul({name, value}))
-            return fail("AddAttribute", kNulInText);
+        if (auto fault = textFault({name, value}))
+            return refuse("AddAttribute", *fault);
         TrimmedText trimmed(name);
-        if (!isWritableAttributeName(trimmed))
+        if (!isXmlName(trimmed))
             return fail("AddAttribute", kBadAttributeName, {{"name", trimmed.getString()}});
         node_->addAttribute(trimmed.getString(), textOf(value).getString());
         return S_OK;
@@ -240,10 +260,10 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
 HRESULT CNorvaneXml::UpdateAttribute(BSTR name, BSTR value)
 {
     return guarded("UpdateAttribute", [&] {
-        if (holdsNul({name, value}))
-            return fail("UpdateAttribute", kNulInText);
+        if (auto fault = textFault({name, value}))
+            return refuse("UpdateAttribute", *fault);
         StringBuffer attrName = textOf(name);
-        if (!isWritableAttributeName(attrName))
+        if (!isXmlName(attrName))
             return fail("UpdateAttribute", kBadAttributeName, {{"name", attrName.getString()}});
         node_->updateAttribute(attrName.getString(), textOf(value).getString());
         return S_OK;
@@ -332,6 +352,10 @@ HRESULT CNorvaneXml::SaveXmlLog(BSTR fileName)
     log().enterContext("SaveXmlLog", true);
     if (!fileName) {
         logError("Parameter is NULL");
+        return leaveContext(true);
+    }
+    if (holdsNul({fileName})) {
+        logError(kNulInFileName);
         return leaveContext(true);
     }
     // A caught fault is only logged: the call still succeeds.

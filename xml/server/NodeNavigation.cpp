@@ -233,11 +233,11 @@ HRESULT CNorvaneXml::NewChild(BSTR tag, BSTR content, INorvaneXml** child)
     return guarded("NewChild", [&] {
         if (!child)
             return fail("NewChild", "Parameter is NULL");
-        if (holdsNul({tag, content}))
-            return fail("NewChild", kNulInText);
+        if (auto fault = textFault({tag, content}))
+            return refuse("NewChild", *fault);
         TrimmedText name(tag);
         name.replaceChar(' ', '_');
-        if (!isWritableTagName(name))
+        if (!isXmlName(name))
             return fail("NewChild", kBadTagName, {{"tag", name.getString()}});
         *child = newChildObject(name.getString(), textOf(content).getString());
         if (!*child)
@@ -251,14 +251,14 @@ HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
     if (child)
         *child = nullptr;
     return inEagerContext("FindOrAddNewChild", !tag || !child, [&] {
-        if (holdsNul({tag})) {
-            logError(kNulInText);
+        if (auto fault = textFault({tag}, true)) {
+            logTextFault(*fault);
             return leaveContext(true);
         }
         TrimmedText name(tag);
         if (TreeNode* existing = node_->firstChildWithTag(name.getString()))
             return returnNodeInContext(existing, child);
-        if (!isWritableTagName(name)) {
+        if (!isXmlName(name)) {
             logError(kBadTagName);
             logItems({{"tag", name.getString()}});
             return leaveContext(true);

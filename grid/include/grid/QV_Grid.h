@@ -32,7 +32,7 @@ public:
     void LoadRecord(bool value);
     bool AutoComboExpand() const;        // a drop-down editor opens with its list shown
     void AutoComboExpand(bool value);
-    bool lockcombo() const;              // typed characters in a drop-down editor are discarded
+    bool lockcombo() const;              // only list entries are chosen: typing picks the entry it begins
     void lockcombo(bool value);
     bool EditEnable() const;             // clicks open the in-cell editors
     void EditEnable(bool value);
@@ -190,6 +190,9 @@ signals:
     void InsertedRow();
     void DeletedRow();
     void EnterComboCell(int rowsel, int colsel);
+    // Typed into a locked drop-down editor, Value begins no entry of its list: the
+    // entry shown stays. Raised once per opening of the editor until typing matches again.
+    void ComboTextRefused(int ColIndex, const QString& Value);
     void MouseDown(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     // The container is told that the named property changed.

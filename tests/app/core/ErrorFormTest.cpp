@@ -74,9 +74,9 @@ TEST_P(FormModes, SetCaptionsFramesAndTheIgnoreBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FormModes,
-                         ::testing::Values(ModeCase{true, "stratik Error Handler", "Send Error Report",
+                         ::testing::Values(ModeCase{true, "Stratik Error Handler", "Send Error Report",
                                                     "Don't Send Error Report"},
-                                           ModeCase{false, "stratik - Contact Us", "Send Email", "Don't Send Email"}),
+                                           ModeCase{false, "Stratik - Contact Us", "Send Email", "Don't Send Email"}),
                          [](const auto& info) { return info.param.errorMode ? "Error" : "Contact"; });
 
 TEST(frmErrorHandler, OffersTheDataBoxOnlyWhenFilesAreListed)
@@ -174,6 +174,14 @@ TEST_F(Attachments, LogThenEachListedFileThatExists)
               QStringList({logPath, document}));
     EXPECT_EQ(stratik::reportAttachments(input(""), logPath), QStringList({logPath}));
     EXPECT_EQ(stratik::reportAttachments(input(""), home.file("no Log.txt")), QStringList());
+}
+
+TEST_F(Attachments, ALinkInTheLogsPlaceIsNotMailed)
+{
+    const QString secret = home.write("private.key", "not for the maker");
+    QFile::remove(logPath);
+    ASSERT_TRUE(QFile::link(secret, logPath));
+    EXPECT_EQ(stratik::reportAttachments(input(document), logPath), QStringList({document}));
 }
 
 TEST_F(Attachments, UntickedBoxesAndContactModeSendLess)

@@ -9,7 +9,10 @@
 #include <QLocale>
 #include <QPushButton>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <ui/ScriptedResponder.h>
 
@@ -85,7 +88,7 @@ TEST_F(ErrorLog, MessageNamesTheLineOnlyWhenOneWasReached)
     EXPECT_EQ(shownHeaders, QStringList({
         "stratik has encountered a serious error (5: Invalid procedure call at Stratik.general.printwrap, line 30)",
         "stratik has encountered a serious error (9: Subscript out of range at Stratik.logroutines.savexml)"}));
-    EXPECT_EQ(shownTitles, QStringList({"stratik Error Handler", "stratik Error Handler"}));
+    EXPECT_EQ(shownTitles, QStringList({"Stratik Error Handler", "Stratik Error Handler"}));
     EXPECT_TRUE(log().contains("Subscript out of range --- in Stratik.logroutines.savexml / 0\r\n"));
 }
 
@@ -142,7 +145,7 @@ TEST_F(ErrorLog, ContactRequestWritesItsEntryAndOpensTheContactForm)
     const QByteArray stamp = "3/7/26 - 2:05:09 PM --- ";
     EXPECT_EQ(log(), stamp + kSeparator + "\r\n" + stamp + "Contact request --- in Stratik.frmMain.mnuContact_Click / 0\r\n"
                          + stamp + kSeparator + "\r\n");
-    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_EQ(shownTitles, QStringList{"Stratik - Contact Us"});
     EXPECT_EQ(shownHeaders,
               QStringList{"For assistance about stratik, please fill out this form, or visit our website."});
     EXPECT_FALSE(ignoreBoxShown);
@@ -158,7 +161,7 @@ TEST_F(ErrorLog, ContactFormOpensDirectlyWithoutAnEntryEvenAfterIgnoring)
         click(form, "cmdDontSendError");
     });
     stratik::showContactForm("stratik");
-    EXPECT_EQ(shownTitles, QStringList{"stratik - Contact Us"});
+    EXPECT_EQ(shownTitles, QStringList{"Stratik - Contact Us"});
     EXPECT_FALSE(QFile::exists(home.file("Log.txt")));
 }
 
@@ -226,6 +229,62 @@ TEST_F(ErrorLog, TracesReachTheLogAfterItWasRemovedReplacedOrMoved)
     }
     stratik::writeLogLine("Back", true, true);
     EXPECT_TRUE(log().endsWith("\r\n    Back\r\n"));
+}
+
+// What stands where the log goes is never followed or blocked on: a link planted in
+// its place (to a file, or to one that does not exist yet) and a FIFO get no line;
+// a log of the user's own is appended to and kept to the user alone.
+TEST_F(ErrorLog, PlantedLinksAndFifosGetNoLineAndTheLogIsTheUsersAlone)
+{
+    const QString logPath = home.file("Log.txt");
+    const QString victim = home.file("notes.txt");
+    const QByteArray path = QFile::encodeName(logPath);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool written;
+        const char* victimAfter = nullptr;  // what the link's target holds afterwards (null: none)
+    };
+    int reader = -1;
+    const Case cases[] = {
+        {"link to a file", [&] { home.write("notes.txt", "mine\n"); QFile::link(victim, logPath); }, false, "mine\n"},
+        {"link to no file yet", [&] { QFile::link(victim, logPath); }, false},
+        {"FIFO with a reader", [&] {
+             ::mkfifo(path.constData(), 0600);
+             reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+         }, false},
+        {"no log yet", [] {}, true},
+        {"a log readable by all", [&] { home.write("Log.txt", "earlier\r\n"); ::chmod(path.constData(), 0644); }, true},
+    };
+    const mode_t oldMask = ::umask(022);
+    for (const Case& c : cases) {
+        QFile::remove(logPath);
+        QFile::remove(victim);
+        c.plant();
+        stratik::logComponentError("Stratik.test", "Failed to save");
+        stratik::writeLogLine("Entered HatchBox", true);
+        stratik::writeLogLine("Exited HatchBox", true, true);
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.constData(), &info), 0) << c.what;
+        if (c.written) {
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << c.what;
+            EXPECT_TRUE(log().contains("Failed to save --- in Stratik.test\r\n")) << c.what;
+            EXPECT_TRUE(log().contains("Entered HatchBox\r\n")) << c.what;
+            EXPECT_TRUE(log().endsWith("Exited HatchBox\r\n")) << c.what;
+            EXPECT_EQ(log().startsWith("earlier\r\n"), QByteArray(c.what) == "a log readable by all") << c.what;
+        } else if (S_ISLNK(info.st_mode)) {
+            if (c.victimAfter)
+                EXPECT_EQ(home.read("notes.txt"), c.victimAfter) << c.what;
+            else
+                EXPECT_FALSE(QFile::exists(victim)) << c.what;
+        } else {
+            char buffer[256];
+            EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << c.what;
+            ::close(reader);
+        }
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(ErrorLog, RealTimeStampsFollowTheLocaleAtOnce)

@@ -5,10 +5,15 @@
 #include "core/modErrorHandler.h"
 
 #include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <registry/settings.h>
 #include <ui/ScriptedResponder.h>
@@ -167,6 +172,145 @@ TEST(MailSender, WithoutServerOrRecipientNothingIsSent)
     }
     EXPECT_EQ(sink.sessions(), 0);
 }
+
+// The account's password reaches the mail server only inside TLS: a local server
+// (tests/app/core/smtp_auth_server.py) records what crossed its socket in clear.
+const char* const kAccount = "reports@quarne.example";
+const char* const kPassword = "tarmok-7Q";
+
+// What the server saw of one session.
+struct Record {
+    QByteArray plain;        // client bytes before TLS, as they crossed the socket
+    QByteArray insideTls;    // client bytes inside TLS
+    QJsonArray credentials;  // {tls, account, password} for each AUTH
+    bool mailAccepted = false;
+};
+
+// A self-signed certificate for 127.0.0.1, made with openssl in dir.
+bool makeCertificate(const QString& dir)
+{
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir + "/key.pem", "-out",
+                              dir + "/cert.pem"});
+    return openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+}
+
+class SmtpAuthServer {
+public:
+    SmtpAuthServer(const QString& dir, bool offerStartTls) : recordPath_(dir + "/record.json")
+    {
+        QStringList args{STRATIK_SOURCE_DIR "/tests/app/core/smtp_auth_server.py", "--record", recordPath_,
+                         "--timeout", "30"};
+        if (offerStartTls)
+            args << "--cert" << dir + "/cert.pem" << "--key" << dir + "/key.pem";
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("python3", args);
+        if (process_.waitForStarted(10000) && process_.waitForReadyRead(10000))
+            port_ = process_.readLine().trimmed().toInt();
+    }
+    ~SmtpAuthServer()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+
+    int port() const { return port_; }
+
+    // Waits for the session to end and reads what the server recorded.
+    Record record()
+    {
+        Record result;
+        if (!process_.waitForFinished(40000))
+            return result;
+        QFile file(recordPath_);
+        if (!file.open(QIODevice::ReadOnly))
+            return result;
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        result.plain = QByteArray::fromBase64(json["plain"].toString().toLatin1());
+        result.insideTls = QByteArray::fromBase64(json["inside_tls"].toString().toLatin1());
+        result.credentials = json["credentials"].toArray();
+        result.mailAccepted = json["mail_accepted"].toBool();
+        return result;
+    }
+
+private:
+    QString recordPath_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+// Every form the password takes on the wire with AUTH PLAIN or AUTH LOGIN.
+QList<QByteArray> passwordForms()
+{
+    const QByteArray nul("\0", 1);
+    const QByteArray plain = nul + kAccount + nul + kPassword;
+    return {kPassword, QByteArray(kPassword).toBase64(), plain.toBase64(), (kAccount + plain).toBase64()};
+}
+
+struct TlsCase {
+    const char* name;
+    bool offerStartTls;
+    bool trustCertificate;
+    bool delivered;
+    const char* failureNames;  // a word of the reason given when it is not delivered
+};
+
+class MailTls : public testing::TestWithParam<TlsCase> {};
+
+TEST_P(MailTls, PasswordCrossesOnlyInsideTls)
+{
+    const TlsCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(makeCertificate(dir.path()));
+    SmtpAuthServer server(dir.path(), c.offerStartTls);
+    ASSERT_GT(server.port(), 0);
+
+    MailSender sender;
+    stratik::MailServer settings{"127.0.0.1", server.port(), kAccount, kPassword};
+    if (c.trustCertificate)
+        settings.caFile = dir.path() + "/cert.pem";
+    sender.setServer(settings);
+    Events events(sender);
+    MailMessage mail;
+    mail.fromAddress = "ana@example.com";
+    mail.toAddress = "support@example.com";
+    mail.subject = "stratik Bug Report";
+    mail.body = "I printed log B-1.";
+    sender.send(mail);
+    const Record record = server.record();
+
+    for (const QByteArray& form : passwordForms())
+        EXPECT_FALSE(record.plain.contains(form)) << "the password crossed in clear as " << form.constData();
+    EXPECT_FALSE(record.plain.toUpper().contains("AUTH "));
+    for (const auto& credential : record.credentials)
+        EXPECT_TRUE(credential.toObject()["tls"].toBool()) << "an AUTH came before TLS";
+    if (c.delivered) {
+        EXPECT_TRUE(events.failures.isEmpty()) << events.failures.join("; ").toStdString();
+        EXPECT_EQ(events.successes, 1);
+        EXPECT_TRUE(record.mailAccepted);
+        ASSERT_EQ(record.credentials.size(), 1);
+        EXPECT_EQ(record.credentials[0].toObject()["account"].toString(), kAccount);
+        EXPECT_EQ(record.credentials[0].toObject()["password"].toString(), kPassword);
+        EXPECT_TRUE(record.plain.toUpper().contains("STARTTLS"));
+    } else {
+        EXPECT_EQ(events.successes, 0);
+        ASSERT_EQ(events.failures.size(), 1);
+        EXPECT_TRUE(events.failures[0].contains(c.failureNames, Qt::CaseInsensitive))
+            << events.failures[0].toStdString();
+        EXPECT_TRUE(record.credentials.isEmpty());
+        EXPECT_FALSE(record.mailAccepted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, MailTls,
+    testing::Values(TlsCase{"WithoutStartTls", false, true, false, "STARTTLS"},
+                    TlsCase{"WithStartTls", true, true, true, ""},
+                    TlsCase{"WithAnUntrustedCertificate", true, false, false, "certificate"}),
+    [](const testing::TestParamInfo<TlsCase>& info) { return std::string(info.param.name); });
 
 // The whole road: an error is reported, the user fills the form and sends it.
 class ReportByMail : public ::testing::Test {

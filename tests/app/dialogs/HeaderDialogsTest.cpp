@@ -191,6 +191,30 @@ TEST_F(HeaderDialogs, ClosingWithoutOkReturnsTheCallersText)
     EXPECT_EQ(frmDrillBit::returnDrillBitString("6 inch tricone bit"), "6 inch tricone bit");
 }
 
+// OK on a dialog left as it opened gives the text back byte for byte, blanks and all.
+TEST_F(HeaderDialogs, OkOnAnUntouchedDialogGivesTheTextBackAsItWas)
+{
+    const QString texts[] = {"  14.5 feet ATD  ", "  Not Encountered", "5 feet ATD,  7 feet after 24 hours"};
+    for (const QString& text : texts) {
+        responder_.answerDialog([](QDialog& d) { click(d, "cmdOK"); });
+        EXPECT_EQ(frmWater::returnWaterString(text), text);
+    }
+    responder_.answerDialog([](QDialog& d) { click(d, "cmdOK"); });
+    EXPECT_EQ(frmElevation::returnElevationString("  12.5 feet MSL "), "  12.5 feet MSL ");
+}
+
+// Choosing "Other (freeform)" starts the free text from the field's text.
+TEST_F(HeaderDialogs, FreeformGroundwaterStartsWithTheCurrentText)
+{
+    responder_.answerDialog([](QDialog& d) {
+        child<QRadioButton>(d, "optMeasured(3)")->click();
+        EXPECT_EQ(text(d, "txtOther"), "5 feet ATD");
+        child<QLineEdit>(d, "txtOther")->setText("5 feet ATD, caving at 12 feet");
+        click(d, "cmdOK");
+    });
+    EXPECT_EQ(frmWater::returnWaterString("5 feet ATD"), "5 feet ATD, caving at 12 feet");
+}
+
 TEST_F(HeaderDialogs, AddEditListEditsTheTypeListAndPicksTheEntry)
 {
     hammerTypeList = builtInHammerTypes();

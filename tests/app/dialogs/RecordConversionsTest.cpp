@@ -98,6 +98,12 @@ TEST(Preview, APictureFillsOneSideAndIsCentredOnTheOther)
     EXPECT_EQ(tall.left(), (4200 - 1920) / 2);
 
     EXPECT_EQ(previewRect(frame, QSize()), QRect(30, 180, 4140, 3840));
+
+    // A caption ending lower than 180 moves the box below it, with as much room below.
+    EXPECT_EQ(previewRect(frame, QSize(), 300), QRect(30, 300, 4140, 3600));
+    const QRect tallUnderCaption = previewRect(frame, QSize(100, 200), 300);
+    EXPECT_EQ(tallUnderCaption.top(), 300);
+    EXPECT_EQ(tallUnderCaption.height(), 3600);
 }
 
 TEST(RowToOpen, AClickFarBelowTheDataOpensTheFirstBlankRow)

@@ -143,3 +143,15 @@ TEST_F(DocumentTest, DeleteRemovesTheNthDataset)
     EXPECT_FALSE(loadDatasetForDelete(file("logs.stk"), 2));
     EXPECT_EQ(read("logs.stk"), after);
 }
+
+// No header input cuts its text: one of 40,000 characters loads whole.
+TEST_F(DocumentTest, AHeaderTextLongerThanALineEditsDefaultLimitLoadsWhole)
+{
+    const QByteArray longText(40000, 'x');
+    write("long.stk", "<Document Title=\"Stratik\" Version=\"2.9.0\"><Dataset Label=\"B-1\"><Header>"
+                      "<Data Index=\"1\" Value=\"" + longText + "\"></Data><Data Index=\"10\" Value=\"" +
+                          longText + "\"></Data></Header></Dataset></Document>\n");
+    ASSERT_TRUE(loadDataset(file("long.stk"), 0));
+    EXPECT_EQ(doc_->inputvalue(1)->currentText().size(), 40000);
+    EXPECT_EQ(doc_->inputvalue(10)->currentText().size(), 40000);
+}

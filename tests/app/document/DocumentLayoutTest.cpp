@@ -17,31 +17,28 @@ LayoutOutcome layoutAt(double width, double height)
 
 } // namespace
 
-TEST(DocumentLayout, NarrowWindowsSnapToTheMinimum)
+// A window smaller than the minimum has its controls laid out at the minimum (it
+// scrolls them); the window itself keeps its size.
+TEST(DocumentLayout, NarrowWindowsAreLaidOutAtTheMinimum)
 {
-    LayoutOutcome tooNarrow = layoutAt(8000, 9000);
-    EXPECT_EQ(tooNarrow.kind, LayoutOutcome::Kind::Resize);
-    EXPECT_EQ(tooNarrow.width, 8600);
-    EXPECT_EQ(tooNarrow.height, 9000);
-
-    LayoutOutcome bothSmall = layoutAt(8000, 8000);
-    EXPECT_EQ(bothSmall.width, 8600);
-    EXPECT_EQ(bothSmall.height, 8500);
-
-    LayoutOutcome tooLow = layoutAt(9000, 8000);
-    EXPECT_EQ(tooLow.kind, LayoutOutcome::Kind::Resize);
-    EXPECT_EQ(tooLow.width, 9000);
-    EXPECT_EQ(tooLow.height, 8500);
-
-    LayoutRequest maximised{8000, 9000, false, false, true};
-    EXPECT_TRUE(layoutDocument(maximised, builtRects(labelWidth), labelWidth).restoreNormal);
+    const struct {
+        double width, height, laidWidth, laidHeight;
+    } cases[] = {{8000, 9000, 8600, 9000}, {8000, 8000, 8600, 8500}, {9000, 8000, 9000, 8500}, {12000, 9000, 12000, 9000}};
+    for (const auto& c : cases) {
+        const LayoutOutcome out = layoutAt(c.width, c.height);
+        ASSERT_EQ(out.kind, LayoutOutcome::Kind::Placed) << c.width << "x" << c.height;
+        EXPECT_EQ(out.width, c.laidWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(out.height, c.laidHeight) << c.width << "x" << c.height;
+        EXPECT_LE(out.rects.at("Frame3").left + out.rects.at("Frame3").width, c.laidWidth);
+        EXPECT_LE(out.rects.at("QV_Grid1").top + out.rects.at("QV_Grid1").height, c.laidHeight);
+    }
 }
 
 TEST(DocumentLayout, MinimisedWindowsAreLeftAlone)
 {
     ControlRects built = builtRects(labelWidth);
-    EXPECT_EQ(layoutDocument({12000, 9000, true, false, false}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
-    EXPECT_EQ(layoutDocument({12000, 9000, false, true, false}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
+    EXPECT_EQ(layoutDocument({12000, 9000, true, false}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
+    EXPECT_EQ(layoutDocument({12000, 9000, false, true}, built, labelWidth).kind, LayoutOutcome::Kind::Nothing);
 }
 
 TEST(DocumentLayout, ShortCaptionsBelowTenThousand)
@@ -139,9 +136,9 @@ TEST(DocumentLayout, MeasuredNeedsAreMetAtTheMinimumWidth)
     ControlRects built = builtRects(wide);
     const double least = minimumDocumentWidth(request, built, wide);
     EXPECT_GT(least, 8600);
-    const LayoutOutcome resize = layoutDocument(request, built, wide);
-    ASSERT_EQ(resize.kind, LayoutOutcome::Kind::Resize);
-    EXPECT_EQ(resize.width, least);
+    const LayoutOutcome narrow = layoutDocument(request, built, wide);
+    ASSERT_EQ(narrow.kind, LayoutOutcome::Kind::Placed);
+    EXPECT_EQ(narrow.width, least);
 
     request.width = least;
     const LayoutOutcome out = layoutDocument(request, built, wide);
@@ -163,4 +160,29 @@ TEST(DocumentLayout, MeasuredNeedsAreMetAtTheMinimumWidth)
     EXPECT_GE(r.at("inputvalue(2)").left, r.at("inputlabel(2)").left + r.at("inputlabel(2)").width);
     EXPECT_EQ(r.at("qv_gridPipe(1)").width, 2400);
     EXPECT_EQ(r.at("backfillframe").left, 2 * (2640 + 15));
+}
+
+// The long figure captions show only from the width at which they read whole with
+// their boxes; below it, down to the minimum, the short ones do.
+TEST(DocumentLayout, LongCaptionsShowOnlyWhereTheyFit)
+{
+    auto wide = [](const QString& caption) { return 95.0 * caption.size(); };
+    LayoutRequest request{8600, 8500};
+    request.least = {{"comboInput", 1185}, {"figureValue", 1700}, {"headerInput", 300}};
+    const ControlRects built = builtRects(wide);
+    const double least = minimumDocumentWidth(request, built, wide);
+    const double longFrom = longCaptionWidth(request, built, wide);
+    ASSERT_GT(longFrom, kLongCaptionWidth);
+    ASSERT_LT(least, kLongCaptionWidth);
+    for (double width : {least, double(kLongCaptionWidth), longFrom - 1, longFrom, longFrom + 2000}) {
+        request.width = width;
+        const LayoutOutcome out = layoutDocument(request, built, wide);
+        ASSERT_EQ(out.kind, LayoutOutcome::Kind::Placed);
+        EXPECT_EQ(out.captions.at("lblInputUnits"), width >= longFrom ? "Input Units" : "In:") << width;
+        for (const char* box : {"textFigure", "txtFigureDate", "txtXCoord", "txtYCoord"})
+            EXPECT_GE(out.rects.at(box).width, 1700) << box << " at " << width;
+        const TwipRect& combo = out.rects.at("comboInput");
+        const TwipRect& frame2 = out.rects.at("Frame2");
+        EXPECT_LE(combo.left + combo.width, frame2.left + frame2.width + 30) << width;
+    }
 }

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest/QTest>
 
@@ -226,38 +228,87 @@ TEST_F(DocumentTest, TabsShowOnePage)
     }
 }
 
-TEST_F(DocumentTest, ChangingTheInputUnitsRewritesTextsAndTitlesAndBack)
+// Another input system asks whether the numbers are to be converted or were typed in
+// it, and treats every number alike: Yes converts each with the unit written beside
+// it, No keeps every number and every unit word, Cancel keeps the old system.
+TEST_F(DocumentTest, AnotherInputSystemConvertsTheLogOrOnlyItsUnitsAsAnswered)
 {
-    setText(doc_->inputvalue(8), "5 feet below surface");
-    setText(doc_->inputvalue(11), "8 inch bit");
-    setText(doc_->inputvalue(17), "102 feet");
-    setText(doc_->inputvalue(18), "140 lb hammer, 30 in drop, drilling");
-    doc_->QV_Grid1()->TextMatrix(3, 6, "Bottom of Boring at 30 feet");
-    doc_->QV_Grid1()->TextMatrix(4, 6, "Bottom of boring at 30 feet");
+    struct Case {
+        ui::Answer answer;
+        const char* system;  // the system the log ends in
+        const char* groundwater;
+        const char* bit;
+        const char* elevation;
+        const char* hammer;
+        const char* top;
+        const char* bottom;
+        const char* sampleTop;
+        const char* sampleLength;
+        const char* casingDepth;
+    };
+    const Case cases[] = {
+        {ui::Answer::Cancel, "ft/in", "5 feet below surface", "8 inch bit", "102 feet",
+         "140 lb hammer, 30 in drop, drilling", "10", "Bottom of Boring at 30 feet", "2.5", "18", "20"},
+        {ui::Answer::No, "m/cm", "5 feet below surface", "8 inch bit", "102 feet", "140 lb hammer, 30 in drop, drilling",
+         "10", "Bottom of Boring at 30 feet", "2.5", "18", "20"},
+        {ui::Answer::Yes, "m/cm", "1.5 meters below surface", "20 centimeter bit", "31.1 meters",
+         "63.5 kg hammer, 76 cm drop, drilling", "3.0", "Bottom of Boring at 9.1 meters", "0.76", "46", "6.1"},
+    };
+    for (const Case& c : cases) {
+        doc_ = newWindow();
+        setText(doc_->inputvalue(8), "5 feet below surface");
+        setText(doc_->inputvalue(11), "8 inch bit");
+        setText(doc_->inputvalue(17), "102 feet");
+        setText(doc_->inputvalue(18), "140 lb hammer, 30 in drop, drilling");
+        fillRow(doc_->QV_Grid1(), 2, {"10", "", "", "", "", "Bottom of Boring at 30 feet"});
+        fillRow(doc_->QV_Grid2(), 1, {"2.5", "SPT", "1", "18"});
+        doc_->txtDepth(0)->setText("20");
+        doc_->modified(false);
 
-    frmDocument::setComboText(doc_->comboInput(), "m/cm");
-    doc_->comboInput_Click();
-    EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 meters below surface");
-    EXPECT_EQ(doc_->inputvalue(11)->currentText(), "8 centimeter bit");
-    EXPECT_EQ(doc_->inputvalue(17)->currentText(), "102 meters");
-    EXPECT_EQ(doc_->inputvalue(18)->currentText(), "140 kg hammer, 30 cm drop, drilling");
-    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(3, 6), "Bottom of Boring at 30 meters");
-    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(4, 6), "Bottom of boring at 30 feet");
-    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(0, 1), "Top (m)");
-    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(0, 4), "Length (cm)");
-    EXPECT_EQ(doc_->QV_GridLabels()->TextMatrix(0, 1), "Top-m");
-    EXPECT_EQ(doc_->QV_Grid3()->TextMatrix(0, 1), "Top of Image (ft depth on log)");
-    EXPECT_EQ(units.inputDepthUnit, "meters");
-    EXPECT_TRUE(doc_->changeddata());
+        ui::ScriptedResponder responder;
+        responder.answerMessage(c.answer);
+        frmDocument::setComboText(doc_->comboInput(), "m/cm");
+        doc_->comboInput_Click();
+        ASSERT_EQ(responder.prompts().size(), 1u);
+        EXPECT_EQ(responder.prompts()[0].title, "Input Units");
+        EXPECT_TRUE(responder.prompts()[0].text.startsWith(
+            "The numbers of this log were entered in feet and inches. Convert them to meters and centimeters?"));
 
-    frmDocument::setComboText(doc_->comboInput(), "ft/in");
-    doc_->comboInput_Click();
-    EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet below surface");
-    EXPECT_EQ(doc_->inputvalue(11)->currentText(), "8 inch bit");
-    EXPECT_EQ(doc_->inputvalue(17)->currentText(), "102 feet");
-    EXPECT_EQ(doc_->inputvalue(18)->currentText(), "140 lb hammer, 30 in drop, drilling");
-    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(3, 6), "Bottom of Boring at 30 feet");
-    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(0, 1), "Top (ft)");
+        const bool metric = QString(c.system) == "m/cm";
+        EXPECT_EQ(doc_->comboInput()->currentText(), c.system);
+        EXPECT_EQ(doc_->inputvalue(8)->currentText(), c.groundwater);
+        EXPECT_EQ(doc_->inputvalue(11)->currentText(), c.bit);
+        EXPECT_EQ(doc_->inputvalue(17)->currentText(), c.elevation);
+        EXPECT_EQ(doc_->inputvalue(18)->currentText(), c.hammer);
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, 1), c.top);
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, 6), c.bottom);
+        EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 1), c.sampleTop);
+        EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 4), c.sampleLength);
+        EXPECT_EQ(doc_->txtDepth(0)->text(), c.casingDepth);
+        EXPECT_EQ(units.inputDepthUnit, metric ? "meters" : "feet");
+        EXPECT_EQ(doc_->changeddata(), metric);
+        // Every unit title and caption names the system the numbers are in now.
+        const QString d = metric ? "m" : "ft";
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(0, 1), "Top (" + d + ")");
+        EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(0, 4), metric ? "Length (cm)" : "Length (in)");
+        EXPECT_EQ(doc_->QV_GridLabels()->TextMatrix(0, 1), "Top-" + d);
+        EXPECT_EQ(doc_->QV_Grid3()->TextMatrix(0, 1), "Top of Image (" + d + " depth on log)");
+        EXPECT_EQ(doc_->QV_Grid3()->TextMatrix(0, 4), "Scaled Length (" + d + " on log)");
+        EXPECT_EQ(doc_->findChild<QLabel*>("lblDepthUnit(0)")->text(), "(" + d + ")");
+    }
+}
+
+TEST_F(DocumentTest, AnEmptyLogChangesItsSystemWithoutAsking)
+{
+    doc_->cleardata();  // the first layer's top "0" is 0 in every unit
+    ui::ScriptedResponder responder;  // no answer: a question would fail the test
+    for (const char* system : {"m/cm", "ft/in", "ft/in"}) {
+        frmDocument::setComboText(doc_->comboInput(), system);
+        doc_->comboInput_Click();
+        EXPECT_EQ(units.inputDepthUnitShort, QString(system) == "m/cm" ? "m" : "ft");
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 1), "0");
+    }
+    EXPECT_TRUE(responder.prompts().empty());
 }
 
 TEST_F(DocumentTest, ColumnsFitTheHeadingsOfTheUnitsShown)
@@ -558,15 +609,24 @@ TEST_F(DocumentTest, ResizingPlacesTheControls)
     EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), "X-Coord");
     EXPECT_NEAR(doc_->layout().at("Frame1").width, 20880.0 * 7365 / 11940, 1e-6);
 
-    // Below what its captions need the window keeps that width (with the font on
-    // screen it is above 10000 twips, so the long captions stay).
-    doc_->resize(620, 600);
-    QApplication::processEvents();
-    EXPECT_EQ(doc_->width(), doc_->minimumWidth());
-    EXPECT_GE(doc_->width() * 15, 8600);
-    EXPECT_EQ(captionOf(doc_->findChild<QWidget*>("lblXCoord")), doc_->width() * 15 >= 10000 ? "X-Coord" : "X");
-    doc_->resize(300, 300);  // kept at the minimum size
-    QApplication::processEvents();
-    EXPECT_GE(doc_->width() * 15, 8600 - 15);
-    EXPECT_GE(doc_->height() * 15, 8500 - 15);
+    // Below what its controls need the window keeps its size and scrolls them, laid
+    // out at the least size that shows them whole.
+    const auto* area = doc_->findChild<QScrollArea*>("documentScroll");
+    const QWidget* canvas = doc_->findChild<QWidget*>("documentCanvas");
+    for (const QSize size : {QSize(620, 600), QSize(300, 300)}) {
+        doc_->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(doc_->size(), size);
+        EXPECT_EQ(canvas->width(), doc_->sizeHint().width());
+        EXPECT_GE(canvas->height(), doc_->sizeHint().height());
+        EXPECT_GE(canvas->width() * 15, 8600 - 15);
+        EXPECT_GE(canvas->height() * 15, 8500 - 15);
+        EXPECT_TRUE(area->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(area->verticalScrollBar()->isVisible(), canvas->height() > area->viewport()->height());
+        for (const char* name : {"lblFigure", "lblXCoord", "lblInputUnits", "lblOutputUnits"}) {
+            const auto* label = doc_->findChild<QLabel*>(name);
+            EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+        }
+        EXPECT_GE(doc_->txtXCoord()->width(), doc_->fontMetrics().horizontalAdvance("September 2024"));
+    }
 }

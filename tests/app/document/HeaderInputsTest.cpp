@@ -315,6 +315,15 @@ static QList<int> walk(QWidget* window, int from, Qt::KeyboardModifiers modifier
             QApplication::processEvents();
         focus = QApplication::focusWidget();
         const int index = focus ? focus->property("headerIndex").toInt() : 0;
+        // The boxes beside the header inputs (figure, coordinates, units, date,
+        // "Auto.") are passed on the way; anything else ends the header.
+        bool beside = false;
+        for (QWidget* w = focus; w && !beside; w = w->parentWidget())
+            beside = QStringList{"textFigure", "txtXCoord", "comboInput", "txtFigureDate", "txtYCoord", "comboOutput",
+                                 "DTPicker1", "checkSampling", "checkDepth"}
+                         .contains(w->objectName());
+        if (index == 0 && beside)
+            continue;
         if (index == 0 || index == from)
             break;
         visited << index;

@@ -20,6 +20,8 @@
 #include <QTextEdit>
 #include <QtTest/QTest>
 
+#include <algorithm>
+
 using namespace stratik;
 
 namespace {
@@ -408,7 +410,10 @@ TEST_F(RecordRowsTest, ImagePreviewFitsThePictureAndTheColumnIgnoresTyping)
 
         child<QLineEdit>(d, "txtImageFilename")->setText(file("tall.png"));
         QTest::mouseClick(image, Qt::LeftButton);
-        EXPECT_EQ(image->height(), frame->height() - 24);
+        // As tall as the frame below its caption allows, with as much room below.
+        const int captionBottom = std::max(12, frame->contentsRect().top());
+        EXPECT_EQ(image->y(), captionBottom);
+        EXPECT_EQ(image->height(), frame->height() - 2 * captionBottom);
         EXPECT_NEAR(image->width(), image->height() / 2, 1);
         EXPECT_NEAR(image->x(), (frame->width() - image->width()) / 2, 1);
 

@@ -9,10 +9,13 @@
 #include "render/PrintValues.h"
 
 #include <ui/DialogResponder.h>
+#include <ui/StorableText.h>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,7 +272,7 @@ TEST_F(TypedTextsTest, DepthsThatAreNoNumbersKeepTheDialogOnTheRow)
         responder_.answerMessage(ui::Answer::Ok);
         press(d, "cmdDone");
         EXPECT_TRUE(d.isVisible());
-        retype(child<QLineEdit>(d, "txtLength"), "18");
+        retype(child<QLineEdit>(d, "txtLength"), " 18 ");  // stored trimmed, as a top is
         press(d, "cmdDone");
     });
     EXPECT_EQ(responder_.messageTexts().last(),
@@ -507,6 +510,75 @@ TEST_F(TypedTextsTest, EveryRowOfTheSampleOpenedAndReturnedLeavesTheFileAsItWas)
         EXPECT_EQ(firstDifference(read("sample.stk"), original), "") << "log " << log;
     }
     EXPECT_TRUE(lenient.messages.filter("top depth").isEmpty()) << lenient.messages.join('\n').toStdString();
+}
+
+// A vertical tab, form feed or other control character pasted from a word
+// processor never reaches the file, which XML readers would then refuse; tab, CR
+// and LF stay. A file written before, which holds one, still opens and saves.
+TEST_F(TypedTextsTest, ControlCharactersXmlCannotHoldNeverReachTheFile)
+{
+    ui::keepTypedTextStorable(); // as the program's start does
+    const QString stored = file("old.stk");
+    responder_.answerMessage(ui::Answer::Ok); // its template is not installed here
+    QByteArray bytes = readFile(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk"));
+    const qsizetype at = bytes.indexOf("Description=\"ASPHALT CONCRETE,"); // in the first log
+    ASSERT_GE(at, 0);
+    bytes[at + 20] = '\x0b';
+    write("old.stk", bytes);
+    ASSERT_TRUE(loadDataset(stored, 0));
+    QV_Grid* layers = doc_->QV_Grid1();
+    ASSERT_TRUE(layers->TextMatrix(1, 6).startsWith(QStringLiteral("ASPHALT\vCONCRETE")));
+
+    const QString pasted = QStringLiteral("Fat\vCLAY\f\tgrey\r\nwet\x01");
+    const QString kept = QStringLiteral("FatCLAY\tgrey\r\nwet");
+    QGuiApplication::clipboard()->setText(pasted);
+    open(layers, 2, [&](RecordDialog& d) {
+        QTextEdit* box = child<QTextEdit>(d, "txtDescription");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        press(d, "cmdDone");
+    });
+    EXPECT_EQ(layers->TextMatrix(2, 6), kept);
+    // An editable combo box, a one-line box and a grid's cell editor of the window.
+    QLineEdit* project = doc_->inputvalue(1)->lineEdit();
+    ASSERT_NE(project, nullptr);
+    project->selectAll();
+    project->paste();
+    EXPECT_EQ(project->text(), kept);
+    QLineEdit* box = nullptr;
+    for (QLineEdit* b : doc_->findChildren<QLineEdit*>())
+        if (b->isVisible() && !b->isReadOnly() && !qobject_cast<QComboBox*>(b->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(b->parentWidget()) && !box)
+            box = b;
+    ASSERT_NE(box, nullptr);
+    const QString before = box->text();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), before + kept) << box->objectName().toStdString();
+    box->setText(before);
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    clickTab(3);
+    QV_Grid* labels = doc_->QV_GridLabels();
+    auto* view = labels->findChild<QAbstractItemView*>("MSFlexGrid1");
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 3)).center());
+    QApplication::processEvents();
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "x" + kept);
+
+    ASSERT_TRUE(savexml(stored, 0));
+    const QByteArray saved = read("old.stk");
+    for (char c : saved)
+        ASSERT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            << "byte " << int(c);
+    EXPECT_TRUE(saved.contains("Description=\"ASPHALTCONCRETE,")) << "the old text, without its vertical tab";
+    EXPECT_TRUE(saved.contains(kept.toUtf8()));
 }
 
 } // namespace

@@ -39,13 +39,17 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
 using namespace stratik;
 
@@ -221,8 +225,9 @@ TEST_F(EveryFormTest, BoxesShowTheWholeTextsTheyAreMeantFor)
         }
         const int before = d.findChild<QLineEdit*>("txtBlows")->width();
         d.resize(d.width() + 200, d.height());
-        QTest::qWait(20);
-        EXPECT_GT(d.findChild<QLineEdit*>("txtBlows")->width(), before) << "the boxes grow with the dialog";
+        // A window manager resizes the window in its own time.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.findChild<QLineEdit*>("txtBlows")->width() > before; }, 3000))
+            << "the boxes grow with the dialog";
     });
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 1)).center());
     QTest::qWait(20);
@@ -237,6 +242,7 @@ TEST_F(EveryFormTest, BoxesShowTheWholeTextsTheyAreMeantFor)
     // Modify Header Text: the focus in the box the user edits; reference boxes look read-only.
     responder_.answerDialog([](QDialog& d) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::qWaitFor([&] { return QApplication::focusWidget() == d.findChild<QLineEdit*>("txtScreen"); }, 3000);
         EXPECT_EQ(QApplication::focusWidget(), d.findChild<QLineEdit*>("txtScreen"));
         for (const char* name : {"txtScreenDefault", "txtPrintedDefault", "txtLabelWidthDefault"}) {
             auto* box = d.findChild<QLineEdit*>(name);
@@ -281,7 +287,13 @@ QList<QRect> buttonPlaces(QDialog& d, const QStringList& names)
 
 TEST_F(EveryFormTest, ButtonsStayWhereTheyAreWhileOptionsAreShownAndHidden)
 {
-    responder_.answerDialog([](QDialog& d) {
+    // Measured once a window manager has placed the dialog.
+    const auto placed = [](QDialog& d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        QTest::qWait(200);
+    };
+    responder_.answerDialog([&](QDialog& d) {
+        placed(d);
         const QStringList buttons{"CmdPrint", "cmdPreview", "CmdCancel", "cmdPrinterSetup"};
         const QList<QRect> before = buttonPlaces(d, buttons);
         const QSize size = d.size();
@@ -297,7 +309,8 @@ TEST_F(EveryFormTest, ButtonsStayWhereTheyAreWhileOptionsAreShownAndHidden)
     PrintDialogForm options(main_.get());
     options.returnval(1, false, "Key to Log of Boring", "1");
 
-    responder_.answerDialog([](QDialog& d) {
+    responder_.answerDialog([&](QDialog& d) {
+        placed(d);
         const QStringList buttons{"cmdOK", "cmdCancel"};
         const QList<QRect> before = buttonPlaces(d, buttons);
         const QSize size = d.size();
@@ -324,6 +337,63 @@ TEST_F(EveryFormTest, FitPageCentresThePageInAWideWindow)
     const int area = preview->width() - preview->findChild<QWidget*>("VScroll1")->width();
     ASSERT_LT(page->width(), area) << "a wide window";
     EXPECT_NEAR(page->x(), (area - page->width()) / 2, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Scrolls area so that widget shows whole where it can.
+void scrollTo(QScrollArea* area, const QWidget* widget)
+{
+    const QRect r(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+    for (auto [bar, from, to, room] : {std::tuple{area->horizontalScrollBar(), r.left(), r.right(), area->viewport()->width()},
+                                       std::tuple{area->verticalScrollBar(), r.top(), r.bottom(), area->viewport()->height()}})
+        if (from < bar->value() || to >= bar->value() + room)
+            bar->setValue(std::min(from, to + 1 - room));
+}
+
+// Tiled side by side on the 1366 x 768 screen, each document window shows every input
+// whole: laid out narrow, or scrolled to it.
+TEST_F(EveryFormTest, DocumentWindowsTiledVerticallyShowEveryInput)
+{
+    main_->LoadNewDoc();
+    main_->mnuWindowArrange(2);
+    QTest::qWait(50);
+    const QList<QMdiSubWindow*> windows = main_->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2);
+    for (QMdiSubWindow* window : windows) {
+        auto* doc = qobject_cast<frmDocument*>(window->widget());
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(main_->mdiArea()->viewport()->rect().contains(window->geometry()));
+        keepPicture(window, "tiled " + doc->Caption().section('/', -1));
+        // A window below the long captions' width shows the short ones.
+        EXPECT_EQ(doc->findChild<QLabel*>("lblFigure")->text(), "Fig");
+        EXPECT_EQ(doc->findChild<QLabel*>("lblInputUnits")->text(), "In:");
+        auto* scroll = doc->findChild<QScrollArea*>("documentScroll");
+        ASSERT_NE(scroll, nullptr);
+        // The part of the window that shows the controls lies inside its frame.
+        EXPECT_TRUE(window->rect().contains(QRect(scroll->viewport()->mapTo(window, QPoint(0, 0)), scroll->viewport()->size())));
+        for (int tab = 0; tab < doc->TabStrip1()->count(); ++tab) {
+            doc->TabStrip1()->setCurrentIndex(tab);
+            QTest::qWait(20);
+            for (QWidget* input : doc->findChildren<QWidget*>()) {
+                const bool judged = qobject_cast<QComboBox*>(input) || qobject_cast<QCheckBox*>(input) ||
+                                    qobject_cast<QLabel*>(input) ||
+                                    (qobject_cast<QLineEdit*>(input) && !qobject_cast<QComboBox*>(input->parentWidget()));
+                // A control wider than the window (the note above the tabs) scrolls by nature.
+                if (!judged || !input->isVisibleTo(doc) || input->objectName().isEmpty() ||
+                    input->objectName().startsWith("qt_") || !scroll->widget()->isAncestorOf(input) ||
+                    input->width() > scroll->viewport()->width())
+                    continue;
+                scrollTo(scroll, input);
+                const QRect at(input->mapTo(scroll->viewport(), QPoint(0, 0)), input->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(at))
+                    << input->objectName().toStdString() << " cannot be seen whole on tab " << tab;
+            }
+        }
+        doc->TabStrip1()->setCurrentIndex(0);
+    }
 }
 
 } // namespace

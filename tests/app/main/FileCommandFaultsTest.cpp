@@ -82,11 +82,14 @@ TEST_P(RefusedFileTest, IsReportedByNameAndTheWindowKeepsItsLog)
 INSTANTIATE_TEST_SUITE_P(
     Files, RefusedFileTest,
     ::testing::Values(RefusedCase{"CutShort", cutShortSample, "cut short"},
-                      RefusedCase{"UnclosedComment", [] { return sampleWithUnclosed("<!--"); }, "a comment is not closed"},
+                      RefusedCase{"UnclosedComment", [] { return sampleWithUnclosed("<!--"); },
+                                  "a comment at line 27 is not closed"},
                       RefusedCase{"UnclosedCdata", [] { return sampleWithUnclosed("<![CDATA["); },
-                                  "a CDATA section is not closed"},
+                                  "a CDATA section at line 27 is not closed"},
+                      // The value runs on to the next quote mark; the first end tag after it
+                      // shows where the file went wrong.
                       RefusedCase{"UnclosedAttribute", [] { return sampleWithUnclosed("<Note Text=\""); },
-                                  "attribute value of the \"Note\" element is not closed"},
+                                  "damaged (the end tag \"Data\" at line 27 does not close the \"Note\" element)"},
                       RefusedCase{"Template", shippedTemplate, "not a Stratik document"},
                       RefusedCase{"NotXml", [] { return QByteArray("\x01\x02 not xml <<<"); }, "not an XML file"},
                       RefusedCase{"Empty", [] { return QByteArray(); }, "not an XML file"}),

@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ANewWindowsFrameShowsTheWholeLog)
     QApplication::processEvents();
     auto* frame = qobject_cast<QMdiSubWindow*>(doc()->parentWidget());
     ASSERT_NE(frame, nullptr);
-    EXPECT_GE(frame->contentsRect().width(), doc()->minimumWidth());
+    EXPECT_GE(frame->contentsRect().width(), doc()->sizeHint().width());
     EXPECT_LE(doc()->findChild<QWidget*>("Frame3")->geometry().right(), frame->contentsRect().width());
 }
 

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 using namespace stratik;
@@ -139,8 +140,8 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirKeysAndToolTips)
 }
 
 // The menu entry and the toolbar button check the active log, and neither can start
-// a second check while the first waits at a word.
-TEST_F(MainWindowTest, SpellCheckRunsOnTheActiveLogAndIsDisabledWhileItRuns)
+// a second check while the first waits at a word: the dialog is modal meanwhile.
+TEST_F(MainWindowTest, SpellCheckRunsOnTheActiveLogAndBlocksTheWindowWhileItRuns)
 {
     home_.write("dictionary.txt", "the\r\nproject\r\n");
     doc()->inputvalue(1)->setEditText("Teh project");
@@ -148,13 +149,13 @@ TEST_F(MainWindowTest, SpellCheckRunsOnTheActiveLogAndIsDisabledWhileItRuns)
         SCOPED_TRACE(entry);
         SpellDriver driver;
         driver.then([this](frmSpellCheck& d) {
-            EXPECT_FALSE(main_->action("mnuSpell")->isEnabled());
-            EXPECT_FALSE(main_->action("tbToolBar_Spelling")->isEnabled());
+            EXPECT_EQ(QApplication::activeModalWidget(), &d);
             main_->mnuSpell_Click();  // refused: the wait goes on at the same word
             d.findChild<QLineEdit*>("txtWord")->setText("The");
             d.cmdInsert_Click();
         });
         main_->action(entry)->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc()->spellChecking(); }, 20000));
         EXPECT_EQ(driver.words(), QStringList{"Teh"});
         EXPECT_TRUE(main_->action("mnuSpell")->isEnabled());
         EXPECT_TRUE(main_->action("tbToolBar_Spelling")->isEnabled());

@@ -12,8 +12,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMap>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -84,15 +87,19 @@ protected:
     int jobs_ = 0;
 };
 
-TEST_F(PrintCommandsTest, PrintCurrentLogRunsOneJobPerCopy)
+TEST_F(PrintCommandsTest, PrintCurrentLogRunsOneJobPerCopyIntoTheRunsFile)
 {
-    responder_.answerDialog(choose(true, true, false, "CmdPrint", 3));
-    const QStringList pdfs = expectJobs(3);
+    responder_.answerDialog(choose(true, true, false, "CmdPrint", 1));
+    const QStringList one = expectJobs(1);
     main_->mnuFilePrint_Click();
-    const int pages = pdfPageCount(pdfs[0]);
+    const int pages = pdfPageCount(one[0]);
     EXPECT_GE(pages, 2);  // the key page and at least one log page
-    for (const QString& pdf : pdfs)
-        EXPECT_EQ(pdfPageCount(pdf), pages) << pdf.toStdString();
+    // Three copies: the file is asked for once and holds every copy.
+    responder_.answerDialog(choose(true, true, false, "CmdPrint", 3));
+    const QStringList three = expectJobs(1);
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(responder_.pending(), 0);
+    EXPECT_EQ(pdfPageCount(three[0]), 3 * pages);
     EXPECT_FALSE(doc()->changeddata());
 }
 
@@ -179,17 +186,15 @@ TEST_F(PrintCommandsTest, PrintAllPrintsEachLogOnceWithTheKeyOnlyFirst)
     const QString shownBefore = input(1);
     const int selectedBefore = main_->tvLogs()->selectedIndex();
     responder_.answerDialog(choose(true, true, false, "CmdPrint"));
-    const QStringList pdfs = expectJobs(3);
+    const QStringList pdfs = expectJobs(1);  // one file for the run
     EXPECT_TRUE(main_->mnuFilePrintAll_Click());
-    const QStringList labels = main_->tvLogs()->nodeTexts();
-    for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(QFileInfo::exists(pdfs[i])) << i;
-        EXPECT_TRUE(pdfText(pdfs[i]).contains(labels[i])) << labels[i].toStdString();
-    }
-    // Only the first job has a key page in front of its log pages.
-    EXPECT_TRUE(pdfText(pdfs[0]).contains("Key to"));
-    EXPECT_FALSE(pdfText(pdfs[1]).contains("Key to"));
-    EXPECT_FALSE(pdfText(pdfs[2]).contains("Key to"));
+    ASSERT_TRUE(QFileInfo::exists(pdfs[0]));
+    const QString text = pdfText(pdfs[0]);
+    for (const QString& label : main_->tvLogs()->nodeTexts())
+        EXPECT_TRUE(text.contains(label)) << label.toStdString();
+    // Only the first log has a key page in front of its log pages.
+    EXPECT_EQ(text.count("Key to"), 1);
+    EXPECT_TRUE(text.left(text.indexOf('\f')).contains("Key to"));
     EXPECT_EQ(main_->tvLogs()->selectedIndex(), selectedBefore);
     EXPECT_EQ(input(1), shownBefore);
     EXPECT_FALSE(doc()->changeddata());
@@ -198,10 +203,9 @@ TEST_F(PrintCommandsTest, PrintAllPrintsEachLogOnceWithTheKeyOnlyFirst)
 TEST_F(PrintCommandsTest, PrintAllOfTheKeyAloneGivesAKeyPageForEachLog)
 {
     responder_.answerDialog(choose(true, false, false, "CmdPrint"));
-    const QStringList pdfs = expectJobs(3);
+    const QStringList pdfs = expectJobs(1);
     EXPECT_TRUE(main_->mnuFilePrintAll_Click());
-    for (const QString& pdf : pdfs)
-        EXPECT_EQ(pdfPageCount(pdf), 1) << pdf.toStdString();
+    EXPECT_EQ(pdfPageCount(pdfs[0]), 3);
 }
 
 TEST_F(PrintCommandsTest, PrintAllWithPreviewPrintsNothing)
@@ -225,24 +229,21 @@ int filePrompts(const ui::ScriptedResponder& responder)
 TEST_F(PrintCommandsTest, AMissingPatternFileIsSaidOnceARun)
 {
     ASSERT_TRUE(QFile::remove(home_.file("hatch.ini")));
-    // Print All of the three logs: the message comes with the first job only, after its
-    // file is chosen; each later job only asks for its file.
+    // Print All of the three logs: the message comes with the first job only, after the
+    // run's file is chosen.
     responder_.answerDialog(choose(true, true, false, "CmdPrint"));
-    responder_.answerFile(home_.file("all-1.pdf"));
+    responder_.answerFile(home_.file("all.pdf"));
     responder_.answerMessage(ui::Answer::Ok);
-    responder_.answerFile(home_.file("all-2.pdf"));
-    responder_.answerFile(home_.file("all-3.pdf"));
     EXPECT_TRUE(main_->mnuFilePrintAll_Click());
     // Two copies of the current log are one run as well.
     responder_.answerDialog(choose(true, true, false, "CmdPrint", 2));
-    responder_.answerFile(home_.file("copy-1.pdf"));
+    responder_.answerFile(home_.file("copies.pdf"));
     responder_.answerMessage(ui::Answer::Ok);
-    responder_.answerFile(home_.file("copy-2.pdf"));
     main_->mnuFilePrint_Click();
     EXPECT_EQ(responder_.pending(), 0);
     EXPECT_EQ(responder_.messageTexts().filter("hatch pattern file").size(), 2)
         << responder_.messageTexts().join("\n").toStdString();
-    for (const char* pdf : {"all-1.pdf", "all-2.pdf", "all-3.pdf", "copy-1.pdf", "copy-2.pdf"})
+    for (const char* pdf : {"all.pdf", "copies.pdf"})
         EXPECT_TRUE(QFileInfo::exists(home_.file(pdf))) << pdf;
 }
 
@@ -253,11 +254,12 @@ TEST_F(PrintCommandsTest, ACancelStopsTheWholeRun)
     clickLog(2, 2);
     const QString shownBefore = input(1);
     responder_.answerDialog(choose(true, true, false, "CmdPrint"));
-    expectJobs(1);
+    const QStringList cancelled = expectJobs(1);
     responder_.cancelProgressAt(1);
     EXPECT_TRUE(main_->mnuFilePrintAll_Click());
     EXPECT_EQ(filePrompts(responder_), 1);
     EXPECT_EQ(responder_.progressTexts().size(), 2) << responder_.progressTexts().join("\n").toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cancelled[0])) << "a cancelled run writes no file";
     EXPECT_EQ(input(1), shownBefore);
     EXPECT_FALSE(doc()->changeddata());
 
@@ -266,6 +268,78 @@ TEST_F(PrintCommandsTest, ACancelStopsTheWholeRun)
     expectJobs(1);
     main_->mnuFilePrint_Click();
     EXPECT_EQ(filePrompts(responder_), 2);
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
+// The Print options dialog with a PDF file chosen under Setup/Change, then copies and Print.
+std::function<void(QDialog&)> printIntoChosenFile(const QString& pdf, int copies)
+{
+    return [=](QDialog& d) {
+        ui::ScriptedResponder setup;
+        setup.answerPrinter(true, [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        });
+        d.findChild<QPushButton*>("cmdPrinterSetup")->click();
+        choose(true, true, false, "CmdPrint", copies)(d);
+    };
+}
+
+// Every file under folder with its content, but the program's own log and settings.
+QMap<QString, QByteArray> filesIn(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = it.fileName();
+        if (name == "Log.txt" || name.startsWith("registry"))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files[QDir(folder).relativeFilePath(path)] = file.readAll();
+    }
+    return files;
+}
+
+TEST_F(PrintCommandsTest, EveryPageOfARunGoesIntoTheFileChosenForItAndNoOtherFile)
+{
+    // A printer was chosen before; Setup/Change then chooses "Print to File (PDF)".
+    printerChoice().deviceName = QStringLiteral("Office Laser");
+    const QString copies = home_.file("two copies.pdf");
+    responder_.answerDialog(printIntoChosenFile(copies, 2));
+    QMap<QString, QByteArray> before = filesIn(home_.path());
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(responder_.pending(), 0);  // no file asked: it was chosen
+    EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
+    const int pages = pdfPageCount(copies);
+    EXPECT_GE(pages, 4);
+    EXPECT_EQ(pdfText(copies).count("Key to"), 2);  // both copies, each with its key page
+    QMap<QString, QByteArray> after = filesIn(home_.path());
+    after.remove("two copies.pdf");
+    EXPECT_EQ(after.keys(), before.keys());
+    EXPECT_TRUE(after == before) << "a file other than the chosen one changed";
+
+    // Print All, a new file chosen: every log in it, the earlier PDF left as it was.
+    const QString all = home_.file("all logs.pdf");
+    responder_.answerDialog(printIntoChosenFile(all, 1));
+    before = filesIn(home_.path());
+    EXPECT_TRUE(main_->mnuFilePrintAll_Click());
+    EXPECT_EQ(responder_.pending(), 0);
+    const QString text = pdfText(all);
+    for (const QString& label : main_->tvLogs()->nodeTexts())
+        EXPECT_TRUE(text.contains(label)) << label.toStdString();
+    after = filesIn(home_.path());
+    after.remove("all logs.pdf");
+    before.remove("all logs.pdf");
+    EXPECT_TRUE(after == before) << "a file other than the chosen one changed";
+    EXPECT_EQ(pdfPageCount(copies), pages);
+
+    // The next run, with no file chosen for it, asks for one rather than reuse either.
+    responder_.answerDialog(choose(false, true, false, "CmdPrint"));
+    responder_.cancelFile();
+    main_->mnuFilePrint_Click();
+    EXPECT_EQ(filePrompts(responder_), 1);
     EXPECT_EQ(responder_.pending(), 0);
 }
 

@@ -18,6 +18,12 @@
 
 #include <cstdlib>
 
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace stratik;
 using ui::Answer;
 
@@ -72,10 +78,10 @@ TEST_P(FailedSaveTest, KeepsTheFileAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedSaveTest,
-                         ::testing::Values(FaultCase{"write:ENOSPC", "No space left on device"},
-                                           FaultCase{"fsync:EIO", "Input/output error"},
-                                           FaultCase{"close:EIO", "Input/output error"},
-                                           FaultCase{"rename:EIO", "Input/output error"}),
+                         ::testing::Values(FaultCase{"write:ENOSPC", "No space left on device while writing the file"},
+                                           FaultCase{"fsync:EIO", "Input/output error while syncing the file to disk"},
+                                           FaultCase{"close:EIO", "Input/output error while closing the file"},
+                                           FaultCase{"rename:EIO", "Input/output error while replacing the file"}),
                          [](const auto& info) { return std::string(info.param.step).substr(0, 5); });
 
 TEST_F(MainWindowTest, AFailedSaveAsKeepsTheTargetAndTheWindowsFile)
@@ -112,6 +118,33 @@ QByteArray cutTemplate(double fraction)
     EXPECT_TRUE(tpl.open(QIODevice::ReadOnly));
     const QByteArray whole = tpl.readAll();
     return whole.left(qsizetype(whole.size() * fraction));
+}
+
+// A Save whose file another program keeps locked shows that it waits, with
+// Cancel; cancelling ends it at once with a message naming the file, and the
+// file stays as it was.
+TEST_F(MainWindowTest, ASaveWaitingForALockShowsItAndCanBeCancelled)
+{
+    open(sample_);
+    const QByteArray before = home_.read("data/sample.stk");
+    type(1, "Changed project");
+    // Another holder of the lock (locks of two descriptors exclude each other).
+    const int other = ::open(QFile::encodeName(sample_).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    responder_.cancelProgressAt(0);
+    responder_.answerMessage(Answer::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(main_->mnuFileSave_Click());
+    EXPECT_LT(clock.elapsed(), 5000);
+    ::close(other);
+    ASSERT_FALSE(responder_.progressTexts().isEmpty());
+    EXPECT_TRUE(responder_.progressTexts().first().contains(sample_)) << responder_.progressTexts().first().toStdString();
+    const QString message = responder_.messageTexts().last();
+    EXPECT_TRUE(message.contains(sample_) && message.contains("cancelled")) << message.toStdString();
+    EXPECT_EQ(home_.read("data/sample.stk"), before);
+    EXPECT_TRUE(doc()->changeddata());
 }
 
 TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedPrintedNorEdited)

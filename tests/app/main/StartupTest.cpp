@@ -86,6 +86,46 @@ TEST(StartupTest, UpdaterStaysOffWhenTheSettingSaysFalse)
     EXPECT_FALSE(QFile::exists(home.file("updater-ran.txt")));
 }
 
+// In a shared install another user could put a program of theirs where the updater
+// is: it is not started, and the user is told why.
+TEST(StartupTest, UpdaterChangeableByOthersIsNotStarted)
+{
+    struct Case {
+        const char* what;
+        QFile::Permissions folder;
+        QFile::Permissions program;
+        const char* named;  // what the message names; null: the updater runs
+    };
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const Case cases[] = {
+        {"folder writable by all", owner | QFile::WriteOther | QFile::ExeOther, owner, "its folder"},
+        {"folder writable by the group", owner | QFile::WriteGroup | QFile::ExeGroup, owner, "its folder"},
+        {"program writable by all", owner, owner | QFile::WriteOther, "/Upkeep can be changed"},
+        {"owner's alone", owner, owner, nullptr},
+    };
+    for (const Case& c : cases) {
+        TestProgramFolder home;
+        installUpdater(home);
+        ASSERT_TRUE(QFile::setPermissions(home.file("Upkeep"), c.program));
+        ASSERT_TRUE(QFile::setPermissions(home.path(), c.folder));
+        ui::ScriptedResponder responder;
+        if (c.named)
+            responder.answerMessage(ui::Answer::Ok);
+        prepareProgram({"stratik"});
+        if (c.named) {
+            QThread::msleep(300);
+            EXPECT_FALSE(QFile::exists(home.file("updater-ran.txt"))) << c.what;
+            ASSERT_EQ(responder.messageTexts().size(), 1) << c.what;
+            EXPECT_TRUE(responder.messageTexts()[0].startsWith("The updater was not started: ")) << c.what;
+            EXPECT_TRUE(responder.messageTexts()[0].contains(c.named)) << c.what;
+        } else {
+            EXPECT_TRUE(waitForFile(home.file("updater-ran.txt"), 5000)) << c.what;
+            EXPECT_TRUE(responder.messageTexts().isEmpty()) << c.what;
+        }
+        QFile::setPermissions(home.path(), owner);
+    }
+}
+
 TEST(StartupTest, AMissingUpdaterIsNoError)
 {
     TestProgramFolder home;

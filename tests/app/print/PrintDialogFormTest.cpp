@@ -157,33 +157,93 @@ TEST_F(PrintDialogFormTest, BlankLogsCannotBePreviewedAndTheCloseBoxPrintsNothin
     EXPECT_FALSE(code.has_value());
 }
 
-TEST_F(PrintDialogFormTest, PrinterSetupWithAnUnknownNameKeepsThePrinterAndCopiesTheRest)
+// What the printer set-up leaves, apart from the machine's printers: the names it
+// knows are given here.
+TEST(PrinterSetup, AnUnknownNameKeepsThePrinterAndCopiesTheRest)
+{
+    draw::PrinterSettings current;
+    current.deviceName = QStringLiteral("Plotter");
+    current.pdfFileName = QStringLiteral("/old/run.pdf");
+    const QStringList installed = {QStringLiteral("Plotter"), QStringLiteral("Office A4"),
+                                   QString::fromLatin1(draw::kPrintToPdf)};
+    struct Case {
+        const char* chosenName;
+        const char* chosenFile;
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"No Such Printer", "", "Plotter", "/old/run.pdf"},  // unknown: the printer stays
+        {"OFFICE a4", "", "Office A4", "/old/run.pdf"},      // letter case aside
+        {draw::kPrintToPdf, "/new/run.pdf", draw::kPrintToPdf, "/new/run.pdf"},
+    };
+    for (const Case& c : cases) {
+        draw::PrinterSettings chosen;
+        chosen.deviceName = QString::fromLatin1(c.chosenName);
+        chosen.pdfFileName = QString::fromLatin1(c.chosenFile);
+        chosen.orientation = draw::kLandscape;
+        chosen.colorMode = draw::kMonochrome;
+        chosen.paperSize = draw::kPaperLegal;
+        chosen.copies = 4;
+        const draw::PrinterSettings now = stratik::settingsAfterSetup(current, chosen, installed);
+        EXPECT_EQ(now.deviceName, c.name) << c.chosenName;
+        EXPECT_EQ(now.pdfFileName, c.file) << c.chosenName;
+        EXPECT_EQ(now.orientation, draw::kLandscape);
+        EXPECT_EQ(now.colorMode, draw::kMonochrome);
+        EXPECT_EQ(now.paperSize, draw::kPaperLegal);
+        EXPECT_EQ(now.copies, 4);
+    }
+    // A file chosen while "Print to PDF" was already the printer is taken too: it is the
+    // next run's file.
+    current.deviceName = QString::fromLatin1(draw::kPrintToPdf);
+    draw::PrinterSettings chosen = current;
+    chosen.pdfFileName = QStringLiteral("/newer/run.pdf");
+    EXPECT_EQ(stratik::settingsAfterSetup(current, chosen, installed).pdfFileName, "/newer/run.pdf");
+}
+
+TEST_F(PrintDialogFormTest, PrinterSetupShowsThePrinterAndPaperChosen)
 {
     stratik::printerChoice() = draw::PrinterSettings();
-    const QString before = stratik::printerChoice().deviceName;
     run([](QDialog& d) {
+        EXPECT_EQ(child<QLabel>(d, "lblPaper")->text(), "Paper: Letter");
         ui::ScriptedResponder inner;
         inner.answerPrinter(true, [](QPrinter& printer) {
-            printer.setOutputFormat(QPrinter::NativeFormat);
-            printer.setPrinterName(QStringLiteral("No Such Printer"));
-            printer.setPageOrientation(QPageLayout::Landscape);
-            printer.setColorMode(QPrinter::GrayScale);
-            printer.setPageSize(QPageSize(QPageSize::Legal));
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QStringLiteral("/tmp/chosen.pdf"));
+            printer.setPageSize(QPageSize(QPageSize::A4));
             printer.setCopyCount(4);
         });
         click(d, "cmdPrinterSetup");
-        EXPECT_EQ(child<QLabel>(d, "lblPrinter")->text(), stratik::printerChoice().deviceName);
+        EXPECT_EQ(child<QLabel>(d, "lblPrinter")->text(), draw::kPrintToPdf);
+        EXPECT_EQ(child<QLabel>(d, "lblPaper")->text(), "Paper: A4");
         // A cancelled setup changes nothing.
         inner.answerPrinter(false);
         click(d, "cmdPrinterSetup");
         click(d, "CmdCancel");
     });
     const draw::PrinterSettings& now = stratik::printerChoice();
-    EXPECT_EQ(now.deviceName, before);
-    EXPECT_EQ(now.orientation, draw::kLandscape);
-    EXPECT_EQ(now.colorMode, draw::kMonochrome);
-    EXPECT_EQ(now.paperSize, draw::kPaperLegal);
+    EXPECT_EQ(now.deviceName, draw::kPrintToPdf);
+    EXPECT_EQ(now.pdfFileName, "/tmp/chosen.pdf");
+    EXPECT_EQ(now.paperSize, draw::kPaperA4);
     EXPECT_EQ(now.copies, 4);
+}
+
+TEST_F(PrintDialogFormTest, APrinterThatIsGoneIsSaidAndTheDialogStaysForAnotherChoice)
+{
+    stratik::printerChoice().deviceName = QStringLiteral("Removed Since It Was Chosen");
+    QStringList said;
+    bool stayed = false;
+    const std::optional<int> code = run([&](QDialog& d) {
+        ui::ScriptedResponder inner;
+        inner.answerMessage(ui::Answer::Ok);
+        click(d, "CmdPrint");
+        said = inner.messageTexts();
+        stayed = d.isVisible();
+        click(d, "cmdPreview");  // the preview needs no printer
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(code.value_or(0), -2);
+    EXPECT_EQ(said, QStringList{"The printer \"Removed Since It Was Chosen\" is no longer installed. Please choose "
+                                "another printer with Setup/Change."});
 }
 
 } // namespace

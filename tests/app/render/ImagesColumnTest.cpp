@@ -1,4 +1,5 @@
 // Pictures placed beside the layers of a log page.
+#include "BigPicture.h"
 #include "ColumnsTest.h"
 
 #include "render/ImagesColumn.h"
@@ -74,6 +75,19 @@ TEST_F(ImagesColumnTest, APictureRunningPastThePageIsDrawnWholeOnceInTheOutputUn
     page.clearLines();
     printusingtemplate_images(page, printJob, log, 2);
     EXPECT_TRUE(paints().isEmpty());
+}
+
+TEST_F(ImagesColumnTest, APictureThatCannotBeReadIsLeftOutAndNamedOnceForTheJob)
+{
+    ASSERT_TRUE(writeNotAPicture(programFile("notes.png")));
+    row(log.images, 1, {"5", "Material Description", "Left", "2", programFile("notes.png")});
+    row(log.images, 2, {"6", "Remarks", "Left", "2", programFile("notes.png")});
+    row(log.images, 3, {"7", "Remarks", "Left", "2", programFile("wide.png")});
+    printusingtemplate_images(page, printJob, log, 1);
+    EXPECT_EQ(paints().size(), 1) << paints().join("\n").toStdString();
+    ASSERT_EQ(printJob.pictures.problems().size(), 1) << printJob.pictures.problems().join("\n").toStdString();
+    EXPECT_TRUE(printJob.pictures.problems()[0].startsWith("The picture \"" + programFile("notes.png") +
+                                                          "\" could not be read: it is not a picture"));
 }
 
 TEST(PictureFile, BackslashesAreSeparators)

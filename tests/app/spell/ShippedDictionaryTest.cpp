@@ -48,6 +48,22 @@ TEST(ShippedDictionaryTest, LowerCaseCrLfWordsWithoutDuplicates)
     EXPECT_TRUE(QString::fromUtf8(readFile(STRATIK_BIN_DIR "/dictionary-copyright.txt")).contains("SCOWL"));
 }
 
+// A boring's field notes: codes, dates and model numbers are no words, and the
+// field's terms and abbreviations are in the word list.
+TEST(ShippedDictionaryTest, FieldTermsAndCodesAreNotFlagged)
+{
+    clsWordTree tree;
+    ASSERT_TRUE(LoadWords(kDictionary, tree));
+    const char* const texts[] = {
+        "CME-55 track rig", "NAVD88", "Bentonite-cement grout", "downhole", "TOC 20.9 ft", "25-0412", "6/12/2025",
+        "LL", "PI", "UC", "UU", "qu", "SPT", "USCS", "PVC", "ATD", "triaxial", "tremied", "slough", "auger", "caving"};
+    for (const char* text : texts) {
+        const auto span = findNextMisspelledWord(tree, QString::fromLatin1(text), 0);
+        EXPECT_FALSE(span) << text << ": stops at "
+                           << QString::fromLatin1(text).mid(span ? span->start : 0, span ? span->length : 0).toStdString();
+    }
+}
+
 // Every word of the sample's texts that is made of letters passes; words with
 // digits (dates, boring and project numbers, lab values) are not dictionary words.
 TEST_F(DocumentTest, EveryWordOfTheSampleDocumentPassesTheChecker)

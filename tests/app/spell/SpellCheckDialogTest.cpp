@@ -1,6 +1,8 @@
-// The spell-check dialog, offscreen, checking a line edit against small dictionaries.
+// The spell-check dialog, offscreen, checking a line edit against small
+// dictionaries through a spell-check session.
 #include "SpellDriver.h"
 
+#include "spell/SpellSession.h"
 #include "spell/frmSpellCheck.h"
 
 #include <ui/ScriptedResponder.h>
@@ -20,17 +22,37 @@ using namespace stratik;
 
 namespace {
 
+// The texts of a window with one line edit, as a document window gives its boxes.
+class OneBox : public SpellWindow {
+public:
+    explicit OneBox(QLineEdit* edit) : edit_(edit) {}
+    QString spellText(const SpellPlace&) const override { return edit_->text(); }
+    void setSpellText(const SpellPlace&, const QString& text) override { edit_->setText(text); }
+    QRect showSpellWord(const SpellPlace&, WordSpan span) override
+    {
+        edit_->setSelection(span.start, span.length);
+        return QRect(edit_->mapToGlobal(QPoint(0, 0)), edit_->size());
+    }
+    void leaveSpellText(const SpellPlace&) override { edit_->deselect(); }
+
+private:
+    QLineEdit* edit_;
+};
+
 class SpellCheckDialogTest : public ::testing::Test {
 protected:
-    // A dialog on a dictionary of words (CR LF lines).
-    std::unique_ptr<frmSpellCheck> dialogWith(const QStringList& words)
+    // A session whose dialog reads a dictionary of words (CR LF lines); the dialog
+    // is returned.
+    frmSpellCheck* dialogWith(const QStringList& words)
     {
         QFile out(path());
         EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
         for (const QString& w : words)
             out.write(w.toUtf8() + "\r\n");
         out.close();
-        return std::make_unique<frmSpellCheck>(nullptr, path());
+        session_ = std::make_unique<SpellSession>(&window_, box_, path());
+        QObject::connect(session_.get(), &SpellSession::finished, [this](bool stopped) { stopped_ = stopped; });
+        return session_->dialog();
     }
     QString path() const { return dir_.filePath("dictionary.txt"); }
     QByteArray dictionary() const
@@ -38,18 +60,24 @@ protected:
         QFile in(path());
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
     }
-    // Checks text from its start.
-    bool check(frmSpellCheck& dialog, const QString& text, const QString& caption = "Context")
+    // Checks text from its start; false when the user stopped.
+    bool check(frmSpellCheck&, const QString& text, const QString& caption = "Context")
     {
-        edit_.setText(text);
-        edit_.setCursorPosition(0);
-        return dialog.SpellCheck(&edit_, caption);
+        edit_->setText(text);
+        stopped_ = false;
+        session_->start({SpellPlace{1, -1, -1, caption}});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !session_ || !session_->running(); }, 10000));
+        return !stopped_;
     }
     static QListWidget* list(frmSpellCheck& d) { return d.findChild<QListWidget*>("List1"); }
     static QLineEdit* txtWord(frmSpellCheck& d) { return d.findChild<QLineEdit*>("txtWord"); }
 
     QTemporaryDir dir_;
-    QLineEdit edit_;
+    QWidget window_;
+    QLineEdit* edit_ = new QLineEdit(&window_);
+    OneBox box_{edit_};
+    std::unique_ptr<SpellSession> session_;
+    bool stopped_ = false;
     SpellDriver driver_;
 };
 
@@ -57,9 +85,10 @@ protected:
 
 TEST_F(SpellCheckDialogTest, ControlsCarryTheirNamesAndCaptions)
 {
-    auto d = dialogWith({"the"});
+    auto* d = dialogWith({"the"});
     EXPECT_EQ(d->windowTitle(), "Spell Check");
-    EXPECT_FALSE(d->isModal());
+    // Modal to the window whose texts it checks: no key typed meanwhile reaches them.
+    EXPECT_EQ(d->windowModality(), Qt::WindowModal);
     const std::pair<const char*, const char*> captions[] = {
         {"Label3", "Not in dictionary:"}, {"Label2", "Replace with:"}, {"Label1", "Suggestions:"},
         {"lblContext", "Context:"}};
@@ -76,7 +105,7 @@ TEST_F(SpellCheckDialogTest, ControlsCarryTheirNamesAndCaptions)
 
 TEST_F(SpellCheckDialogTest, StopsAtEachUnknownWordWithItSelected)
 {
-    auto d = dialogWith({"the", "quick", "brown", "fox"});
+    auto* d = dialogWith({"the", "quick", "brown", "fox"});
     driver_.ignore(2);
     EXPECT_TRUE(check(*d, "Teh quick, brwn fox.", "Remark at\r\n12.5 feet"));
     ASSERT_EQ(driver_.words(), (QStringList{"Teh", "brwn"}));
@@ -90,12 +119,12 @@ TEST_F(SpellCheckDialogTest, StopsAtEachUnknownWordWithItSelected)
     EXPECT_EQ(driver_.stops()[1].selLength, 4);
     EXPECT_EQ(driver_.stops()[1].list, QStringList{"brown"});  // a lower-case word keeps the list's case
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(edit_.text(), "Teh quick, brwn fox.");
+    EXPECT_EQ(edit_->text(), "Teh quick, brwn fox.");
 }
 
 TEST_F(SpellCheckDialogTest, NumbersAndCleanTextsNeverStop)
 {
-    auto d = dialogWith({"the", "quick"});
+    auto* d = dialogWith({"the", "quick"});
     EXPECT_TRUE(check(*d, "12 -3 1e5 3.5"));
     EXPECT_TRUE(check(*d, "The quick. (quick)"));
     EXPECT_TRUE(driver_.stops().empty());
@@ -104,7 +133,7 @@ TEST_F(SpellCheckDialogTest, NumbersAndCleanTextsNeverStop)
 
 TEST_F(SpellCheckDialogTest, CheckingAWordGivesItsCheckedForm)
 {
-    auto d = dialogWith({"quick"});
+    auto* d = dialogWith({"quick"});
     const std::pair<const char*, const char*> cases[] = {{" Quick", "quick"}, {"-3.5", "-3.5"}, {"1e5", "1e5"}};
     for (const auto& [word, checked] : cases) {
         QString w = QString::fromLatin1(word);
@@ -116,25 +145,28 @@ TEST_F(SpellCheckDialogTest, CheckingAWordGivesItsCheckedForm)
     EXPECT_EQ(unknown, "teh");
 }
 
-TEST_F(SpellCheckDialogTest, TheWalkBeginsAtTheCaret)
+TEST_F(SpellCheckDialogTest, TheWalkBeginsAtTheTextsStartWhereverTheCaretIs)
 {
-    auto d = dialogWith({"fox"});
-    edit_.setText("Teh fox");
-    edit_.setCursorPosition(4);
-    EXPECT_TRUE(d->SpellCheck(&edit_, "Context"));
-    EXPECT_TRUE(driver_.stops().empty());
+    auto* d = dialogWith({"fox"});
+    edit_->setText("Teh fox");
+    edit_->setCursorPosition(4);
+    driver_.ignore();
+    session_->start({SpellPlace{1, -1, -1, "Context"}});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session_->running(); }, 10000));
+    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(SpellCheckDialogTest, AWordWithoutBucketHasTheDisabledNoSuggestions)
 {
-    auto d = dialogWith({"the"});
+    auto* d = dialogWith({"the"});
     driver_.then([](frmSpellCheck& d) { d.cmdInsert_Click(); });  // "&Change" with the word itself
     EXPECT_TRUE(check(*d, "zebra the"));
     ASSERT_EQ(driver_.stops().size(), 1u);
     EXPECT_EQ(driver_.stops()[0].list, QStringList{"No Suggestions"});
     EXPECT_FALSE(driver_.stops()[0].listEnabled);
     EXPECT_EQ(driver_.stops()[0].replacement, "zebra");
-    EXPECT_EQ(edit_.text(), "zebra the");
+    EXPECT_EQ(edit_->text(), "zebra the");
 }
 
 TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
@@ -152,7 +184,7 @@ TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
         {{"Texas"}, "texaz", {"Texas"}, -1, "texaz"},  // nothing in common: the word stays
     };
     for (const Case& c : cases) {
-        auto d = dialogWith(c.dictionary);
+        auto* d = dialogWith(c.dictionary);
         driver_.ignore();
         EXPECT_TRUE(check(*d, c.text));
         ASSERT_EQ(driver_.stops().size(), size_t(&c - cases) + 1) << c.text;
@@ -165,17 +197,17 @@ TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
 
 TEST_F(SpellCheckDialogTest, ChangeReplacesTheWordAndGoesOnAfterIt)
 {
-    auto d = dialogWith({"the", "quick", "brown", "fox"});
+    auto* d = dialogWith({"the", "quick", "brown", "fox"});
     driver_.change("The").change("brown");
     EXPECT_TRUE(check(*d, "Teh quick, brwn fox."));
     EXPECT_EQ(driver_.words(), (QStringList{"Teh", "brwn"}));
     EXPECT_EQ(driver_.stops()[1].selStart, 11);
-    EXPECT_EQ(edit_.text(), "The quick, brown fox.");
+    EXPECT_EQ(edit_->text(), "The quick, brown fox.");
 }
 
 TEST_F(SpellCheckDialogTest, AChosenSuggestionMovesTheSelectionToAnEarlierItemItBegins)
 {
-    auto d = dialogWith({"smoothe", "smooth"});
+    auto* d = dialogWith({"smoothe", "smooth"});
     driver_.then([](frmSpellCheck& d) {
         list(d)->setCurrentRow(1);  // the user picks "Smooth"
         EXPECT_EQ(txtWord(d)->text(), "Smooth");
@@ -183,12 +215,12 @@ TEST_F(SpellCheckDialogTest, AChosenSuggestionMovesTheSelectionToAnEarlierItemIt
         d.cmdInsert_Click();
     });
     EXPECT_TRUE(check(*d, "Smoth"));
-    EXPECT_EQ(edit_.text(), "Smooth");
+    EXPECT_EQ(edit_->text(), "Smooth");
 }
 
 TEST_F(SpellCheckDialogTest, TypingSelectsTheFirstItemItBegins)
 {
-    auto d = dialogWith({"smith", "smooth", "smut"});
+    auto* d = dialogWith({"smith", "smooth", "smut"});
     driver_.then([](frmSpellCheck& d) {
         txtWord(d)->setText("SMU");
         EXPECT_EQ(list(d)->currentRow(), 2);
@@ -205,7 +237,7 @@ TEST_F(SpellCheckDialogTest, TypingSelectsTheFirstItemItBegins)
 
 TEST_F(SpellCheckDialogTest, SuggestListsForTheTypedWordWithoutMoving)
 {
-    auto d = dialogWith({"the", "seat", "sad", "quick"});
+    auto* d = dialogWith({"the", "seat", "sad", "quick"});
     driver_.then([](frmSpellCheck& d) {
         txtWord(d)->setText("sut");
         d.cmdSuggest_Click();
@@ -223,7 +255,7 @@ TEST_F(SpellCheckDialogTest, SuggestListsForTheTypedWordWithoutMoving)
 
 TEST_F(SpellCheckDialogTest, StopEndsWithFalseAndIgnoreOnTheLastWordWithTrue)
 {
-    auto d = dialogWith({"fox"});
+    auto* d = dialogWith({"fox"});
     driver_.stop();
     EXPECT_FALSE(check(*d, "Teh brwn fox"));
     EXPECT_EQ(driver_.words(), QStringList{"Teh"});
@@ -235,16 +267,16 @@ TEST_F(SpellCheckDialogTest, StopEndsWithFalseAndIgnoreOnTheLastWordWithTrue)
 
 TEST_F(SpellCheckDialogTest, ClosingTheDialogClearsTheSelectionAndGoesOn)
 {
-    auto d = dialogWith({"fox"});
+    auto* d = dialogWith({"fox"});
     driver_.then([](frmSpellCheck& d) { d.close(); });
     EXPECT_TRUE(check(*d, "Teh fox"));
-    EXPECT_FALSE(edit_.hasSelectedText());
+    EXPECT_FALSE(edit_->hasSelectedText());
     EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(SpellCheckDialogTest, AddFilesTheWordAtOnceAndAppendsItToTheFile)
 {
-    auto d = dialogWith({"fox"});
+    auto* d = dialogWith({"fox"});
     driver_.then([](frmSpellCheck& d) { d.Command1_Click(); });
     EXPECT_TRUE(check(*d, "Bentonite fox bentonite"));
     EXPECT_EQ(driver_.words(), QStringList{"Bentonite"});  // the second is known now
@@ -253,7 +285,7 @@ TEST_F(SpellCheckDialogTest, AddFilesTheWordAtOnceAndAppendsItToTheFile)
 
 TEST_F(SpellCheckDialogTest, AFailedAddKeepsTheWordAndIsReportedOnce)
 {
-    auto d = dialogWith({"fox"});
+    auto* d = dialogWith({"fox"});
     ASSERT_TRUE(dir_.remove());  // the dictionary's folder is gone
     ui::ScriptedResponder responder;
     responder.answerMessage(ui::Answer::Ok);
@@ -271,22 +303,40 @@ TEST_F(SpellCheckDialogTest, AMissingDictionaryIsNamedByTheLoad)
     EXPECT_EQ(d.WordTree().codeCount(), 0);
 }
 
-TEST_F(SpellCheckDialogTest, ADeletedControlEndsItsText)
+TEST_F(SpellCheckDialogTest, ChangeFindsTheWordInTheTextAsItIsNowOrChangesNothing)
 {
-    auto d = dialogWith({"fox"});
-    auto* edit = new QLineEdit("Teh brwn fox");
-    edit->setCursorPosition(0);
-    driver_.then([edit](frmSpellCheck& d) {
-        delete edit;
-        d.cmdSkip_Click();
-    });
-    EXPECT_TRUE(d->SpellCheck(edit, "Context"));
-    EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+    // The text is edited while the dialog waits on "Carlsonn".
+    struct Case {
+        const char* editedTo;
+        const char* afterChange;
+    };
+    const Case cases[] = {
+        {"Dr K. Carlsonn logged", "Dr K. Carlson logged"},  // the word moved: found again
+        {"K. Carlsonn logged", "K. Carlson logged"},        // unmoved
+        {"K. Carlsonnx logged", "K. Carlsonnx logged"},     // no longer a word of its own: nothing changes
+        {"logged", "logged"},                               // gone
+    };
+    for (const Case& c : cases) {
+        auto* d = dialogWith({"k", "logged", "dr", "carlson"});
+        const bool changed = QString(c.afterChange) != c.editedTo;
+        ui::ScriptedResponder responder;
+        if (!changed)
+            responder.answerMessage(ui::Answer::Ok);  // "... Nothing was changed."
+        driver_.then([&](frmSpellCheck& dialog) {
+            edit_->setText(c.editedTo);
+            txtWord(dialog)->setText("Carlson");
+            dialog.cmdInsert_Click();
+        });
+        driver_.ignore(int(QString(c.editedTo).contains("Carlsonnx")));
+        EXPECT_TRUE(check(*d, "K. Carlsonn logged"));
+        EXPECT_EQ(edit_->text(), c.afterChange) << c.editedTo;
+        EXPECT_EQ(responder.prompts().size(), changed ? 0u : 1u) << c.editedTo;
+    }
 }
 
 TEST_F(SpellCheckDialogTest, DeletingTheDialogWhileItWaitsEndsTheCheck)
 {
-    auto* d = dialogWith({"fox"}).release();
+    auto* d = dialogWith({"fox"});
     driver_.then([](frmSpellCheck& d) { delete &d; });
     EXPECT_FALSE(check(*d, "Teh fox"));
     EXPECT_EQ(driver_.words(), QStringList{"Teh"});

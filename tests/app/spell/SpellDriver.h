@@ -1,7 +1,7 @@
 #pragma once
 // Plays the user of the spell-check dialog: at each word where a check waits it
 // records what the dialog shows, then runs the next scripted action (a button
-// press, typing). Runs from a zero-interval timer inside the dialog's own wait.
+// press, typing). Runs from a zero-interval timer while the check waits.
 #include "spell/frmSpellCheck.h"
 
 #include <QApplication>
@@ -83,7 +83,7 @@ public:
         s.word = d.findChild<QLabel*>("lblCurrentWord")->text();
         s.context = d.findChild<QLabel*>("lblContext")->text();
         s.original = d.findChild<QPlainTextEdit*>("txtContext")->toPlainText();
-        if (QLineEdit* c = d.checkedControl()) {
+        if (QLineEdit* c = checkedControl(d)) {
             QWidget* owner = c->parentWidget() && !c->parentWidget()->isWindow() ? c->parentWidget() : c;
             s.control = qobject_cast<QComboBox*>(owner) ? owner->objectName() : c->objectName();
             s.text = c->text();
@@ -97,6 +97,18 @@ public:
         s.listEnabled = list->isEnabled();
         s.replacement = d.findChild<QLineEdit*>("txtWord")->text();
         return s;
+    }
+
+    // The box showing the word asked about: the one of the dialog's window that
+    // has a selection.
+    static QLineEdit* checkedControl(stratik::frmSpellCheck& d)
+    {
+        if (!d.parentWidget())
+            return nullptr;
+        for (QLineEdit* edit : d.parentWidget()->findChildren<QLineEdit*>())
+            if (edit->window() != &d && edit->hasSelectedText())
+                return edit;
+        return nullptr;
     }
 
 private:

@@ -35,6 +35,12 @@ protected:
         grid->TextMatrix(row, col, text);
     }
     QComboBox* overlay() const { return doc_->findChild<QComboBox*>("cmbSpell"); }
+    // Starts the check and waits until it ends (or the window goes).
+    void runCheck(frmDocument* doc = nullptr)
+    {
+        (doc ? doc : doc_.get())->checkspelling();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !doc_ || !doc_->spellChecking(); }, 20000));
+    }
 
     SpellDriver driver_;
 };
@@ -63,7 +69,7 @@ TEST_F(SpellWalkTest, ChecksTheTextsInOrderWithTheirContexts)
     });
     const int rowBefore = doc_->QV_Grid1()->Row(), colBefore = doc_->QV_Grid1()->Col();
 
-    doc_->checkspelling();
+    runCheck();
 
     const std::vector<SpellStop>& stops = driver_.stops();
     ASSERT_EQ(driver_.words(), (QStringList{"Teh", "Projct", "Sandd", "Siltt", "Remrk", "Labl"}));
@@ -93,7 +99,7 @@ TEST_F(SpellWalkTest, ACleanLogRunsThroughWithoutStoppingOrChanging)
     cell(doc_->QV_Grid1(), 1, "0", 6, "Fine sand and silt.");
     cell(doc_->QV_Grid2(), 2, "5", 14, "Remark, 12 (label)");
     doc_->TabStrip1()->setCurrentIndex(2);
-    doc_->checkspelling();
+    runCheck();
     EXPECT_TRUE(driver_.stops().empty());
     EXPECT_FALSE(doc_->changeddata());
     EXPECT_EQ(doc_->TabStrip1()->currentIndex(), 2);
@@ -107,7 +113,7 @@ TEST_F(SpellWalkTest, HiddenInputsAreSkipped)
     doc_->inputvalue(16)->setEditText("Teh");
     doc_->inputvalue(17)->setEditText("Sandd");
     driver_.ignore();
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), QStringList{"Sandd"});
 }
 
@@ -117,7 +123,7 @@ TEST_F(SpellWalkTest, StopInTheHeaderLeavesTheGridsUncheckedAndTheTab)
     cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd");
     doc_->TabStrip1()->setCurrentIndex(2);
     driver_.stop();
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), QStringList{"Teh"});
     EXPECT_EQ(doc_->TabStrip1()->currentIndex(), 2);
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sandd");
@@ -129,7 +135,7 @@ TEST_F(SpellWalkTest, AHeaderCorrectionStaysAndMarksTheLog)
 {
     doc_->inputvalue(2)->setEditText("Teh project");
     driver_.change("The");
-    doc_->checkspelling();
+    runCheck();
     ASSERT_EQ(driver_.words(), QStringList{"Teh"});
     EXPECT_EQ(driver_.stops()[0].selStart, 0);  // the word is shown selected in the input
     EXPECT_EQ(driver_.stops()[0].selLength, 3);
@@ -142,7 +148,7 @@ TEST_F(SpellWalkTest, ACellCorrectionIsInItsCellAlsoWhenStopFollowsInThatCell)
     cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd and Siltt");
     cell(doc_->QV_Grid1(), 2, "3", 6, "Sandd");
     driver_.change("Sand").stop();
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), (QStringList{"Sandd", "Siltt"}));
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sand and Siltt");
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, 6), "Sandd");  // not reached
@@ -160,7 +166,7 @@ TEST_F(SpellWalkTest, ClosingTheWindowEndsTheCheckWithTheCorrectionsKept)
         EXPECT_TRUE(doc_->spellChecking());
         EXPECT_TRUE(doc_->Form_QueryUnload());  // asks about the correction already made
     });
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), (QStringList{"Sandd", "Siltt"}));
     EXPECT_EQ(responder.messageTexts(), QStringList{"Save changed data (Document 1)?"});
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Sand Siltt");
@@ -177,7 +183,7 @@ TEST_F(SpellWalkTest, LoadingAnotherLogEndsTheCheckWithoutTouchingTheNewOne)
         doc_->inputvalue(1)->setEditText("Other");
         doc_->modified(false);
     });
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), (QStringList{"Teh", "Sandd"}));
     EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 6), "Another log");
     EXPECT_EQ(doc_->inputvalue(1)->currentText(), "Other");
@@ -190,7 +196,7 @@ TEST_F(SpellWalkTest, DeletingTheWindowWhileItWaitsEndsTheCheck)
     doc_->inputvalue(1)->setEditText("Teh");
     frmDocument* doc = doc_.get();
     driver_.then([this](frmSpellCheck&) { doc_.reset(); });
-    doc->checkspelling();
+    runCheck(doc);
     EXPECT_EQ(driver_.words(), QStringList{"Teh"});
     EXPECT_EQ(SpellDriver::waitingDialog(), nullptr);
 }
@@ -201,54 +207,33 @@ TEST_F(SpellWalkTest, AMissingDictionaryIsReportedOnceAndNothingIsChecked)
     doc_->inputvalue(1)->setEditText("Teh");
     ui::ScriptedResponder responder;
     responder.answerMessage(ui::Answer::Ok);
-    doc_->checkspelling();
+    runCheck();
     EXPECT_TRUE(driver_.stops().empty());
     ASSERT_EQ(responder.prompts().size(), 1u);
     EXPECT_TRUE(responder.prompts()[0].text.contains(file("dictionary.txt")));
     EXPECT_FALSE(doc_->spellChecking());
 }
 
-TEST_F(SpellWalkTest, ChangeWritesIntoTheRowWhoseTextWasCheckedWhateverTheUserDidMeanwhile)
+TEST_F(SpellWalkTest, ChangeWritesIntoTheRowWhoseTextWasCheckedAndTheRowsCannotBeEditedMeanwhile)
 {
-    ui::ScriptedResponder responder;
     QV_Grid* layers = doc_->QV_Grid1();
     cell(layers, 1, "0", 6, "fine sand");
     cell(layers, 2, "31", 6, "Sandd and silt");
     cell(layers, 3, "34.5", 6, "silt and sand");
-    auto* view = layers->findChild<QAbstractItemView*>("MSFlexGrid1");
-    ASSERT_NE(view, nullptr);
-    auto rowCentre = [view](int row) { return view->visualRect(view->model()->index(row, 1)).center(); };
     driver_.then([&](frmSpellCheck& d) {
-        // The row menu of the first layer: "Delete Row" does nothing while the check waits.
-        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, rowCentre(1));
-        auto* menu = layers->findChild<QMenu*>("MenuRowFunctions");
-        ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        for (const char* name : {"MenuDeleteRow", "MenuInsertRow"}) {
-            QAction* action = menu->findChild<QAction*>(name);
-            ASSERT_NE(action, nullptr);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        }
-        menu->close();
-        // Nor does a click on a row open its dialog.
-        responder.answerMessage(ui::Answer::Ok);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(3));
-        QApplication::processEvents();
-        EXPECT_EQ(responder.messageTexts(),
-                  QStringList{"Please finish the spell check before editing the rows."});
+        // The dialog is modal: the rows cannot be edited, deleted or inserted meanwhile.
+        EXPECT_EQ(QApplication::activeModalWidget(), &d);
         auto* word = d.findChild<QLineEdit*>("txtWord");
         word->selectAll();
         QTest::keyClicks(word, "Sand");
         QTest::mouseClick(d.findChild<QPushButton*>("cmdInsert"), Qt::LeftButton);
     });
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), QStringList{"Sandd"});
     EXPECT_EQ(layers->TextMatrix(1, 6), "fine sand");
     EXPECT_EQ(layers->TextMatrix(2, 6), "Sand and silt");
     EXPECT_EQ(layers->TextMatrix(3, 6), "silt and sand");
     EXPECT_EQ(layers->TextMatrix(3, 1), "34.5");
-    // The menu works again once the check is over.
-    EXPECT_TRUE(layers->findChild<QAction*>("MenuDeleteRow")->isEnabled());
 }
 
 TEST_F(SpellWalkTest, AChangeInALongCellKeepsTheWholeText)
@@ -259,7 +244,7 @@ TEST_F(SpellWalkTest, AChangeInALongCellKeepsTheWholeText)
     QV_Grid* layers = doc_->QV_Grid1();
     cell(layers, 1, "0", 6, text + "Siltt");
     driver_.change("silt");
-    doc_->checkspelling();
+    runCheck();
     EXPECT_EQ(driver_.words(), QStringList{"Siltt"});
     EXPECT_EQ(layers->TextMatrix(1, 6), text + "silt");
 }
@@ -272,13 +257,13 @@ TEST_F(SpellWalkTest, TheDialogStaysWhereItIsAndLeavesTheCheckedTextInSight)
     driver_.then(
         [&](frmSpellCheck& d) {
             frames.push_back(d.frameGeometry());
-            const QLineEdit* text = d.checkedControl();
+            const QLineEdit* text = SpellDriver::checkedControl(d);
             texts.emplace_back(text->mapToGlobal(QPoint(0, 0)), text->size());
             // The user's click on "Ignore", where the next click will land too.
             QTest::mouseClick(d.findChild<QPushButton*>("cmdSkip"), Qt::LeftButton);
         },
         2);
-    doc_->checkspelling();
+    runCheck();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << "the dialog does not move between texts";
     for (size_t i = 0; i < frames.size(); ++i)

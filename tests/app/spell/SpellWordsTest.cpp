@@ -198,6 +198,11 @@ TEST(CheckWordTest, OutcomesAndSuggestions)
         {"-3", WordCheck::NotChecked, {}, -1},
         {"1e5", WordCheck::NotChecked, {}, -1},
         {"", WordCheck::NotChecked, {}, -1},
+        // A word holding a digit is a number, date or model, not a word.
+        {"NAVD88", WordCheck::NotChecked, {}, -1},
+        {"CME-55", WordCheck::NotChecked, {}, -1},
+        {"6/12/2025", WordCheck::NotChecked, {}, -1},
+        {"B-7", WordCheck::NotChecked, {}, -1},
         {"quick", WordCheck::Correct, {}, -1},
         {"QUICK", WordCheck::Correct, {}, -1},
         {"zebra", WordCheck::NoSuggestions, {}, -1},
@@ -233,6 +238,53 @@ TEST(CheckWordTest, FindsEachMisspelledWordInTurn)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->start, 4);
     EXPECT_EQ(last->length, 4);
+}
+
+// Of a hyphenated word only an unknown part is the word, so that a change
+// replaces that part and nothing beside it.
+TEST(CheckWordTest, AHyphenatedWordStopsAtItsUnknownPartOnly)
+{
+    const clsWordTree tree = treeOf({"bentonite", "cement", "grout", "sp-sm", "well-graded"});
+    struct Case {
+        const char* text;
+        int start, length;  // -1: no stop
+    };
+    const Case cases[] = {
+        {"Bentonite-cement grout", -1, -1},
+        {"SP-SM", -1, -1},           // known whole
+        {"well-graded", -1, -1},
+        {"Bentonite-cemnt grout", 10, 5},
+        {"Bentonit-cement grout", 0, 8},
+        {"grout Bentonite-", -1, -1},  // an empty part is no word
+        {"x-cement", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const auto span = findNextMisspelledWord(tree, QString::fromLatin1(c.text), 0);
+        EXPECT_EQ(span ? span->start : -1, c.start) << c.text;
+        EXPECT_EQ(span ? span->length : -1, c.length) << c.text;
+    }
+}
+
+TEST(CheckWordTest, AWordIsFoundAgainAsAWholeWordNearestToWhereItWas)
+{
+    struct Case {
+        const char* text;
+        int oldStart;
+        int start;  // -1: not there
+    };
+    const Case cases[] = {
+        {"K. Carlsonn logged", 3, 3},
+        {"Dr K. Carlsonn logged", 3, 6},
+        {"Carlsonn and Carlsonn", 12, 13},
+        {"Carlsonn and Carlsonn", 2, 0},
+        {"K. Carlsonnx logged", 3, -1},
+        {"K. xCarlsonn", 3, -1},
+        {"", 0, -1},
+    };
+    for (const Case& c : cases) {
+        const auto at = findWordAgain(QString::fromLatin1(c.text), "Carlsonn", {c.oldStart, 8});
+        EXPECT_EQ(at ? at->start : -1, c.start) << c.text;
+    }
 }
 
 namespace {

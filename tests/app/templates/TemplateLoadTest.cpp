@@ -208,6 +208,8 @@ TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
         {{{R"(<Footer XCoord="0.05" YCoord="9.55" Rotation="0" FontSize="6"></Footer>)", ""}},
          "lacks the element Global/Footer."},
         {{{"<Key>", "<Yek>"}, {"</Key>", "</Yek>"}}, "lacks the element Key."},
+        // A column the editor could never save back.
+        {{{"<Column Index=\"6\"", "<Column Index=\"21\""}}, "has a log column at place 21; the editor holds at most 20."},
     };
     for (const auto& c : cases) {
         printJob.keyTitle = "Before";

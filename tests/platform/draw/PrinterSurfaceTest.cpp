@@ -15,6 +15,11 @@
 
 #include <numbers>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using draw::PrinterSettings;
@@ -59,6 +64,12 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "pdfinfo missing";
         ASSERT_TRUE(dir.isValid());
         file = dir.filePath(QStringLiteral("log.pdf"));
+    }
+    // An older PDF in the place of the one printed.
+    static void writeOlderPdf(const QString& path) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the older log");
     }
     QTemporaryDir dir;
     QString file;
@@ -115,10 +126,7 @@ QByteArray contents(const QString& path) {
 TEST_F(PdfOutput, APdfThatCannotBeFinishedKeepsTheOldFileAndSaysWhy) {
     // The disk fails as the finished PDF is synced or put in place.
     for (const char* step : {"fsync:ENOSPC", "close:EIO", "rename:EIO"}) {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("%PDF-1.4 the older log");
-        old.close();
+        writeOlderPdf(file);
         qputenv("STRATIK_FAIL_FILE_STEP", step);
         {
             PrinterSurface printer(pdfTo(file));
@@ -144,11 +152,7 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
                                                     mountPoint.path()}) != 0)
         GTEST_SKIP() << "no tmpfs can be mounted here; the injected faults above cover the same path";
     const QString target = mountPoint.filePath(QStringLiteral("log.pdf"));
-    {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("%PDF-1.4 the older log");
-    }
+    writeOlderPdf(target);
     {
         PrinterSurface printer(pdfTo(target));
         for (int page = 1; page <= 20; ++page) {  // far more than 8 KiB
@@ -158,10 +162,65 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
         }
         printer.EndDoc();
         EXPECT_TRUE(printer.errorText().contains(target)) << printer.errorText().toStdString();
+        // The system's reason, not a guess.
+        EXPECT_TRUE(printer.errorText().contains("No space left on device")) << printer.errorText().toStdString();
+        EXPECT_FALSE(printer.errorText().contains("?")) << printer.errorText().toStdString();
     }
     EXPECT_EQ(contents(target), QByteArray("%PDF-1.4 the older log"));
     EXPECT_EQ(QDir(mountPoint.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
     QProcess::execute(QStringLiteral("umount"), {mountPoint.path()});
+}
+
+// A PDF the system stops growing (here a file size limit) says why, in the system's words.
+TEST_F(PdfOutput, APdfThatCannotGrowSaysWhy) {
+    writeOlderPdf(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PrinterSurface printer(pdfTo(file));
+        for (int page = 1; page <= 5; ++page) {
+            drawLogPage(printer, page);
+            printer.NewPage();
+        }
+        printer.EndDoc();
+        ::_exit(printer.errorText().contains(file) && printer.errorText().contains("File too large") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
+}
+
+// A print killed half-way leaves its older PDF and no partial file; one left by a
+// killed print on a file system without unnamed files goes at the next print there.
+TEST_F(PdfOutput, AKilledPrintLeavesNoPartialFile) {
+    for (const bool named : {false, true}) {
+        writeOlderPdf(file);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (named) qputenv("STRATIK_FILE_NO_TMPFILE", "1");
+            PrinterSurface printer(pdfTo(file));
+            for (int page = 1; page <= 3; ++page) {
+                drawLogPage(printer, page);
+                printer.NewPage();
+            }
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        EXPECT_EQ(left.size(), named ? 2 : 1) << left.join(' ').toStdString();
+    }
+    PrinterSurface printer(pdfTo(file));
+    drawLogPage(printer, 1);
+    printer.EndDoc();
+    EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
 }
 
 TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
@@ -224,6 +283,25 @@ TEST(Printers, PaperSizesInInches) {
     EXPECT_NEAR(w, 11.69, 0.01);
     draw::paperInches(77, draw::kPortrait, w, h);
     EXPECT_DOUBLE_EQ(w, 8.5);
+}
+
+TEST(Printers, PapersByNameAndTheirExactSize) {
+    const struct {
+        int paper;
+        const char* name;
+        double width, height;
+    } cases[] = {
+        {draw::kPaperLetter, "Letter", 8.5, 11},     {draw::kPaperA4, "A4", 210 / 25.4, 297 / 25.4},
+        {draw::kPaperA3, "A3", 297 / 25.4, 420 / 25.4}, {draw::kPaperTabloid, "Tabloid", 11, 17},
+        {77, "Letter", 8.5, 11},  // unknown: letter
+    };
+    for (const auto& c : cases) {
+        double w, h;
+        draw::paperInches(c.paper, draw::kPortrait, w, h);
+        EXPECT_DOUBLE_EQ(w, c.width) << c.paper;
+        EXPECT_DOUBLE_EQ(h, c.height) << c.paper;
+        EXPECT_EQ(draw::paperName(c.paper), c.name);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,20 +136,23 @@ TEST_F(ReplaceFileTest, TemporariesOfAKilledWriterGoAtTheNextWrite)
 {
     const std::string target = file("doc.stk");
     write(target, "old");
-    // A writer killed half-way through writing its temporary, as kill -9 does.
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const std::string temp = temporaryNameFor(target);
-        std::ofstream(temp) << "half a document";
-        ReplacingFile unnamed;
-        unnamed.open(target);
-        unnamed.write("half", 4);
-        ::raise(SIGKILL);
-        ::_exit(0);
+    // Writers killed half-way through writing their temporary, as kill -9 does:
+    // one with unnamed temporaries, one on a file system without them.
+    for (const bool named : {false, true}) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (named)
+                ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
+            ReplacingFile writer;
+            writer.open(target);
+            writer.write("half", 4);
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(names().size(), 2u); // the named temporary is there, the unnamed one is not
     ASSERT_TRUE(replaceFile(target, "new", 3));
     EXPECT_EQ(names(), std::vector<std::string>{"doc.stk"});
@@ -155,12 +161,12 @@ TEST_F(ReplaceFileTest, TemporariesOfAKilledWriterGoAtTheNextWrite)
 
 TEST_F(ReplaceFileTest, ANewFileGetsTheModeAskedLessTheUmask)
 {
-    ASSERT_TRUE(replaceFile(file("registry"), "x", 1, nullptr, 0600));
+    ASSERT_TRUE(replaceFile(file("registry"), "x", 1, nullptr, {0600}));
     struct stat info {};
     ASSERT_EQ(::stat(file("registry").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ::chmod(file("registry").c_str(), 0640);
-    ASSERT_TRUE(replaceFile(file("registry"), "y", 1, nullptr, 0600));
+    ASSERT_TRUE(replaceFile(file("registry"), "y", 1, nullptr, {0600}));
     ASSERT_EQ(::stat(file("registry").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
@@ -215,6 +221,232 @@ TEST_F(ReplaceFileTest, ALockIsHeldAgainstOtherProcessesUntilReleased)
     FileLock none;
     EXPECT_TRUE(none.lock(file("missing.stk")));
     EXPECT_FALSE(none.locked());
+}
+
+// The program's own temporaries are found by their whole name and mark; files of
+// other programs that look like them are never touched.
+TEST_F(ReplaceFileTest, ASaveLeavesBackupsAndLookAlikesBesideTheFile)
+{
+    const std::string target = file("doc.stk");
+    write(target, "old");
+    std::vector<std::string> others;
+    for (int n = 1; n <= 30; ++n)
+        others.push_back("doc.stk.~" + std::to_string(n) + "~");  // cp --backup=numbered, Emacs
+    others.push_back("doc.stk.~77777~notes");
+    others.push_back("doc.stk~");
+    others.push_back(".doc.stk.stratik~77777~0123456789abcdef~00000000");  // a wrong mark
+    others.push_back(".doc.stk.stratik~77777~0123456789abcdef");
+    others.push_back("doc.stk.stratik-kept");
+    for (const std::string& name : others)
+        write(file(name), "keep me");
+    // A real leftover of a killed writer goes, and only that.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
+        ReplacingFile writer;
+        writer.open(target);
+        writer.write("half", 4);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(names().size(), others.size() + 2);
+    ASSERT_TRUE(replaceFile(target, "new", 3));
+    std::vector<std::string> expected = others;
+    expected.push_back("doc.stk");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names(), expected);
+    for (const std::string& name : others)
+        EXPECT_EQ(read(file(name)), "keep me") << name;
+}
+
+TEST_F(ReplaceFileTest, TheFolderIsSyncedAfterTheRename)
+{
+    const std::string target = file("doc.stk");
+    write(target, "old");
+    ::setenv("STRATIK_FAIL_FILE_STEP", "dirsync:EIO", 1);
+    Failure why;
+    EXPECT_FALSE(replaceFile(target, "new", 3, &why));
+    EXPECT_EQ(why.text, "Input/output error while syncing its folder");
+    EXPECT_EQ(why.error, EIO);
+}
+
+TEST_F(ReplaceFileTest, ANulInTheNameIsRefused)
+{
+    write(file("victim.xml"), "old");
+    const std::string cut = file("victim.xml") + std::string("\0.bak", 5);
+    Failure why;
+    EXPECT_FALSE(replaceFile(cut, "new", 3, &why));
+    EXPECT_EQ(why.error, EINVAL);
+    EXPECT_EQ(read(file("victim.xml")), "old");
+    EXPECT_EQ(openForReading(cut, &why), -1);
+    EXPECT_FALSE(appendLine(cut, "x", &why));
+    EXPECT_EQ(names(), std::vector<std::string>{"victim.xml"});
+}
+
+TEST_F(ReplaceFileTest, AReadOnlyFileIsRefusedAndKept)
+{
+    write(file("doc.stk"), "old");
+    ::chmod(file("doc.stk").c_str(), 0444);
+    Failure why;
+    EXPECT_FALSE(replaceFile(file("doc.stk"), "new", 3, &why));
+    EXPECT_EQ(why.text, "The file is read-only");
+    EXPECT_EQ(read(file("doc.stk")), "old");
+}
+
+TEST_F(ReplaceFileTest, ACopyNeverReplacesAFileAndIsMadeWhole)
+{
+    Options onlyNew;
+    onlyNew.onlyNew = true;
+    write(file("taken.tpl"), "mine");
+    Failure why;
+    EXPECT_FALSE(replaceFile(file("taken.tpl"), "copy", 4, &why, onlyNew));
+    EXPECT_EQ(why.error, EEXIST);
+    EXPECT_EQ(read(file("taken.tpl")), "mine");
+    for (const bool named : {false, true}) {
+        if (named)
+            ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
+        const std::string copy = file(named ? "b.tpl" : "a.tpl");
+        ASSERT_TRUE(replaceFile(copy, "copy", 4, &why, onlyNew)) << why.text;
+        EXPECT_EQ(read(copy), "copy");
+        ::unsetenv("STRATIK_FILE_NO_TMPFILE");
+    }
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.tpl", "b.tpl", "taken.tpl"}));
+}
+
+TEST_F(ReplaceFileTest, ANameThatIsALinkIsRefusedWhereLinksAreNotFollowed)
+{
+    write(file("victim.txt"), "old");
+    fs::create_symlink("victim.txt", file("link"));
+    Options noLinks;
+    noLinks.followLinks = false;
+    Failure why;
+    EXPECT_FALSE(replaceFile(file("link"), "new", 3, &why, noLinks));
+    EXPECT_EQ(why.text, kNotRegularText);
+    EXPECT_EQ(read(file("victim.txt")), "old");
+}
+
+// Where renaming would split a hard link, the file is written in place behind a
+// kept copy; a failed write puts the old content back.
+TEST_F(ReplaceFileTest, AHardLinkedFileIsWrittenInPlaceAndBothNamesShowIt)
+{
+    write(file("doc.stk"), "old content");
+    ASSERT_EQ(::link(file("doc.stk").c_str(), file("other.stk").c_str()), 0);
+    ASSERT_TRUE(replaceFile(file("doc.stk"), "new", 3));
+    EXPECT_EQ(read(file("doc.stk")), "new");
+    EXPECT_EQ(read(file("other.stk")), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"}));
+
+    for (const char* step : {"write:ENOSPC", "truncate:EIO", "fsync:EIO"}) {
+        ::setenv("STRATIK_FAIL_FILE_STEP", step, 1);
+        Failure why;
+        EXPECT_FALSE(replaceFile(file("doc.stk"), "a longer new content", 20, &why)) << step;
+        EXPECT_EQ(read(file("other.stk")), "new") << step;
+        EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"})) << step;
+    }
+}
+
+// A single file mounted over another (a bind mount) cannot be renamed over
+// ("Device or resource busy"): it is written in place.
+TEST_F(ReplaceFileTest, AFileMountedOverAnotherIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    write(file("source.stk"), "old");
+    write(file("doc.stk"), "the mount point");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(file("source.stk").c_str(), file("doc.stk").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(2);
+        Failure why;
+        const bool ok = replaceFile(file("doc.stk"), "new", 3, &why);
+        ::_exit(ok && read(file("doc.stk")) == "new" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read(file("source.stk")), "new");
+    EXPECT_EQ(read(file("doc.stk")), "the mount point");
+    EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "source.stk"}));
+}
+
+struct KillCase {
+    const char* step;
+    bool inPlace;
+};
+
+class KilledWriterTest : public ReplaceFileTest, public ::testing::WithParamInterface<KillCase> {};
+
+// kill -9 at any step leaves the old or the new content whole, or, written in
+// place, the old content whole in the kept copy.
+TEST_P(KilledWriterTest, LeavesTheOldOrTheNewContentWhole)
+{
+    const KillCase& c = GetParam();
+    const std::string oldContent(100000, 'o'), newContent(150000, 'n');
+    write(file("doc.stk"), oldContent);
+    if (c.inPlace)
+        ASSERT_EQ(::link(file("doc.stk").c_str(), file("other.stk").c_str()), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("STRATIK_FAIL_FILE_STEP", (std::string(c.step) + ":KILL").c_str(), 1);
+        replaceFile(file("doc.stk"), newContent.data(), newContent.size());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the step was not reached";
+    const std::string now = read(file("doc.stk"));
+    const bool kept = fs::exists(file("doc.stk.stratik-kept"));
+    if (now != oldContent && now != newContent) {
+        ASSERT_TRUE(kept) << "neither content is whole and no copy was kept";
+        EXPECT_EQ(read(file("doc.stk.stratik-kept")), oldContent);
+    }
+    if (kept && read(file("doc.stk.stratik-kept")) != oldContent)
+        EXPECT_EQ(now, oldContent) << "the copy was not whole yet, so the file may not be touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KilledWriterTest,
+                         ::testing::Values(KillCase{"write", false}, KillCase{"fsync", false},
+                                           KillCase{"close", false}, KillCase{"rename", false},
+                                           KillCase{"dirsync", false}, KillCase{"keep-write", true},
+                                           KillCase{"keep-fsync", true}, KillCase{"write", true},
+                                           KillCase{"truncate", true}, KillCase{"fsync", true},
+                                           KillCase{"keep-remove", true}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.inPlace ? "InPlace_" : "Rename_") +
+                                                info.param.step;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST_F(ReplaceFileTest, AFifoIsRefusedForReadingWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(file("fifo").c_str(), 0600), 0);
+    Failure why;
+    EXPECT_EQ(openForReading(file("fifo"), &why), -1);
+    EXPECT_EQ(why.text, kNotRegularText);
+    write(file("doc.stk"), "x");
+    const int fd = openForReading(file("doc.stk"), &why);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+}
+
+TEST_F(ReplaceFileTest, AWaitForALockCanBeCancelled)
+{
+    const std::string target = file("doc.stk");
+    write(target, "x");
+    FileLock held;
+    ASSERT_TRUE(held.lock(target));
+    FileLock other;
+    Failure why;
+    int asked = 0;
+    EXPECT_FALSE(other.lock(target, 20000, &why, [&](int) { return ++asked < 3; }));
+    EXPECT_EQ(why.error, ECANCELED);
+    EXPECT_EQ(asked, 3);
 }
 
 } // namespace

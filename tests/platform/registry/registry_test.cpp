@@ -2,7 +2,12 @@
 
 #include "RegistryFixture.h"
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
@@ -188,6 +193,91 @@ TEST_F(Registry, SwitchingTheFileSwitchesTheRegistry)
     setenv("STRATIK_REGISTRY", file().c_str(), 1);
     EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\One", "v"), "1");
     std::filesystem::remove(other);
+}
+
+// Another process holding the registry's lock for ever stops a write for 20
+// seconds at most, with the lock file named; later writes of the run try briefly.
+TEST_F(Registry, AHeldLockEndsTheWriteWithAMessage)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "1"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const int fd = ::open((file() + ".lock").c_str(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+        [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+        ::pause();
+        _exit(0);
+    }
+    char x;
+    ASSERT_EQ(::read(ready[0], &x, 1), 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "2"));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::seconds(19));
+    EXPECT_LE(waited, std::chrono::seconds(25));
+    EXPECT_NE(registry::lastWriteFailure().find("Another program keeps the registry locked"), std::string::npos);
+    EXPECT_NE(registry::lastWriteFailure().find(file() + ".lock"), std::string::npos);
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "3"));
+    EXPECT_LE(std::chrono::steady_clock::now() - again, std::chrono::seconds(2));
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "4"));
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\T", "v"), "4");
+}
+
+// It may hold the mail password: whatever mode an editor gave it, a write makes it private.
+TEST_F(Registry, TheFileIsAlwaysWrittenPrivate)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "1"));
+    ASSERT_EQ(::chmod(file().c_str(), 0644), 0);
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "MailPassword", "secret"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST_F(Registry, AFifoInTheFilesPlaceIsRefusedWithoutWaiting)
+{
+    std::filesystem::create_directories(std::filesystem::path(file()).parent_path());
+    ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+    // In a child, so that a read that waited could be ended by the test.
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool nothing = !registry::queryValue(Root::CurrentUser, "Software\\T", "v").has_value();
+        const bool refused = !registry::setValue(Root::CurrentUser, "Software\\T", "v", "1") &&
+                             registry::lastWriteFailure() == "Not a regular file";
+        _exit(nothing && refused ? 0 : 1);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 100 && waitpid(child, &status, WNOHANG) == 0; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the registry waited on the FIFO";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(file()));
+}
+
+// Without a known home the registry is not put in a shared place such as /tmp.
+TEST_F(Registry, WithoutAHomeNothingIsWrittenAndTheReasonIsGiven)
+{
+    ASSERT_TRUE(inChild([] {
+        unsetenv("STRATIK_REGISTRY");
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", "", 1);
+        if (geteuid() == 0 && setresuid(4242, 4242, 4242) != 0)  // a user the password file does not know
+            return false;
+        if (getpwuid(getuid()))
+            return true;  // this user has a home after all: nothing to see
+        return registry::registryFile().empty() && !registry::setValue(Root::CurrentUser, "Software\\T", "v", "1") &&
+               registry::lastWriteFailure().find("home folder") != std::string::npos;
+    }));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/.config/stratik/registry.lock"));
 }
 
 TEST_F(Registry, ThreadsShareOneRegistry)

@@ -166,28 +166,37 @@ TEST_F(FileSysTest, DirectoryWalk)
     EXPECT_EQ(logText(), "Failed to create directory\r\npath: file\r\nCreateDirectory: File exists\r\n");
 }
 
-TEST_F(FileSysTest, OpenForWritingReplacesAReadOnlyFile)
+// A file in the way is never deleted, moved aside or made writable: writers
+// replace files through writeFileQuiet, which refuses a read-only one.
+TEST_F(FileSysTest, OpenForWritingLeavesAReadOnlyFileAlone)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     fs::path locked = dir / "locked";
     fs::create_directories(locked);
     std::ofstream(locked / "f.txt") << "old";
     ::chmod((locked / "f.txt").c_str(), 0444);
-    FILE* f = openFileByMode((locked / "f.txt").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs("new", f);
-    std::fclose(f);
-    EXPECT_EQ(read(locked / "f.txt"), "new");
+    EXPECT_EQ(openFileByMode((locked / "f.txt").c_str(), "w"), nullptr);
+    EXPECT_EQ(read(locked / "f.txt"), "old");
+    EXPECT_EQ(fs::status(locked / "f.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
-TEST_F(FileSysTest, AppendModeMakesAReadOnlyFileWritable)
+TEST_F(FileSysTest, AppendModeLeavesAReadOnlyFileReadOnly)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     std::ofstream(dir / "ro.txt") << "a";
     ::chmod((dir / "ro.txt").c_str(), 0444);
-    FILE* f = openFileByMode((dir / "ro.txt").c_str(), "a");
-    ASSERT_NE(f, nullptr);
-    std::fputs("b", f);
-    std::fclose(f);
-    EXPECT_EQ(read(dir / "ro.txt"), "ab");
+    EXPECT_EQ(openFileByMode((dir / "ro.txt").c_str(), "a"), nullptr);
+    EXPECT_EQ(read(dir / "ro.txt"), "a");
+}
+
+TEST_F(FileSysTest, WriteFileQuietRefusesAReadOnlyFile)
+{
+    FileSys files;
+    StringBuffer error;
+    const fs::path target = dir / "ro.xml";
+    std::ofstream(target) << "<old/>";
+    ::chmod(target.c_str(), 0444);
+    EXPECT_FALSE(files.writeFileQuiet(target.c_str(), "<new/>", 6, &error));
+    EXPECT_STREQ(error.getString(), "The file is read-only");
+    EXPECT_EQ(read(target), "<old/>");
 }

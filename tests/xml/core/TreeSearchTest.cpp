@@ -110,7 +110,7 @@ TEST(TreeSearch, ConvertWholeTreeFromADeepNode)
     EXPECT_EQ(converter.from, "us-ascii");
     EXPECT_EQ(converter.to, "utf-8");
     EXPECT_EQ(write(t.get()), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-                              "<R A=\"X\"><C K=\"V\" K2=\"W\">TEXT <D></D>\n</C>\n</R>\n");
+                              "<R A=\"X\"><C K=\"V\" K2=\"W\">TEXT<D></D>\n</C>\n</R>\n");
 }
 
 TEST(TreeSearch, UnknownCharsetLeavesTheTreeAlone)

@@ -69,9 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"x&amp;y\">1&lt;2</r>",
                   "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<r a=\"x&amp;y\">1&lt;2</r>\n"},
         RoundTrip{"<a><b/><c k='v'>t</c></a>", "<a><b></b>\n<c k=\"v\">t</c>\n</a>\n"},
-        // Text runs trimmed and joined with one space; a trailing space after a child.
+        // Text runs trimmed and joined with one space; only white space after a child adds nothing.
         RoundTrip{"<a>  one\n two  <b/>  three </a>", "<a>one\n two three<b></b>\n</a>\n"},
-        RoundTrip{"<a>x<b/>   </a>", "<a>x <b></b>\n</a>\n"},
+        RoundTrip{"<a>x<b/>   </a>", "<a>x<b></b>\n</a>\n"},
         // The five entities and character references decoded in one pass.
         RoundTrip{"<a>&amp;lt; &quot;&apos;&#65;&lt;</a>", "<a>&amp;lt; &quot;'A&lt;</a>\n"},
         // End tags close the innermost element whatever their name.
@@ -130,7 +130,7 @@ TEST(XmlParser, LoggedErrors)
     log.clearLog();
     t = parse("<!DOCTYPE r [ <!ELEMENT r ANY>", &log);
     EXPECT_EQ(t, nullptr);
-    EXPECT_EQ(logText(log), "Failed to parse DTD\r\n");
+    EXPECT_EQ(logText(log), "Failed to parse DTD\r\nThe text holds no element\r\n");
 
     log.clearLog();
     t = parse("<r><c>t</c <d/></r>", &log);

@@ -97,3 +97,37 @@ Bytes BitWriter::take() {
     alignToByte();
     return std::move(out_);
 }
+
+Bytes zeroBomb(uint64_t zeros) {
+    BitWriter w;
+    w.bits(1, 1);   // last block
+    w.bits(2, 2);   // dynamic codes
+    w.bits(29, 5);  // 286 literal/length codes
+    w.bits(1, 5);   // 2 distance codes
+    w.bits(14, 4);  // 18 code-length codes
+    // Code-length code: 18 (a run of zeros) in 1 bit, lengths 1 and 2 in 2 bits.
+    const unsigned order[18] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1};
+    for (unsigned symbol : order) w.bits(symbol == 18 ? 1 : symbol == 1 || symbol == 2 ? 2 : 0, 3);
+    const auto length1 = [&] { w.code(2, 2); };
+    const auto length2 = [&] { w.code(3, 2); };
+    const auto zeroRun = [&](unsigned n) { w.code(0, 1); w.bits(n - 11, 7); };
+    // Literal 0 and end of block in 2 bits, length 258 in 1; two distance codes of 1 bit.
+    length2();                 // literal 0
+    zeroRun(138);              // literals 1-138
+    zeroRun(117);              // literals 139-255
+    length2();                 // end of block
+    zeroRun(28);               // lengths 257-284 unused
+    length1();                 // 285: length 258
+    length1();                 // distance 1
+    length1();                 // distance 2 (unused; keeps the code complete)
+
+    w.code(2, 2);  // literal 0
+    uint64_t left = zeros - 1;
+    for (; left >= 258; left -= 258) {
+        w.code(0, 1);  // length 258
+        w.code(0, 1);  // distance 1
+    }
+    for (; left > 0; --left) w.code(2, 2);
+    w.code(3, 2);  // end of block
+    return w.take();
+}

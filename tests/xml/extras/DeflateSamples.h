@@ -18,6 +18,10 @@ Bytes zlibDeflate(const Bytes& data, int level, int strategy);
 // Raw inflate by zlib; false when zlib rejects the stream.
 bool zlibInflate(const Bytes& compressed, Bytes& out);
 
+// One dynamic block that inflates to zeros zero bytes (at least 1) at about 1030
+// times its size, deflate's most: each 258 bytes cost two bits. A decompression bomb.
+Bytes zeroBomb(uint64_t zeros);
+
 // Writes bits least significant first, as deflate packs them.
 class BitWriter {
 public:

@@ -71,7 +71,8 @@ bool inflatePieces(const Bytes& in, size_t piece, CollectSink& sink, const char*
     return false;
 }
 
-bool inflateWhole(const Bytes& in, Bytes& out, const char** error = nullptr, uint64_t limit = 0) {
+bool inflateWhole(const Bytes& in, Bytes& out, const char** error = nullptr,
+                  uint64_t limit = InflateState2::kNoLimit) {
     CollectSink sink;
     InflateState2 inf;
     inf.setSink(&sink);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ComClient.h"
+#include "DeflateSamples.h"
 #include "MiniHttpServer.h"
+#include "WatchedChild.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 // A VARIANT holding a one-dimensional byte array (owned).
 struct ByteVariant {
@@ -247,6 +247,58 @@ TEST(NodeCoded, BinaryContentFormsAndErrors) {
     ASSERT_EQ(node->SetBinaryContent(0, 0, nullptr, abc.v), S_OK);
     EXPECT_EQ(node->GetBinaryContent(1, 0, nullptr, &out), E_FAIL);
     EXPECT_NE(takeError().description.find("Failed to unzip data"), std::string::npos);
+}
+
+// A decompression bomb (1 GiB of zeros in 1 MB) in a node: every inflate stops
+// at 100 times the compressed size, before it holds more, and leaves the node as it was.
+constexpr uint64_t kMemoryBound = uint64_t(400) << 20;
+
+HRESULT inflateThrough(INorvaneXml* node, const std::string& op, Bytes* result = nullptr) {
+    if (op == "DecompressNode") return node->DecompressNode();
+    if (op == "DecompressSubtree") return node->DecompressSubtree();
+    VARIANT out;
+    const HRESULT hr = node->GetBinaryContent(1, 0, nullptr, &out);
+    const Bytes bytes = takeBytes(out);
+    if (result) *result = bytes;
+    return hr;
+}
+
+class DecompressionBomb : public testing::TestWithParam<const char*> {};
+
+TEST_P(DecompressionBomb, StopsAtTheRatioBeforeHoldingTheResult) {
+    Node node = newNode();
+    {
+        ByteVariant bomb(zeroBomb(uint64_t(1) << 30));
+        ASSERT_EQ(node->SetBinaryContent(0, 0, nullptr, bomb.v), S_OK);
+    }
+    const std::string stored = contentOf(node.get());
+    const std::string op = GetParam();
+    const WatchedRun run = runWatched(
+        [&] {
+            if (inflateThrough(node.get(), op) != E_FAIL) return 1;
+            if (takeError().description.find("refused as a decompression bomb") == std::string::npos) return 2;
+            return contentOf(node.get()) == stored && childCount(node.get()) == 0 ? 0 : 3;
+        },
+        kMemoryBound, 120000);
+    EXPECT_FALSE(run.overLimit) << "it held more than " << (kMemoryBound >> 20) << " MB";
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    std::printf("%s: peak memory of a refused bomb %llu MB\n", op.c_str(),
+                static_cast<unsigned long long>(run.peakGrowth >> 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Node, DecompressionBomb,
+                         testing::Values("GetBinaryContent", "DecompressNode", "DecompressSubtree"));
+
+// Uniform data of honest size still inflates, at any ratio: 8 MiB of zeros from 8 KB.
+TEST(NodeCoded, UniformDataBelowTheFloorInflates) {
+    const uint64_t zeros = uint64_t(8) << 20;
+    Node node = newNode();
+    ByteVariant stream(zeroBomb(zeros));
+    ASSERT_EQ(node->SetBinaryContent(0, 0, nullptr, stream.v), S_OK);
+    Bytes plain;
+    ASSERT_EQ(inflateThrough(node.get(), "GetBinaryContent", &plain), S_OK);
+    EXPECT_TRUE(plain == Bytes(zeros, 0));
 }
 
 TEST(NodeCoded, EncodedWordsRoundTrip) {

@@ -16,6 +16,7 @@
 #include "MemoryDataSource.h"
 #include "PipelineHelp.h"
 #include "RecordingLog.h"
+#include "WatchedChild.h"
 #include "core/DataBuffer.h"
 
 namespace {
@@ -233,6 +234,56 @@ TEST(PipelineHelp, InflatingStopsAtTheBuffersLimit) {
     ASSERT_TRUE(help.inflateMemoryToMemory(compressed.getData(), compressed.getSize(), whole));
     EXPECT_EQ(whole.getSize(), zeros.size());
     EXPECT_FALSE(whole.limitReached());
+}
+
+// A decompression bomb of 1 GiB in 1 MB: the pipeline's inflate stops at 100 times
+// the compressed size, before it holds more, into memory and into a file.
+constexpr uint64_t kBombZeros = uint64_t(1) << 30;
+constexpr uint64_t kMemoryBound = uint64_t(400) << 20;
+
+TEST(PipelineHelp, ABombStopsAtTheRatioBeforeItIsHeld) {
+    const Bytes bomb = zeroBomb(kBombZeros);
+    const uint64_t allowed = bomb.size() * kInflateRatio;
+    ASSERT_GT(allowed, kInflateFloor);
+    const WatchedRun toMemory = runWatched(
+        [&] {
+            DataBuffer plain;
+            PipelineHelp help;
+            if (help.inflateMemoryToMemory(bomb.data(), bomb.size(), plain)) return 1;
+            if (!plain.limitReached()) return 2;
+            return plain.getSize() <= allowed && plain.capacity() <= allowed ? 0 : 3;
+        },
+        kMemoryBound, 120000);
+    EXPECT_FALSE(toMemory.overLimit) << "it held more than " << (kMemoryBound >> 20) << " MB";
+    EXPECT_FALSE(toMemory.timedOut);
+    EXPECT_EQ(toMemory.exitCode, 0);
+    std::printf("peak memory of a refused bomb into memory: %llu MB\n",
+                static_cast<unsigned long long>(toMemory.peakGrowth >> 20));
+
+    FILE* sink = std::fopen("/dev/null", "wb");
+    ASSERT_NE(sink, nullptr);
+    RecordingLog log;
+    PipelineHelp help;
+    help.log = &log;
+    EXPECT_FALSE(help.inflateMemoryToFile(bomb.data(), bomb.size(), sink));
+    std::fclose(sink);
+    EXPECT_EQ(log.data, std::vector<std::string>{"reason=the inflated data exceed the allowed size"});
+}
+
+// Below the floor any ratio passes (a blank picture, a run of spaces): 64 MiB of
+// zeros inflate from 65 KB; one byte more does not.
+TEST(PipelineHelp, UpToTheFloorAnyRatioInflates) {
+    for (const uint64_t zeros : {kInflateFloor, kInflateFloor + 1}) {
+        const Bytes stream = zeroBomb(zeros);
+        ASSERT_LT(stream.size() * kInflateRatio, kInflateFloor);
+        DataBuffer plain;
+        PipelineHelp help;
+        EXPECT_EQ(help.inflateMemoryToMemory(stream.data(), stream.size(), plain), zeros == kInflateFloor) << zeros;
+        EXPECT_EQ(plain.limitReached(), zeros != kInflateFloor) << zeros;
+    }
+    Bytes small(100000, 0), inflated;
+    ASSERT_TRUE(zlibInflate(zeroBomb(small.size()), inflated));
+    EXPECT_TRUE(inflated == small) << "zlib agrees with the bomb's stream";
 }
 
 }  // namespace

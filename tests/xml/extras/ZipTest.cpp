@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +139,78 @@ TEST_F(ZipFiles, ExtractWritesInsideTheFolderOnly) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/big.bin"));
     EXPECT_EQ(big->extractToFile(dir.c_str(), false, &log, nullptr), 1);
     EXPECT_EQ(std::filesystem::file_size(dir + "/big.bin"), zeros.size());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ExtractCase {
+    const char* entry;     // the entry's name
+    const char* data;      // its plain data
+    bool corrupt = false;  // its deflate data is damaged
+    uint64_t cap = 0xFFFFFFFFu;
+    int result = 1;        // what extractToFile returns
+    const char* check = nullptr;  // a file (in dest) and ...
+    const char* holds = nullptr;  // ... what it holds afterwards ("<fifo>": still a FIFO)
+};
+
+// Extraction against a prepared folder: links to a folder and a file outside,
+// a FIFO, a read-only file, existing files under entries that fail, two entries
+// of one name. Nothing is written outside, nothing existing is lost, and every
+// refusal names the entry.
+TEST_F(ZipFiles, ExtractionStaysInItsFolderAndLosesNothing) {
+    namespace fs = std::filesystem;
+    const std::string outside = dir + "/outside", dest = dir + "/dest";
+    fs::create_directories(outside);
+    fs::create_directories(dest);
+    std::ofstream(outside + "/victim.txt") << "victim";
+    fs::create_directory_symlink("../outside", dest + "/sub");
+    fs::create_symlink("../outside/victim.txt", dest + "/file-link");
+    ASSERT_EQ(::mkfifo((dest + "/fifo").c_str(), 0600), 0);
+    std::ofstream(dest + "/readonly.txt") << "read-only";
+    fs::permissions(dest + "/readonly.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::ofstream(dest + "/report.xml") << "old report";
+    std::ofstream(dest + "/report2.xml") << "old report 2";
+
+    const ExtractCase cases[] = {
+        {"sub/x.txt", "through a folder link", false, 0xFFFFFFFFu, 0},
+        {"sub/../../x.txt", "up and out", false, 0xFFFFFFFFu, 0},
+        {"file-link", "through a file link", false, 0xFFFFFFFFu, 0, "file-link", "victim"},
+        {"fifo", "into a FIFO", false, 0xFFFFFFFFu, 0, "fifo", "<fifo>"},
+        {"readonly.txt", "over a read-only file", false, 0xFFFFFFFFu, 0, "readonly.txt", "read-only"},
+        {"report.xml", "a report far over the cap", false, 5, 0, "report.xml", "old report"},
+        {"report2.xml", "a report whose data are damaged", true, 0xFFFFFFFFu, 0, "report2.xml", "old report 2"},
+        {"dup.txt", "first", false, 0xFFFFFFFFu, 1, "dup.txt", "first"},
+        {"dup.txt", "second", false, 0xFFFFFFFFu, 0, "dup.txt", "first"},
+        {"new/deeper/ok.txt", "made inside", false, 0xFFFFFFFFu, 1, "new/deeper/ok.txt", "made inside"},
+    };
+    NV_BuildZip zip;
+    for (const ExtractCase& c : cases) {
+        const Bytes plain(c.data, c.data + std::strlen(c.data));
+        Bytes packed = zlibDeflate(plain, 6, 0);
+        if (c.corrupt)
+            for (size_t i = 1; i < packed.size(); ++i) packed[i] = 0xFF;
+        NV_ZipEntry* entry = zip.addCompressedEntry(c.entry, packed.data(), int64_t(packed.size()), false);
+        Logger log;
+        EXPECT_EQ(entry->extractToFile(dest.c_str(), false, &log, nullptr, c.cap), c.result) << c.entry;
+        if (c.result == 0)
+            EXPECT_NE(logText(log).find(std::string("filename: ") + (std::strstr(c.entry, "..") ? "" : dest + "/") +
+                                        c.entry),
+                      std::string::npos)
+                << c.entry << "\n" << logText(log);
+        if (c.check && std::string(c.holds) == "<fifo>")
+            EXPECT_TRUE(fs::is_fifo(dest + "/" + c.check)) << c.entry;
+        else if (c.check)
+            EXPECT_EQ(fileText(dest + "/" + c.check), c.holds) << c.entry;
+    }
+    EXPECT_EQ(fileText(outside + "/victim.txt"), "victim");
+    std::vector<std::string> outsideNow;
+    for (const auto& e : fs::directory_iterator(outside)) outsideNow.push_back(e.path().filename().string());
+    EXPECT_EQ(outsideNow, std::vector<std::string>{"victim.txt"});
+    EXPECT_TRUE(fs::is_symlink(dest + "/sub"));
+    EXPECT_TRUE(fs::is_symlink(dest + "/file-link"));
 }
 
 TEST(ClsZip, AppendErrors) {

@@ -1,21 +1,47 @@
 #pragma once
 // What an XML file means, as libxml2 reads it, for comparing a file with what the
-// node object wrote back: the canonical form (C14N 1.0 without comments, entities
-// replaced), then the rules by which the component's tree is documented to keep a
-// document:
-//   - the character data of an element is one content (mixed content joined, in
-//     order) and white space in it is not kept as written: it is compared
-//     without white space;
-//   - tab, CR and LF in attribute values are written as they are, which a reader
-//     takes as spaces: they are compared as spaces;
-//   - processing instructions inside or after the root element are not kept.
+// node object wrote back. The canonical form (C14N 1.0 without comments, entities
+// replaced) is described at four levels, each forgiving one more of the ways the
+// component's tree is documented to keep a document:
+//   - exact: the canonical text itself;
+//   - white space: the white space in character data is not kept as written, so
+//     it is compared without white space (items in document order);
+//   - mixed content: the character data of an element is one content (its
+//     pieces joined, in order, ahead of its child elements);
+//   - documented limits: tab, CR and LF in attribute values are written as they
+//     are, which a reader takes as spaces (a CR LF pair as one), so values are
+//     compared without white space; processing instructions inside or after the
+//     root element are not kept.
 #include <optional>
 #include <string>
 
-// The meaning of the file, one item a line; nullopt when libxml2 does not accept it.
-// Relative references (external entities) are resolved against base, the file
-// itself when base is empty.
+struct Meanings {
+    std::string exact;
+    std::string withoutSpace;
+    std::string joined;
+    std::string documented;
+};
+
+// The meanings of the file; nullopt when libxml2 does not accept it. Relative
+// references (external entities) are resolved against base, the file itself when
+// base is empty.
+std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base = "");
+// The same for the bytes of a file that would stand at base.
+std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base);
+
+enum class Likeness { Equal, EqualButForWhiteSpace, MixedContentJoined, DocumentedLimit, Changed };
+const char* likenessName(Likeness likeness);
+
+// The first level at which the two agree; for Changed, *difference tells the first
+// item that differs at the level of the documented limits.
+Likeness compareMeanings(const Meanings& before, const Meanings& after, std::string* difference = nullptr);
+
+// The documented-limits meaning alone (one item a line); nullopt as above.
 std::optional<std::string> canonicalMeaning(const std::string& path, const std::string& base = "");
 
 // "" when the two meanings agree; otherwise the first line that differs on each side.
 std::string meaningDifference(const std::string& before, const std::string& after);
+
+// Whether libxml2 takes the bytes as well-formed XML (no entity is loaded or
+// replaced); otherwise *error holds its first message.
+bool wellFormed(const std::string& bytes, std::string* error = nullptr);

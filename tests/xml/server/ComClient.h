@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 // Owns one reference on an interface.
 template <class T>
@@ -61,6 +62,15 @@ public:
 
 private:
     BSTR b_;
+};
+
+// A BSTR of exactly these units, NULs included, owned for the duration of a call.
+struct WideBstr {
+    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
+    WideBstr(const WideBstr&) = delete;
+    WideBstr& operator=(const WideBstr&) = delete;
+    ~WideBstr() { SysFreeString(b); }
+    BSTR b;
 };
 
 // UTF-8 text of a BSTR, which is freed. A null BSTR gives "<null>".

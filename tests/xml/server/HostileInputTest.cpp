@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,13 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A BSTR of exactly these units, NULs included.
-struct WideBstr {
-    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
-    ~WideBstr() { SysFreeString(b); }
-    BSTR b;
-};
 
 class HostileInput : public TempFolderTest {
 protected:
@@ -79,7 +74,7 @@ TEST_F(HostileInput, AttributeNamesThatBreakTheMarkupAreRefused)
     const Case cases[] = {
         {"k><evil", false}, {"", false}, {"   ", false}, {"a b", false}, {"a\tb", false}, {"a\nb", false},
         {"a=b", false}, {"a\"b", false}, {"a'b", false}, {"a/b", false}, {"a&b", false}, {"a<b", false},
-        {"top", true}, {"x:y", true}, {"a-b.c_d", true}, {"\xC3\xA9t\xC3\xA9", true}, {"1", true},
+        {"top", true}, {"x:y", true}, {"a-b.c_d", true}, {"\xC3\xA9t\xC3\xA9", true}, {"1", false},
     };
     for (const Case& c : cases) {
         for (bool update : {false, true}) {
@@ -220,6 +215,71 @@ TEST_F(HostileInput, OnlyRegularFilesAreSavedOver)
     EXPECT_TRUE(fs::is_fifo(fifo));
     // Only the targets are there: nothing was left beside them.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), long(others.size()) + 1);
+}
+
+// A NUL in a file name would cut it: "victim.xml\0.bak" would write victim.xml.
+TEST_F(HostileInput, AFileNameWithANulIsRefused)
+{
+    const fs::path victim = dir_ / "victim.xml";
+    std::ofstream(victim) << "<victim/>";
+    const std::u16string cut = std::u16string(u"") + std::u16string(victim.u16string()) + std::u16string(u"\0.bak", 5);
+    WideBstr name(cut);
+    Node node = loadNode("<New/>");
+    EXPECT_EQ(node->SaveXml(name.b), E_FAIL);
+    EXPECT_NE(logText(node.get()).find("The file name holds a NUL character"), std::string::npos);
+    EXPECT_EQ(node->SaveXmlLog(name.b), E_FAIL);
+    LONG ok = 7;
+    EXPECT_EQ(node->LoadXmlFile(name.b, &ok), E_FAIL);
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(tagOf(node.get()), "New");
+    EXPECT_EQ(readFile(victim), "<victim/>");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Why a save failed comes with the system's error number through the component,
+// not as log text to be read back.
+TEST_F(HostileInput, AFailedSaveGivesTheSystemsErrorNumber)
+{
+    Node node = loadNode("<New/>");
+    INorvaneXmlFileStatus* status = nullptr;
+    ASSERT_EQ(node->QueryInterface(IID_INorvaneXmlFileStatus, reinterpret_cast<void**>(&status)), S_OK);
+    LONG error = -1;
+    BSTR text = nullptr;
+    ASSERT_EQ(node->SaveXml(Bstr((dir_ / "ok.xml").string())), S_OK);
+    ASSERT_EQ(status->GetLastFileError(&error, &text), S_OK);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(SysStringLen(text), 0u);
+    SysFreeString(text);
+
+    ::setenv("STRATIK_FAIL_FILE_STEP", "fsync:ENOSPC", 1);
+    EXPECT_EQ(node->SaveXml(Bstr((dir_ / "ok.xml").string())), E_FAIL);
+    ::unsetenv("STRATIK_FAIL_FILE_STEP");
+    ASSERT_EQ(status->GetLastFileError(&error, &text), S_OK);
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(std::u16string(text, SysStringLen(text)), u"No space left on device while syncing the file to disk");
+    SysFreeString(text);
+
+    EXPECT_EQ(node->SaveXml(Bstr((dir_ / "missing" / "x.xml").string())), E_FAIL);
+    ASSERT_EQ(status->GetLastFileError(&error, nullptr), S_OK);
+    EXPECT_EQ(error, ENOENT);
+    status->Release();
+}
+
+// A tree read from a damaged file may hold a DOCTYPE the parser moved; the text
+// composed from it is read back before it replaces anything.
+TEST_F(HostileInput, ATextThatWouldNotReadBackIsNotWritten)
+{
+    const fs::path target = dir_ / "doc.xml";
+    std::ofstream(target) << "<Document/>";
+    Node node = newNode();
+    LONG ok = 0;
+    ASSERT_EQ(node->LoadXml(Bstr("<Document><a></b<!DOCTYPE d [<!ENTult\"></a></Document>"), &ok), S_OK);
+    EXPECT_EQ(node->SaveXml(Bstr(target.string())), E_FAIL);
+    EXPECT_NE(logText(node.get()).find("The XML to be written would not read back whole: a declaration at line 1 is "
+                                       "not closed"),
+              std::string::npos)
+        << logText(node.get());
+    EXPECT_EQ(readFile(target), "<Document/>");
 }
 
 TEST_F(HostileInput, ManyAttributesOnOneElement)

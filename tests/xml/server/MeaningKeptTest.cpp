@@ -1,112 +1,22 @@
-// Well-formed XML keeps its meaning through LoadXml or LoadXmlFile and SaveXml,
-// and the setters refuse what the writer could not write back as it was given:
-// hand-made cases, and every XML file of the installed packages under /usr/share.
-#include "CanonicalMeaning.h"
+// The setters refuse what the writer could not write back as it was given, and a
+// root moved under a node leaves its declaration behind. (Documents that keep their
+// meaning: WrittenAlikeTest.cpp; every XML file under /usr/share: UsrShareCorpusTest.cpp.)
 #include "ComClient.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <functional>
-#include <iostream>
-#include <fstream>
-#include <set>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 class MeaningKept : public TempFolderTest {
 protected:
     MeaningKept() : TempFolderTest("norvane_meaning_") {}
-
-    // The bytes SaveXml writes for a node object.
-    std::string saved(INorvaneXml* node)
-    {
-        const fs::path file = dir_ / "saved.xml";
-        EXPECT_EQ(node->SaveXml(Bstr(file.string())), S_OK);
-        return readFile(file);
-    }
-    std::string write(const std::string& name, const std::string& bytes)
-    {
-        const fs::path file = dir_ / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file.string();
-    }
 };
 
-// A BSTR of exactly these units, NULs included.
-struct WideBstr {
-    explicit WideBstr(std::u16string_view text) : b(SysAllocStringLen(text.data(), UINT(text.size()))) {}
-    ~WideBstr() { SysFreeString(b); }
-    BSTR b;
-};
 const std::u16string kWithNul(u"a\0b", 3);
 
-struct Document {
-    const char* what;
-    const char* input;
-    const char* saved; // the bytes SaveXml writes; null: LoadXml refuses the text
-};
-
-const Document kDocuments[] = {
-    {"character references in content and values", "<r a=\"&#65;&#x20;&#9;&apos;\">&#65;&#x42;&#10;C&apos;&#xe9;</r>",
-     "<r a=\"A \t'\">AB\nC'\xC3\xA9</r>\n"},
-    {"one pass: an escaped ampersand before '#' stays text", "<r a=\"&amp;#65;\">&amp;#65; &amp;lt;</r>",
-     "<r a=\"&amp;#65;\">&amp;#65; &amp;lt;</r>\n"},
-    {"a reference in the declared single-byte charset",
-     "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"&#233;\">&#8364;</r>",
-     "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r a=\"\xE9\">\x80</r>\n"},
-    {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>&#8364;</r>",
-     nullptr},
-    {"a reference to NUL", "<r>&#0;</r>", nullptr},
-    {"a reference to a surrogate", "<r a=\"&#xD800;\"/>", nullptr},
-    {"a reference beyond Unicode", "<r>&#x110000;</r>", nullptr},
-    {"quoted values holding '>'", "<r a=\"1>2\" b='x>y'>t</r>", "<r a=\"1&gt;2\" b=\"x&gt;y\">t</r>\n"},
-    {"text before and after a CDATA section", "<r>a &amp; <![CDATA[<b>]]> c</r>", "<r><![CDATA[a & <b> c]]></r>\n"},
-    {"white space between two CDATA sections", "<r><![CDATA[x]]> <![CDATA[y]]></r>", "<r><![CDATA[x y]]></r>\n"},
-    {"a DOCTYPE with '>' in literals and comments",
-     "<!DOCTYPE r [<!ENTITY g \">\"><!-- a > b --><!ATTLIST r a CDATA 'x>y'>]><r>t</r>",
-     "<!DOCTYPE r [<!ENTITY g \">\"><!-- a > b --><!ATTLIST r a CDATA 'x>y'>]>\n\n<r>t</r>\n"},
-    {"declared entities written back as references",
-     "<!DOCTYPE r [<!ENTITY e \"v\">]><r a=\"&e;\">x &e; &lt;</r>",
-     "<!DOCTYPE r [<!ENTITY e \"v\">]>\n\n<r a=\"&e;\">x &e; &lt;</r>\n"},
-    {"processing instructions inside and after the root", "<?a x?><r><?b y?>t</r><?c z?>",
-     "<?a x?>\n\n<r>t</r>\n"},
-};
-
 } // namespace
-
-TEST_F(MeaningKept, HandMadeDocuments)
-{
-    for (const Document& d : kDocuments) {
-        SCOPED_TRACE(d.what);
-        Node node = loadNode("<Old/>");
-        LONG ok = 7;
-        const HRESULT hr = node->LoadXml(Bstr(std::string(d.input)), &ok);
-        if (!d.saved) {
-            EXPECT_EQ(hr, E_FAIL);
-            EXPECT_EQ(ok, 0);
-            EXPECT_TRUE(takeError().present);
-            EXPECT_EQ(xmlOf(node.get()), "<Old></Old>\n") << "the old tree stays";
-            continue;
-        }
-        ASSERT_EQ(hr, S_OK);
-        const std::string out = saved(node.get());
-        EXPECT_EQ(out, d.saved);
-        // What libxml2 reads from the input, it reads from what was written.
-        const std::optional<std::string> before = canonicalMeaning(write("in.xml", d.input));
-        const std::optional<std::string> after = canonicalMeaning(write("out.xml", out));
-        ASSERT_TRUE(before);
-        if (!after) {
-            ADD_FAILURE() << "libxml2 refuses what was written";
-            continue;
-        }
-        EXPECT_EQ(meaningDifference(*before, *after), "");
-    }
-}
 
 TEST_F(MeaningKept, TagSettersRefuseNamesThatWouldNotReadBack)
 {
@@ -203,64 +113,4 @@ TEST_F(MeaningKept, AFormerRootMovedUnderANodeDropsItsDeclarationAndProlog)
     moved->get_Encoding(&encoding);
     EXPECT_EQ(take(encoding), "");
     EXPECT_EQ(xmlOf(moved.get()), "<a>x</a>\n");
-}
-
-// Every XML file of the installed packages that libxml2 accepts: loaded with
-// LoadXmlFile and written with SaveXml, it keeps its canonical meaning under the
-// documented rules (CanonicalMeaning.h). Files over 1 MiB are left out and at most
-// 4000 files are read (in path order), so the run stays short under the sanitizers.
-TEST_F(MeaningKept, XmlFilesUnderUsrShare)
-{
-    const std::set<std::string> extensions = {".xml", ".svg", ".xsl", ".xslt", ".xsd", ".rng", ".ui", ".xhtml"};
-    constexpr std::uintmax_t kMaxSize = 1u << 20;
-    constexpr size_t kMaxFiles = 4000;
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it("/usr/share", fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-        if (!extensions.count(it->path().extension().string())) continue;
-        if (it->file_size(ec) > kMaxSize || ec) continue;
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    if (files.size() > kMaxFiles) files.resize(kMaxFiles);
-    if (files.empty()) GTEST_SKIP() << "no XML files under /usr/share";
-
-    std::ofstream report(fs::path(STRATIK_BIN_DIR).parent_path() / "tests" / "usr-share-xml-meaning.txt");
-    int kept = 0, refused = 0, notXml = 0;
-    std::vector<std::string> changed;
-    const std::string out = (dir_ / "out.xml").string();
-    for (const fs::path& file : files) {
-        const std::optional<std::string> before = canonicalMeaning(file.string());
-        if (!before) {
-            ++notXml;
-            report << file.string() << ": not accepted by libxml2\n";
-            continue;
-        }
-        Node node = newNode();
-        LONG ok = 0;
-        ASSERT_EQ(node->LoadXmlFile(Bstr(file.string()), &ok), S_OK) << file;
-        if (!ok) {
-            // Refused (a UTF-16 file, a character its charset cannot hold): nothing is
-            // written back, so nothing changes meaning.
-            ++refused;
-            report << file.string() << ": refused by LoadXmlFile\n";
-            continue;
-        }
-        ASSERT_EQ(node->SaveXml(Bstr(out)), S_OK) << file;
-        // Read as if it stood in place of the file, so external entities resolve alike.
-        const std::optional<std::string> after = canonicalMeaning(out, file.string());
-        const std::string difference = after ? meaningDifference(*before, *after) : "libxml2 refuses what was written";
-        if (difference.empty()) {
-            ++kept;
-            report << file.string() << ": kept\n";
-            continue;
-        }
-        changed.push_back(file.string() + ": " + difference);
-        report << changed.back() << "\n";
-    }
-    std::cout << files.size() << " files: " << kept << " kept their meaning, " << changed.size() << " changed, "
-              << refused << " refused, " << notXml << " not XML to libxml2\n";
-    for (const std::string& line : changed) ADD_FAILURE() << line;
 }

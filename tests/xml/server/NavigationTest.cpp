@@ -341,7 +341,7 @@ TEST(Moving, SwapTreeAndSwapNode)
     EXPECT_EQ(tagOf(other.get()), "Dataset");
     EXPECT_EQ(labelOf(other.get()), "A");
     EXPECT_EQ(tagOf(a.get()), "Other");
-    EXPECT_EQ(contentOf(a.get()), "text ") << "the parser's space before the empty end of text";
+    EXPECT_EQ(contentOf(a.get()), "text");
     EXPECT_EQ(attr(a.get(), "x"), "1");
     Node moved = child(a.get(), 0);
     EXPECT_EQ(tagOf(moved.get()), "Item");

@@ -33,10 +33,11 @@ TEST(Content, PutDropsControlCharactersButTabAndLineEnds)
     Node node = newNode();
     ASSERT_EQ(node->put_Content(Bstr(std::string("a\fb\tc\nd\re\x01 é"))), S_OK);
     EXPECT_EQ(contentOf(node.get()), "ab\tc\nd\re é");
-    ASSERT_EQ(node->AppendToContent(Bstr(u" more\f")), S_OK);
-    EXPECT_EQ(contentOf(node.get()), "ab\tc\nd\re é more\f") << "appending filters nothing";
+    ASSERT_EQ(node->AppendToContent(Bstr(u" more")), S_OK);
+    EXPECT_EQ(node->AppendToContent(Bstr(u" more\f")), E_FAIL) << "appending filters nothing: it refuses";
+    EXPECT_EQ(contentOf(node.get()), "ab\tc\nd\re é more");
     ASSERT_EQ(node->AppendToContent(nullptr), S_OK);
-    EXPECT_EQ(contentOf(node.get()), "ab\tc\nd\re é more\f");
+    EXPECT_EQ(contentOf(node.get()), "ab\tc\nd\re é more");
 }
 
 TEST(Content, NeverSetTagAndContentReadEmpty)

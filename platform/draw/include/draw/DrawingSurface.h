@@ -14,6 +14,7 @@
 #include <vector>
 
 class QFont;
+class QImage;
 class QFontMetricsF;
 class QPainter;
 
@@ -139,6 +140,8 @@ public:
     void Circle(double x, double y, double radius, double start, double end);
     // Draws the image file scaled into the rectangle; false when it cannot be read.
     bool PaintPicture(const QString& file, double x, double y, double width, double height);
+    // Draws a picture read before (name is what a recording shows for it).
+    void PaintPicture(const QImage& picture, const QString& name, double x, double y, double width, double height);
 
     // Ends the page (printer); the current point returns to the top left.
     virtual void NewPage();

@@ -1,31 +1,60 @@
 #pragma once
-// Replacing a file whole: the new content goes into a temporary file in the
-// target's folder, is synced and renamed over the target, so a failure at any
-// step leaves the old file byte-identical and no temporary behind.
+// The one writer of the program and its components. A save keeps what the file
+// is, not only its bytes:
+// - Normally the new content goes into a temporary in the target's folder (an
+//   unnamed one where the file system has them), takes the old file's owner,
+//   group, mode, ACLs and extended attributes, is synced and renamed over the
+//   target, and the folder is synced.
+// - Where that cannot keep the file (other hard links, an owner the saver may not
+//   give it back to, a folder the saver cannot write, a mount point), the file
+//   is written in place: its old content is first kept in a synced copy, which
+//   goes only once the new content is synced.
+// A failure at any step leaves the old content whole (or, after a crash in
+// place, in the kept copy) and no temporary behind.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform::file {
 
-// Why a replacement or a lock failed: the step, the system's error number and
-// its text ("No space left on device while syncing the file").
+namespace detail {
+// The old content of a file written in place, until the new content is synced.
+struct KeptCopy {
+    int folder = -1;   // the copy's folder
+    std::string name;  // its name there
+    std::string path;  // and its whole path, for messages
+};
+} // namespace detail
+
+// Why a write, read or lock failed: the system's error number and the failure in
+// words, with the step ("No space left on device while syncing the file to disk").
 struct Failure {
     int error = 0;
     std::string text;
 };
 
-// Replaces path by exactly n bytes. A path that is a symbolic link replaces the
-// file the link points to (in that file's folder; the link stays). An existing
-// target that is not a regular file (a FIFO, device, folder) is refused with
-// "Not a regular file" and left alone. A new file gets newFileMode less the
-// umask; a replaced one keeps its mode. True on success; false with *why set.
-bool replaceFile(const std::string& path, const void* bytes, std::size_t n, Failure* why = nullptr,
-                 unsigned newFileMode = 0666);
+// The words for a target that is a FIFO, device, socket or folder.
+inline constexpr const char* kNotRegularText = "Not a regular file";
 
-// The same in steps, for a writer that streams its content: open() makes the
-// temporary and returns its descriptor, the caller writes through write() (or
-// the descriptor), commit() syncs and renames it over the target. Destroying an
-// uncommitted ReplacingFile removes the temporary.
+struct Options {
+    unsigned newFileMode = 0666;  // a new file's mode, less the umask
+    bool forceMode = false;       // the file gets exactly newFileMode, also when it had another
+    bool onlyNew = false;         // an existing target is refused (EEXIST), never replaced
+    bool followLinks = true;      // false: a symbolic link as the target is refused
+};
+
+// Replaces path by exactly n bytes. A path that is a symbolic link writes the file
+// the link points to (the link stays). A target that is not a regular file, a
+// read-only file and a name holding a NUL are refused and left alone. True on
+// success; false with *why set.
+bool replaceFile(const std::string& path, const void* bytes, std::size_t n, Failure* why = nullptr,
+                 const Options& options = {});
+
+// The same in steps, for a writer that streams its content: open() chooses the way
+// and returns with fd() ready for the new content from its start; write() (or
+// the descriptor) takes it; commit() makes it the file's. Destroying an
+// uncommitted ReplacingFile leaves the old content as it was.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -33,19 +62,50 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     ~ReplacingFile();
 
-    bool open(const std::string& path, Failure* why = nullptr, unsigned newFileMode = 0666);
+    bool open(const std::string& path, Failure* why = nullptr, const Options& options = {});
+    // The file name (no "/") in the folder open as folderFd (not taken over);
+    // shownPath names it in messages.
+    bool openAt(int folderFd, const std::string& name, const std::string& shownPath, Failure* why = nullptr,
+                const Options& options = {});
     int fd() const { return fd_; }
+    // True when the file is written in place (see above).
+    bool inPlace() const { return way_ == Way::InPlace; }
     bool write(const void* bytes, std::size_t n, Failure* why = nullptr);
+    // For a writer that opens the file by name itself (a PDF engine): a name that
+    // opens what fd() is; the file then ends where that writer left it.
+    std::string nameForOtherWriter();
+    // When another writer's output fell short, the system's reason for it, learnt
+    // by trying to extend the file; 0 when the file can grow.
+    int whyWritingStops();
     bool commit(Failure* why = nullptr);
-    // Takes over a temporary written by someone else (see temporaryNameFor).
-    bool adopt(const std::string& temp, const std::string& path, Failure* why = nullptr);
-    // Drops the temporary; the target stays as it was.
+    // Drops the new content; the target keeps its old content.
     void abort();
 
 private:
-    std::string target_;
-    std::string temp_;  // empty while the temporary is unnamed (O_TMPFILE)
-    int fd_ = -1;
+    enum class Way { None, Create, Rename, InPlace };
+    bool start(Failure* why);
+    bool startTemporary(Failure* why, bool* tryInPlace);
+    bool startInPlace(Failure* why);
+    bool commitRename(Failure* why);
+    bool commitInPlace(Failure* why);
+    // Gives up after a failed step; the old content goes back in place.
+    bool fail(Failure* why, int error, const char* step);
+    // Puts the kept content back where writing in place began; false when it stays in the copy.
+    bool undoInPlace();
+    void closeAll();
+
+    std::string shown_;   // the target as named in messages and fault hooks
+    int folder_ = -1;     // the target's folder
+    std::string name_;    // the target's name in it
+    int fd_ = -1;         // where the new content goes
+    std::string temp_;    // the temporary's name in folder_; empty while unnamed
+    detail::KeptCopy kept_;
+    struct stat old_ {};
+    bool exists_ = false;
+    bool external_ = false;  // another writer fills fd() by name
+    bool touched_ = false;   // writing in place has begun
+    Way way_ = Way::None;
+    Options options_;
 };
 
 // Appends a whole line to a text file (created when missing): line is preceded
@@ -54,16 +114,10 @@ private:
 // not a regular file is refused. True on success; false with *why set.
 bool appendLine(const std::string& path, const std::string& line, Failure* why = nullptr);
 
-// For a writer that cannot write through a descriptor (a PDF engine opening its
-// own file): a new temporary name beside target, recognisable as in use by this
-// process, and the last step, which syncs temp and renames it over target (temp
-// is removed when that fails). The same refusals and reasons as replaceFile.
-std::string temporaryNameFor(const std::string& target);
-bool replaceWithTemporary(const std::string& temp, const std::string& target, Failure* why = nullptr);
-
-// Deletes temporaries of earlier replacements of path whose process is gone
-// (a save killed half-way). replaceFile and ReplacingFile::open call it.
-void removeStaleTemporaries(const std::string& path);
+// Opens a regular file for reading without blocking on a FIFO or a device: the
+// descriptor (blocking, close-on-exec), or -1 with *why set (kNotRegularText for
+// a FIFO, device, socket or folder; EINVAL for a name holding a NUL).
+int openForReading(const std::string& path, Failure* why = nullptr);
 
 // The exclusive advisory lock of a file, held from lock() to unlock() or the
 // end of the object. A writer that reads a file, changes it and replaces it
@@ -75,10 +129,17 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock() { unlock(); }
 
+    // Asked about every tenth of a second while another holder keeps the lock,
+    // with the milliseconds waited so far; returning false gives up (ECANCELED).
+    using KeepWaiting = std::function<bool(int waitedMs)>;
+
     // Locks the file now at path, waiting at most timeoutMs for another holder.
     // A missing file is not locked and gives true (there is nothing to read back).
     // False with *why set when the file cannot be opened or stays locked.
-    bool lock(const std::string& path, int timeoutMs = 20000, Failure* why = nullptr);
+    bool lock(const std::string& path, int timeoutMs = 20000, Failure* why = nullptr,
+              const KeepWaiting& keepWaiting = {});
+    // The same for a lock file of its own, created (0600) when missing.
+    bool lockCreating(const std::string& path, int timeoutMs = 20000, Failure* why = nullptr);
     void unlock();
     bool locked() const { return fd_ >= 0; }
 

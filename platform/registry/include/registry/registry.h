@@ -62,10 +62,12 @@ bool setValue(Root root, std::string_view path, std::string_view name, std::stri
 bool deleteTree(Root root, std::string_view path);
 
 // The registry file in use: $STRATIK_REGISTRY, else $XDG_CONFIG_HOME (or ~/.config)
-// followed by /stratik/registry.
+// followed by /stratik/registry; "" when the user's home folder is not known
+// (then nothing is written and lastWriteFailure() says why).
 std::string registryFile();
 // Why the last write of the registry file by this process failed, in the system's
-// words ("No space left on device while syncing the file to disk"); "" when it did not.
+// words ("No space left on device while syncing the file to disk"), or another
+// program kept it locked for 20 seconds; "" when it did not.
 std::string lastWriteFailure();
 
 // The root's name as written in the file ("HKEY_CLASSES_ROOT", ...).

@@ -1,0 +1,40 @@
+#include "Steps.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::file {
+using namespace detail;
+
+int detail::openRegular(const std::string& path, int flags, mode_t mode, Failure* why, const char* step)
+{
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return failed(why, errno, step), -1;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return refused(why, EINVAL, kNotRegularText), -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+int openForReading(const std::string& path, Failure* why)
+{
+    if (path.find('\0') != std::string::npos)
+        return refused(why, EINVAL, "The file name holds a NUL character"), -1;
+    // Looked at before it is opened: opening a device may do something, and
+    // opening a FIFO waits for a writer.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return failed(why, errno, "while opening the file"), -1;
+    if (!S_ISREG(info.st_mode))
+        return refused(why, EINVAL, kNotRegularText), -1;
+    return openRegular(path, O_RDONLY, 0, why, "while opening the file");
+}
+
+} // namespace platform::file

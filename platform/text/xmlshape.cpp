@@ -1,0 +1,286 @@
+// Walks the markup the way the XML component's parser does (where a tag, a
+// comment, a section or a declaration ends), so that what this check passes the
+// parser reads the same, and what the parser would misread is found here.
+#include "text/xmlshape.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace text {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isTagNameEnd(char c) { return isSpace(c) || c == '/' || c == '>'; }
+bool isAttributeNameEnd(char c) { return isTagNameEnd(c) || c == '='; }
+
+struct Element {
+    std::string_view name;
+    const char* start;
+};
+
+class Walk {
+public:
+    explicit Walk(std::string_view xml) : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()) {}
+
+    XmlDamage run();
+
+private:
+    bool startsWith(const char* s) const
+    {
+        const size_t n = std::strlen(s);
+        return size_t(end_ - p_) >= n && std::memcmp(p_, s, n) == 0;
+    }
+    bool startsWithNoCase(const char* s) const
+    {
+        const size_t n = std::strlen(s);
+        if (size_t(end_ - p_) < n)
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if ((p_[i] | 0x20) != (s[i] | 0x20))
+                return false;
+        return true;
+    }
+    // Where s next occurs at or after from, or null.
+    const char* find(const char* from, const char* s) const
+    {
+        const size_t n = std::strlen(s);
+        if (from > end_ || size_t(end_ - from) < n)
+            return nullptr;
+        const void* at = memmem(from, size_t(end_ - from), s, n);
+        return static_cast<const char*>(at);
+    }
+    const char* find(const char* from, char c) const
+    {
+        return from < end_ ? static_cast<const char*>(std::memchr(from, c, size_t(end_ - from))) : nullptr;
+    }
+    const char* skipSpaces(const char* q) const
+    {
+        while (q < end_ && isSpace(*q))
+            ++q;
+        return q;
+    }
+    XmlDamage damage(XmlDamage::Kind kind, const char* at, std::string_view element = {}) const;
+    bool doctype(); // past a DOCTYPE declaration in the prolog; false when it is not closed
+    XmlDamage endTag();
+    XmlDamage startTag();
+
+    const char* begin_;
+    const char* p_;
+    const char* end_;
+    std::vector<Element> open_;
+    bool rootClosed_ = false;
+    std::string_view root_;
+};
+
+std::string plainName(std::string_view name)
+{
+    if (name.empty() || name.size() > 100)
+        return {};
+    for (size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+        const bool other = c == '_' || c == ':' || c >= 0x80;
+        const bool inner = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!letter && !other && !(i > 0 && inner))
+            return {};
+    }
+    return std::string(name);
+}
+
+XmlDamage Walk::damage(XmlDamage::Kind kind, const char* at, std::string_view element) const
+{
+    XmlDamage d;
+    d.kind = kind;
+    d.element = plainName(element);
+    d.line = 1 + static_cast<size_t>(std::count(begin_, std::min(at, end_), '\n'));
+    return d;
+}
+
+bool Walk::doctype()
+{
+    // Quoted literals, comments and processing instructions may hold '>' or
+    // brackets; the declaration ends at the first '>' outside all of them and
+    // outside the internal subset.
+    bool inSubset = false;
+    for (p_ += 2; p_ < end_;) {
+        const char c = *p_;
+        if (c == '"' || c == '\'') {
+            const char* mark = find(p_ + 1, c);
+            p_ = mark ? mark + 1 : end_;
+        } else if (inSubset && startsWith("<!--")) {
+            const char* close = find(p_ + 4, "-->");
+            p_ = close ? close + 3 : end_;
+        } else if (inSubset && startsWith("<?")) {
+            const char* close = find(p_ + 2, "?>");
+            p_ = close ? close + 2 : end_;
+        } else {
+            if (c == '[')
+                inSubset = true;
+            else if (c == ']')
+                inSubset = false;
+            else if (c == '>' && !inSubset)
+                return ++p_, true;
+            ++p_;
+        }
+    }
+    return false;
+}
+
+XmlDamage Walk::endTag()
+{
+    const char* start = p_;
+    const char* name = skipSpaces(p_ + 2);
+    const char* nameEnd = name;
+    while (nameEnd < end_ && !isTagNameEnd(*nameEnd) && *nameEnd != '<')
+        ++nameEnd;
+    // The parser takes the tag to its '>', and gives up at a '<' met first.
+    const char* close = nameEnd;
+    while (close < end_ && *close != '>' && *close != '<')
+        ++close;
+    if (close >= end_)
+        return damage(XmlDamage::EndTagOpen, start);
+    if (*close == '<')
+        return damage(XmlDamage::EndTagBroken, start);
+    p_ = close + 1;
+    if (open_.empty())
+        return {}; // outside the root, where the parser ignores it
+    const std::string_view endName(name, size_t(nameEnd - name));
+    if (endName != open_.back().name) {
+        XmlDamage d = damage(XmlDamage::EndTagMismatch, start, open_.back().name);
+        d.endTag = plainName(endName);
+        return d;
+    }
+    open_.pop_back();
+    rootClosed_ = open_.empty();
+    return {};
+}
+
+XmlDamage Walk::startTag()
+{
+    const char* start = p_;
+    const char* name = skipSpaces(p_ + 1);
+    const char* q = name;
+    while (q < end_ && !isTagNameEnd(*q))
+        ++q;
+    const std::string_view tag(name, size_t(q - name));
+    if (open_.empty() && rootClosed_)
+        return damage(XmlDamage::SecondRoot, start, root_);
+    bool selfClosing = false;
+    for (;;) {
+        q = skipSpaces(q);
+        if (q < end_ && *q == '/') {
+            selfClosing = true;
+            ++q;
+            continue;
+        }
+        if (q >= end_)
+            return damage(XmlDamage::StartTagOpen, start, tag);
+        if (*q == '>')
+            break;
+        // An attribute: a name, and perhaps "=" and a value, as the parser reads them.
+        while (q < end_ && !isAttributeNameEnd(*q))
+            ++q;
+        q = skipSpaces(q);
+        if (q < end_ && *q == '=') {
+            q = skipSpaces(q + 1);
+            if (q < end_ && (*q == '"' || *q == '\'')) {
+                const char* mark = find(q + 1, *q);
+                if (!mark)
+                    return damage(XmlDamage::AttributeOpen, start, tag);
+                q = mark + 1;
+            } else {
+                while (q < end_ && *q != '"' && *q != '\'' && *q != '>')
+                    ++q;
+                if (q < end_ && *q != '>')
+                    ++q; // a stray quote after an unquoted value is passed over
+            }
+        }
+    }
+    p_ = q + 1;
+    if (open_.empty())
+        root_ = tag;
+    if (selfClosing)
+        rootClosed_ = rootClosed_ || open_.empty();
+    else
+        open_.push_back({tag, start});
+    return {};
+}
+
+XmlDamage Walk::run()
+{
+    while (p_ < end_) {
+        const char* lt = find(p_, '<');
+        if (!lt)
+            break;
+        p_ = lt;
+        const bool inside = !open_.empty();
+        if (startsWith("<!--")) {
+            // Searched from the '!', as the parser does: "<!-->" closes itself.
+            const char* close = find(p_ + 2, "-->");
+            if (!close)
+                return damage(XmlDamage::CommentOpen, lt);
+            p_ = close + 3;
+        } else if (inside && startsWith("<![CDATA[")) {
+            const char* close = find(p_ + 9, "]]>");
+            if (!close)
+                return damage(XmlDamage::CdataOpen, lt);
+            p_ = close + 3;
+        } else if (startsWithNoCase("<!DOCTYPE")) {
+            // Inside or after the root the parser would move it to the top.
+            if (inside || rootClosed_)
+                return damage(XmlDamage::DoctypeInside, lt);
+            if (!doctype())
+                return damage(XmlDamage::DeclarationOpen, lt);
+        } else if (startsWith("<!")) {
+            const char* close = find(p_, '>');
+            if (!close)
+                return damage(XmlDamage::DeclarationOpen, lt);
+            p_ = close + 1;
+        } else if (startsWith("<?")) {
+            const char* close = find(p_ + 2, "?>");
+            if (!close)
+                return damage(XmlDamage::ProcessingInstructionOpen, lt);
+            p_ = close + 2;
+        } else if (startsWith("</")) {
+            if (XmlDamage d = endTag())
+                return d;
+        } else if (XmlDamage d = startTag()) {
+            return d;
+        }
+    }
+    if (!open_.empty())
+        return damage(XmlDamage::ElementOpen, open_.back().start, open_.back().name);
+    return {};
+}
+
+
+} // namespace
+
+XmlDamage findXmlDamage(std::string_view xml) { return Walk(xml).run(); }
+
+std::string describe(const XmlDamage& d)
+{
+    const std::string at = " at line " + std::to_string(d.line);
+    const std::string element = d.element.empty() ? std::string("an") : "the \"" + d.element + "\"";
+    switch (d.kind) {
+    case XmlDamage::None: return {};
+    case XmlDamage::CommentOpen: return "a comment" + at + " is not closed";
+    case XmlDamage::CdataOpen: return "a CDATA section" + at + " is not closed";
+    case XmlDamage::ProcessingInstructionOpen: return "a processing instruction" + at + " is not closed";
+    case XmlDamage::DeclarationOpen: return "a declaration" + at + " is not closed";
+    case XmlDamage::EndTagOpen: return "an end tag" + at + " is not closed";
+    case XmlDamage::AttributeOpen: return "an attribute value of " + element + " element" + at + " is not closed";
+    case XmlDamage::StartTagOpen: return "the start tag of " + element + " element" + at + " is not closed";
+    case XmlDamage::ElementOpen: return element + " element" + at + " is not closed";
+    case XmlDamage::EndTagBroken: return "an end tag" + at + " is broken off by the next tag";
+    case XmlDamage::EndTagMismatch:
+        return (d.endTag.empty() ? std::string("an end tag") : "the end tag \"" + d.endTag + "\"") + at +
+               " does not close " + element + " element";
+    case XmlDamage::DoctypeInside: return "a DOCTYPE declaration" + at + " is not at the start of the document";
+    case XmlDamage::SecondRoot: return "a second root element" + at + " follows " + element + " element";
+    }
+    return {};
+}
+
+} // namespace text

@@ -1,0 +1,115 @@
+// Printing through a real print service (a private cupsd, never the machine's): a job
+// goes to the queue chosen, named after its log, on that printer's paper; a queue that
+// refuses it, a printer that went and a service that stopped each end with a message
+// and no job anywhere else.
+#include "PrintFixture.h"
+#include "PrivateCups.h"
+
+#include "print/PrintDialogForm.h"
+#include "print/PrintJob.h"
+
+#include <draw/PrinterSettings.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+
+using namespace stratik;
+
+namespace {
+
+class CupsPrintTest : public PrintFixture {
+protected:
+    void SetUp() override
+    {
+        if (!cups_.start())
+            GTEST_SKIP() << "no print service of the test's own: " << cups_.why().toStdString();
+        PrintFixture::SetUp();
+        writeTemplate("Standard");
+        loadLog(writeLog("b7.stk", "40"));
+        ASSERT_TRUE(cups_.addQueue("Office-A4", "A4"));
+        ASSERT_TRUE(cups_.addQueue("Plotter", "Letter"));
+        ASSERT_TRUE(cups_.command("lpadmin", {"-d", "Office-A4"}));
+    }
+    // What the print said, as one text.
+    QString said() const { return responder_.messageTexts().join("\n"); }
+    static QString pageSize(const QString& pdf)
+    {
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(60000);
+        return QRegularExpression("Page size:\\s+([0-9.]+ x [0-9.]+)")
+            .match(QString::fromUtf8(info.readAllStandardOutput()))
+            .captured(1);
+    }
+
+    PrivateCups cups_;
+};
+
+TEST_F(CupsPrintTest, AJobGoesToTheDefaultPrinterOnItsPaperNamedAfterTheLog)
+{
+    printerChoice() = draw::defaultPrinterSettings();
+    EXPECT_EQ(printerChoice().deviceName, "Office-A4");
+    EXPECT_EQ(printerChoice().paperSize, draw::kPaperA4);
+    PrintDialogForm form;
+    EXPECT_EQ(form.findChild<QLabel*>("lblPaper")->text(), "Paper: A4");
+
+    printLogs(3);
+    EXPECT_TRUE(said().isEmpty()) << said().toStdString();
+    const QList<PrivateCups::Job> jobs = cups_.jobs();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, "B-7 - b7.stk");
+    // A4 (595 x 842 points), the log scaled to its width.
+    const QStringList size = pageSize(jobs[0].file).split(" x ");
+    ASSERT_EQ(size.size(), 2) << jobs[0].file.toStdString();
+    EXPECT_NEAR(size[0].toDouble(), 595.3, 0.5);
+    EXPECT_NEAR(size[1].toDouble(), 841.9, 0.5);
+    // What the queue received, kept for a person to look at.
+    const QString kept = outputFolder() + "/queued on A4.pdf";
+    QFile::remove(kept);
+    QFile::copy(jobs[0].file, kept);
+    EXPECT_TRUE(cups_.jobs("Plotter").isEmpty());
+}
+
+TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsSaidWithTheServicesReason)
+{
+    ASSERT_TRUE(cups_.command("cupsreject", {"Plotter"}));
+    printerChoice() = draw::PrinterSettings();
+    printerChoice().deviceName = QStringLiteral("Plotter");
+    responder_.answerMessage(ui::Answer::Ok);
+    printLogs(3);
+    EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" did not take the job: Destination "
+                      "\"Plotter\" is not accepting jobs.");
+    EXPECT_TRUE(cups_.jobs().isEmpty());
+}
+
+TEST_F(CupsPrintTest, APrinterRemovedAfterItWasChosenIsSaidAndNoOtherPrinterGetsTheJob)
+{
+    printerChoice() = draw::PrinterSettings();
+    printerChoice().deviceName = QStringLiteral("Plotter");
+    ASSERT_TRUE(cups_.command("lpadmin", {"-x", "Plotter"}));
+    responder_.answerMessage(ui::Answer::Ok);
+    printLogs(3);
+    EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" is no longer installed, so nothing was "
+                      "sent to it. Choose another printer with Setup/Change under Printing Options.");
+    EXPECT_TRUE(cups_.jobs().isEmpty());  // not on the default printer either
+}
+
+TEST_F(CupsPrintTest, AStoppedServiceIsSaidOnceForAllCopies)
+{
+    printerChoice() = draw::PrinterSettings();
+    printerChoice().deviceName = QStringLiteral("Office-A4");
+    cups_.stop();
+    responder_.answerMessage(ui::Answer::Ok);
+    // Three copies, as the print command runs them.
+    PrintRun run;
+    for (int copy = 1; copy <= 3 && !run.stopped(); ++copy)
+        printLogs(3, std::nullopt, false, &run);
+    ASSERT_EQ(responder_.messageTexts().size(), 1) << said().toStdString();
+    EXPECT_TRUE(said().startsWith("The log could not be printed: The print service cannot be reached ("))
+        << said().toStdString();
+    EXPECT_TRUE(said().endsWith("), so nothing was sent to \"Office-A4\".")) << said().toStdString();
+}
+
+} // namespace

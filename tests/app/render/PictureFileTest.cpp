@@ -1,0 +1,111 @@
+// Reading the pictures a log names: at the size they are shown, whatever their size on
+// disk, and once per job.
+#include "BigPicture.h"
+
+#include "render/PictureFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stratik;
+
+// A 200 x 100 picture saved in dir.
+QString savedPicture(const QTemporaryDir& dir, const char* name)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = dir.filePath(QLatin1String(name));
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+struct BigCase {
+    int width, height;
+    QSize shown, read;
+};
+
+TEST(PictureRead, PicturesBeyondQtsLimitAreReadAtTheSizeTheyAreShown)
+{
+    // Each decoded whole would need over 128 MB (a 20000 x 20000 one 1.6 GB).
+    const BigCase cases[] = {
+        {8000, 8000, {300, 200}, {200, 200}},
+        {20000, 20000, {120, 120}, {120, 120}},
+        {12000, 3000, {400, 400}, {400, 100}},
+    };
+    QTemporaryDir dir;
+    for (const BigCase& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("big-%1x%2.png").arg(c.width).arg(c.height));
+        ASSERT_TRUE(writeBigPng(path, c.width, c.height));
+        EXPECT_DOUBLE_EQ(pictureAspect(path).value_or(0), double(c.height) / c.width);
+        QString error;
+        const QImage picture = readPicture(path, c.shown, &error);
+        ASSERT_FALSE(picture.isNull()) << error.toStdString();
+        EXPECT_EQ(picture.size(), c.read) << c.width;
+        // The file's black left half and white right half, each where it belongs.
+        const int middle = c.read.height() / 2;
+        EXPECT_LT(qGray(picture.pixel(c.read.width() / 4, middle)), 8) << c.width;
+        EXPECT_GT(qGray(picture.pixel(c.read.width() * 3 / 4, middle)), 247) << c.width;
+        QFile::remove(path);
+    }
+}
+
+TEST(PictureRead, APictureIsNeverReadLargerThanItIs)
+{
+    QTemporaryDir dir;
+    const QString path = savedPicture(dir, "wide.png");
+    EXPECT_EQ(readPicture(path, QSize(1000, 1000)).size(), QSize(200, 100));
+    EXPECT_EQ(readPicture(path, QSize(50, 50)).size(), QSize(50, 25));
+    EXPECT_EQ(readPicture(path, QSize()).size(), QSize(200, 100));
+}
+
+TEST(PictureRead, APictureThatCannotBeReadIsNamedWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.png");
+    ASSERT_TRUE(writeNotAPicture(text));
+    // A large picture cut short half way through its rows.
+    const QString cut = dir.filePath("cut.png");
+    ASSERT_TRUE(writeBigPng(cut, 9000, 9000));
+    ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
+
+    const std::pair<QString, QString> cases[] = {
+        {dir.filePath("missing.png"), "the file does not exist"},
+        {text, "it is not a picture"},
+        {cut, ""},
+    };
+    for (const auto& [path, reason] : cases) {
+        QString error;
+        EXPECT_TRUE(readPicture(path, QSize(100, 100), &error).isNull()) << path.toStdString();
+        const QString named = "The picture \"" + path + "\" could not be read: ";
+        EXPECT_TRUE(error.startsWith(named + reason)) << error.toStdString();
+        EXPECT_GT(error.size(), named.size() + 1) << error.toStdString();  // a reason, whatever it is
+    }
+}
+
+TEST(PictureCache, EachFileIsReadOnceForASizeAndAFailureIsReportedOnce)
+{
+    QTemporaryDir dir;
+    const QString path = savedPicture(dir, "logo.png");
+
+    PictureCache cache;
+    EXPECT_DOUBLE_EQ(cache.aspect(path).value_or(0), 0.5);
+    EXPECT_EQ(cache.picture(path, QSize(100, 50)).size(), QSize(100, 50));
+    ASSERT_TRUE(QFile::remove(path));
+    // Read before: neither the file nor its header is read again.
+    EXPECT_DOUBLE_EQ(cache.aspect(path).value_or(0), 0.5);
+    EXPECT_EQ(cache.picture(path, QSize(100, 50)).size(), QSize(100, 50));
+    EXPECT_TRUE(cache.problems().isEmpty());
+    // Another size reads the file, which is gone now: said once however often it is drawn.
+    EXPECT_TRUE(cache.picture(path, QSize(40, 20)).isNull());
+    EXPECT_TRUE(cache.picture(path, QSize(30, 15)).isNull());
+    ASSERT_EQ(cache.problems().size(), 1);
+    EXPECT_TRUE(cache.problems()[0].contains(path));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The spell check on a real desktop: the dialog's place under the window manager,
+// and what real clicks and keys reach while it waits.
+#include "WmFixture.h"
+
+#include "spell/frmSpellCheck.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace stratik;
+
+namespace {
+
+class SpellCheckWmTest : public WmMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        WmMainWindowTest::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(STRATIK_BIN_DIR "/dictionary.txt"), home_.file("dictionary.txt")));
+    }
+    frmSpellCheck* dialog() const { return doc() ? doc()->findChild<frmSpellCheck*>() : nullptr; }
+    QString shownWord() const { return dialog()->findChild<QLabel*>("lblCurrentWord")->text(); }
+    // Starts the check and waits for the dialog to hold the keyboard.
+    void startCheck()
+    {
+        QTimer::singleShot(0, main_.get(), [this] { main_->mnuSpell_Click(); });
+        ASSERT_TRUE(QTest::qWaitFor([this] { return dialog() && dialog()->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog(), 5000));
+        QTest::qWait(200);  // the manager's last move, if it makes one
+    }
+};
+
+} // namespace
+
+TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameWhereItIsOverTenStopsAndTheClicksLandOnIt)
+{
+    doc()->inputvalue(1)->setEditText("Teh projct siet");
+    doc()->inputvalue(2)->setEditText("Harbr Pont");
+    doc()->inputvalue(3)->setEditText("Nmber");
+    doc()->inputvalue(6)->setEditText("Hollw stm augr");
+    doc()->inputvalue(10)->setEditText("Carlsonn");
+    startCheck();
+    const QRect first = dialog()->frameGeometry();
+    const QPoint ignore = dialog()->findChild<QPushButton*>("cmdSkip")->mapToGlobal(QPoint(20, 10));
+    QStringList words{shownWord()};
+    for (int stop = 1; stop < 10; ++stop) {
+        // Where "Ignore" was at the first stop: the user clicks there again.
+        realinput::clickAt(ignore);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog()->isWaiting(); }, 5000)) << stop;
+        words << shownWord();
+        EXPECT_EQ(dialog()->frameGeometry(), first) << "stop " << stop << ": " << words.last().toStdString();
+    }
+    EXPECT_EQ(words, (QStringList{"Teh", "projct", "siet", "Harbr", "Pont", "Nmber", "Hollw", "stm", "augr",
+                                  "Carlsonn"}));
+    realinput::clickAt(ignore);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doc()->spellChecking(); }, 5000));
+    EXPECT_FALSE(doc()->changeddata());
+}
+
+TEST_F(SpellCheckWmTest, KeysTypedWhileTheCheckWaitsChangeNoDocumentText)
+{
+    doc()->inputvalue(1)->setEditText("Teh project");
+    doc()->inputvalue(4)->setEditText("B-7");
+    doc()->inputvalue(10)->setEditText("K. Carlsonn logged");
+    startCheck();
+    ASSERT_EQ(shownWord(), "Teh");
+    // A click on the "Log of Boring" box, then the dialog's Alt+I and some typing.
+    realinput::click(doc()->inputvalue(4));
+    realinput::type("xyz");
+    realinput::key("alt+i");
+    realinput::key("alt+i");
+    for (int i = 1; i <= 18; ++i)
+        EXPECT_FALSE(doc()->inputvalue(i)->currentText().contains(QRegularExpression("[ixyz]{2,}|xyz|^i")))
+            << i << ": " << doc()->inputvalue(i)->currentText().toStdString();
+    EXPECT_EQ(doc()->inputvalue(4)->currentText(), "B-7");
+    EXPECT_EQ(doc()->inputvalue(1)->currentText(), "Teh project");
+    EXPECT_EQ(doc()->inputvalue(10)->currentText(), "K. Carlsonn logged");
+    EXPECT_FALSE(doc()->changeddata());
+    if (doc()->spellChecking())
+        dialog()->cmdCancel_Click();
+}
+
+TEST_F(SpellCheckWmTest, ChangeByKeyReplacesOnlyTheFlaggedPartAndPassesCodesBy)
+{
+    doc()->inputvalue(7)->setEditText("CME-55 track rig, NAVD88, 6/12/2025");
+    doc()->inputvalue(9)->setEditText("Bentonite-cemnt grout, TOC 20.9 ft, LL PI UC");
+    startCheck();
+    ASSERT_EQ(shownWord(), "cemnt");
+    auto* replace = dialog()->findChild<QLineEdit*>("txtWord");
+    replace->setFocus();
+    realinput::key("ctrl+a");
+    realinput::type("cement");
+    realinput::key("alt+c");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !doc()->spellChecking(); }, 5000));
+    EXPECT_EQ(doc()->inputvalue(7)->currentText(), "CME-55 track rig, NAVD88, 6/12/2025");
+    EXPECT_EQ(doc()->inputvalue(9)->currentText(), "Bentonite-cement grout, TOC 20.9 ft, LL PI UC");
+}
