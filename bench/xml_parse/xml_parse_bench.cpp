@@ -1,10 +1,22 @@
-// Parse and serialise throughput of the component's parser against pugixml,
-// libxml2 (DOM) and expat (SAX: no tree, a floor), and the paths a caller waits
-// on through the interface (LoadXml of a BSTR, LoadXmlFile onto an object that
-// holds a tree, GetXml, the release of a tree) against pugixml doing the same in
-// the same run. Prints the median of the rounds, MB/s and ours/peer time.
-// Run: bench_xml_parse [datasets] [rounds] [parse|save|load|getxml|loadfile FILE]
-// (the last repeats only that one path of ours, for a profiler).
+// The loads a caller waits on, through the interface, paired with pugixml doing
+// the same work in the same run, at 2.4, 4.9, 9.8 and 19.6 MB: LoadXml of a BSTR
+// (pugixml load_buffer of the UTF-8 text) and LoadXmlFile (load_file), each onto a
+// fresh object and onto one that holds the document already, as a reload does.
+// Then, at the largest size, the tree alone: parse, free and serialise beside
+// pugixml, libxml2 (DOM) and expat (SAX: no tree, a floor), GetXml and the release
+// of a tree beside pugixml.
+//
+// Each repetition runs every side once untimed and then once on the clock, so
+// both sides find their heap settled: the memory the timed run takes has been
+// touched before (a first touch costs about 30 us a page on these machines and
+// would otherwise weigh more than the parsing). glibc is told to keep what is
+// freed; our own slab allocator keeps what its policy keeps. The sides alternate
+// in order; the figures are the medians of the repetitions and the median of the
+// paired ratios (ours / peer), in CPU time of this thread (kernel time included).
+//
+// Run: bench_xml_parse [repetitions]
+//      bench_xml_parse profile load|loadused|loadfile|loadfileused|parse DATASETS ROUNDS
+// (the second repeats one path of ours alone, for a profiler).
 #include "BoringLogDocument.h"
 
 #include <NorvaneXml.h>
@@ -16,9 +28,11 @@
 #include <expat.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,37 +53,57 @@ double cpuSeconds()
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-// Median of `rounds` runs of work, in CPU seconds; setup and cleanup run outside the clock.
-double medianTime(int rounds, const std::function<void()>& setup, const std::function<void()>& work,
-                  const std::function<void()>& cleanup)
+double median(std::vector<double> v)
 {
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        setup();
-        double start = cpuSeconds();
-        work();
-        times.push_back(cpuSeconds() - start);
-        cleanup();
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-struct Result {
-    const char* name;
-    double seconds;
+// One side of a comparison: setup and cleanup run outside the clock.
+struct Side {
+    std::string name;
+    std::function<void()> setup, work, cleanup;
 };
 
-void report(const char* what, const std::vector<Result>& results, size_t bytes)
+double settledRun(const Side& side)
 {
-    if (results.empty()) return;
-    double ours = results.front().seconds;
-    std::printf("%s (%.1f MB)\n", what, bytes / 1e6);
-    for (const Result& r : results) {
-        std::printf("  %-22s %8.2f ms %9.1f MB/s", r.name, r.seconds * 1e3, bytes / 1e6 / r.seconds);
-        if (&r != &results.front()) std::printf("   ours/peer time %.2f", ours / r.seconds);
+    side.setup();
+    side.work();
+    side.cleanup();
+    side.setup();
+    const double start = cpuSeconds();
+    side.work();
+    const double seconds = cpuSeconds() - start;
+    side.cleanup();
+    return seconds;
+}
+
+// Times sides[0] (ours) and every peer in each repetition; prints the medians, MB/s
+// and the median of the paired ratios ours/peer. Returns the ratio to sides[1].
+double compare(const std::string& what, size_t bytes, int repetitions, const std::vector<Side>& sides)
+{
+    std::vector<std::vector<double>> times(sides.size());
+    for (int r = 0; r < repetitions; ++r)
+        for (size_t k = 0; k < sides.size(); ++k) {
+            const size_t i = (k + r) % sides.size(); // who goes first changes
+            times[i].push_back(settledRun(sides[i]));
+        }
+    std::printf("%s (%.1f MB)\n", what.c_str(), bytes / 1e6);
+    double firstRatio = 0;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        const double t = median(times[i]);
+        std::printf("  %-24s %9.2f ms %8.1f MB/s", sides[i].name.c_str(), t * 1e3, bytes / 1e6 / t);
+        if (i > 0) {
+            std::vector<double> ratios;
+            for (int r = 0; r < repetitions; ++r) ratios.push_back(times[0][r] / times[i][r]);
+            const double ratio = median(ratios);
+            if (i == 1) firstRatio = ratio;
+            std::printf("   ours/peer %.2f", ratio);
+        }
         std::printf("\n");
     }
+    return firstRatio;
 }
 
 struct StringWriter : pugi::xml_writer {
@@ -85,11 +119,13 @@ void XMLCALL countStart(void* data, const XML_Char*, const XML_Char** attributes
 void XMLCALL ignoreEnd(void*, const XML_Char*) {}
 void XMLCALL ignoreText(void*, const XML_Char*, int) {}
 
-// ---- the interface path ----
+// ---- the interface ----
 
 struct Text {
     explicit Text(const std::u16string& s) : b(SysAllocStringLen(s.data(), UINT(s.size()))) {}
     ~Text() { SysFreeString(b); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
     BSTR b;
 };
 
@@ -125,116 +161,205 @@ void mustLoadFile(INorvaneXml* node, BSTR path)
     }
 }
 
-// Repeats one path of ours alone, for a profiler.
-void profileInterface(const std::string& which, const std::string& doc, const std::string& file, int rounds)
+void mustPugi(const pugi::xml_parse_result& result)
 {
-    Text text(wideOf(doc));
+    if (!result) {
+        std::fprintf(stderr, "pugixml: %s\n", result.description());
+        std::exit(1);
+    }
+}
+
+// A generated document as text, BSTR and file.
+struct Document {
+    explicit Document(int datasets)
+        : text(makeBoringLogDocument(datasets, 60, 30)), wide(wideOf(text)),
+          file(std::filesystem::temp_directory_path() /
+               ("bench_xml_parse_" + std::to_string(getpid()) + "_" + std::to_string(datasets) + ".xml")),
+          path(wideOf(file.string()))
+    {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    ~Document() { std::filesystem::remove(file); }
+    std::string text;
+    Text wide;
+    std::filesystem::path file;
+    Text path;
+};
+
+// The four loads at one size; returns the worst ratio to pugixml.
+double interfaceLoads(const Document& doc, int repetitions)
+{
+    INorvaneXml* node = nullptr;
+    pugi::xml_document* pugiDoc = nullptr;
+    const std::string file = doc.file.string();
+    auto freshNode = [&] { node = newNode(); };
+    auto usedNode = [&] {
+        node = newNode();
+        mustLoad(node, doc.wide.b);
+    };
+    auto releaseNode = [&] { node->Release(); };
+    auto freshPugi = [&] { pugiDoc = new pugi::xml_document; };
+    auto usedPugi = [&] {
+        pugiDoc = new pugi::xml_document;
+        mustPugi(pugiDoc->load_buffer(doc.text.data(), doc.text.size()));
+    };
+    auto deletePugi = [&] { delete pugiDoc; };
+    auto loadXml = [&] { mustLoad(node, doc.wide.b); };
+    auto loadBuffer = [&] { mustPugi(pugiDoc->load_buffer(doc.text.data(), doc.text.size())); };
+    auto loadXmlFile = [&] { mustLoadFile(node, doc.path.b); };
+    auto loadFile = [&] { mustPugi(pugiDoc->load_file(file.c_str())); };
+
+    const size_t n = doc.text.size();
+    double worst = 0;
+    worst = std::max(worst, compare("LoadXml (BSTR) onto a fresh object", n, repetitions,
+                                    {{"NorvaneXml LoadXml", freshNode, loadXml, releaseNode},
+                                     {"pugixml load_buffer", freshPugi, loadBuffer, deletePugi}}));
+    worst = std::max(worst, compare("LoadXml (BSTR) onto a used object", n, repetitions,
+                                    {{"NorvaneXml LoadXml", usedNode, loadXml, releaseNode},
+                                     {"pugixml load_buffer", usedPugi, loadBuffer, deletePugi}}));
+    worst = std::max(worst, compare("LoadXmlFile onto a fresh object", n, repetitions,
+                                    {{"NorvaneXml LoadXmlFile", freshNode, loadXmlFile, releaseNode},
+                                     {"pugixml load_file", freshPugi, loadFile, deletePugi}}));
+    worst = std::max(worst, compare("LoadXmlFile onto a used object", n, repetitions,
+                                    {{"NorvaneXml LoadXmlFile", usedNode, loadXmlFile, releaseNode},
+                                     {"pugixml load_file", usedPugi, loadFile, deletePugi}}));
+    return worst;
+}
+
+// The tree alone, GetXml and the release of a tree, at one size.
+void treePaths(const Document& doc, int repetitions)
+{
+    const std::string& text = doc.text;
+    const int n = static_cast<int>(text.size());
+    auto nothing = [] {};
+    TreeNode* ours = nullptr;
+    pugi::xml_document* pugiDoc = nullptr;
+    xmlDocPtr xml2Doc = nullptr;
+    size_t expatAttributes = 0;
+    auto parseOurs = [&] { ours = TreeNode::parseBytes(text.data(), n, nullptr); };
+    auto freeOurs = [&] { delete ours; };
+    auto newPugi = [&] { pugiDoc = new pugi::xml_document; };
+    auto parsePugi = [&] { mustPugi(pugiDoc->load_buffer(text.data(), text.size())); };
+    auto deletePugi = [&] { delete pugiDoc; };
+    auto parseXml2 = [&] { xml2Doc = xmlReadMemory(text.data(), n, "doc.xml", nullptr, 0); };
+    auto freeXml2 = [&] { xmlFreeDoc(xml2Doc); };
+
+    compare("Parse to a tree", text.size(), repetitions,
+            {{"NorvaneXml", nothing, parseOurs, freeOurs},
+             {"pugixml", newPugi, parsePugi, deletePugi},
+             {"libxml2 (DOM)", nothing, parseXml2, freeXml2},
+             {"expat (SAX, no tree)", nothing,
+              [&] {
+                  XML_Parser p = XML_ParserCreate(nullptr);
+                  XML_SetUserData(p, &expatAttributes);
+                  XML_SetElementHandler(p, countStart, ignoreEnd);
+                  XML_SetCharacterDataHandler(p, ignoreText);
+                  XML_Parse(p, text.data(), n, 1);
+                  XML_ParserFree(p);
+              },
+              nothing}});
+
+    compare("Free the tree", text.size(), repetitions,
+            {{"NorvaneXml", parseOurs, freeOurs, nothing},
+             {"pugixml", [&] { newPugi(), parsePugi(); }, deletePugi, nothing},
+             {"libxml2 (DOM)", parseXml2, freeXml2, nothing}});
+
+    parseOurs();
+    newPugi();
+    parsePugi();
+    parseXml2();
+    compare("Serialise", text.size(), repetitions,
+            {{"NorvaneXml", nothing,
+              [&] {
+                  StringBuffer out;
+                  TreeNode::serialize(ours, out);
+              },
+              nothing},
+             {"pugixml", nothing,
+              [&] {
+                  StringWriter w;
+                  pugiDoc->save(w, "", pugi::format_raw);
+              },
+              nothing},
+             {"libxml2 (DOM)", nothing,
+              [&] {
+                  xmlChar* out = nullptr;
+                  int size = 0;
+                  xmlDocDumpMemory(xml2Doc, &out, &size);
+                  xmlFree(out);
+              },
+              nothing}});
+    freeOurs();
+    freeXml2();
+
     INorvaneXml* node = newNode();
-    mustLoad(node, text.b);
-    Text path(wideOf(file));
+    mustLoad(node, doc.wide.b);
+    compare("GetXml vs pugixml save to a string", text.size(), repetitions,
+            {{"NorvaneXml GetXml", nothing,
+              [&] {
+                  BSTR xml = nullptr;
+                  node->GetXml(&xml);
+                  SysFreeString(xml);
+              },
+              nothing},
+             {"pugixml save (string)", nothing,
+              [&] {
+                  StringWriter w;
+                  pugiDoc->save(w, "", pugi::format_raw);
+              },
+              nothing}});
+    node->Release();
+    deletePugi();
+
+    compare("Release of the last object on a tree vs pugixml delete", text.size(), repetitions,
+            {{"NorvaneXml Release",
+              [&] {
+                  node = newNode();
+                  mustLoad(node, doc.wide.b);
+              },
+              [&] { node->Release(); }, nothing},
+             {"pugixml delete", [&] { newPugi(), parsePugi(); }, deletePugi, nothing}});
+    std::printf("(%zu attributes)\n", expatAttributes / static_cast<size_t>(2 * repetitions));
+}
+
+// Repeats one path of ours alone, for a profiler.
+int profile(const std::string& which, int datasets, int rounds)
+{
+    Document doc(datasets);
+    INorvaneXml* node = newNode();
+    if (which == "loadused" || which == "loadfileused") mustLoad(node, doc.wide.b);
+    std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
-        if (which == "loadfile") {
-            mustLoadFile(node, path.b);
-        } else if (which == "load") {
-            mustLoad(node, text.b);
+        const double start = cpuSeconds();
+        if (which == "load" || which == "loadused") {
+            mustLoad(node, doc.wide.b);
+        } else if (which == "loadfile" || which == "loadfileused") {
+            mustLoadFile(node, doc.path.b);
+        } else if (which == "parse") {
+            delete TreeNode::parseBytes(doc.text.data(), static_cast<int>(doc.text.size()), nullptr);
         } else {
-            BSTR xml = nullptr;
-            node->GetXml(&xml);
-            SysFreeString(xml);
+            std::fprintf(stderr, "unknown path %s\n", which.c_str());
+            return 2;
+        }
+        times.push_back(cpuSeconds() - start);
+        if (which == "load" || which == "loadfile") {
+            node->Release();
+            node = newNode();
         }
     }
     node->Release();
-}
-
-void interfacePaths(const std::string& doc, int rounds)
-{
-    auto nothing = [] {};
-    Text text(wideOf(doc));
-    INorvaneXml* node = nullptr;
-    pugi::xml_document* pugiDoc = nullptr;
-
-    std::vector<Result> load{
-        {"NorvaneXml LoadXml", medianTime(rounds, [&] { node = newNode(); }, [&] { mustLoad(node, text.b); },
-                                          [&] { node->Release(); })},
-        {"pugixml load_buffer", medianTime(rounds, [&] { pugiDoc = new pugi::xml_document; },
-                                           [&] { pugiDoc->load_buffer(doc.data(), doc.size()); },
-                                           [&] { delete pugiDoc; })},
-    };
-    report("LoadXml(BSTR) vs pugixml load_buffer (UTF-8)", load, doc.size());
-
-    node = newNode();
-    mustLoad(node, text.b);
-    pugi::xml_document pugiTree;
-    pugiTree.load_buffer(doc.data(), doc.size());
-    BSTR xml = nullptr;
-    size_t written = 0;
-    std::vector<Result> get{
-        {"NorvaneXml GetXml", medianTime(rounds, nothing, [&] { node->GetXml(&xml); },
-                                         [&] {
-                                             written = SysStringLen(xml);
-                                             SysFreeString(xml);
-                                         })},
-        {"pugixml save (string)", medianTime(rounds, nothing,
-                                             [&] {
-                                                 StringWriter w;
-                                                 pugiTree.save(w, "", pugi::format_raw);
-                                             },
-                                             nothing)},
-    };
-    node->Release();
-    report("GetXml vs pugixml save to a string", get, written);
-
-    // Onto an object that already holds the same document, as a reload does.
-    const auto generated = std::filesystem::temp_directory_path() / ("bench_xml_parse_" + std::to_string(getpid()) + ".xml");
-    std::ofstream(generated, std::ios::binary) << doc;
-    const std::string files[] = {generated.string(), "/usr/share/mime/packages/freedesktop.org.xml"};
-    for (const std::string& file : files) {
-        if (!std::filesystem::exists(file)) continue;
-        Text path(wideOf(file));
-        std::vector<Result> reload{
-            {"NorvaneXml LoadXmlFile", medianTime(rounds,
-                                                  [&] {
-                                                      node = newNode();
-                                                      mustLoadFile(node, path.b);
-                                                  },
-                                                  [&] { mustLoadFile(node, path.b); }, [&] { node->Release(); })},
-            {"pugixml load_file", medianTime(rounds,
-                                             [&] {
-                                                 pugiDoc = new pugi::xml_document;
-                                                 pugiDoc->load_file(file.c_str());
-                                             },
-                                             [&] { pugiDoc->load_file(file.c_str()); }, [&] { delete pugiDoc; })},
-        };
-        report(("LoadXmlFile onto a used object vs pugixml load_file: " + file).c_str(), reload,
-               std::filesystem::file_size(file));
-    }
-    std::filesystem::remove(generated);
-
-    std::vector<Result> release{
-        {"NorvaneXml Release", medianTime(rounds,
-                                          [&] {
-                                              node = newNode();
-                                              mustLoad(node, text.b);
-                                          },
-                                          [&] { node->Release(); }, nothing)},
-        {"pugixml delete", medianTime(rounds,
-                                      [&] {
-                                          pugiDoc = new pugi::xml_document;
-                                          pugiDoc->load_buffer(doc.data(), doc.size());
-                                      },
-                                      [&] { delete pugiDoc; }, nothing)},
-    };
-    report("Release of the last object on a tree vs pugixml delete", release, doc.size());
+    std::printf("%s of %zu bytes: median %.2f ms, fastest %.2f ms of %d rounds\n", which.c_str(), doc.text.size(),
+                median(times) * 1e3, *std::min_element(times.begin(), times.end()) * 1e3, rounds);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int datasets = argc > 1 ? std::atoi(argv[1]) : 1000;
-    int rounds = argc > 2 ? std::atoi(argv[2]) : 7;
-    const std::string doc = makeBoringLogDocument(datasets, 60, 30);
-    const int n = static_cast<int>(doc.size());
+    // What glibc frees stays with the process, so a settled heap stays settled.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
     // A registry of its own, so the benchmark never touches the user's.
     const auto registryFile = std::filesystem::temp_directory_path() / ("bench_xml_parse_" + std::to_string(getpid()));
     setenv("STRATIK_REGISTRY", registryFile.c_str(), 1);
@@ -243,102 +368,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::string mode = argc > 3 ? argv[3] : "";
-    if (mode == "load" || mode == "getxml" || (mode == "loadfile" && argc > 4)) {
-        profileInterface(mode, doc, argc > 4 ? argv[4] : "", rounds);
-        std::filesystem::remove(registryFile);
-        return 0;
-    }
-    if (argc > 3) {
-        bool save = std::string(argv[3]) == "save";
-        TreeNode* tree = TreeNode::parseBytes(doc.data(), n, nullptr);
-        for (int i = 0; i < rounds; ++i) {
-            if (save) {
-                StringBuffer out;
-                TreeNode::serialize(tree, out);
-            } else {
-                delete tree;
-                tree = TreeNode::parseBytes(doc.data(), n, nullptr);
-            }
+    int status = 0;
+    if (argc > 4 && std::string(argv[1]) == "profile") {
+        status = profile(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    } else {
+        const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+        xmlInitParser();
+        // 125 datasets are 2.4 MB; each size doubles the one before.
+        const int sizes[] = {125, 250, 500, 1000};
+        std::vector<double> worst;
+        for (int datasets : sizes) {
+            Document doc(datasets);
+            worst.push_back(interfaceLoads(doc, repetitions));
+            if (datasets == sizes[3]) treePaths(doc, repetitions);
         }
-        delete tree;
-        return 0;
+        std::printf("Worst ratio to pugixml of the four loads:");
+        for (size_t i = 0; i < worst.size(); ++i) std::printf(" %d datasets %.2f;", sizes[i], worst[i]);
+        std::printf("\n(median of %d paired repetitions, heap settled, CPU time)\n", repetitions);
+        xmlCleanupParser();
     }
-    xmlInitParser();
-
-    // ---- parse ----
-    TreeNode* ours = nullptr;
-    pugi::xml_document* pugiDoc = nullptr;
-    xmlDocPtr xml2Doc = nullptr;
-    size_t expatAttributes = 0;
-    auto nothing = [] {};
-    std::vector<Result> parse{
-        {"NorvaneXml", medianTime(rounds, nothing, [&] { ours = TreeNode::parseBytes(doc.data(), n, nullptr); },
-                                [&] { delete ours; })},
-        {"pugixml", medianTime(rounds, [&] { pugiDoc = new pugi::xml_document; },
-                             [&] { pugiDoc->load_buffer(doc.data(), doc.size()); }, [&] { delete pugiDoc; })},
-        {"libxml2 (DOM)", medianTime(rounds, nothing, [&] { xml2Doc = xmlReadMemory(doc.data(), n, "doc.xml", nullptr, 0); },
-                                   [&] { xmlFreeDoc(xml2Doc); })},
-        {"expat (SAX, no tree)", medianTime(rounds, nothing,
-                                          [&] {
-                                              XML_Parser p = XML_ParserCreate(nullptr);
-                                              XML_SetUserData(p, &expatAttributes);
-                                              XML_SetElementHandler(p, countStart, ignoreEnd);
-                                              XML_SetCharacterDataHandler(p, ignoreText);
-                                              XML_Parse(p, doc.data(), n, 1);
-                                              XML_ParserFree(p);
-                                          },
-                                          nothing)},
-    };
-    report("Parse to a tree", parse, doc.size());
-
-    // The freeing of a whole tree, which every load eventually pays.
-    std::vector<Result> destroy{
-        {"NorvaneXml", medianTime(rounds, [&] { ours = TreeNode::parseBytes(doc.data(), n, nullptr); },
-                                [&] { delete ours; }, nothing)},
-        {"pugixml", medianTime(rounds, [&] { pugiDoc = new pugi::xml_document; pugiDoc->load_buffer(doc.data(), doc.size()); },
-                             [&] { delete pugiDoc; }, nothing)},
-        {"libxml2 (DOM)", medianTime(rounds, [&] { xml2Doc = xmlReadMemory(doc.data(), n, "doc.xml", nullptr, 0); },
-                                   [&] { xmlFreeDoc(xml2Doc); }, nothing)},
-    };
-    report("Free the tree", destroy, doc.size());
-
-    // ---- serialise ----
-    ours = TreeNode::parseBytes(doc.data(), n, nullptr);
-    pugi::xml_document pugiTree;
-    pugiTree.load_buffer(doc.data(), doc.size());
-    xml2Doc = xmlReadMemory(doc.data(), n, "doc.xml", nullptr, 0);
-    size_t written = 0;
-    std::vector<Result> save{
-        {"NorvaneXml", medianTime(rounds, nothing,
-                                [&] {
-                                    StringBuffer out;
-                                    TreeNode::serialize(ours, out);
-                                    written = out.getSize();
-                                },
-                                nothing)},
-        {"pugixml", medianTime(rounds, nothing,
-                             [&] {
-                                 StringWriter w;
-                                 pugiTree.save(w, "", pugi::format_raw);
-                             },
-                             nothing)},
-        {"libxml2 (DOM)", medianTime(rounds, nothing,
-                                   [&] {
-                                       xmlChar* text = nullptr;
-                                       int size = 0;
-                                       xmlDocDumpMemory(xml2Doc, &text, &size);
-                                       xmlFree(text);
-                                   },
-                                   nothing)},
-    };
-    report("Serialise", save, written);
-    delete ours;
-    xmlFreeDoc(xml2Doc);
-    xmlCleanupParser();
-
-    interfacePaths(doc, rounds);
     std::filesystem::remove(registryFile);
-    std::printf("(%d datasets, %zu attributes, median of %d rounds, CPU time)\n", datasets, expatAttributes, rounds);
-    return 0;
+    return status;
 }

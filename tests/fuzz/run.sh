@@ -12,14 +12,15 @@ targets=("$@")
 out="$root/build-fuzz"
 mkdir -p "$out/crashes" "$out/obj"
 includes=(-I"$root/xml/extras" -I"$root/xml" -I"$root/xml/include" -I"$root/xml/server" -I"$root/platform/com/include"
-          -I"$root/platform/registry/include" -I"$root/platform/text/include" $(xml2-config --cflags))
+          -I"$root/platform/registry/include" -I"$root/platform/text/include" -I"$root/platform/file/include"
+          -I"$root/platform/net/include" $(xml2-config --cflags))
 flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined "${includes[@]}")
 
 # The component (node object, extras, charsets) and the foundation it stands on,
 # compiled once per run into objects.
 objects=()
 for src in "$root"/xml/extras/*.cpp "$root"/xml/core/*.cpp "$root"/xml/charset/*.cpp "$root"/xml/server/*.cpp \
-           "$root"/platform/com/*.cpp \
+           "$root"/platform/com/*.cpp "$root"/platform/file/*.cpp "$root"/platform/net/*.cpp \
            "$root"/platform/registry/*.cpp "$root"/platform/text/*.cpp; do
   obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
   if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then clang++ "${flags[@]}" -c "$src" -o "$obj" & fi

@@ -42,25 +42,32 @@ void AttributeSet::operator delete(AttributeSet* set, std::destroying_delete_t)
     else ::operator delete(set);
 }
 
-std::size_t AttributeSet::bulkSize(int lengthCount, int byteCount)
+std::size_t AttributeSet::bulkSize(int pieceCount, int byteCount)
 {
-    return roundUp(sizeof(AttributeSet)) + roundUp(lengthCount * sizeof(int)) + roundUp(byteCount + 1);
+    return roundUp(sizeof(AttributeSet)) + roundUp(pieceCount * sizeof(int)) + roundUp(byteCount + 1);
 }
 
-AttributeSet* AttributeSet::placeInBulk(void* at, const int* lengths, int lengthCount, const char* bytes, int byteCount)
+AttributeSet* AttributeSet::placeInBulk(void* at, const int* ends, int pieceCount, const char* bytes, int byteCount)
 {
     auto* set = new (at) AttributeSet();
     set->bulkPlaced_ = true;
     char* storage = static_cast<char*>(at) + roundUp(sizeof(AttributeSet));
     set->ends_ = reinterpret_cast<int*>(storage);
-    set->bytes_ = storage + roundUp(lengthCount * sizeof(int));
+    set->bytes_ = storage + roundUp(pieceCount * sizeof(int));
     set->bulkStorage_ = true;
-    for (int k = 0, end = 0; k < lengthCount; ++k) set->ends_[k] = end += lengths[k];
+    std::memcpy(set->ends_, ends, pieceCount * sizeof(int));
     std::memcpy(set->bytes_, bytes, byteCount);
-    set->pieceCount_ = set->pieceCapacity_ = lengthCount;
+    set->pieceCount_ = set->pieceCapacity_ = pieceCount;
     set->byteCount_ = byteCount;
     set->byteCapacity_ = byteCount + 1;
     return set;
+}
+
+bool AttributeSet::giveBackPlaced(bulk::ReleaseBatch& batch)
+{
+    if (!bulkPlaced_ || !bulkStorage_) return false;
+    batch.release(this, 2); // the set and its data, in one block
+    return true;
 }
 
 void AttributeSet::dropStorage()

@@ -9,6 +9,9 @@
 
 class DeclaredEntities;
 class StringBuffer;
+namespace bulk {
+class ReleaseBatch;
+}
 
 class AttributeSet {
 public:
@@ -37,11 +40,16 @@ public:
     void write(StringBuffer& out, const DeclaredEntities* kept = nullptr) const;
     void writeKeeping(StringBuffer& out, const DeclaredEntities& kept) const;
 
-    // Bytes a set of `lengthCount` lengths and `byteCount` bytes takes in a bulk
-    // block (the set and its packed data: two pieces).
-    static std::size_t bulkSize(int lengthCount, int byteCount);
-    // Constructs a set holding the packed attributes at `at`, a bulkSize part of a bulk block.
-    static AttributeSet* placeInBulk(void* at, const int* lengths, int lengthCount, const char* bytes, int byteCount);
+    // Bytes a set of `pieceCount` names and values of `byteCount` bytes in all
+    // takes in a bulk block (the set and its packed data: two pieces).
+    static std::size_t bulkSize(int pieceCount, int byteCount);
+    // Constructs a set at `at`, a bulkSize part of a bulk block, holding packed
+    // attributes: names and values back to back in `bytes`, ends[k] where piece k ends.
+    static AttributeSet* placeInBulk(void* at, const int* ends, int pieceCount, const char* bytes, int byteCount);
+    // A set placed in a bulk block that still keeps its data there gives both
+    // pieces to batch, and is then gone (its destructor would do no more); false,
+    // with nothing done, for any other set.
+    bool giveBackPlaced(bulk::ReleaseBatch& batch);
 
 private:
     void dropStorage();

@@ -1,6 +1,7 @@
 #include "core/BulkBlocks.h"
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -9,11 +10,7 @@
 
 namespace {
 
-constexpr std::size_t slabSize = 256 * 1024;
-// Spare slabs are kept for the next tree (a new slab costs a page fault per page);
-// beyond the first few the kernel may take their pages back when it needs them.
-constexpr std::size_t keptSpares = 256;
-constexpr std::size_t spareResident = 32;
+using bulk::slabSize;
 // While a slab is the one being filled its count carries this bias, so pieces
 // given back early never bring it to zero.
 constexpr long filling = 1L << 40;
@@ -29,8 +26,11 @@ std::atomic<bool> bulkOn{false};
 std::atomic<bool> bulkOn{true};
 #endif
 
+// Emptied slabs keep their pages: a page the kernel maps afresh, or again after
+// MADV_FREE, costs a fault each (15-30 us on these machines), several times the
+// parsing of what it holds, and would make every load pay for its tree twice.
 std::mutex spareLock;
-std::vector<Slab*> spares; // outside the slabs, whose pages may be given back
+std::vector<Slab*> spares;
 
 Slab* slabOf(const void* piece)
 {
@@ -51,7 +51,10 @@ Slab* newSlab()
     // Twice the size, then the unaligned ends are given back: a slab starts on a
     // multiple of its size, so a piece finds its slab by masking its address.
     void* area = mmap(nullptr, 2 * slabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (area == MAP_FAILED) throw std::bad_alloc();
+    if (area == MAP_FAILED) {
+        --slabsOut;
+        throw std::bad_alloc();
+    }
     auto start = reinterpret_cast<std::uintptr_t>(area);
     std::uintptr_t aligned = (start + slabSize - 1) & ~(slabSize - 1);
     if (aligned > start) munmap(area, aligned - start);
@@ -65,8 +68,7 @@ void dropSlab(Slab* slab)
     --slabsOut;
     {
         std::lock_guard<std::mutex> lock(spareLock);
-        if (spares.size() < keptSpares) {
-            if (spares.size() >= spareResident) madvise(slab, slabSize, MADV_FREE);
+        if (spares.size() < static_cast<std::size_t>(bulk::maxSpares)) {
             spares.push_back(slab);
             return;
         }
@@ -74,31 +76,34 @@ void dropSlab(Slab* slab)
     munmap(slab, slabSize);
 }
 
-// The slab this thread fills.
-struct Filler {
-    Slab* slab = nullptr;
-    char* next = nullptr;
-    char* end = nullptr;
-    long handedOut = 0;
+void giveBack(Slab* slab, long pieces)
+{
+    const long before = slab->pieces.fetch_sub(pieces);
+    assert(before >= pieces && "a piece was given back twice");
+    if (before == pieces) dropSlab(slab);
+}
 
-    void retire()
-    {
-        if (!slab) return;
-        // Remove the bias, keeping one count per piece handed out.
-        if (slab->pieces.fetch_sub(filling - handedOut) == filling - handedOut) dropSlab(slab);
-        slab = nullptr;
-    }
-    void start()
-    {
-        slab = newSlab();
-        slab->pieces.store(filling);
-        next = reinterpret_cast<char*>(slab) + sizeof(Slab);
-        end = reinterpret_cast<char*>(slab) + slabSize;
-        handedOut = 0;
-    }
-    ~Filler() { retire(); }
-};
-thread_local Filler filler;
+// Filling a slab: while it is the one being filled its count carries the bias.
+void retire(bulk::Filler& filler)
+{
+    if (!filler.slab) return;
+    // Remove the bias, keeping one count per piece handed out.
+    giveBack(static_cast<Slab*>(filler.slab), filling - filler.handedOut);
+    filler.slab = nullptr;
+    filler.next = filler.end = nullptr;
+}
+
+void start(bulk::Filler& filler)
+{
+    Slab* slab = newSlab();
+    slab->pieces.store(filling);
+    filler.slab = slab;
+    filler.next = reinterpret_cast<char*>(slab) + sizeof(Slab);
+    filler.end = reinterpret_cast<char*>(slab) + slabSize;
+    filler.handedOut = 0;
+}
+
+thread_local bulk::Fillers fillers;
 
 } // namespace
 
@@ -119,13 +124,36 @@ int slabsInUse()
     return slabsOut;
 }
 
-void* allocate(std::size_t n, int pieces)
+int spareSlabs()
 {
-    n = (n + 7) & ~std::size_t(7);
-    if (!filler.slab || static_cast<std::size_t>(filler.end - filler.next) < n) {
-        filler.retire();
-        filler.start();
+    std::lock_guard<std::mutex> lock(spareLock);
+    return static_cast<int>(spares.size());
+}
+
+void releaseSpares()
+{
+    std::vector<Slab*> kept;
+    {
+        std::lock_guard<std::mutex> lock(spareLock);
+        kept.swap(spares);
     }
+    for (Slab* slab : kept) munmap(slab, slabSize);
+}
+
+Fillers::~Fillers()
+{
+    for (Filler& filler : runs) retire(filler);
+}
+
+Fillers& threadFillers()
+{
+    return fillers;
+}
+
+void* allocateFromNewSlab(Filler& filler, std::size_t n, int pieces)
+{
+    retire(filler);
+    start(filler);
     void* block = filler.next;
     filler.next += n;
     filler.handedOut += pieces;
@@ -134,8 +162,13 @@ void* allocate(std::size_t n, int pieces)
 
 void release(void* piece)
 {
-    Slab* slab = slabOf(piece);
-    if (slab->pieces.fetch_sub(1) == 1) dropSlab(slab);
+    giveBack(slabOf(piece), 1);
+}
+
+void ReleaseBatch::flush(Pending& run)
+{
+    if (run.slab) giveBack(static_cast<Slab*>(run.slab), run.pieces);
+    run = {nullptr, 0};
 }
 
 } // namespace bulk

@@ -9,6 +9,11 @@ namespace {
 std::atomic<int> nextSerial{100};
 }
 
+std::atomic<int>& NorvaneObject::serials()
+{
+    return nextSerial;
+}
+
 NorvaneObject::NorvaneObject() : serial_(nextSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 NorvaneObject::~NorvaneObject() = default;

@@ -1,5 +1,9 @@
 #include "core/ParseEngine.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
@@ -61,7 +65,20 @@ void ParseEngine::skipTo(char c)
 
 bool ParseEngine::skipToTagClose()
 {
-    for (const char* p = p_; p < end_; ++p) {
+    const char* p = p_;
+#if defined(__SSE2__)
+    // An end tag is short: one block of 16 bytes usually holds its '>'.
+    for (; end_ - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned hit = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))));
+        if (hit) {
+            p_ = p + __builtin_ctz(hit);
+            return *p_ == '>';
+        }
+    }
+#endif
+    for (; p < end_; ++p) {
         if (*p == '>') {
             p_ = p;
             return true;

@@ -30,7 +30,9 @@ public:
     void step() { if (p_ < end_) ++p_; }
     bool startsWith(const char* pattern, int n) const
     {
-        return end_ - p_ >= n && std::memcmp(p_, pattern, n) == 0;
+        // Mostly asked where the text does not start so: two bytes tell, without a call.
+        return end_ - p_ >= n && (n < 2 || (p_[0] == pattern[0] && p_[1] == pattern[1])) &&
+               std::memcmp(p_, pattern, n) == 0;
     }
     bool startsWithNoCase(const char* pattern, int n) const;
 

@@ -26,6 +26,7 @@ private:
 
     uint32_t total_;
     uint32_t count_;
+    uint64_t nextRise_ = 0; // below it, a count from count_ up leaves the percentage as it is
     int value1_;
     int value2_;
     FireComEvent* listener_;

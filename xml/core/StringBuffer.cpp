@@ -131,7 +131,10 @@ StringBuffer::StringBuffer(const char* text) : length_(0), step_(200)
     setLength(n);
 }
 
-StringBuffer::StringBuffer(std::nullptr_t, int, int) : block_(nullptr), capacity_(0), length_(0), step_(200) {}
+StringBuffer::StringBuffer(std::nullptr_t, int serial)
+    : NorvaneObject(serial), block_(nullptr), capacity_(0), length_(0), step_(200)
+{
+}
 
 StringBuffer::StringBuffer(const char* bytes, int n) : length_(0), step_(200)
 {
@@ -147,11 +150,25 @@ StringBuffer::StringBuffer(const char16_t* wide) : StringBuffer(wide, wideLength
 StringBuffer::StringBuffer(const char16_t* wide, std::size_t n) : length_(0), step_(200)
 {
     if (!wide) n = 0;
-    // Sized once, converted in place: BSTRs of many megabytes cross here.
-    const std::size_t bytes = n ? widetext::bytesNeeded(wide, n) : 0;
-    capacity_ = wide ? checkedCapacity(static_cast<long long>(bytes) + 1) : 4;
+    // BSTRs of many megabytes cross here, nearly always ASCII: sized for that and
+    // converted in one pass; from a first unit that is not, the rest is measured
+    // and converted on its own.
+    capacity_ = wide ? checkedCapacity(static_cast<long long>(n) + 1) : 4;
     block_ = takeBlock(capacity_);
-    if (n) widetext::writeBytes(wide, n, block_);
+    const std::size_t ascii = n ? widetext::writeAscii(wide, n, block_) : 0;
+    std::size_t bytes = ascii;
+    if (ascii < n) {
+        bytes += widetext::bytesNeeded(wide + ascii, n - ascii);
+        const long long wanted = static_cast<long long>(bytes) + 1;
+        char* block = wanted <= maxCapacity ? static_cast<char*>(std::realloc(block_, static_cast<size_t>(wanted))) : nullptr;
+        if (!block) {
+            std::free(block_);
+            throw std::bad_alloc();
+        }
+        block_ = block;
+        capacity_ = static_cast<int>(wanted);
+        widetext::writeBytes(wide + ascii, n - ascii, block_ + ascii);
+    }
     setLength(static_cast<int>(bytes));
 }
 
@@ -162,7 +179,12 @@ StringBuffer::~StringBuffer()
 
 StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n)
 {
-    auto* text = new (at) StringBuffer(nullptr, 0, 0);
+    return placeInBulk(at, bytes, n, serials().fetch_add(1, std::memory_order_relaxed));
+}
+
+StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n, int serial)
+{
+    auto* text = new (at) StringBuffer(nullptr, serial);
     text->setBulkPlaced();
     text->block_ = static_cast<char*>(at) + objectSize();
     text->bulkBlock_ = true;
@@ -170,6 +192,13 @@ StringBuffer* StringBuffer::placeInBulk(void* at, const char* bytes, int n)
     if (n) std::memcpy(text->block_, bytes, n);
     text->setLength(n);
     return text;
+}
+
+bool StringBuffer::giveBackPlaced(bulk::ReleaseBatch& batch)
+{
+    if (!isBulkPlaced() || !bulkBlock_) return false;
+    batch.release(this, 2); // the object and its bytes, in one block
+    return true;
 }
 
 void StringBuffer::dropBlock()

@@ -10,6 +10,9 @@
 
 class ExtPtrArray;
 class LogBase;
+namespace bulk {
+class ReleaseBatch;
+}
 
 class StringBuffer : public NorvaneObject {
 public:
@@ -33,6 +36,12 @@ public:
     static constexpr int bulkSize(int n) { return objectSize() + ((n + 1 + 7) & ~7); }
     // Constructs a copy of n bytes at `at`, a bulkSize(n) part of a bulk block.
     static StringBuffer* placeInBulk(void* at, const char* bytes, int n);
+    // The same with a serial number taken from serials().
+    static StringBuffer* placeInBulk(void* at, const char* bytes, int n, int serial);
+    // A text placed in a bulk block that still holds its bytes there gives both
+    // pieces to batch, and is then gone (its destructor would do no more); false,
+    // with nothing done, for any other text.
+    bool giveBackPlaced(bulk::ReleaseBatch& batch);
 
     const char* getString() const { return block_; }
     char* data() { return block_; }
@@ -94,7 +103,7 @@ public:
     static constexpr std::size_t maxBstrLength = 0x7FFFFFF0 / sizeof(OLECHAR);
 
 private:
-    StringBuffer(std::nullptr_t, int, int); // no block yet
+    StringBuffer(std::nullptr_t, int serial); // no block yet
     static constexpr int objectSize();
     void dropBlock();
     void reallocate(long long newCapacity);

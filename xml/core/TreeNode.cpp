@@ -52,19 +52,39 @@ TreeNode::TreeNode(const char* tag, const char* content)
 {
 }
 
-TreeNode::~TreeNode()
+TreeNode::TreeNode(int serial, int id) : NorvaneObject(serial), id_(id), root_(this) {}
+
+std::atomic<int>& TreeNode::ids()
+{
+    return nextNodeId;
+}
+
+inline void TreeNode::releaseParts(bulk::ReleaseBatch& batch)
 {
     delete declaration_;
     delete prolog_;
-    delete tag_;
-    delete attributes_;
-    delete content_;
+    // Parts still where the parser placed them go back unread: the object and
+    // its data, two pieces of one block each.
+    if (placedParts_ & tagPlaced) batch.release(tag_, 2);
+    else if (tag_ && !tag_->giveBackPlaced(batch)) delete tag_;
+    if (placedParts_ & attributesPlaced) batch.release(attributes_, 2);
+    else if (attributes_ && !attributes_->giveBackPlaced(batch)) delete attributes_;
+    if (placedParts_ & contentPlaced) batch.release(content_, 2);
+    else if (content_ && !content_->giveBackPlaced(batch)) delete content_;
+}
+
+TreeNode::~TreeNode()
+{
+    bulk::ReleaseBatch batch; // the parts of neighbouring nodes share slabs
+    releaseParts(batch);
     if (!children_) return;
     // Deep trees are freed without recursion: each node's children are moved onto
-    // a work list before the node itself goes.
+    // a work list before the node itself goes. They are taken last first, so
+    // nodes go in document order, which is the order a parsed tree lies in memory.
     std::vector<TreeNode*> pending;
     auto takeChildren = [&pending](TreeNode* n) {
-        for (int i = 0; i < n->children_->getSize(); ++i) pending.push_back(static_cast<TreeNode*>(n->children_->elementAt(i)));
+        for (int i = n->children_->getSize() - 1; i >= 0; --i)
+            pending.push_back(static_cast<TreeNode*>(n->children_->elementAt(i)));
         delete n->children_;
         n->children_ = nullptr;
     };
@@ -75,14 +95,18 @@ TreeNode::~TreeNode()
     while (!pending.empty()) {
         if (pending.size() > ahead) {
             const char* next = reinterpret_cast<const char*>(pending[pending.size() - 1 - ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-            __builtin_prefetch(next + 128);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
         }
         TreeNode* n = pending.back();
         pending.pop_back();
         if (n->children_) takeChildren(n);
-        delete n;
+        if (n->isBulkPlaced()) {
+            // Its parts, then the node: without its destructor, which would do no more.
+            n->releaseParts(batch);
+            batch.release(n);
+        } else {
+            delete n; // its children were taken: it frees its parts alone
+        }
     }
 }
 
@@ -122,38 +146,47 @@ void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
     XmlWriter::serialize(node, out);
 }
 
-TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
-                               const char* bytes, int byteCount)
+TreeNode* TreeNode::makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
+                               const char* bytes, int byteCount, ParseLayout& layout)
 {
+    NumberRun& serials = layout.serials;
+    NumberRun& ids = layout.ids;
     constexpr std::size_t nodeSize = (sizeof(TreeNode) + 7) & ~std::size_t(7);
     std::size_t tagSize = tagLength > 0 ? StringBuffer::bulkSize(tagLength) : 0;
-    std::size_t setSize = lengthCount > 0 ? AttributeSet::bulkSize(lengthCount, byteCount) : 0;
-    if (!bulk::enabled() || nodeSize + tagSize + setSize > bulk::maxBlock) {
-        auto* node = new TreeNode(nullptr, nullptr);
+    std::size_t setSize = pieceCount > 0 ? AttributeSet::bulkSize(pieceCount, byteCount) : 0;
+    if (!bulk::enabled() || nodeSize + tagSize > bulk::maxBlock || setSize > bulk::maxBlock) {
+        const int serial = serials.take();
+        auto* node = new TreeNode(serial, ids.take());
         if (tagLength > 0) node->tag_ = new StringBuffer(tag, tagLength);
-        for (int k = 0, offset = 0; k < lengthCount; k += 2) {
-            node->attributeSet().add(bytes + offset, lengths[k], bytes + offset + lengths[k], lengths[k + 1]);
-            offset += lengths[k] + lengths[k + 1];
+        for (int k = 0, start = 0; k + 1 < pieceCount; k += 2) {
+            node->attributeSet().add(bytes + start, ends[k] - start, bytes + ends[k], ends[k + 1] - ends[k]);
+            start = ends[k + 1];
         }
         return node;
     }
-    int pieces = 1 + (tagSize ? 2 : 0) + (setSize ? 2 : 0);
-    auto* block = static_cast<char*>(bulk::allocate(nodeSize + tagSize + setSize, pieces));
-    auto* node = new (block) TreeNode(nullptr, nullptr);
+    // The node with its tag among the nodes, its attributes among the texts.
+    auto* block = static_cast<char*>(bulk::allocate(layout.fillers, nodeSize + tagSize, tagSize ? 3 : 1));
+    const int serial = serials.take();
+    auto* node = new (block) TreeNode(serial, ids.take());
     node->setBulkPlaced();
-    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength);
+    if (tagSize) node->tag_ = StringBuffer::placeInBulk(block + nodeSize, tag, tagLength, serials.take());
     if (setSize)
-        node->attributes_ = AttributeSet::placeInBulk(block + nodeSize + tagSize, lengths, lengthCount, bytes, byteCount);
+        node->attributes_ = AttributeSet::placeInBulk(bulk::allocate(layout.fillers, setSize, 2, bulk::Run::texts),
+                                                      ends, pieceCount, bytes, byteCount);
+    node->placedParts_ = (tagSize ? tagPlaced : 0) | (setSize ? attributesPlaced : 0);
     return node;
 }
 
 void TreeNode::setParsedContent(const char* bytes, int n)
 {
     delete content_;
-    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock)
-        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2), bytes, n);
-    else
+    placedParts_ &= ~contentPlaced;
+    if (bulk::enabled() && static_cast<std::size_t>(StringBuffer::bulkSize(n)) <= bulk::maxBlock) {
+        content_ = StringBuffer::placeInBulk(bulk::allocate(StringBuffer::bulkSize(n), 2, bulk::Run::texts), bytes, n);
+        placedParts_ |= contentPlaced;
+    } else {
         content_ = new StringBuffer(bytes, n);
+    }
 }
 
 // ---- tag and content ----
@@ -165,6 +198,7 @@ void TreeNode::setTag(const char* text)
 
 StringBuffer& TreeNode::tagBuffer()
 {
+    placedParts_ &= ~tagPlaced; // the caller may change it
     if (!tag_) tag_ = new StringBuffer(static_cast<const char*>(nullptr));
     return *tag_;
 }
@@ -205,6 +239,7 @@ void TreeNode::appendContent(const char* text)
 
 StringBuffer& TreeNode::contentBuffer()
 {
+    placedParts_ &= ~contentPlaced; // the caller may change it
     if (!content_) content_ = new StringBuffer(static_cast<const char*>(nullptr));
     return *content_;
 }
@@ -214,15 +249,11 @@ const char* TreeNode::getContent() const
     return content_ ? content_->getString() : "";
 }
 
-bool TreeNode::hasContent() const
-{
-    return content_ && content_->getSize() > 0;
-}
-
 // ---- attributes ----
 
 AttributeSet& TreeNode::attributeSet()
 {
+    placedParts_ &= ~attributesPlaced; // the caller may change it
     if (!attributes_) attributes_ = new AttributeSet();
     return *attributes_;
 }
@@ -281,6 +312,7 @@ void TreeNode::removeAttribute(const char* name)
 
 void TreeNode::removeAllAttributes()
 {
+    placedParts_ &= ~attributesPlaced; // its data goes
     if (attributes_) attributes_->removeAll();
 }
 
@@ -351,6 +383,17 @@ bool TreeNode::appendChild(TreeNode* child)
     root_->treeRefs_ += child->treeRefs_;
     child->treeRefs_ = 0;
     return true;
+}
+
+void TreeNode::appendParsed(TreeNode* child)
+{
+    if (!children_) children_ = new ExtPtrArray(15, 15);
+    TreeNode* last = lastChild();
+    if (last) last->nextSibling_ = child;
+    child->previousSibling_ = last;
+    children_->append(child);
+    child->parent_ = this;
+    child->root_ = root_;
 }
 
 void TreeNode::setRootOfSubtree(TreeNode* top, TreeNode* root)
@@ -487,6 +530,10 @@ void TreeNode::swapNodeData(TreeNode* other)
     std::swap(content_, other->content_);
     std::swap(spaceFromReferences_, other->spaceFromReferences_);
     std::swap(attributes_, other->attributes_);
+    // The attributes take their mark along.
+    const unsigned char mine = placedParts_ & attributesPlaced;
+    placedParts_ = (placedParts_ & ~attributesPlaced) | (other->placedParts_ & attributesPlaced);
+    other->placedParts_ = (other->placedParts_ & ~attributesPlaced) | mine;
 }
 
 void TreeNode::takeChildren(ExtPtrArray* children)
@@ -647,7 +694,7 @@ bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, 
 
     forEachInSubtree(root_, [&](TreeNode* n) {
         converter.convert(n->tagBuffer(), log);
-        if (n->hasContent()) converter.convert(*n->content_, log);
+        if (n->hasContent()) converter.convert(n->contentBuffer(), log);
         if (n->numAttributes() == 0) return;
         auto* converted = new AttributeSet();
         for (int i = 0; i < n->numAttributes(); ++i) {
@@ -663,6 +710,7 @@ bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, 
         }
         delete n->attributes_;
         n->attributes_ = converted;
+        n->placedParts_ &= ~attributesPlaced;
     });
     setEncoding(charset);
     return true;

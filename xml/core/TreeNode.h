@@ -3,6 +3,8 @@
 // attributes and ordered children. A root may also carry the XML declaration and
 // the prolog. Node objects share a tree through NodeRefs, counted on its root.
 #include "core/NorvaneObject.h"
+#include "core/NumberRun.h"
+#include "core/StringBuffer.h"
 
 #include <com/com.h>
 
@@ -10,8 +12,11 @@ class AttributeSet;
 class ExtPtrArray;
 class LogBase;
 class ProgressMonitor;
-class StringBuffer;
 class TextConverter;
+namespace bulk {
+struct Fillers;
+class ReleaseBatch;
+}
 
 class TreeNode : public NorvaneObject {
 public:
@@ -37,7 +42,7 @@ public:
     void appendContent(const char* text);          // null or "" does nothing
     StringBuffer& contentBuffer();                 // created empty when absent
     const char* getContent() const;                // "" when absent
-    bool hasContent() const;
+    bool hasContent() const { return content_ && content_->getSize() > 0; }
     bool cdata = false;                            // the content is written as one CDATA section
 
     // ---- attributes ----
@@ -118,32 +123,55 @@ private:
     // root's tree loses n > 0 references; it is deleted when they were its last.
     static void dropTreeRefs(TreeNode* root, int n);
 
-    // A parsed element with its tag and packed attributes, laid out in one bulk
-    // block where it fits; and its first text.
-    static TreeNode* makeParsed(const char* tag, int tagLength, const int* lengths, int lengthCount,
-                                const char* bytes, int byteCount);
+    // The counter node ids come from.
+    static std::atomic<int>& ids();
+    // A node with the given numbers (from NorvaneObject::serials() and ids()), no tag, no content.
+    TreeNode(int serial, int id);
+    // How the parser lays its elements out: their numbers, a run at a time, and
+    // this thread's slabs, fetched once.
+    struct ParseLayout {
+        NumberRun serials;
+        NumberRun ids;
+        bulk::Fillers& fillers;
+    };
+    // A parsed element with its tag and packed attributes (ends: where each name
+    // and value ends in bytes), laid out in bulk blocks where they fit; and its
+    // first text.
+    static TreeNode* makeParsed(const char* tag, int tagLength, const int* ends, int pieceCount,
+                                const char* bytes, int byteCount, ParseLayout& layout);
+    // appendChild for an element just made by the parser (no parent, children, references or prolog).
+    void appendParsed(TreeNode* child);
     void setParsedContent(const char* bytes, int n);
+    // Frees the declaration, prolog, tag, attributes and content (not the
+    // children); the node is not to be used afterwards.
+    void releaseParts(bulk::ReleaseBatch& batch);
     void setDeclarationAttribute(const char* name, const char* value);
     bool tagEquals(const char* tag, int length) const;
     static void setRootOfSubtree(TreeNode* top, TreeNode* root);
     static int subtreeRefs(TreeNode* top);
     void takeChildren(ExtPtrArray* children);
 
+    // The parts that still lie in bulk blocks just as the parser placed them
+    // (tagPlaced...): a tree is freed without looking at them. Every way to change
+    // or hand out a part clears its mark.
+    enum : unsigned char { tagPlaced = 1, attributesPlaced = 2, contentPlaced = 4 };
+    unsigned char placedParts_ = 0;
+    // The content was read from a document, where white space at its ends can only
+    // have come from character references: the writer writes it as references, so
+    // the next read keeps it. Content set whole by a caller is written as it is.
+    bool spaceFromReferences_ = false;
+    // What freeing a node reads comes first, so it mostly lies in one cache line.
     TreeNode* declaration_ = nullptr;
     StringBuffer* prolog_ = nullptr;
     StringBuffer* tag_ = nullptr;
     AttributeSet* attributes_ = nullptr;
     StringBuffer* content_ = nullptr;
+    ExtPtrArray* children_ = nullptr;
     int id_;
     int treeRefs_ = 0;
     int ownRefs_ = 0;
-    ExtPtrArray* children_ = nullptr;
     TreeNode* root_;
     TreeNode* parent_ = nullptr;
     TreeNode* nextSibling_ = nullptr;
     TreeNode* previousSibling_ = nullptr;
-    // The content was read from a document, where white space at its ends can only
-    // have come from character references: the writer writes it as references, so
-    // the next read keeps it. Content set whole by a caller is written as it is.
-    bool spaceFromReferences_ = false;
 };

@@ -107,6 +107,14 @@ std::size_t sequenceAt(const unsigned char* s, std::size_t n, char32_t& cp)
 
 namespace widetext {
 
+std::size_t writeAscii(const char16_t* wide, std::size_t n, char* out)
+{
+    std::size_t i = 0;
+    while (n - i >= kRun && narrowRun(wide + i, out + i)) i += kRun;
+    for (; i < n && wide[i] < 0x80; ++i) out[i] = static_cast<char>(wide[i]);
+    return i;
+}
+
 std::size_t bytesNeeded(const char16_t* wide, std::size_t n)
 {
     std::size_t bytes = 0;

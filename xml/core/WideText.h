@@ -8,6 +8,8 @@
 
 namespace widetext {
 
+// Writes the leading ASCII units of n as bytes to out (room for n); returns how many.
+std::size_t writeAscii(const char16_t* wide, std::size_t n, char* out);
 // Bytes that n UTF-16 units take as byte text.
 std::size_t bytesNeeded(const char16_t* wide, std::size_t n);
 // Writes the byte text of n units to out, which has room for bytesNeeded; returns the end.

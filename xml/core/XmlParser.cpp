@@ -1,12 +1,14 @@
 #include "core/XmlParser.h"
 
 #include "core/AttributeSet.h"
+#include "core/BulkBlocks.h"
 #include "core/LogBase.h"
 #include "core/ProgressMonitor.h"
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -47,6 +49,12 @@ constexpr ByteClasses classes;
 inline unsigned char classOf(char c) { return classes.of[static_cast<unsigned char>(c)]; }
 
 bool isSpace(char c) { return classOf(c) & Space; }
+
+const char* skipSpaces(const char* p)
+{
+    while (classOf(*p) & Space) ++p; // the final NUL stops it
+    return p;
+}
 
 // Copies [start, end) without the bytes in `junk`.
 std::string withoutBytes(const char* start, const char* end, const char* junk)
@@ -136,7 +144,8 @@ const char* wideCharsetOf(const char* text, int n)
 } // namespace
 
 XmlParser::XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
-    : engine_(engine), monitor_(monitor), log_(log), prolog_(2000)
+    : engine_(engine), monitor_(monitor), log_(log), prolog_(2000),
+      layout_{NumberRun(NorvaneObject::serials()), NumberRun(TreeNode::ids()), bulk::threadFillers()}
 {
     references_.setEntities(&entities_);
 }
@@ -400,48 +409,58 @@ void XmlParser::readEndTag()
 
 bool XmlParser::readStartTag()
 {
+    // The start tag is read through a local position, which stays in a register;
+    // the engine is moved once, at its end.
     ParseEngine& e = engine_;
     const char* start = e.cursor();
     const char* p = start;
     unsigned char seen = 0;
     while (!(classOf(*p) & TagNameStop)) seen |= classOf(*p++);
-    e.moveTo(p);
-    if (e.byte() == 0) return false;
-    tag_.clear();
-    if (seen & NameJunk) tag_ = withoutBytes(start, p, "<");
-    else tag_.assign(start, p);
+    if (*p == 0) {
+        e.moveTo(p);
+        return false;
+    }
+    const char* tag = start; // the text stays as it is while the tag is read
+    int tagLength = static_cast<int>(p - start);
+    if (seen & NameJunk) {
+        tag_ = withoutBytes(start, p, "<");
+        tag = tag_.data();
+        tagLength = static_cast<int>(tag_.size());
+    }
 
-    e.skipChars();
+    p = skipSpaces(p);
     bool selfClosing = false;
-    if (e.byte() == '/') {
-        e.step();
+    if (*p == '/') {
+        ++p;
         selfClosing = true;
     }
     // The element is made once its attributes are read, so it is laid out in one
     // piece; where the text ends inside the tag, it still gets what was read.
-    e.skipChars();
-    attributeLengths_.clear();
+    p = skipSpaces(p);
+    endCount_ = 0;
     attributeUsed_ = 0;
     tagClose_ = nullptr;
-    if (e.byte() != '>') attributeRoom(static_cast<size_t>(tagCloseFrom(e.cursor()) - e.cursor()));
     bool ended = false;
-    while (e.byte() != '>') {
-        readAttribute();
-        e.skipChars();
-        if (e.byte() == '/') {
-            e.step();
-            e.skipChars();
+    while (*p != '>') {
+        p = readPlainAttributes(p);
+        if (*p == '>') break;
+        p = readAttribute(p);
+        p = skipSpaces(p);
+        if (*p == '/') {
+            ++p;
+            p = skipSpaces(p);
             selfClosing = true;
         }
-        if (e.byte() == 0) {
+        if (*p == 0) {
             ended = true;
             break;
         }
     }
-    TreeNode* node = TreeNode::makeParsed(tag_.data(), static_cast<int>(tag_.size()), attributeLengths_.data(),
-                                          static_cast<int>(attributeLengths_.size()), attributeBytes_.data(),
-                                          attributeUsed_);
-    if (current_) current_->appendChild(node);
+    e.moveTo(p);
+    TreeNode* node = TreeNode::makeParsed(tag, tagLength, attributeEnds_.data(),
+                                          endCount_, attributeBytes_.data(),
+                                          attributeUsed_, layout_);
+    if (current_) current_->appendParsed(node);
     current_ = node;
     if (ended) return false;
     e.step();
@@ -466,10 +485,77 @@ char* XmlParser::attributeRoom(size_t n)
     return attributeBytes_.data() + attributeUsed_;
 }
 
-void XmlParser::readAttribute()
+const char* XmlParser::readPlainAttributes(const char* p)
 {
-    ParseEngine& e = engine_;
-    const char* p = e.cursor();
+#if defined(__SSE2__)
+    // Attributes are nearly always name="value" (or 'value') with white space
+    // after them: those are read here with few steps, exactly as readAttribute
+    // and the white space after it would read them. The first of another shape
+    // (or near the end of the text or of this call's stretch) is left to
+    // readAttribute.
+    constexpr size_t stretch = 2048; // of text read per call, so the room taken once suffices
+    const char* const end = engine_.end();
+    if (end - p < 64) return p;
+    // Blocks of 16 bytes are read up to `last`: within the text, and what they
+    // copy within the room.
+    const char* const last = std::min(end, p + stretch) - 16;
+    char* out = attributeRoom(stretch + 64);
+    if (static_cast<size_t>(endCount_) + stretch / 2 > attributeEnds_.size())
+        attributeEnds_.resize(endCount_ + stretch / 2); // an attribute takes at least 4 bytes
+    int* ends = attributeEnds_.data() + endCount_;
+    int used = attributeUsed_; // in locals while the loop runs: the byte stores could alias members
+    const __m128i gt = _mm_set1_epi8('>'), amp = _mm_set1_epi8('&');
+    const __m128i doubleQuote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+    while (p <= last - 32) {
+        // Every byte that ends a name or is removed from it lies at or below '>':
+        // when the first such byte is an '=' with a quote mark after it, the name
+        // is what comes before.
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, gt), v));
+        if (!low) break;
+        const int nameLength = __builtin_ctz(low);
+        const char q = p[nameLength + 1];
+        if (nameLength == 0 || p[nameLength] != '=' || (q != '"' && q != '\'')) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+        // The value: to its closing mark, which must come before any '>'.
+        const char* valueStart = p + nameLength + 2;
+        char* value = out + nameLength;
+        const __m128i mark = q == '"' ? doubleQuote : apostrophe;
+        unsigned amps = 0;
+        const char* valueEnd = nullptr;
+        for (const char* b = valueStart; b <= last; b += 16) {
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(value + (b - valueStart)), w);
+            const unsigned stop = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(w, mark), _mm_cmpeq_epi8(w, gt)));
+            const unsigned blockAmps = _mm_movemask_epi8(_mm_cmpeq_epi8(w, amp));
+            if (stop) {
+                amps |= blockAmps & ((stop & -stop) - 1);
+                valueEnd = b + __builtin_ctz(stop);
+                break;
+            }
+            amps |= blockAmps;
+        }
+        if (!valueEnd || *valueEnd != q) break;
+        int valueLength = static_cast<int>(valueEnd - valueStart);
+        if (amps) {
+            engine_.moveTo(valueEnd); // where a refusal is logged
+            valueLength = decoded(value, valueLength, DeclaredEntities::In::AttributeValue);
+        }
+        ends[0] = used + nameLength;
+        ends[1] = used += nameLength + valueLength;
+        ends += 2;
+        out += nameLength + valueLength;
+        p = skipSpaces(valueEnd + 1);
+    }
+    attributeUsed_ = used;
+    endCount_ = static_cast<int>(ends - attributeEnds_.data());
+#endif
+    return p;
+}
+
+const char* XmlParser::readAttribute(const char* p)
+{
+    const char* const end = engine_.end();
     const char* start = p;
     // Names and values before the tag's first '>' fit the room the start tag
     // reserved; only what follows a quoted '>' needs more.
@@ -478,7 +564,7 @@ void XmlParser::readAttribute()
     // the usual short texts.
     char* name = attributeBytes_.data() + attributeUsed_;
     unsigned char seen = 0;
-    p = nameEnd(start, e.end(), name, &seen);
+    p = nameEnd(start, end, name, &seen);
     if (!p)
         for (p = start; !(classOf(*p) & AttrNameStop); ++p) {
             seen |= classOf(*p);
@@ -490,21 +576,19 @@ void XmlParser::readAttribute()
         for (const char* q = start; q < p; ++q)
             if (!(classOf(*q) & NameJunk)) name[nameLength++] = *q;
     }
-    e.moveTo(p);
 
-    e.skipChars();
+    p = skipSpaces(p);
     int valueLength = 0;
-    if (e.byte() == '=') {
-        e.step();
-        e.skipChars();
-        const char q = e.byte();
+    if (*p == '=') {
+        p = skipSpaces(p + 1);
+        const char q = *p;
         const bool quoted = q == '"' || q == '\'';
-        if (quoted) e.step();
+        if (quoted) ++p;
         const unsigned char stop = q == '"' ? DoubleQuoted : q == '\'' ? SingleQuoted : Unquoted;
-        const char* valueStart = e.cursor();
+        const char* valueStart = p;
         unsigned char valueSeen = 0;
         char* value = name + nameLength;
-        p = quoted ? quotedValueEnd(valueStart, e.end(), q, value, &valueSeen) : nullptr;
+        p = quoted ? quotedValueEnd(valueStart, end, q, value, &valueSeen) : nullptr;
         if (!p)
             for (p = valueStart; !(classOf(*p) & stop); ++p) {
                 valueSeen |= classOf(*p);
@@ -513,22 +597,30 @@ void XmlParser::readAttribute()
         if (quoted && *p == '>') {
             // A quoted value may hold '>': it runs to its closing mark, past the
             // room reserved up to the '>'.
-            const void* mark = std::memchr(p, q, e.end() - p);
-            p = mark ? static_cast<const char*>(mark) : e.end();
+            const void* mark = std::memchr(p, q, end - p);
+            p = mark ? static_cast<const char*>(mark) : end;
             value = attributeRoom(static_cast<size_t>(nameLength + (p - valueStart))) + nameLength;
             std::memcpy(value, valueStart, static_cast<size_t>(p - valueStart));
             if (std::memchr(value, '&', static_cast<size_t>(p - valueStart))) valueSeen |= Ampersand;
             tagClose_ = nullptr; // found again from the next attribute on
         }
-        e.moveTo(p);
         valueLength = static_cast<int>(p - valueStart);
-        if (valueSeen & Ampersand) valueLength = decoded(value, valueLength, DeclaredEntities::In::AttributeValue);
-        if (e.byte() == '"' || e.byte() == '\'') e.step();
+        if (valueSeen & Ampersand) {
+            engine_.moveTo(p); // where a refusal is logged
+            valueLength = decoded(value, valueLength, DeclaredEntities::In::AttributeValue);
+        }
+        if (*p == '"' || *p == '\'') ++p;
     }
-    if (nameLength == 0) return; // an empty name adds nothing
-    attributeLengths_.push_back(nameLength);
-    attributeLengths_.push_back(valueLength);
+    if (nameLength != 0) addAttribute(nameLength, valueLength); // an empty name adds nothing
+    return p;
+}
+
+void XmlParser::addAttribute(int nameLength, int valueLength)
+{
+    if (static_cast<size_t>(endCount_) + 2 > attributeEnds_.size()) attributeEnds_.resize(2 * (endCount_ + 2));
+    attributeEnds_[endCount_++] = attributeUsed_ + nameLength;
     attributeUsed_ += nameLength + valueLength;
+    attributeEnds_[endCount_++] = attributeUsed_;
 }
 
 void XmlParser::takeDocumentParts(TreeNode* top)

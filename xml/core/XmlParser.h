@@ -8,6 +8,7 @@
 // instructions before the root go to the prolog; other processing instructions
 // are dropped, each logged.
 #include "core/ParseEngine.h"
+#include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
 #include <string>
@@ -15,7 +16,6 @@
 
 class LogBase;
 class ProgressMonitor;
-class TreeNode;
 
 class XmlParser {
 public:
@@ -37,7 +37,9 @@ private:
     void readProcessingInstruction();
     void readEndTag();
     bool readStartTag();
-    void readAttribute();
+    const char* readPlainAttributes(const char* p); // where they end
+    const char* readAttribute(const char* p); // where the attribute at p ends
+    void addAttribute(int nameLength, int valueLength); // the name and value at attributeUsed_
     const char* tagCloseFrom(const char* p); // the next '>' at or after p, or the end
     char* attributeRoom(size_t n);            // room for n more attribute bytes
     // Decodes references in place; the new length. A character the document
@@ -62,11 +64,13 @@ private:
     int dropped_ = 0;               // processing instructions dropped
     bool refused_ = false;
     const char* tagClose_ = nullptr; // of the start tag being read
-    // The tag and attributes of the start tag being read, packed as an AttributeSet keeps them.
-    // The attribute bytes never outgrow the start tag they come from, so the
-    // buffer is sized once per tag and filled without further checks.
-    std::string tag_;
-    std::vector<int> attributeLengths_;
+    // The attributes of the start tag being read, packed as an AttributeSet keeps
+    // them. They never outgrow the text they come from, so room is taken for a
+    // stretch of the text at a time and filled without further checks.
+    std::string tag_; // a tag name rewritten (without '<')
+    std::vector<int> attributeEnds_; // where each name and value ends in attributeBytes_
+    int endCount_ = 0;
     std::vector<char> attributeBytes_;
     int attributeUsed_ = 0;
+    TreeNode::ParseLayout layout_;
 };

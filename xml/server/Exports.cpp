@@ -3,6 +3,7 @@
 #include "Registration.h"
 #include "ServerModule.h"
 
+#include "core/BulkBlocks.h"
 #include "core/StringBuffer.h"
 
 #include <com/server.h>
@@ -25,6 +26,7 @@ NORVANE_EXPORT HRESULT DllCanUnloadNow()
     if (!ServerModule::canUnload())
         return S_FALSE;
     StringBuffer::releaseBlockPool();
+    bulk::releaseSpares(); // the memory of trees kept for the next load
     return S_OK;
 }
 

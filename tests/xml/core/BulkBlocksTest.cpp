@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,52 @@ TEST(BulkBlocks, SlabGoesWhenTheLastPieceReturnsOnAnotherThread)
     EXPECT_EQ(bulk::slabsInUse(), before);
 }
 
+namespace {
+
+// Pieces of three slabs filled by a thread that has ended (so no slab is being filled).
+std::vector<void*> piecesOfThreeSlabs()
+{
+    std::vector<void*> pieces;
+    std::thread filler([&pieces] {
+        const std::size_t perSlab = bulk::slabSize / bulk::maxBlock - 1;
+        for (std::size_t i = 0; i < 3 * perSlab; ++i) pieces.push_back(bulk::allocate(bulk::maxBlock, 1));
+    });
+    filler.join();
+    return pieces;
+}
+
+} // namespace
+
+TEST(BulkBlocks, EmptiedSlabsAreKeptForTheNextTreeUntilGivenBack)
+{
+    bulk::releaseSpares();
+    const int before = bulk::slabsInUse();
+    std::vector<void*> pieces = piecesOfThreeSlabs();
+    EXPECT_EQ(bulk::slabsInUse(), before + 3);
+    for (void* piece : pieces) bulk::release(piece);
+    EXPECT_EQ(bulk::slabsInUse(), before);
+    EXPECT_EQ(bulk::spareSlabs(), 3);
+    pieces = piecesOfThreeSlabs(); // from the kept slabs
+    EXPECT_EQ(bulk::spareSlabs(), 0);
+    for (void* piece : pieces) bulk::release(piece);
+    bulk::releaseSpares();
+    EXPECT_EQ(bulk::spareSlabs(), 0);
+}
+
+TEST(BulkBlocks, ABatchGivesPiecesBackAtTheLatestWhenItGoes)
+{
+    const int before = bulk::slabsInUse();
+    const std::vector<void*> pieces = piecesOfThreeSlabs();
+    {
+        bulk::ReleaseBatch batch;
+        for (void* piece : pieces) batch.release(piece);
+        // The first slab's run went back as later ones began; the last is still held.
+        EXPECT_GT(bulk::slabsInUse(), before);
+        EXPECT_LT(bulk::slabsInUse(), before + 3);
+    }
+    EXPECT_EQ(bulk::slabsInUse(), before);
+}
+
 TEST(BulkBlocks, PlacedTextsGrowOutOfTheirBlock)
 {
     void* block = bulk::allocate(StringBuffer::bulkSize(3), 2);
@@ -70,8 +117,8 @@ TEST(BulkBlocks, PlacedTextsGrowOutOfTheirBlock)
     delete text;
 
     void* setBlock = bulk::allocate(AttributeSet::bulkSize(2, 3), 2);
-    int lengths[] = {1, 2};
-    AttributeSet* set = AttributeSet::placeInBulk(setBlock, lengths, 2, "kvv", 3);
+    int ends[] = {1, 3};
+    AttributeSet* set = AttributeSet::placeInBulk(setBlock, ends, 2, "kvv", 3);
     set->add("n", 1, "w", 1);
     EXPECT_EQ(set->count(), 2);
     EXPECT_EQ(set->find("n", 1), 1);
@@ -112,4 +159,64 @@ TEST_F(BulkTrees, ParseEditAndFree)
     tree.reset();
     // The heap tree now holds the parsed note's data and one parsed row.
     EXPECT_EQ(write(heap.get()), "<?xml version=\"1.0\" ?>\n<note>one two<b></b>\n<row a=\"2\"></row>\n</note>\n");
+}
+
+// Parsed trees edited at random, parts moved between them and trees made on the
+// heap, then freed: every piece goes back exactly once (a second return trips an
+// assertion in the allocator), whatever happened to the parts in between.
+TEST_F(BulkTrees, EditedTreesGiveEveryPieceBack)
+{
+    const int before = bulk::slabsInUse();
+    std::thread worker([] {
+        std::mt19937 random(48);
+        const std::string text = "<?xml version=\"1.0\"?><log id=\"7\"><row a=\"1\" b=\"x&amp;y\">first</row>"
+                                 "<row a=\"2\"/><note>one <b c=\"3\"/> two</note><row d=\"4\">last</row></log>";
+        std::vector<std::unique_ptr<TreeNode>> trees;
+        for (int i = 0; i < 6; ++i) {
+            trees.emplace_back(TreeNode::parseBytes(text.data(), static_cast<int>(text.size()), nullptr));
+            trees.emplace_back(new TreeNode("made", "on the heap"));
+            trees.back()->addAttribute("h", "1");
+        }
+        auto nodesOf = [&trees] {
+            std::vector<TreeNode*> nodes;
+            for (auto& tree : trees) {
+                std::vector<TreeNode*> pending{tree.get()};
+                while (!pending.empty()) {
+                    TreeNode* n = pending.back();
+                    pending.pop_back();
+                    nodes.push_back(n);
+                    for (int i = 0; i < n->numChildren(); ++i) pending.push_back(n->getChild(i));
+                }
+            }
+            return nodes;
+        };
+        for (int step = 0; step < 400; ++step) {
+            std::vector<TreeNode*> nodes = nodesOf();
+            TreeNode* n = nodes[random() % nodes.size()];
+            TreeNode* m = nodes[random() % nodes.size()];
+            switch (random() % 12) {
+            case 0: n->setTag("renamed"); break;
+            case 1: n->tagBuffer().append(std::string(300, 't').c_str()); break;
+            case 2: n->appendContent(" more"); break;
+            case 3: n->setContent(nullptr); break;
+            case 4: n->addAttribute("z", std::string(random() % 400, 'z').c_str()); break;
+            case 5: n->removeAttribute("a"); break;
+            case 6: n->removeAllAttributes(); break;
+            case 7: n->updateAttribute("b", "new"); break;
+            case 8: n->swapNodeData(m); break;
+            case 9: n->swapWith(m); break; // refused within one line of descent
+            case 10: {
+                int length = 0;
+                std::free(n->contentBuffer().detach(&length));
+                break;
+            }
+            case 11:
+                if (n->getParent()) m->appendChild(n); // moved between trees; refused into its own subtree
+                break;
+            }
+        }
+        trees.clear();
+    });
+    worker.join(); // its slabs being filled are retired
+    EXPECT_EQ(bulk::slabsInUse(), before);
 }

@@ -41,6 +41,10 @@ TEST(WideText, AgreesWithThePlatformConversions)
         std::string gotBytes(expectedBytes.size(), '?');
         ASSERT_EQ(widetext::writeBytes(wide.data(), wide.size(), gotBytes.data()), gotBytes.data() + gotBytes.size());
         ASSERT_EQ(gotBytes, expectedBytes) << round;
+        // As a text crossing the interface: its ASCII start in one pass, the rest after.
+        StringBuffer narrowed(wide.data(), wide.size());
+        ASSERT_EQ(std::string(narrowed.getString(), narrowed.getSize()), expectedBytes) << round;
+        ASSERT_EQ(narrowed.capacity(), narrowed.getSize() + 1) << round;
     }
 }
 

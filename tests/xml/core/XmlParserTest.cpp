@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -247,4 +248,127 @@ TEST(XmlParser, AttributesOfEveryLengthAroundBlockEdges)
         ASSERT_TRUE(t);
         EXPECT_EQ(attr(t.get(), name.c_str()), "");
     }
+}
+
+namespace {
+
+// The attribute rules, written plainly: what a start tag's attribute list holds
+// when it runs from `p` to the end of the text.
+std::vector<std::pair<std::string, std::string>> modelAttributes(const std::string& text, size_t p)
+{
+    auto at = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto decode = [](const std::string& v) { // the five predefined entities, in one pass
+        const std::pair<std::string, char> entities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'},
+                                                        {"&quot;", '"'}, {"&apos;", '\''}};
+        std::string out;
+        for (size_t i = 0; i < v.size();) {
+            bool found = false;
+            for (const auto& [coded, plain] : entities)
+                if (v.compare(i, coded.size(), coded) == 0) {
+                    out += plain;
+                    i += coded.size();
+                    found = true;
+                    break;
+                }
+            if (!found) out += v[i++];
+        }
+        return out;
+    };
+    std::vector<std::pair<std::string, std::string>> out;
+    while (space(at(p))) ++p;
+    if (at(p) == '/') ++p;
+    while (space(at(p))) ++p;
+    while (at(p) != '>' && at(p) != '\0') {
+        std::string name, value;
+        for (; at(p) && !space(at(p)) && at(p) != '=' && at(p) != '/' && at(p) != '>'; ++p)
+            if (at(p) != '"' && at(p) != '\'' && at(p) != '<') name += at(p);
+        while (space(at(p))) ++p;
+        if (at(p) == '=') {
+            ++p;
+            while (space(at(p))) ++p;
+            const char q = at(p);
+            if (q == '"' || q == '\'') {
+                ++p;
+                size_t end = text.find(q, p);
+                if (end == std::string::npos) end = text.size();
+                value = text.substr(p, end - p);
+                p = end;
+            } else {
+                for (; at(p) && at(p) != '"' && at(p) != '\'' && at(p) != '>'; ++p) value += at(p);
+            }
+            if (at(p) == '"' || at(p) == '\'') ++p;
+        }
+        if (!name.empty()) out.emplace_back(name, decode(value));
+        while (space(at(p))) ++p;
+        if (at(p) == '/') {
+            ++p;
+            while (space(at(p))) ++p;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Start tags made of random pieces, most of them the usual name="value", some of
+// every odd shape, read as the rules say wherever they fall in a text long
+// enough for the parser's quick path and near its end.
+TEST(XmlParser, GeneratedStartTagsReadAsTheRulesSay)
+{
+    const std::vector<std::string> names = {"a", "top", "description", "x-1", "n\"q", "n'q", "n<q", "very_long_attribute_name_1",
+                                            "\xC3\xA9t\xC3\xA9"};
+    const std::vector<std::string> values = {"", "1", "3.4", "Silty CLAY (CL), stiff, brown, moist, with some sand",
+                                             "a&amp;b", "&lt;x&gt;", "it's", "say \"hi\"", "1>2", "&",
+                                             std::string(40, 'v') + "&amp;", "\xE2\x82\xAC"};
+    const std::vector<std::string> gaps = {" ", "  ", "\n", "\t ", "", " / ", "/"};
+    std::mt19937 random(48);
+    for (int round = 0; round < 3000; ++round) {
+        std::string tag;
+        const int count = round % 100 == 0 ? 150 : static_cast<int>(random() % 8); // now and then a tag of kilobytes
+        for (int i = 0; i < count; ++i) {
+            const std::string& name = names[random() % names.size()];
+            const std::string& value = values[random() % values.size()];
+            switch (random() % 10) {
+            case 0: tag += name + " = '" + value + "'"; break;
+            case 1: tag += name + "=" + value; break;
+            case 2: tag += name; break;
+            case 3: tag += name + "='" + value + "'"; break;
+            default: tag += name + "=\"" + value + "\""; break;
+            }
+            tag += i + 1 < count ? gaps[random() % gaps.size()] : "";
+        }
+        const std::string end = random() % 4 == 0 ? "" : random() % 2 ? "/>" : ">t</r>";
+        const std::string padding(random() % 3 == 0 ? 0 : 80, ' ');
+        // Inside a wrapper, which keeps r when a '/' among the attributes closes it.
+        const std::string text = "<w><r " + tag + end + "</w>" + padding;
+        SCOPED_TRACE(text);
+        Tree t = parse(text);
+        ASSERT_TRUE(t);
+        const TreeNode* r = t->getChild(0);
+        ASSERT_TRUE(r);
+        ASSERT_STREQ(r->getTag(), "r");
+        const auto expected = modelAttributes(text, 5);
+        ASSERT_EQ(r->numAttributes(), static_cast<int>(expected.size()));
+        for (int i = 0; i < r->numAttributes(); ++i) {
+            StringBuffer name, value;
+            r->getAttributeName(i, name);
+            r->getAttributeValue(i, value);
+            EXPECT_EQ(std::string(name.getString(), name.getSize()), expected[i].first) << i;
+            EXPECT_EQ(std::string(value.getString(), value.getSize()), expected[i].second) << i;
+        }
+    }
+}
+
+// The parser numbers its elements as building them one by one would.
+TEST(XmlParser, ParsedElementsTakeTheNextIds)
+{
+    TreeNode before("b", nullptr);
+    Tree t = parse("<?xml version=\"1.0\"?><a x=\"1\"><b/><c>text</c><d y='2'/></a>");
+    ASSERT_TRUE(t);
+    TreeNode after("z", nullptr);
+    const int last = t->getChild(2)->getId();
+    EXPECT_EQ(after.getId(), last + 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t->getChild(i)->getId(), t->getId() + 1 + i);
+    EXPECT_GT(t->getId(), before.getId());
 }
