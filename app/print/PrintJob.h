@@ -26,6 +26,7 @@ draw::PrinterSettings& printerChoice();
 // progress ends them all.
 struct PrintRun {
     bool patternFileSaid = false;
+    bool noEndSaid = false;
     bool cancelled = false;
 };
 

@@ -6,6 +6,7 @@
 // over another word, and none may leave the page frame but the footer and figure
 // label below it. The pages are kept as PNG beside the tests for a person to look at.
 #include "PrintFixture.h"
+#include "PrintedWords.h"
 
 #include "document/WindowLog.h"
 #include "print/PrintJob.h"
@@ -25,61 +26,6 @@ using namespace stratik;
 namespace {
 
 const QString kSample = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
-constexpr double kPoint = 72;   // PDF units per inch
-
-struct Word {
-    int page = 0;
-    QString text;
-    QRectF box;   // PDF points, y down
-};
-
-QString describe(const Word& w)
-{
-    return QStringLiteral("page %1 \"%2\" (%3, %4)-(%5, %6)")
-        .arg(w.page)
-        .arg(w.text)
-        .arg(w.box.left(), 0, 'f', 1)
-        .arg(w.box.top(), 0, 'f', 1)
-        .arg(w.box.right(), 0, 'f', 1)
-        .arg(w.box.bottom(), 0, 'f', 1);
-}
-
-// The words of every page of pdf with their boxes.
-QList<Word> pdfWords(const QString& pdf)
-{
-    QProcess text;
-    text.start("pdftotext", {"-bbox", pdf, "-"});
-    if (!text.waitForFinished(60000))
-        return {};
-    const QString html = QString::fromUtf8(text.readAllStandardOutput());
-    static const QRegularExpression tag(
-        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
-    QList<Word> words;
-    int page = 0;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        QString t = m.captured(5);
-        t.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-        words.push_back({page, t,
-                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
-
-// Two words overlap when their boxes share more than a sliver each way: pdftotext's
-// boxes run from the font's ascent to its descent, so neighbouring lines touch (rotated
-// headings, set at 0.85 of the line height, by a point).
-bool overlap(const QRectF& a, const QRectF& b)
-{
-    const QRectF both = a.intersected(b);
-    return both.width() > 0.2 * std::min(a.width(), b.width()) &&
-           both.height() > 0.2 * std::min(a.height(), b.height());
-}
 
 class PrintedPagesTest : public PrintFixture {
 protected:
@@ -107,9 +53,11 @@ protected:
 
     // Prints log index of file with template (key page and log: what 3, or what) to
     // pages/<name>.pdf beside the tests, keeps its pages as PNG, and checks its words.
+    // The messages shown must be asked (each the start of one shown, in order).
     // Returns the words.
     QList<Word> printChecked(const QString& name, const QString& stk, int index, const QString& templateName,
-                             int what = 3, std::optional<double> maxDepth = std::nullopt)
+                             int what = 3, std::optional<double> maxDepth = std::nullopt,
+                             const QStringList& asked = {})
     {
         writeTemplate(templateName, {}, templateName);
         loadLog(stk, index);
@@ -120,40 +68,23 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
+        const qsizetype before = responder_.messageTexts().size();
         printLogs(what, maxDepth);
-        EXPECT_TRUE(responder_.messageTexts().isEmpty())
-            << name.toStdString() << ": " << responder_.messageTexts().join("\n").toStdString();
+        const QStringList shown = responder_.messageTexts().mid(before);
+        EXPECT_EQ(shown.size(), asked.size()) << name.toStdString() << ": " << shown.join("\n").toStdString();
+        for (qsizetype k = 0; k < std::min(shown.size(), asked.size()); ++k)
+            EXPECT_TRUE(shown[k].startsWith(asked[k])) << name.toStdString() << ": " << shown[k].toStdString();
         QProcess::execute("pdftoppm", {"-png", "-r", "80", pdf, folder + "/" + name});
 
         const QList<Word> words = pdfWords(pdf);
         EXPECT_FALSE(words.isEmpty()) << name.toStdString();
-        // The frame of every page: the shipped templates' round box, 7.2 by 9.45 inches
-        // from the page offsets. Only the footer (the file and template) and the figure
-        // label stand below it.
-        const QRectF frame(QPointF(0.65 * kPoint, 0.5 * kPoint), QSizeF(7.2 * kPoint, 9.45 * kPoint));
+        // Only the footer (the file and template) and the figure label stand below the frame.
         const QString footer = printJob.log.caption + " [" + templateName + ".tpl] Figure " +
                                printJob.log.figureNumber + " " + printJob.keyFigure;
-        const QStringList footerWords = footer.split(' ', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const Word& w = words[i];
-            const bool inside = frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box);
-            const bool below = w.box.top() >= frame.bottom() && footerWords.contains(w.text);
-            EXPECT_TRUE(inside || below) << name.toStdString() << ": outside the frame: " << describe(w).toStdString();
-            for (qsizetype k = i + 1; k < words.size() && words[k].page == w.page; ++k)
-                EXPECT_FALSE(overlap(w.box, words[k].box))
-                    << name.toStdString() << ": " << describe(w).toStdString() << " over "
-                    << describe(words[k]).toStdString();
-        }
+        expectWordsApart(name, words, footer.split(' ', Qt::SkipEmptyParts));
+        expectWordsInColumns(name, words, printedColumns(home_.path() + "/templates/" + templateName + ".tpl"),
+                             what == 2 || what == 12 ? 1 : 2);
         return words;
-    }
-
-    static QString joined(const QList<Word>& words, int page = 0)
-    {
-        QStringList out;
-        for (const Word& w : words)
-            if (page == 0 || w.page == page)
-                out << w.text;
-        return out.join(' ');
     }
 };
 
@@ -260,16 +191,22 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForThePageFootGoesOnOnTheNextSheet)
     EXPECT_TRUE(joined(words, 2).contains("(cont.)"));
 }
 
-TEST_F(PrintedPagesTest, ADescriptionTooLongForTheFootOfTheLastSheetPrintsWholeInTheFrame)
+TEST_F(PrintedPagesTest, ADescriptionTooLongForTheOneFittedSheetAsksAndPrintsAtItsOwnSize)
 {
-    // Fitted to one sheet, the layer at 57.5 feet has no sheet to go on to.
+    // Fitted to one sheet, the layer at 57.5 feet has no sheet to go on to, and its text
+    // would need less than 4 points: the user is asked, and prints the log at its own
+    // size on the sheets it needs, every bed once, none over another.
     const QString stk = sampleWith(
         "last.stk", {{"Description=\"Lean CLAY, brown, moist, medium plasticity, weathered siltstone fragments\"",
                       "Description=\"" + longBeds() + "\""}});
+    responder_.answerMessage(ui::Answer::Yes);
     const QList<int> pages = bedPages(printChecked("description at the foot of the last sheet", stk, 0,
-                                                   "Standard Boring Log", 12));
+                                                   "Standard Boring Log", 12, std::nullopt,
+                                                   {"Fitting this log to one sheet would need text smaller than 4 "
+                                                    "points.\n\nPrint it at its normal size on 3 sheets instead?"}));
     for (int k = 1; k <= 60; ++k)
-        EXPECT_EQ(pages[k], 1) << "Bed" << k;
+        EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
+    EXPECT_EQ(pages[60], 3);
 }
 
 TEST_F(PrintedPagesTest, AWellWithStickUpAndNoShift)
