@@ -293,14 +293,14 @@ Drawn drawnOn(const draw::RecordingSurface& surface)
 
 class HardCasesTest : public PrintedPagesTest {
 protected:
-    // Prints log index of stk with templateName (what) on a 600-dpi recording, as the
-    // printer (or the preview) job draws it.
+    // Prints log index of stk with templateName (what) on a recording, as the printer
+    // (600 dpi) or the preview (120 dpi) job draws it.
     Drawn record(const QString& stk, int index, const QString& templateName, int what, bool preview = false)
     {
         writeTemplate(templateName, {}, templateName);
         loadLog(stk, index);
         const LogReader log = readLog(*doc_);
-        draw::RecordingSurface surface(600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
+        draw::RecordingSurface surface(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
         printLog({&log, nullptr, &surface, nullptr}, what, std::nullopt, preview);
         return drawnOn(surface);
     }
