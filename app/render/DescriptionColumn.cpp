@@ -39,7 +39,7 @@ class DescriptionPage {
 public:
     DescriptionPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
         : s_(s), job_(job), log_(log), layers_(log.layers), page_(page),
-          rows_(log, job.pageBreak(page - 1), job.pageBreak(page))
+          rows_(log, job.pageBreak(page - 1), job.pageBreak(page), page == 1)
     {
     }
 

@@ -7,8 +7,8 @@
 
 namespace stratik {
 
-PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom)
-    : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom)
+PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage)
+    : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom), firstPage_(firstPage)
 {
     bool startsAtTop = false;
     for (int r = 1; r < layers_.Rows(); ++r) {
@@ -42,9 +42,10 @@ QString PageLayers::typeOf(int row) const
 bool PageLayers::onPage(int row) const
 {
     const double top = depthOf(row);
-    return !layers_.TextMatrix(row, 1).isEmpty() && pageTop_ <= top &&
-           (top < pageBottom_ ||
-            (top == pageBottom_ && ContainsText(layers_.TextMatrix(row, 2).trimmed(), QStringLiteral("Bottom"))));
+    const bool bottom = ContainsText(layers_.TextMatrix(row, 2).trimmed(), QStringLiteral("Bottom"));
+    if (bottom && top == pageTop_ && !firstPage_)
+        return false;  // drawn at the foot of the page before
+    return !layers_.TextMatrix(row, 1).isEmpty() && pageTop_ <= top && (top < pageBottom_ || (top == pageBottom_ && bottom));
 }
 
 std::optional<double> PageLayers::roomEnd(int row) const

@@ -15,7 +15,8 @@ class LogTable;
 
 class PageLayers {
 public:
-    PageLayers(const LogReader& log, double pageTop, double pageBottom);
+    // The rows of the page from pageTop to pageBottom; firstPage when it is the log's first.
+    PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage);
 
     int rows() const;
     // Top of row in the output unit.
@@ -25,7 +26,8 @@ public:
     // The layer that started above the page and goes on on it, none when a layer
     // starts right at the page top.
     int carriedRow() const { return carried_; }
-    // The row's top lies on the page (a "Bottom" row also at the page bottom).
+    // The row's top lies on the page (a "Bottom" row at the page bottom, and so not at
+    // the top of the page after).
     bool onPage(int row) const;
     bool drawn(int row) const { return row == carried_ || onPage(row); }
     // The depth at which the room of row's consistency and group symbol ends: the next
@@ -43,6 +45,7 @@ private:
     const LogReader& log_;
     const LogTable& layers_;
     double pageTop_, pageBottom_;
+    bool firstPage_;
     int carried_ = -1;
 };
 

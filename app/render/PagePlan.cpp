@@ -326,7 +326,7 @@ void SheetPlanner::place(Unit unit, bool carried, std::vector<Unit>& carryOut)
 
 void SheetPlanner::layersOfPage()
 {
-    const PageLayers layers(log_, plan_.pageTop, plan_.pageBottom);
+    const PageLayers layers(log_, plan_.pageTop, plan_.pageBottom, plan_.page == 1);
     const LogTable& grid = log_.layers;
     const ColumnPlace consistency = columns_.column(QStringLiteral("consistency"));
     const ColumnPlace uscs = columns_.column(QStringLiteral("uscs"));
@@ -438,16 +438,10 @@ void SheetPlanner::samplesOfPage()
     const double line = a(size);
     for (int r = 1; r < samples.Rows(); ++r) {
         auto cell = [&](int col) { return samples.TextMatrix(r, col).trimmed(); };
-        double top = leadingNumber(samples.TextMatrix(r, 1)) * u.depthFactor;
-        double length = leadingNumber(samples.TextMatrix(r, 4)) * u.lengthFactor / u.outputSmallPerDepth;
-        if (top >= pageTop && top < pageBottom && top + length > pageBottom) {
-            length = pageBottom - top;
-        } else if (top < pageTop && top + length > pageTop) {
-            length -= pageTop - top;
-            top = pageTop;
-        }
-        if (samples.TextMatrix(r, 1).isEmpty() || !(pageTop <= top && top < pageBottom))
+        const std::optional<SampleSpan> span = sampleOnPage(log_, r, pageTop, pageBottom);
+        if (!span)
             continue;
+        const double top = span->top, length = span->length;
         const QString code = samplerCode(cell(2));
         const double topY = y(top), bottomY = y(top + length);
         const double offsetY =
@@ -510,7 +504,8 @@ void SheetPlanner::samplesOfPage()
             // "Default" in any case, or a size that is not above 0, keeps the log text size.
             const double points = leadingNumber(samples.TextMatrix(r, 17));
             add(topY, topY, Piece{.role = TextRole::SampleRemark, .row = r, .column = kRemarks, .text = text,
-                            .x = remarks.left + 0.05, .width = remarks.width - 0.1, .size = points > 0 ? points : size});
+                                  .x = remarks.left + 0.05, .width = remarks.width - 0.1,
+                                  .size = points > 0 ? points : size, .splittable = true});
         }
     }
 }
@@ -550,7 +545,7 @@ void SheetPlanner::wellLabelsOfPage()
         s_.setFontSize(scaled(size));
         add(yL - s_.TextHeight(text) * c / 2, yL,
             Piece{.role = TextRole::WellLabel, .row = k, .column = kRemarks, .text = text, .x = remarks.left + 0.05,
-                  .width = remarks.width - 0.1, .size = size});
+                  .width = remarks.width - 0.1, .size = size, .splittable = true});
     }
 }
 

@@ -16,6 +16,7 @@
 #include <ui/Dialogs.h>
 
 #include <memory>
+#include <optional>
 
 namespace stratik {
 namespace {
@@ -85,20 +86,16 @@ void SamplesPage::drawRow(int r)
                                      numberText(text::roundHalfEven(top, 1)) + QLatin1Char(' ') +
                                      u.outputDepthUnitShort + QStringLiteral(" - ") + type;
     }
-    double length = leadingNumber(samples.TextMatrix(r, 4)) * u.lengthFactor / u.outputSmallPerDepth;
-    if (code.toLower() != QLatin1String("none") && !code.isEmpty() && length == 0)
+    if (code.toLower() != QLatin1String("none") && !code.isEmpty() && sampleLength(log_, r) == 0)
         ui::messageBox(QStringLiteral("Your sample at ") + numberText(top) + QLatin1Char(' ') + u.outputDepthUnit +
                        QStringLiteral(" has a zero length.\r\nYou must assign a length to this sample."));
     const QString position = cell(15);
 
-    if (top >= pageTop_ && top < pageBottom_ && top + length > pageBottom_) {
-        length = pageBottom_ - top;
-    } else if (top < pageTop_ && top + length > pageTop_) {
-        length -= pageTop_ - top;
-        top = pageTop_;
-    }
-    if (samples.TextMatrix(r, 1).isEmpty() || !(pageTop_ <= top && top < pageBottom_))
+    const std::optional<SampleSpan> span = sampleOnPage(log_, r, pageTop_, pageBottom_);
+    if (!span)
         return;
+    top = span->top;
+    const double length = span->length;
 
     if (!code.contains(QLatin1String("one")) && job_.columnLayout.column(QStringLiteral("sampletype")).present)
         drawSamplerSymbol(s_, job_, top, length, code, page_, position, job_.wellOffset);
@@ -125,6 +122,27 @@ void SamplesPage::drawWater()
 }
 
 } // namespace
+
+double sampleLength(const LogReader& log, int row)
+{
+    const UnitWords& u = log.units;
+    return leadingNumber(log.samples.TextMatrix(row, 4)) * u.lengthFactor / u.outputSmallPerDepth;
+}
+
+std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom)
+{
+    double top = leadingNumber(log.samples.TextMatrix(row, 1)) * log.units.depthFactor;
+    double length = sampleLength(log, row);
+    if (top >= pageTop && top < pageBottom && top + length > pageBottom) {
+        length = pageBottom - top;
+    } else if (top < pageTop && top + length > pageTop) {
+        length -= pageTop - top;
+        top = pageTop;
+    }
+    if (log.samples.TextMatrix(row, 1).isEmpty() || !(pageTop <= top && top < pageBottom))
+        return std::nullopt;
+    return SampleSpan{top, length};
+}
 
 QString samplerCode(const QString& type, bool* found)
 {

@@ -3,6 +3,8 @@
 // laboratory values and remarks, then the groundwater marks beside the descriptions.
 #include <QString>
 
+#include <optional>
+
 namespace draw {
 class DrawingSurface;
 }
@@ -22,6 +24,18 @@ struct PrintJobState;
 // goes on.
 void printusingtemplate_samples(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
                                 int pageNumber, bool printWater);
+
+// The length of sample row of log in the output depth unit (entered in inches or
+// centimetres).
+double sampleLength(const LogReader& log, int row);
+
+// The part of sample row's interval that a page from pageTop to pageBottom shows
+// (output unit): a sample begun above the page from its top, one running past its foot
+// cut there; none unless the part's top lies on the page.
+struct SampleSpan {
+    double top = 0, length = 0;
+};
+std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom);
 
 // The code of a sample type: its place in samplerSymbols gives "SPT", "Mod", "Cal",
 // "Gra", "Tub", "Bul", "Pit", "Oth" or "Ot2" ("ModCal" and "Modified California"

@@ -315,25 +315,7 @@ double DrawingSurface::TextHeight(const QString& text) const {
     return fromPx(layoutToPx(metrics().lineSpacing() * lineCount(text)));
 }
 
-bool DrawingSurface::TextPrintedIn(double x1, double y1, double x2, double y2) const {
-    const QRectF area = QRectF(QPointF(toPx(x1), toPx(y1)), QPointF(toPx(x2), toPx(y2))).normalized();
-    for (const QRectF& text : printedText_) {
-        const QRectF both = text.intersected(area);
-        // Lines set one line height apart only touch.
-        if (both.width() > 0.5 && both.height() > 0.05 * text.height()) return true;
-    }
-    return false;
-}
-
 void DrawingSurface::printLine(QPainter* p, const QString& line) {
-    qsizetype first = 0, end = line.size();
-    while (first < end && line.at(first).isSpace()) ++first;
-    while (end > first && line.at(end - 1).isSpace()) --end;
-    if (first < end) {
-        const double left = curX_ + (first > 0 ? layoutToPx(lineWidth(line.left(first))) : 0.0);
-        const double width = first > 0 || end < line.size() ? lineWidth(line.mid(first, end - first)) : lineWidth(line);
-        printedText_.emplace_back(left, curY_, layoutToPx(width), layoutToPx(metrics().lineSpacing()));
-    }
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));

@@ -405,6 +405,7 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
         ASSERT_EQ(marks.size(), 2) << what;
         ASSERT_EQ(labels.size(), 2) << what;
         // 3.66 m after 24 hours above 4.42 m at the time of drilling, each beside its mark.
+        draw::RecordingSurface measure(600, 8.5, 11, draw::kInches);
         for (const Drawn::Text& t : d.texts) {
             if (t.page != 1)
                 continue;
@@ -412,6 +413,14 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
                 EXPECT_NEAR(t.y + height / 2, marks[0], height) << what;
             if (t.text == "(ATD)")
                 EXPECT_NEAR(t.y + height / 2, marks[1], height) << what;
+            // The descriptions beside a mark end short of it (0.18 inch from the edge).
+            if (t.x < 3.25 || t.x > 5.5 || t.text.startsWith("("))
+                continue;
+            measure.setFontSize(t.size);
+            for (const double mark : marks)
+                if (t.y < mark + 0.05 && t.y + height > mark - 0.05)
+                    EXPECT_LE(t.x + measure.TextWidth(t.text.trimmed()), 5.95 - 0.18)
+                        << what << ": \"" << t.text.toStdString() << "\" runs into the mark at " << mark;
         }
     }
 }

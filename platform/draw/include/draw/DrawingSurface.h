@@ -92,10 +92,6 @@ public:
     // computes them the first time, from this surface's widths alone; they are kept
     // while the font's widths are.
     QStringList wrapped(const QString& text, double width, const std::function<QStringList()>& wrap) const;
-    // True when text printed on this page (with Print, each line from its first to its
-    // last visible character, one line height tall) meets the rectangle's inside
-    // (current units), so a label can look for a place where it covers no text.
-    bool TextPrintedIn(double x1, double y1, double x2, double y2) const;
     // Characters measured so far (a text measured before in the same font costs
     // nothing): what laying out text has cost.
     qint64 measuredCharacters() const { return measuredCharacters_; }
@@ -171,12 +167,8 @@ protected:
     virtual void trace(const QString&) {}
     void setTracing(bool on) { tracing_ = on; }
     void setPageInches(double width, double height);
-    // A blank page begins: the current point at the top left, no text printed.
-    void beginBlankPage()
-    {
-        curX_ = curY_ = 0;
-        printedText_.clear();
-    }
+    // A blank page begins: the current point at the top left.
+    void beginBlankPage() { curX_ = curY_ = 0; }
 
 private:
     double unitsPerInch(int mode) const;
@@ -203,7 +195,6 @@ private:
     double pageWpx_, pageHpx_;
     int scaleMode_;
     double curX_ = 0, curY_ = 0;  // device pixels
-    std::vector<QRectF> printedText_;  // device pixels, lines printed on this page
     QString fontName_ = QStringLiteral("Arial");
     int fontPx_;  // at textDpi_
     bool bold_ = false, underline_ = false;
