@@ -281,7 +281,8 @@ protected:
         PrintingUser user;
         const QString folder = outputFolder() + "/crowded";
         QDir().mkpath(folder);
-        for (const QString& old : QDir(folder).entryList({name + "*"}))
+        // Only this print's own files: another test running beside it may share a prefix.
+        for (const QString& old : QDir(folder).entryList({name + ".pdf", name + "-*.png"}))
             QFile::remove(folder + "/" + old);
         const QString pdf = folder + "/" + name + ".pdf";
         print(*log, p, nullptr, false, pdf);

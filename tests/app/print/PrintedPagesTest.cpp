@@ -67,7 +67,8 @@ protected:
         loadLog(stk, index);
         const QString folder = outputFolder() + "/pages";
         QDir().mkpath(folder);
-        for (const QString& old : QDir(folder).entryList({name + "*"}))
+        // Only this print's own files: another test running beside it may share a prefix.
+        for (const QString& old : QDir(folder).entryList({name + ".pdf", name + "-*.png"}))
             QFile::remove(folder + "/" + old);
         const QString pdf = folder + "/" + name + ".pdf";
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
