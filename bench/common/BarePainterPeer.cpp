@@ -1,5 +1,8 @@
 #include "BarePainterPeer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <draw/DrawingSurface.h>
 #include <draw/FontMap.h>
 
@@ -64,7 +67,9 @@ QColor colour(double value)
 }
 
 // The peer: every recorded call drawn with a bare QPainter. newPage ends a page.
-void replay(const std::vector<RecordedCall>& ops, QPainter& p, const std::function<void()>& newPage)
+// The recording sizes text in pixels of 600 dpi on every surface (its text resolution);
+// the peer draws it in pixels of its own dpi.
+void replay(const std::vector<RecordedCall>& ops, QPainter& p, const std::function<void()>& newPage, int dpi)
 {
     QString family = draw::fontFamilyFor(QStringLiteral("Arial"));
     int fontPx = 10;
@@ -178,7 +183,7 @@ void replay(const std::vector<RecordedCall>& ops, QPainter& p, const std::functi
             family = draw::fontFamilyFor(op.text);
             fontDirty = true;
         } else if (n == QLatin1String("FontSize")) {
-            fontPx = int(v[0]);
+            fontPx = std::max(1, int(std::lround(v[0] * dpi / draw::DrawingSurface::kLayoutDpi)));
             fontDirty = true;
         } else if (n == QLatin1String("FontBold")) {
             bold = v[0] != 0;
@@ -218,7 +223,7 @@ void drawOnPdfWriter(const std::vector<RecordedCall>& ops, const QString& file, 
     writer.setPageSize(QPageSize(QPageSize::Letter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&writer);
-    replay(ops, p, [&] { writer.newPage(); });
+    replay(ops, p, [&] { writer.newPage(); }, dpi);
 }
 
 void drawOnImage(const std::vector<RecordedCall>& ops)
@@ -228,9 +233,8 @@ void drawOnImage(const std::vector<RecordedCall>& ops)
     page.setDotsPerMeterY(4724);
     page.fill(Qt::white);
     QPainter p(&page);
-    replay(ops, p, [&] {
-        p.fillRect(page.rect(), Qt::white);
-    });
+    replay(
+        ops, p, [&] { p.fillRect(page.rect(), Qt::white); }, 120);
 }
 
 } // namespace bench

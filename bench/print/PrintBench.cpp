@@ -1,7 +1,7 @@
 // Prints a generated 500-foot log (250 layers of 40-word descriptions, 100 samples
 // with laboratory values and remarks, a two-pipe well with slotted intervals and
 // backfill, 10 pictures) through a template with every column enabled, Range1 20 and
-// Range2 30, with code 3 (the key page and 17 log pages), to a PDF at 600 dpi and
+// Range2 30, with code 3 (the key page and 22 log sheets), to a PDF at 600 dpi and
 // into the preview control, each mode in a process of its own.
 //
 // The peer draws the same primitives with a bare QPainter: the job is recorded once on
@@ -58,7 +58,9 @@
 
 namespace {
 
-constexpr int kPages = 18;
+// The key page and 17 log pages of 500 feet, and the 5 sheets its descriptions, 40
+// words every 2 feet, go on onto.
+constexpr int kPages = 23;
 
 QString attr(const QString& name, const QString& value)
 {
