@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"56 feet", "210.8", " lb"}},
         SwitchCase{2, ui::Answer::No, "ft/in", "m/cm", kMW1Metric, {"56 feet", "210.8 feet", "15.2 ft ATD"}, {"17.1"}},
         SwitchCase{3, ui::Answer::Yes, "m/cm", "ft/in", kB2Imperial,
-                   {"21.3 feet", "688.6 feet", "5.9 in solid-stem auger", "140 lb, 29.9 in drop",
+                   {"21.3 feet", "688.6 feet", "5.9 in solid-stem auger", "140.0 lb, 29.9 in drop",
                     "Bottom of boring at 21.3 feet"},
                    {"6.5 meters", "209.9", " kg"}},
         SwitchCase{3, ui::Answer::No, "m/cm", "ft/in", kB2Imperial,
