@@ -159,6 +159,31 @@ TEST_F(ReplaceFileTest, TemporariesOfAKilledWriterGoAtTheNextWrite)
     EXPECT_EQ(read(target), "new");
 }
 
+// Only a killed writer leaves temporaries, so a folder is searched for them once a
+// run: a save does not list its folder every time.
+TEST_F(ReplaceFileTest, AFolderIsSearchedForLeftTemporariesOnceARun)
+{
+    const std::string target = file("doc.stk");
+    write(target, "old");
+    ASSERT_TRUE(replaceFile(target, "first", 5));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
+        ReplacingFile writer;
+        writer.open(target);
+        writer.write("half", 4);
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(names().size(), 2u);
+    ASSERT_TRUE(replaceFile(target, "second", 6));
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_EQ(read(target), "second");
+}
+
 TEST_F(ReplaceFileTest, ANewFileGetsTheModeAskedLessTheUmask)
 {
     ASSERT_TRUE(replaceFile(file("registry"), "x", 1, nullptr, {0600}));
