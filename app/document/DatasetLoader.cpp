@@ -390,7 +390,9 @@ void showDataset(const DocumentFile& file, int index, Fill fill)
         readDataset(*doc, file.dataset(std::max(index, 0)), Fill::All);
     }
     // The titles name the units of the log read, not those of the log before it.
-    doc->titleRecordGrids();
+    // A log shown again after its save is re-templated next, which fits the image
+    // columns its own way: a fit here would only be undone, at a cost every save.
+    doc->titleRecordGrids(fill == Fill::All);
     if (mainForm)
         mainForm->listLogs(file.path(), file.labels());
     for (QV_Grid* grid : {doc->QV_Grid1(), doc->QV_Grid2()})

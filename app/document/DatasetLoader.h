@@ -22,7 +22,8 @@ void loadDataset(const DocumentFile& file, int index);
 
 // Shows dataset index of the parsed file in activeDocument as loadDataset does,
 // for a window that holds the log just written from it into that dataset: only
-// the controls that show something else than the file holds are changed.
+// the controls that show something else than the file holds are changed. The
+// caller re-templates the window afterwards (updatetemplate), which fits its columns.
 void refreshDataset(const DocumentFile& file, int index);
 
 // Empties activeDocument and loads dataset index of file into it (the first when

@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -92,8 +93,9 @@ public:
     static constexpr int kLayerRows = 50, kSampleRows = 50, kImageRows = 2, kPipeRows = 25, kWellRows = 100;
     inline static const QString kFirstLayerTop = QStringLiteral("0");
     // Writes the layer, sample and image grids' titles as an emptied log has them
-    // (titles already in place are left alone) and fits the image columns to them.
-    void titleRecordGrids();
+    // (titles already in place are left alone) and fits the image columns to them,
+    // unless fitImages is false because the caller fits them next.
+    void titleRecordGrids(bool fitImages = true);
     // Re-titles the unit and laboratory columns and re-keys user materials.
     void updatetemplate();
     // Sets up the well grids and the well unit captions.
@@ -300,6 +302,8 @@ private:
 
     std::array<QComboBox*, 19> inputvalue_{};
     std::array<QLabel*, 19> inputlabel_{};
+    // The captions that name the depth unit beside the well boxes.
+    std::vector<QLabel*> wellUnitLabels_;
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;
     QGroupBox* Frame3_ = nullptr;

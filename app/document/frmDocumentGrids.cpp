@@ -270,12 +270,13 @@ void frmDocument::cleardata(bool keepheaders)
     clearCells(QV_GridLabels_);
 }
 
-void frmDocument::titleRecordGrids()
+void frmDocument::titleRecordGrids(bool fitImages)
 {
     writeLayerTitles(false);
     writeSampleTitles(false);
     writeImageTitles();
-    fitColumns(QV_Grid3_, 5);
+    if (fitImages)
+        fitColumns(QV_Grid3_, 5);
 }
 
 } // namespace stratik

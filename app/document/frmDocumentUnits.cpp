@@ -140,10 +140,8 @@ void frmDocument::comboInput_Click()
 void frmDocument::titleWellUnits()
 {
     const QString caption = "(" + ownUnits().inputDepthUnitShort + ")";
-    for (const char* name : {"lblDepthUnit(0)", "lblDepthUnit(1)", "lblCasingUnit(0)", "lblCasingUnit(1)",
-                             "lblStickupUnit(0)", "lblStickupUnit(1)", "lblOffsetDepth", "lblStickupProtector"})
-        if (auto* unit = findChild<QLabel*>(QLatin1String(name)))
-            unit->setText(caption);
+    for (QLabel* unit : wellUnitLabels_)
+        unit->setText(caption);
 }
 
 } // namespace stratik

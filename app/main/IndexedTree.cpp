@@ -1,5 +1,6 @@
 #include "main/IndexedTree.h"
 
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -132,6 +133,11 @@ void IndexedTree::selectNode(int index)
 {
     QSignalBlocker block(this);
     QTreeWidgetItem* item = node(index);
+    // A save or a click selects again the node that alone is selected: nothing changes.
+    if (item && item == currentItem() && item->isSelected() && selectionModel()->selectedRows().size() == 1) {
+        scrollToItem(item);
+        return;
+    }
     clearSelection();
     if (!item)
         return;

@@ -3,7 +3,8 @@
 // 19 KB a log) are built through the document window, then opened in the main
 // window; a click on a log in "Logs in File" and File > Save of one changed log
 // (replaced in place, the file at its full size, on disk) are timed. Each Save is
-// paired with a pugixml save of the same file plus fsync, its floor; the program
+// paired with a pugixml save of the same file made as durable (temporary, fsync,
+// rename, folder fsync), its floor; the program
 // prints medians and the median of the paired ratios. A click should cost the
 // same whatever the number of logs: the ratio of the two files' clicks is printed.
 // "document_bench 10 [runs]" times the 10-log file only, runs times (for a profiler).
@@ -81,16 +82,24 @@ double elapsedMs(F&& run)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// A pugixml save of doc to path, made durable as a careful save would be.
-bool pugiSave(const pugi::xml_document& doc, const QByteArray& path)
+// A pugixml save of doc to path with the same durable steps as the program's
+// writer: a temporary beside the file, synced, renamed over it, the folder synced
+// (a rename is not on disk until its folder is).
+bool pugiSave(const pugi::xml_document& doc, const QByteArray& path, const QByteArray& folder)
 {
-    if (!doc.save_file(path.constData(), "  "))
+    const QByteArray temporary = path + ".new";
+    if (!doc.save_file(temporary.constData(), "  "))
         return false;
-    const int fd = ::open(path.constData(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+    bool done = fd >= 0 && ::fsync(fd) == 0;
     if (fd >= 0)
-        ::close(fd);
-    return synced;
+        done = ::close(fd) == 0 && done;
+    done = done && ::rename(temporary.constData(), path.constData()) == 0;
+    const int dir = done ? ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    done = dir >= 0 && ::fsync(dir) == 0;
+    if (dir >= 0)
+        ::close(dir);
+    return done;
 }
 
 struct Timing {
@@ -113,7 +122,7 @@ bool buildProject(const QString& file, int logs)
 }
 
 // Opens file in main, then times clicks on its logs and File > Save of one log,
-// each Save paired with a pugixml save plus fsync of the same file.
+// each Save paired with a durable pugixml save of the same file.
 bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
 {
     startupFile = file;
@@ -136,6 +145,7 @@ bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
     pugi::xml_document xml;
     const QByteArray path = QFile::encodeName(file);
     const QByteArray peerPath = path + ".pugi";
+    const QByteArray peerFolder = QFile::encodeName(QFileInfo(file).absolutePath());
     if (!xml.load_file(path.constData()))
         return false;
     pugi::xml_node dataset = xml.document_element().first_child();
@@ -149,7 +159,7 @@ bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
         }));
         peers.push_back(elapsedMs([&] {
             label.set_value(("Changed " + std::to_string(i)).c_str());
-            return pugiSave(xml, peerPath);
+            return pugiSave(xml, peerPath, peerFolder);
         }));
         if (saves.back() < 0 || peers.back() < 0)
             return false;
@@ -220,7 +230,7 @@ int main(int argc, char** argv)
         }
         const Timing& t = timing[n];
         std::printf("%3d logs (%.2f MB): click on a log %6.2f ms; File > Save of one log %6.2f ms, "
-                    "pugixml save + fsync %6.2f ms, paired ratio %.2f (medians of %d)\n",
+                    "pugixml durable save %6.2f ms, paired ratio %.2f (medians of %d)\n",
                     sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, runs);
     }
     if (sizes.size() == 2)

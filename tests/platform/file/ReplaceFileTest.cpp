@@ -51,6 +51,24 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // A writer killed half-way through writing its temporary, as kill -9 does; named
+    // when it runs as on a file system without unnamed temporaries.
+    static void killWriterHalfway(const std::string& target, bool named)
+    {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (named)
+                ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
+            ReplacingFile writer;
+            writer.open(target);
+            writer.write("half", 4);
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
@@ -136,27 +154,27 @@ TEST_F(ReplaceFileTest, TemporariesOfAKilledWriterGoAtTheNextWrite)
 {
     const std::string target = file("doc.stk");
     write(target, "old");
-    // Writers killed half-way through writing their temporary, as kill -9 does:
-    // one with unnamed temporaries, one on a file system without them.
-    for (const bool named : {false, true}) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (named)
-                ::setenv("STRATIK_FILE_NO_TMPFILE", "1", 1);
-            ReplacingFile writer;
-            writer.open(target);
-            writer.write("half", 4);
-            ::raise(SIGKILL);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-    }
+    // Writers killed half-way: one with unnamed temporaries, one without them.
+    for (const bool named : {false, true})
+        ASSERT_NO_FATAL_FAILURE(killWriterHalfway(target, named));
     ASSERT_EQ(names().size(), 2u); // the named temporary is there, the unnamed one is not
     ASSERT_TRUE(replaceFile(target, "new", 3));
     EXPECT_EQ(names(), std::vector<std::string>{"doc.stk"});
     EXPECT_EQ(read(target), "new");
+}
+
+// Only a killed writer leaves temporaries, so a folder is searched for them once a
+// run: a save does not list its folder every time.
+TEST_F(ReplaceFileTest, AFolderIsSearchedForLeftTemporariesOnceARun)
+{
+    const std::string target = file("doc.stk");
+    write(target, "old");
+    ASSERT_TRUE(replaceFile(target, "first", 5));
+    ASSERT_NO_FATAL_FAILURE(killWriterHalfway(target, true));
+    ASSERT_EQ(names().size(), 2u);
+    ASSERT_TRUE(replaceFile(target, "second", 6));
+    EXPECT_EQ(names().size(), 2u);
+    EXPECT_EQ(read(target), "second");
 }
 
 TEST_F(ReplaceFileTest, ANewFileGetsTheModeAskedLessTheUmask)
