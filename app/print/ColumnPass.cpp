@@ -15,6 +15,7 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace stratik {
@@ -23,7 +24,82 @@ namespace {
 const QString kPassSource = QStringLiteral("Stratik.printroutines.printLogs");
 
 
+// An enabled column of the template's Print element with its place on a page.
+struct LaidOutColumn {
+    XmlNode node;
+    HeadingColumn heading;
+    QString offsetText;
+};
+
+// Stores each enabled column of print in layout as the page's column area starting at
+// columnTop places it, and hands it to each right after.
+void layOutColumns(const PrintJobState& job, const XmlNode& print, double columnTop, ColumnLayoutTables& layout,
+                   const std::function<void(LaidOutColumn&)>& each)
+{
+    layout.clearLabPresent();
+    for (const XmlNode& column : print.childrenWithTag(QStringLiteral("Column"))) {
+        if (!isEnabled(column.attr("Enabled")))
+            continue;
+        HeadingColumn c;
+        c.titleFontSize = templateNumber(column, "TitleFontSize");
+        const QString bold = column.attr("TitleFontBold");
+        c.titleBold = text::toBoolean((bold.isEmpty() ? QStringLiteral("False") : bold).toStdString()).value_or(false);
+        c.type = column.attr("Type");
+        c.caption = replaceUnitPlaceholders(column.attr("Caption"), job.log.units);
+        const double x = templateNumber(column, "XCoord");
+        c.width = templateNumber(column, "Width");
+        c.rotation = templateNumber(column, "RotationAngle");
+        c.tickMarks = column.attr("TickMarks");
+        c.tickLabels = column.attr("TickLabels");
+        c.left = x + job.pageOffsetX;
+        c.top = columnTop + job.pageOffsetY;
+        c.columnLength = job.columnLength;
+        c.widthFactor = job.widthFactor;
+        if (c.type == QLatin1String("lab")) {
+            reportingFailures(kPassSource, [&] {
+                setLabColumn(layout, static_cast<int>(templateNumber(column, "ID")), c.left, c.top, c.width);
+            });
+        } else {
+            setColumnLayout(layout, c.type, c.left, c.top, c.width);
+        }
+        LaidOutColumn laidOut{column, c, column.attr("VerticalTextOffset")};
+        each(laidOut);
+    }
+}
+
 } // namespace
+
+SheetGeometry sheetGeometry(const PrintJobState& job, const XmlNode& root, const XmlNode& pageNode)
+{
+    const XmlNode area = pageNode.childWithTag(QStringLiteral("Column"));
+    SheetGeometry geometry;
+    geometry.columnLength = templateNumber(area, "Length");
+    layOutColumns(job, root.childWithTag(QStringLiteral("Print")), templateNumber(area, "Top"), geometry.columns,
+                  [](LaidOutColumn&) {});
+    return geometry;
+}
+
+BoundaryStyle boundaryStyle(const XmlNode& root)
+{
+    const XmlNode global = root.childWithTag(QStringLiteral("Global"));
+    BoundaryStyle style;
+    if (const XmlNode boundary = global.childWithTag(QStringLiteral("Boundary"))) {
+        style.width = boundary.attr("Width");
+        style.doubleBottom = boundary.attr("DoubleBottom");
+    }
+    if (style.width.isEmpty())
+        style.width = QStringLiteral("Normal");
+    if (style.doubleBottom.isEmpty())
+        style.doubleBottom = QStringLiteral("False");
+    return style;
+}
+
+bool waterOnLog(const XmlNode& root)
+{
+    if (const XmlNode water = root.childWithTag(QStringLiteral("Global")).childWithTag(QStringLiteral("printwater")))
+        return templateNumber(water, "printonlog") != 0;
+    return true;
+}
 
 void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
                   int page)
@@ -38,41 +114,14 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
         logTextSize = text::val(fontBox.toStdString());
 
-    const int count = print.countWithTag(QStringLiteral("Column"));
-    job.columnLayout.clearLabPresent();
     int counter = 1;
-    for (int i = 0; i < count; ++i) {
-        const XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), i);
-        if (!isEnabled(column.attr("Enabled")))
-            continue;
-        HeadingColumn c;
-        c.titleFontSize = templateNumber(column, "TitleFontSize");
-        const QString bold = column.attr("TitleFontBold");
-        c.titleBold = text::toBoolean((bold.isEmpty() ? QStringLiteral("False") : bold).toStdString()).value_or(false);
-        const QString offsetText = column.attr("VerticalTextOffset");
-        job.verticalTextOffset = templateNumber(column, "VerticalTextOffset");
-        c.type = column.attr("Type");
-        c.caption = replaceUnitPlaceholders(column.attr("Caption"), job.log.units);
-        const double x = templateNumber(column, "XCoord");
-        c.width = templateNumber(column, "Width");
-        c.rotation = templateNumber(column, "RotationAngle");
-        c.tickMarks = column.attr("TickMarks");
-        c.tickLabels = column.attr("TickLabels");
-        c.left = x + job.pageOffsetX;
-        c.top = job.columnTop + job.pageOffsetY;
-        c.columnLength = job.columnLength;
-        c.widthFactor = job.widthFactor;
-        if (c.type == QLatin1String("lab")) {
-            reportingFailures(kPassSource, [&] {
-                setLabColumn(job.columnLayout, static_cast<int>(templateNumber(column, "ID")), c.left, c.top, c.width);
-            });
-        } else {
-            setColumnLayout(job.columnLayout, c.type, c.left, c.top, c.width);
-        }
+    layOutColumns(job, print, job.columnTop, job.columnLayout, [&](LaidOutColumn& column) {
+        HeadingColumn& c = column.heading;
+        job.verticalTextOffset = templateNumber(column.node, "VerticalTextOffset");
         c.titleWidth = c.rotation == 0 ? c.width - 0.05 : 0.7;
         if (c.rotation == 0)
             job.verticalTextOffset *= 2;
-        if (!offsetText.trimmed().isEmpty())
+        if (!column.offsetText.trimmed().isEmpty())
             c.verticalTextOffset = job.verticalTextOffset;
         if (job.previousColumnType == QLatin1String("materialdescription"))
             c.tickMarks = QStringLiteral("left");
@@ -91,29 +140,16 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
             ++counter;
         }
         job.previousColumnType = c.type;
-    }
-
-    const XmlNode global = root.childWithTag(QStringLiteral("Global"));
-    BoundaryStyle boundaryStyle;
-    if (const XmlNode boundary = global.childWithTag(QStringLiteral("Boundary"))) {
-        boundaryStyle.width = boundary.attr("Width");
-        boundaryStyle.doubleBottom = boundary.attr("DoubleBottom");
-    }
-    if (boundaryStyle.width.isEmpty())
-        boundaryStyle.width = QStringLiteral("Normal");
-    if (boundaryStyle.doubleBottom.isEmpty())
-        boundaryStyle.doubleBottom = QStringLiteral("False");
-    bool waterOnLog = true;
-    if (const XmlNode water = global.childWithTag(QStringLiteral("printwater")))
-        waterOnLog = templateNumber(water, "printonlog") != 0;
+    });
 
     if (job.blankLog || page <= 0)
         return;
+    const BoundaryStyle boundary = boundaryStyle(root);
     reportingFailures(kPassSource, [&] {
-        printusingtemplate_descriptions(surface, job, job.log, page, boundaryStyle, job.widthFactor,
-                                        job.shrinkConsistency, job.shrinkUscs);
+        printusingtemplate_descriptions(surface, job, job.log, page, boundary, job.widthFactor);
     });
-    reportingFailures(kPassSource, [&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog, job.shrinkBlowCount); });
+    reportingFailures(kPassSource,
+                      [&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog(root)); });
     if (job.columnLayout.column(QStringLiteral("well")).present)
         reportingFailures(kPassSource, [&] { printusingtemplate_well(surface, job, job.log, page); });
 }

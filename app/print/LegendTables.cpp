@@ -15,6 +15,7 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -189,7 +190,9 @@ void readTextTableFonts(const XmlNode& block, TextTableFonts& fonts, const Table
 double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
                      const TableFrame& frame, const TextTableFonts& fonts, const TableStyle& style, double result)
 {
-    const int itemCount = block.countWithTag(kItem);
+    // Each item is fetched once, in one pass over the block's children.
+    const QList<XmlNode> items = block.childrenWithTag(kItem);
+    const int itemCount = int(items.size());
     const double perCol = frame.itemsPerCol < 1 ? itemCount : frame.itemsPerCol;
 
     setBold(surface, fonts.title.bold, style);
@@ -213,7 +216,7 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
         const double x = x0 + (c - 1) * (w + 0.15);
         double y = columnTop;
         for (double k = first; k <= last; ++k) {
-            const XmlNode item = block.nthChildWithTag(kItem, static_cast<int>(text::roundHalfEven(k - 1)));
+            const XmlNode& item = items[qsizetype(text::roundHalfEven(k - 1))];
             y = drawTextItem(surface, job, item, k, x, y, w, fonts, style);
         }
         surface.setFontUnderline(false);
@@ -234,10 +237,12 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
     const double boxWidth = templateNumber(block, QStringLiteral("BoxWidth"));
     const double offsetFromBox = templateNumber(block, QStringLiteral("OffsetFromBox"));
     const double itemFontSize = templateNumber(block, QStringLiteral("ItemFontSize"));
-    const int itemCount = block.countWithTag(kItem);
+    // Each item is fetched once, in one pass over the block's children.
+    const QList<XmlNode> items = block.childrenWithTag(kItem);
+    const int itemCount = int(items.size());
     int usedCount = itemCount;
-    for (int i = 0; i < itemCount; ++i)
-        if (block.nthChildWithTag(kItem, i).attr(QStringLiteral("SymbolType")) == QLatin1String("Unused"))
+    for (const XmlNode& item : items)
+        if (item.attr(QStringLiteral("SymbolType")) == QLatin1String("Unused"))
             --usedCount;
 
     setBold(surface, titleBold, style);
@@ -262,7 +267,7 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
         double y = columnTop;
         while (drawn < perCol && k < itemCount) {
             ++k;
-            const XmlNode item = block.nthChildWithTag(kItem, k - 1);
+            const XmlNode& item = items[k - 1];
             const QString type = item.attr(QStringLiteral("SymbolType"));
             const QString symbol = item.attr(QStringLiteral("Symbol"));
             const QString description = item.attr(QStringLiteral("Description"));
@@ -280,9 +285,15 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
                     surface.setScaleMode(draw::kInches);
                 }
                 drawRectangle(surface, x1, y1, x2, y2);
-                printTextAt(surface, x2 + 0.05, y + boxHeight / 2 - surface.TextHeight(description) / 2,
-                            description, dw, false, 1);
-                y = soil ? y + 1.1 * boxHeight : y2 + 0.075;
+                // Centred on its box; a description of several lines rises by 0.6 of a
+                // line, no higher than the box's top, and the next item starts below it.
+                const double h = surface.TextHeight(description);
+                double descriptionY = y + boxHeight / 2 - h / 2;
+                if (surface.TextWidth(description) >= dw && dw != 0)
+                    descriptionY = std::max(y, descriptionY - 0.6 * h);
+                const double end = printTextAt(surface, x2 + 0.05, descriptionY, description, dw, false, 0);
+                const double gap = soil ? 0.1 * boxHeight : 0.075;
+                y = std::max(soil ? y + 1.1 * boxHeight : y2 + 0.075, end + gap);
             } else if (type == QLatin1String("Other")) {
                 const double tx = x + job.pageOffsetX + 0.3;
                 drawOtherMark(surface, symbol, tx, y + surface.TextHeight(QStringLiteral("A")) / 2);

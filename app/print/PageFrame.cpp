@@ -15,6 +15,7 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void scaleNumbers(QStringList& words, double factor, int decimals, Pred unitWord
 {
     for (qsizetype i = 0; i + 1 < words.size(); ++i)
         if (isNumber(words[i]) && unitWord(words[i + 1]))
-            words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * factor, decimals));
+            words[i] = convertedNumber(words[i], factor, decimals);
 }
 
 QString joinWords(const QStringList& words) { return words.join(u' ').trimmed(); }
@@ -138,7 +139,7 @@ QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
                              u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
         QStringList words = converted.split(u' ');
         if (isNumber(words.first()) && words.first() == value.trimmed().section(u' ', 0, 0))
-            words.first() = numberText(text::roundHalfEven(leadingNumber(words.first()) * u.depthFactor, 2));
+            words.first() = convertedNumber(words.first(), u.depthFactor, 2);
         return joinWords(words);
     }
     case 18: {
@@ -152,9 +153,9 @@ QString convertHeaderValue(int index, const QString& value, const UnitWords& u)
             if (!isNumber(words[i]))
                 continue;
             if (isUnitWord(words[i + 1], u.outputSmallUnitShort))
-                words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * u.lengthFactor, 2));
+                words[i] = convertedNumber(words[i], u.lengthFactor, 2);
             else if (isUnitWord(words[i + 1], u.outputWeightUnitShort))
-                words[i] = numberText(text::roundHalfEven(leadingNumber(words[i]) * u.weightFactor, 2));
+                words[i] = convertedNumber(words[i], u.weightFactor, 2);
         }
         return joinWords(words);
     }
@@ -173,6 +174,10 @@ QString headerFieldValue(const PrintJobState& job, int index)
         value = autoSamplingMethods(log);
     else
         value = log.inputvalue(index);
+    // A slot holds one value flowing over its lines: a line break typed in it would
+    // print its rest over the field below.
+    static const QRegularExpression lineBreaks(QStringLiteral("\\s*(\r\n|\r|\n)\\s*"));
+    value.replace(lineBreaks, QStringLiteral(" "));
     return convertHeaderValue(index, value, log.units);
 }
 

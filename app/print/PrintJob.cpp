@@ -8,6 +8,7 @@
 #include "print/ColumnPass.h"
 #include "render/FontSize.h"
 #include "render/HatchPattern.h"
+#include "render/PagePlan.h"
 #include "print/KeyPage.h"
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
@@ -19,6 +20,7 @@
 #include "render/RenderErrors.h"
 #include "render/SheetCount.h"
 
+#include <draw/MeasuringSurface.h>
 #include <draw/PrinterSurface.h>
 #include <preview/QV_PageView.h>
 #include <text/numbers.h>
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -141,6 +144,33 @@ void sayPrintFailure(const QString& error)
     ui::messageBox(QStringLiteral("The log could not be printed: ") + error, ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
+// Lays the job's log pages out before the first is drawn, on the sheets the template
+// gives its first and later pages; the sheet count follows (sheets are added for
+// texts that go on past the log's depth).
+void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
+{
+    const std::array<SheetGeometry, 2> sheets = {sheetGeometry(job, root, pageElement(root, 1)),
+                                                 sheetGeometry(job, root, pageElement(root, 2))};
+    PlanOptions options;
+    options.printWater = waterOnLog(root);
+    options.shrinkConsistency = job.shrinkConsistency;
+    options.shrinkUscs = job.shrinkUscs;
+    options.shrinkBlowCount = job.shrinkBlowCount;
+    options.pages = job.pageCount;
+    options.fitted = fit;
+    // The log text size as the column pass sets it for every page.
+    const XmlNode print = root.childWithTag(QStringLiteral("Print"));
+    logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
+    const QString fontBox = job.log.logFontSize.toLower();
+    if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
+        logTextSize = text::val(fontBox.toStdString());
+    draw::MeasuringSurface measure;
+    job.plan = std::make_shared<const JobPlan>(
+        paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
+    if (!job.blankLog)
+        job.pageCount = std::max(job.pageCount, job.plan->sheets());
+}
+
 } // namespace
 
 PrintRun::PrintRun() = default;
@@ -232,22 +262,65 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         return;
     }
     // The fit only changes how the log pages print.
-    const int first = keyPage ? 0 : 1, last = logPages ? job.pageCount : 0;
+    const int first = keyPage ? 0 : 1;
     if (!keyPage && !logPages)
         return;
+    const bool ends = !logPages || endsAtTotalDepth(job.log, job.totalDepthColumn);
+
+    // Where the job draws, and so how wide its lines and how large its page are.
+    job.previewMode = preview;
+    job.lineScale = preview ? 0.2 : 1;
+    job.hatchSize = preview ? 5 : 25;
+    if (job.hatchDensity != 0)
+        job.hatchSize /= job.hatchDensity;
+    double pageWidth = 8.5, pageHeight = 11;
+    if (source.surface) {
+        pageWidth = source.surface->ScaleX(source.surface->Width(), draw::kTwips, draw::kInches);
+        pageHeight = source.surface->ScaleY(source.surface->Height(), draw::kTwips, draw::kInches);
+    } else if (!preview) {
+        draw::paperInches(printerChoice().paperSize, draw::kPortrait, pageWidth, pageHeight);
+    }
+    applyPageGeometry(job, root, pageWidth, pageHeight);
+
+    // A depth typed a thousand times too deep is asked about before the pages are laid out.
     if (logPages && !confirmPageCount(job))
         return;
+    if (logPages) {
+        const int depthSheets = job.pageCount;
+        layOutPages(job, root, fit);
+        if (fit && job.plan->tooSmall) {
+            // No text is made smaller than the smallest size without asking: the log can
+            // print at its own size on the sheets it needs instead.
+            splitPages(job, root, false);
+            layOutPages(job, root, false);
+            const QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 "
+                                                "points.\n\nPrint it at its normal size on %2 sheets instead?")
+                                     .arg(kSmallestTextSize)
+                                     .arg(job.pageCount);
+            if (ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) != ui::Answer::Yes)
+                return;
+        }
+        // Texts that go on past the log's depth may add sheets enough to ask about.
+        if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job))
+            return;
+    }
+    const int last = logPages ? job.pageCount : 0;
+    if (!ends && !run.noEndSaid) {
+        ui::messageBox(QStringLiteral("The log \"") + job.log.inputvalue(4) +
+                           QStringLiteral("\" has no \"Bottom\" row and no total depth below its last layer, so "
+                                          "the log has no end: its last layer is drawn down to the foot of its "
+                                          "last sheet. A \"Bottom\" row or the total depth ends it."),
+                       ui::Buttons::Ok, ui::Icon::Information);
+        run.noEndSaid = true;
+    }
 
     Target target;
     if (preview) {
-        job.previewMode = true;
         target.preview = source.surface ? nullptr : source.previewPage;
         target.surface = source.surface ? source.surface : target.preview ? target.preview->initialize() : nullptr;
         if (!target.surface)
             return;
         target.surface->setFontName(QStringLiteral("Arial"));
-        job.lineScale = 0.2;
-        job.hatchSize = 5;
     } else {
         target.surface = source.surface;
         if (!target.surface && !openPrinter(target, run, jobName(job, *source.log))) {
@@ -260,12 +333,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
             sayPrintFailure(target.printer->errorText());
             return;
         }
-        job.previewMode = false;
-        job.lineScale = 1;
-        job.hatchSize = 25;
     }
-    if (job.hatchDensity != 0)
-        job.hatchSize /= job.hatchDensity;
     // Said once a run, before the pages: without the pattern file every patterned fill
     // prints blank.
     if (!run.patternFileSaid) {
@@ -281,7 +349,6 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     surface.setDrawWidth(1);
     surface.Print();
 
-    applyPageGeometry(job, root, surface.ScaleWidth(), surface.ScaleHeight());
     job.columnLayout.clearPresent();
     job.undefinedSamplers = false;
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");

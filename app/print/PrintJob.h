@@ -43,6 +43,7 @@ public:
     void finish();
 
     bool patternFileSaid = false;
+    bool noEndSaid = false;
     bool cancelled = false;
     bool failed = false;
     // The run's PDF file, opened by its first job.

@@ -5,6 +5,7 @@
 #include "render/LogMarks.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
+#include "render/TextPlacer.h"
 #include "render/TextRoutines.h"
 #include "render/WordWrap.h"
 
@@ -50,8 +51,11 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     if (!drawScale)
         ticksOn = labelsOn = false;
 
-    const double depthLeft = job.columnLayout.column(QStringLiteral("depth")).left;
-    const double elevationLeft = job.columnLayout.column(QStringLiteral("elevation")).left;
+    // Scale labels stand left of their ticks (0.1 long), clear of the column line or the
+    // frame's rounded corner to their left.
+    const ColumnPlace elevation = job.columnLayout.column(QStringLiteral("elevation"));
+    const double frameLeft = job.pageOffsetX + 0.05 + TextPlacer::kGap;
+    auto labelRoom = [&](double leftLimit) { return c.left - 0.1 - leftLimit; };
     auto scaleHeading = [&] {
         reportingFailures(kHeadingSource, [&] {
             const double k = leftTicks ? -0.75 : 1.25;
@@ -64,8 +68,10 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     if (c.type == QLatin1String("depth")) {
         if (drawScale)
             reportingFailures(kHeadingSource, [&] {
+                const bool besideElevation = elevation.present && elevation.left < c.left;
                 drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
-                               labelsOn, c.widthFactor, depthLeft - elevationLeft - job.pageOffsetX - 0.1);
+                               labelsOn, c.widthFactor,
+                               labelRoom(besideElevation ? elevation.left + TextPlacer::kGap : frameLeft));
             });
         scaleHeading();
         return;
@@ -86,7 +92,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
         if (drawScale)
             reportingFailures(kHeadingSource, [&] {
                 drawScaleTicks(surface, job, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
-                               c.widthFactor, elevationLeft - job.pageOffsetX - 0.1);
+                               c.widthFactor, labelRoom(frameLeft));
             });
         scaleHeading();
         return;

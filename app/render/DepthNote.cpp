@@ -32,14 +32,20 @@ QString convertDepthNote(const QString& text, const QString& inputWord, const QS
         const std::optional<QString> tail = unitTail(words[i + 1], inputWord);
         if (!tail)
             continue;
-        const auto value = text::parseNumber(words[i].toStdString());
-        if (!value)
+        if (!text::parseNumber(words[i].toStdString()))
             continue;
-        words[i] = numberText(text::roundHalfEven(*value * factor, 2));
+        words[i] = convertedNumber(words[i], factor, 2);
         words[i + 1] = outputWord + *tail;
         ++i;
     }
     return words.join(QLatin1Char(' ')).trimmed();
+}
+
+QString convertedNumber(const QString& typed, double factor, int decimals)
+{
+    if (factor == 1)
+        return typed;
+    return numberText(text::roundHalfEven(leadingNumber(typed) * factor, decimals));
 }
 
 } // namespace stratik

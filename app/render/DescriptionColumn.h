@@ -22,13 +22,13 @@ struct BoundaryStyle {
     QString doubleBottom = QStringLiteral("False");
 };
 
-// Draws log page pageNumber (1 for the first) of log on surface (inches). Sets
-// job.logTop and job.logBottom; when the template has no description column its
-// place is taken from the depth (else elevation) column in job.columnLayout.
-// widthFactor multiplies the pen of contact lines. Reads the log only. A failure
-// is reported and the next layer goes on.
+// Draws log page pageNumber (1 for the first) of log on surface (inches), its texts
+// where the job's plan placed them (planOf). Sets job.logTop and job.logBottom; when
+// the template has no description column its place is taken from the depth (else
+// elevation) column in job.columnLayout. widthFactor multiplies the pen of contact
+// lines. The last layer of a log without a "Bottom" row is filled to the sheet's
+// foot. Reads the log only. A failure is reported and the next layer goes on.
 void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
-                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor,
-                                     bool shrinkConsistency, bool shrinkUscs);
+                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor);
 
 } // namespace stratik

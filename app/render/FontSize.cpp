@@ -5,6 +5,9 @@
 
 #include <draw/DrawingSurface.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace stratik {
 
 void setFontSize(draw::DrawingSurface& surface, double size, bool exact)
@@ -19,6 +22,35 @@ void setFontSize(draw::DrawingSurface& surface, double size, bool exact)
         current -= 0.05;
         surface.setFontSize(current);
     }
+}
+
+double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits)
+{
+    const double kept = surface.FontSize();
+    // The sizes the surface renders lie one layout pixel apart.
+    const double step = 72.0 / surface.textDpi();
+    auto at = [&](long pixels) {
+        surface.setFontSize(pixels * step);
+        return fits();
+    };
+    if (!(size > kSmallestTextSize) || !std::isfinite(size))
+        return size;
+    size = std::min(size, 2000.0);  // as large as a surface renders
+    long over = std::lround(size / step), fitting = std::lround(kSmallestTextSize / step);
+    double result = size;
+    surface.setFontSize(size);
+    if (!fits()) {
+        result = fitting * step;
+        if (at(fitting)) {
+            while (over - fitting > 1) {
+                const long middle = (over + fitting) / 2;
+                (at(middle) ? fitting : over) = middle;
+            }
+            result = fitting * step;
+        }
+    }
+    surface.setFontSize(kept);
+    return result;
 }
 
 double getTotalDepth(const LogReader& log, int totalDepthColumn)

@@ -1,10 +1,23 @@
 #pragma once
 // Font sizes as the surface can render them, and the total depth of a log.
+#include <functional>
+
 namespace draw {
 class DrawingSurface;
 }
 
 namespace stratik {
+
+// No text of a printed log is made smaller than this: a sheet that could only be
+// fitted below it is not fitted without asking.
+inline constexpr double kSmallestTextSize = 4.0;
+
+// The largest size the surface renders from size down to kSmallestTextSize at which
+// fits() holds (fits reads the surface's font, which is set to each size tried; the
+// smaller the size, the likelier it holds): size itself when it fits or lies below
+// kSmallestTextSize, the smallest size when none fits. The surface's font size is put
+// back.
+double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits);
 
 struct LogReader;
 

@@ -4,7 +4,6 @@
 #include "render/PrintJobState.h"
 #include "render/LogColumns.h"
 #include "render/SamplerSymbols.h"
-#include "render/TextPlace.h"
 
 #include <draw/DrawingSurface.h>
 
@@ -79,22 +78,9 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
     surface.LineTo(xe, y);
     surface.LineTo(xe + 0.03 * d, y);
     if (!label.isEmpty()) {
-        // Beside the mark; when text already stands there, a little above or below it,
-        // or else on the mark's other side, so that no text is printed over text.
-        const double h = surface.TextHeight(label);
-        const double nearSide = mirrored ? x - 0.12 - surface.TextWidth(label + QLatin1Char('W')) : x + 0.18;
-        const double farSide = mirrored ? x + 0.03 : x - 0.03 - surface.TextWidth(label);
-        double labelX = nearSide, labelY = y - h / 2;
-        bool placed = false;
-        for (const double reach : {1.5 * h, 4 * h})
-            for (const double side : {nearSide, farSide})
-                if (const auto free = clearTextY(surface, side, y - h / 2, label, reach); free && !placed) {
-                    labelX = side;
-                    labelY = *free;
-                    placed = true;
-                }
-        surface.setCurrentX(labelX);
-        surface.setCurrentY(labelY);
+        // Beside the mark, centred on its line.
+        surface.setCurrentX(mirrored ? x - 0.12 - surface.TextWidth(label + QLatin1Char('W')) : x + 0.18);
+        surface.setCurrentY(y - surface.TextHeight(label) / 2);
         surface.Print(label);
     }
     for (int i = 1; i <= 2; ++i) {
@@ -157,10 +143,13 @@ void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x,
         const QString text = bareNumber(value);
         if (!leftLabels && !rightLabels)
             continue;
-        // Every label starts from 8 pt and is made smaller, at most by 3 pt, until it fits.
+        // Every label starts from 8 pt and is made smaller, not below the smallest text,
+        // until it and the space before its tick fit the room.
         setFontSize(surface, 8, job.previewMode);
-        for (double k = 0.1; maxLabelWidth > 0 && surface.TextWidth(text) >= maxLabelWidth && k < 3.05; k += 0.1)
-            setFontSize(surface, 8 - k, job.previewMode);
+        if (maxLabelWidth > 0)
+            setFontSize(surface, largestFittingSize(surface, 8, [&] {
+                            return surface.TextWidth(text + QLatin1Char(' ')) <= maxLabelWidth;
+                        }), job.previewMode);
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);

@@ -23,7 +23,8 @@ void drawContactArc(draw::DrawingSurface& surface, double x, double top, double 
 void drawQuad(draw::DrawingSurface& surface, double xa, double ya, double xb, double yb, double size);
 
 // The groundwater mark at the end of a line 0.15 long from (x, y), to the left when
-// mirrored, with label beside it; filled makes the triangle black.
+// mirrored, with label beside it (the log's renderers print their labels where their
+// column's texts leave room, and pass none); filled makes the triangle black.
 void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QString& label = QString(),
                      bool mirrored = false, bool filled = false);
 
@@ -34,9 +35,10 @@ void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, doub
 
 // A scale along x from top down height: startValue at the top, endValue at the foot,
 // a minor tick every unit and a major tick every five (left of x, or right with
-// ticksRight). A reversed scale counts down (elevations). Labels, 8 pt bold and
-// made smaller while wider than maxLabelWidth (when above 0), stand left of the
-// ticks, or right of right-hand ticks of a reversed scale. Sets job.logTop to top.
+// ticksRight). A reversed scale counts down (elevations). Labels, 8 pt bold and made
+// smaller (not below kSmallestTextSize) until a label and the space before its tick
+// fit maxLabelWidth (when above 0), stand left of the ticks, or right of right-hand
+// ticks of a reversed scale. Sets job.logTop to top.
 // Equal values draw nothing; values running against the scale's direction draw only
 // the vertical line.
 void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x, double top, double height,

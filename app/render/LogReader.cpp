@@ -64,6 +64,28 @@ LogTable readRows(const XmlNode& section, const QString& tag, const QStringList&
 
 } // namespace
 
+bool endsAtTotalDepth(LogReader& log, int totalDepthColumn)
+{
+    LogTable& layers = log.layers;
+    int last = -1;
+    for (int r = layers.FixedRows(); r < layers.Rows(); ++r) {
+        if (layers.TextMatrix(r, 1).isEmpty())
+            continue;
+        if (layers.TextMatrix(r, 2).contains(QLatin1String("Bottom")))
+            return true;
+        last = r;
+    }
+    if (last < 0)
+        return true;
+    const double total = log.autoDepth ? 0 : leadingNumber(log.inputvalue(totalDepthColumn));
+    if (!(total >= leadingNumber(layers.TextMatrix(last, 1))))
+        return false;
+    const int bottom = layers.Rows();
+    layers.setCell(bottom, 1, numberText(total));
+    layers.setCell(bottom, 2, QStringLiteral("Bottom"));
+    return true;
+}
+
 bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
 {
     XmlNode root = XmlNode::create(error);

@@ -89,6 +89,12 @@ struct LogReader {
 // -100000 when it has neither.
 double deepestLayerOrCasing(const LogReader& log);
 
+// Gives log an end where its layers have none: when no row is a "Bottom" row and
+// header input totalDepthColumn states a total depth not above the last layer's top,
+// a "Bottom" row is added there, so the last layer ends at it. False when the log
+// still has no end (no such total depth); true when it has one, or no layers.
+bool endsAtTotalDepth(LogReader& log, int totalDepthColumn);
+
 // Dataset index (0-based) of a document file; false with the reason in *error when
 // the file cannot be read as XML or has no such dataset. The caption is the file's path.
 bool readLogFile(const QString& file, int index, LogReader& log, QString* error = nullptr);

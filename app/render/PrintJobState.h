@@ -11,7 +11,11 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace stratik {
+
+struct JobPlan;
 
 struct PrintJobState {
     // The log being printed, copied from the active document window when the job starts.
@@ -65,14 +69,9 @@ struct PrintJobState {
     double verticalTextOffset = 0;
     // Type of the last enabled column the column pass met (carried from page to page).
     QString previousColumnType;
-    // What was left of layer descriptions cut at the foot of a log page, with their layer
-    // rows and font sizes: the next page prints it at the top of its description column.
-    struct ContinuedText {
-        int row = 0;
-        QString text;
-        double fontSize = 0;
-    };
-    QList<ContinuedText> continuedDescriptions;
+    // Where the texts of every log page stand, laid out before the first is drawn (none
+    // while a renderer draws a page on its own: it lays that page out itself).
+    std::shared_ptr<const JobPlan> plan;
     // Top and bottom y of the page's log area, inches: depth d is drawn at
     // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
     double logTop = 0, logBottom = 0;

@@ -6,6 +6,7 @@
 #include "render/PrintJobState.h"
 #include "render/DepthNote.h"
 #include "render/LabelRecord.h"
+#include "render/PagePlan.h"
 #include "render/LogMarks.h"
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace stratik {
 namespace {
@@ -158,8 +160,7 @@ private:
         s_.LineTo(x2, ground);
     }
     void drawIntervals();
-    void buildLabels();
-    void drawLabel(const WellLabel& label);
+    void drawLabel(int index, const WellLabel& label);
     void drawWellBox();
     void drawStickups();
     void drawProtector();
@@ -176,7 +177,7 @@ private:
     const bool doubleCased_ = log_.doubleCasing;
     double pipeX_ = 0;
     WellRecord intervals_;
-    LabelRecord labels_;
+    std::shared_ptr<const JobPlan> plan_;
 };
 
 void WellPage::drawIntervals()
@@ -190,51 +191,37 @@ void WellPage::drawIntervals()
     }
 }
 
-void WellPage::buildLabels()
-{
-    const LogTable& grid = log_.wellLabels;
-    const UnitWords& u = log_.units;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, 1).isEmpty())
-            continue;
-        QString text = grid.TextMatrix(r, 3);
-        if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
-            text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
-        labels_.addlabel(leadingNumber(grid.TextMatrix(r, 1)) * factor(), grid.TextMatrix(r, 2), text,
-                         grid.TextMatrix(r, 4));
-    }
-}
-
-void WellPage::drawLabel(const WellLabel& label)
+void WellPage::drawLabel(int index, const WellLabel& label)
 {
     // A top-of-casing label above the page's top (a stick-up the log is not shifted
     // for) stands at the column's top, where the casing is cut.
     const bool aboveTop = label.depth < pageTop_ && page_ == 1 && isTocLabel(label.label);
     if (!(pageTop_ <= label.depth && label.depth < pageBottom_) && !aboveTop)
         return;
-    const QString typed = label.fontSize.trimmed();
-    double size = s_.FontSize();
-    if (label.fontSize.toLower() != QLatin1String("default") && !typed.isEmpty())
-        size = leadingNumber(typed);
-    if (size == 0)
-        size = 4;
-    const double c = label.depth == pageTop_ ? 0 : 1;
-    const double keptSize = s_.FontSize();
-    setFontSize(s_, size, job_.previewMode);
     const QString& text = label.label;
-    // A label never stands on the column's top line: its text starts a little below it.
-    const double clearTop = job_.logTop + s_.TextHeight(QStringLiteral("A")) / 4;
-    const double yL = aboveTop ? clearTop + s_.TextHeight(text) / 2 : y(label.depth);
-    if (text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"))) {
+    const bool water = text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"));
+    const std::vector<const PlacedText*> placed = plan_->page(page_)->of(TextRole::WellLabel, index);
+    // The label stands where the plan put it: beside its mark, or as near below it as
+    // the texts above leave room; its leader runs from it to the mark.
+    double yL = y(label.depth), yStart = yL;
+    if (!placed.empty()) {
+        yStart += placed.front()->y - placed.front()->wantedY;
+        if (aboveTop) {
+            const double keptSize = s_.FontSize();
+            s_.setFontSize(placed.front()->size);
+            yL = yStart = placed.front()->y + s_.TextHeight(text) / 2;
+            s_.setFontSize(keptSize);
+        }
+    }
+    if (water) {
         const bool leftOfWell = remarks_.left < well_.left;
         const double x = leftOfWell ? remarks_.left + remarks_.width - 0.05 : remarks_.left + 0.05;
-        drawWaterSymbol(s_, x, yL, text.mid(8), leftOfWell, text.startsWith(QLatin1String("[water1]")));
-    } else {
-        s_.setCurrentX(remarks_.left + 0.05);
-        s_.setCurrentY(std::max(yL - s_.TextHeight(text) * c / 2, clearTop));
-        printwrap(s_, text, {.width = remarks_.width - 0.1, .p5 = c, .p6 = 0, .maxLines = 0});
+        drawWaterSymbol(s_, x, yL, QString(), leftOfWell, text.startsWith(QLatin1String("[water1]")));
     }
-    setFontSize(s_, keptSize, job_.previewMode);
+    for (const PlacedText* t : placed)
+        printPlaced(s_, *t);
+    if (placed.empty() && !water)
+        return;  // the label went on to the next sheet: no leader from here
 
     const QString& to = label.pointsTo;
     const double start = remarks_.left + 0.025;
@@ -255,9 +242,9 @@ void WellPage::drawLabel(const WellLabel& label)
         return;  // no leader
     const int pen = s_.DrawWidth();
     setPen(3);
-    s_.Line(start, yL, target, yL);
+    s_.Line(start, yStart, target, yL);
     s_.setDrawWidth(pen);
-    drawQuad(s_, start, yL, target, yL, 0.05);
+    drawQuad(s_, start, yStart, target, yL, 0.05);
 }
 
 void WellPage::drawWellBox()
@@ -322,11 +309,12 @@ void WellPage::draw()
     job_.logTop = well_.top;
     job_.logBottom = job_.logTop + job_.columnLength;
 
+    plan_ = planOf(s_, job_, log_, page_);
     step([&] { intervals_ = buildIntervals(g_); });
     step([&] { drawIntervals(); });
-    step([&] { buildLabels(); });
-    for (int k = 0; k <= labels_.numrecords(); ++k)
-        step([&] { drawLabel(*labels_.getrecord(k)); });
+    const LabelRecord labels = wellLabelList(log_);
+    for (int k = 0; k <= labels.numrecords(); ++k)
+        step([&] { drawLabel(k, *labels.getrecord(k)); });
     if (page_ != 1)
         return;
     if (log_.wellBox)
@@ -336,6 +324,32 @@ void WellPage::draw()
 }
 
 } // namespace
+
+LabelRecord wellLabelList(const LogReader& log)
+{
+    LabelRecord labels;
+    const LogTable& grid = log.wellLabels;
+    const UnitWords& u = log.units;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        if (grid.TextMatrix(r, 1).isEmpty())
+            continue;
+        QString text = grid.TextMatrix(r, 3);
+        if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
+            text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
+        labels.addlabel(leadingNumber(grid.TextMatrix(r, 1)) * u.depthFactor, grid.TextMatrix(r, 2), text,
+                        grid.TextMatrix(r, 4));
+    }
+    return labels;
+}
+
+double wellLabelSize(const WellLabel& label, double logSize)
+{
+    const QString typed = label.fontSize.trimmed();
+    double size = logSize;
+    if (label.fontSize.toLower() != QLatin1String("default") && !typed.isEmpty())
+        size = leadingNumber(typed);
+    return size > 0 ? size : 4;
+}
 
 WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber)
 {

@@ -2,6 +2,7 @@
 // The well column of one page of a well log: the well diagram interval by interval,
 // the well box, stick-up and protector above the ground on the first page, and the
 // well labels with their leaders and groundwater marks in the remarks column.
+#include "render/LabelRecord.h"
 #include "render/WellRecord.h"
 
 namespace draw {
@@ -15,8 +16,10 @@ struct PrintJobState;
 
 // Draws log page pageNumber (1 for the first) of log's well on surface (inches);
 // nothing unless the template has a well column and pipe 1 is installed. Sets
-// job.logTop and job.logBottom from the well column. Reads the log only; a failure
-// is reported and the rest of the column is drawn.
+// job.logTop and job.logBottom from the well column. The labels stand where the
+// job's plan placed them in the remarks column, each leader running from its label
+// to its mark. Reads the log only; a failure is reported and the rest of the column
+// is drawn.
 void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
                              int pageNumber);
 
@@ -25,5 +28,13 @@ void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, 
 // elevation of header input job.elevationColumn, else the stick-up), slotted
 // intervals, pipe ends and end caps, and the page's top and bottom.
 WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber);
+
+// The labels of log's well, one per depth (output unit), the top-of-casing labels of
+// the first two rows converted to the output unit.
+LabelRecord wellLabelList(const LogReader& log);
+
+// The size a well label prints at: as typed, logSize for "default" or none, 4 for a
+// size that is not above 0.
+double wellLabelSize(const WellLabel& label, double logSize);
 
 } // namespace stratik

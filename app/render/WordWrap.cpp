@@ -1,5 +1,6 @@
 #include "render/WordWrap.h"
 
+#include "render/FontSize.h"
 #include "render/RenderErrors.h"
 
 #include <draw/DrawingSurface.h>
@@ -30,10 +31,28 @@ bool placeDependent(QStringView s)
     });
 }
 
-// Breaks text at spaces into lines of at most width: a word that does not fit ends
-// the line (an empty one when the first word alone is too wide), which goes to
-// lineEnded, and starts the next; the last line is returned. A word joins a line
-// when TextWidth(line & word, followed by a space while text remains) <= width.
+// The piece of a word too wide for its line that goes on the line: up to its last
+// hyphen that fits width, else the most characters that do (at least one, a surrogate
+// pair kept whole).
+qsizetype fittingPrefix(const draw::DrawingSurface& surface, QStringView word, double width)
+{
+    qsizetype fits = 1, over = word.size();
+    while (over - fits > 1) {
+        const qsizetype middle = (fits + over) / 2;
+        (surface.TextWidth(word.left(middle).toString()) <= width ? fits : over) = middle;
+    }
+    if (const qsizetype hyphen = word.left(fits).lastIndexOf(u'-'); hyphen > 0)
+        return hyphen + 1;
+    if (fits < word.size() && word[fits - 1].isHighSurrogate())
+        ++fits;
+    return fits;
+}
+
+// Breaks text at spaces into lines: line k at most widthOf(k) wide. A word that does
+// not fit the line ends it (which goes to lineEnded) and starts the next; a word wider
+// than a whole line is broken at its edge, so no word runs past the column. The last
+// line is returned. A word joins a line when TextWidth(line & word, followed by a space
+// while text remains) <= width.
 //
 // The text is walked once, without copying what remains of it, and a line is not
 // measured whole for every word: its width is the width it had plus the word's
@@ -41,12 +60,18 @@ bool placeDependent(QStringView s)
 // two meet (kerning after the space), far less than an eighth of an em; the line is
 // measured whole only when the sum, give or take that much per word joined since
 // the last whole measurement, does not settle the question.
-template <class LineEnded>
-QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, double width, LineEnded lineEnded)
+template <class WidthOf, class LineEnded>
+QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, WidthOf widthOf, LineEnded lineEnded)
 {
     const double em = surface.ScaleX(surface.FontSize() / 72.0, draw::kInches, surface.ScaleMode());
     const double joinSlack = em / 8;
     const double spaceWidth = surface.TextWidth(QStringLiteral(" "));
+    int lineIndex = 0;
+    double width = widthOf(0);
+    auto endLine = [&](const QString& line) {
+        lineEnded(line);
+        width = widthOf(++lineIndex);
+    };
     QString line;
     double lineWidth = 0, lineSlack = 0;  // the line's width lies within lineWidth +- lineSlack
     bool lineWhole = false;               // the line must be measured whole
@@ -57,38 +82,52 @@ QString wrapAtSpaces(const draw::DrawingSurface& surface, const QString& text, d
     for (qsizetype pos = 0; pos < n;) {
         const qsizetype space = text.indexOf(u' ', pos);
         const qsizetype wordEnd = space < 0 ? n : space, next = space < 0 ? n : space + 1;
-        const QStringView word = QStringView(text).mid(pos, wordEnd - pos);
+        QStringView word = QStringView(text).mid(pos, wordEnd - pos);
         joined.resize(0);
         joined.append(word);
         if (next < n)
             joined.append(u' ');
+        const bool firstWord = pos == 0;
         pos = next;
         const bool wordWhole = placeDependent(word);
-        double width1 = 0, slack1 = 0;
-        bool known = false;
-        if (line.isEmpty()) {
-            width1 = surface.TextWidth(joined);
-            known = true;
-        } else if (!lineWhole && !wordWhole) {
-            spaced.resize(0);
-            spaced.append(u' ');
-            spaced.append(joined);
-            width1 = lineWidth + surface.TextWidth(spaced) - spaceWidth;
-            slack1 = lineSlack + joinSlack;
-            known = width1 + slack1 <= width || width1 - slack1 > width;
+        if (firstWord) {
+            const double width1 = surface.TextWidth(joined);
+            if (width1 <= width) {
+                line = joined;
+                lineWidth = width1;
+                lineWhole = wordWhole;
+                continue;
+            }
+        } else {
+            double width1 = 0, slack1 = 0;
+            bool known = false;
+            if (!lineWhole && !wordWhole) {
+                spaced.resize(0);
+                spaced.append(u' ');
+                spaced.append(joined);
+                width1 = lineWidth + surface.TextWidth(spaced) - spaceWidth;
+                slack1 = lineSlack + joinSlack;
+                known = width1 + slack1 <= width || width1 - slack1 > width;
+            }
+            if (!known) {
+                width1 = surface.TextWidth(line + joined);
+                slack1 = 0;
+            }
+            if (width1 <= width) {
+                line += joined;
+                lineWidth = width1;
+                lineSlack = slack1;
+                lineWhole = lineWhole || wordWhole;
+                continue;
+            }
+            endLine(line);
         }
-        if (!known) {
-            width1 = surface.TextWidth(line + joined);
-            slack1 = 0;
+        // The word starts a line; one wider than the line is broken at its edge.
+        while (width > 0 && word.size() > 1 && surface.TextWidth(word.toString()) > width) {
+            const qsizetype piece = fittingPrefix(surface, word, width);
+            endLine(word.left(piece).toString());
+            word = word.mid(piece);
         }
-        if (width1 <= width) {
-            line += joined;
-            lineWidth = width1;
-            lineSlack = slack1;
-            lineWhole = lineWhole || wordWhole;
-            continue;
-        }
-        lineEnded(line);
         line = word.toString() + u' ';
         lineWidth = surface.TextWidth(line);
         lineSlack = 0;
@@ -106,13 +145,25 @@ QStringList wrappedLines(const draw::DrawingSurface& surface, const QString& tex
         QStringList lines;
         if (surface.TextWidth(text) <= width)
             return lines;
-        QString last = wrapAtSpaces(surface, text, width, [&](const QString& line) { lines.append(line); });
+        QString last = wrapAtSpaces(
+            surface, text, [width](int) { return width; }, [&](const QString& line) { lines.append(line); });
         lines.append(std::move(last));
         return lines;
     });
 }
 
 } // namespace
+
+QStringList paragraphLines(const draw::DrawingSurface& surface, const QString& paragraph,
+                           const std::function<double(int)>& widthOf)
+{
+    if (surface.TextWidth(paragraph) <= widthOf(0))
+        return {paragraph};
+    QStringList lines;
+    QString last = wrapAtSpaces(surface, paragraph, widthOf, [&](const QString& line) { lines.append(line); });
+    lines.append(std::move(last));
+    return lines;
+}
 
 int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std::optional<double> width)
 {
@@ -135,17 +186,18 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
         if (options.maxLines <= 0)
             return;
         int steps = 0;
-        for (; lines > options.maxLines && steps <= 20 && surface.FontSize() - 0.5 > 0; ++steps) {
+        for (; lines > options.maxLines && steps <= 20 && surface.FontSize() - 0.5 >= kSmallestTextSize; ++steps) {
             lowerFont(surface, 0.5);
             lines = findWordBreak(surface, text, width);
         }
         if (width) {
             for (const QString& word : text.split(u' '))
-                for (; surface.TextWidth(word) > *width && steps <= 20 && surface.FontSize() - 0.5 > 0; ++steps)
+                for (; surface.TextWidth(word) > *width && steps <= 20 && surface.FontSize() - 0.5 >= kSmallestTextSize;
+                     ++steps)
                     lowerFont(surface, 0.5);
         }
         if (options.height > 0 && heightDivisor > 0) {
-            for (int k = 0; k <= 75 && surface.FontSize() - 0.05 > 0.05 &&
+            for (int k = 0; k <= 75 && surface.FontSize() - 0.05 >= kSmallestTextSize &&
                             lines * surface.TextHeight(kA) > options.height / heightDivisor;
                  ++k) {
                 lowerFont(surface, 0.05);
@@ -209,7 +261,8 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
     reportingFailures(QString::fromLatin1(source), [&] {
         double shrink = 0;
         for (int steps = 0;
-             options.height > 0 && surface.TextHeight(text) > options.height && steps <= 75 && s0 + shrink > 0.05;
+             options.height > 0 && surface.TextHeight(text) > options.height && steps <= 75 &&
+             s0 + shrink - 0.05 >= kSmallestTextSize;
              ++steps) {
             shrink -= 0.05;
             surface.setFontSize(s0 + shrink);

@@ -3,6 +3,9 @@
 // through printwrap, from the surface's current position, line by line.
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
 namespace draw {
@@ -44,6 +47,12 @@ void printwrap(draw::DrawingSurface& surface, const QString& text, const WrapOpt
 // lines x TextHeight("A") exceeds options.height / heightDivisor (maxLines above 0 only).
 void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options,
                 bool raiseAfter = false, double heightDivisor = 0);
+
+// The lines one paragraph (no line break) is printed in when line k may be widthOf(k)
+// wide: the paragraph whole when it fits the first line, else wrapped at spaces, a word
+// wider than its line broken at the line's edge.
+QStringList paragraphLines(const draw::DrawingSurface& surface, const QString& paragraph,
+                           const std::function<double(int)>& widthOf);
 
 // The lines text needs when wrapped at spaces into width; 1 when it fits or width is none.
 int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std::optional<double> width = {});

@@ -151,9 +151,10 @@ Qt::BrushStyle brushStyle(int fillStyle) {
     }
 }
 
-DrawingSurface::DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode)
-    : dpi_(dpi), pageWpx_(pageWidthInches * dpi), pageHpx_(pageHeightInches * dpi), scaleMode_(scaleMode),
-      fontPx_(std::max(1, int(std::lround(10.0 * dpi / 72.0)))) {}
+DrawingSurface::DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode,
+                               double textDpi)
+    : dpi_(dpi), textDpi_(textDpi), pageWpx_(pageWidthInches * dpi), pageHpx_(pageHeightInches * dpi),
+      scaleMode_(scaleMode), fontPx_(std::max(1, int(std::lround(10.0 * textDpi / 72.0)))) {}
 
 DrawingSurface::~DrawingSurface() = default;
 
@@ -254,11 +255,11 @@ void DrawingSurface::setFontName(const QString& name) {
     report("FontName", {}, {}, QLatin1Char('"') + name + QLatin1Char('"'));
 }
 
-double DrawingSurface::FontSize() const { return fontPx_ * 72.0 / dpi_; }
+double DrawingSurface::FontSize() const { return fontPx_ * 72.0 / textDpi_; }
 
 void DrawingSurface::setFontSize(double points) {
     if (!(points > 0)) return;  // also refuses NaN
-    const int pixels = std::max(1, int(std::lround(std::min(points, 2000.0) * dpi_ / 72.0)));
+    const int pixels = std::max(1, int(std::lround(std::min(points, 2000.0) * textDpi_ / 72.0)));
     if (pixels != fontPx_) {  // fitting text tries sizes that round to the size it has
         fontPx_ = pixels;
         fontChanged();
@@ -304,14 +305,14 @@ void DrawingSurface::setForeColor(Color c) {
 }
 
 double DrawingSurface::TextWidth(const QString& text) const {
-    if (!holdsLineBreak(text)) return fromPx(lineWidth(text));
+    if (!holdsLineBreak(text)) return fromPx(layoutToPx(lineWidth(text)));
     double widest = 0;
     for (const QString& line : splitLines(text)) widest = std::max(widest, lineWidth(line));
-    return fromPx(widest);
+    return fromPx(layoutToPx(widest));
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    return fromPx(metrics().lineSpacing() * lineCount(text));
+    return fromPx(layoutToPx(metrics().lineSpacing() * lineCount(text)));
 }
 
 bool DrawingSurface::TextPrintedIn(double x1, double y1, double x2, double y2) const {
@@ -329,23 +330,32 @@ void DrawingSurface::printLine(QPainter* p, const QString& line) {
     while (first < end && line.at(first).isSpace()) ++first;
     while (end > first && line.at(end - 1).isSpace()) --end;
     if (first < end) {
-        const double left = curX_ + (first > 0 ? lineWidth(line.left(first)) : 0.0);
+        const double left = curX_ + (first > 0 ? layoutToPx(lineWidth(line.left(first))) : 0.0);
         const double width = first > 0 || end < line.size() ? lineWidth(line.mid(first, end - first)) : lineWidth(line);
-        printedText_.emplace_back(left, curY_, width, metrics().lineSpacing());
+        printedText_.emplace_back(left, curY_, layoutToPx(width), layoutToPx(metrics().lineSpacing()));
     }
     if (p && !line.isEmpty()) {
         p->setFont(font());
         p->setPen(toQColor(foreColor_));
-        p->drawText(QPointF(curX_, curY_ + metrics().ascent()), line);
+        if (dpi_ == textDpi_) {
+            p->drawText(QPointF(curX_, curY_ + metrics().ascent()), line);
+        } else {
+            // The font of the layout, scaled to the device: the line is as long as printed.
+            p->save();
+            p->translate(curX_, curY_);
+            p->scale(dpi_ / textDpi_, dpi_ / textDpi_);
+            p->drawText(QPointF(0, metrics().ascent()), line);
+            p->restore();
+        }
     }
-    curX_ += lineWidth(line);
+    curX_ += layoutToPx(lineWidth(line));
 }
 
 void DrawingSurface::Print(const QString& text, bool stayOnLine) {
     report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_},
            QLatin1Char('"') + text + QLatin1Char('"') + (stayOnLine ? QLatin1String(";") : QLatin1String("")));
     QPainter* p = painter();
-    const double lineHeight = metrics().lineSpacing();
+    const double lineHeight = layoutToPx(metrics().lineSpacing());
     const QStringList lines = splitLines(text);
     // Later lines start below the first, not at the left edge: a text printed into a
     // column stays in it.
@@ -371,7 +381,7 @@ void DrawingSurface::Print(double number, bool stayOnLine) {
 void DrawingSurface::Print() {
     report("Print", {fromPx(curX_), fromPx(curY_)}, {curX_, curY_});
     curX_ = 0;
-    curY_ += metrics().lineSpacing();
+    curY_ += layoutToPx(metrics().lineSpacing());
 }
 
 void DrawingSurface::preparePen(QPainter& p) const {

@@ -2,8 +2,9 @@
 
 namespace draw {
 
-RecordingSurface::RecordingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode)
-    : DrawingSurface(dpi, pageWidthInches, pageHeightInches, scaleMode) {
+RecordingSurface::RecordingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode,
+                                   double textDpi)
+    : DrawingSurface(dpi, pageWidthInches, pageHeightInches, scaleMode, textDpi) {
     setTracing(true);
 }
 

@@ -310,6 +310,7 @@ TEST_F(BigJob, ACancelledPdfLeavesTheOlderFileWhole)
     loadLayerTop("100000");
     const QString pdf = write("kept.pdf", "an older file");
     responder_.answerMessage(ui::Answer::Yes);
+    responder_.answerMessage(ui::Answer::Ok);  // the log has no end below its total depth
     responder_.cancelProgressAt(3);
     printAndSay(3, std::nullopt, false, pdf);
     EXPECT_EQ(responder_.progressTexts().size(), 4);  // the fourth page was never begun
@@ -323,6 +324,7 @@ TEST_F(BigJob, ACancelledPreviewKeepsThePagesDrawn)
 {
     loadLayerTop("100000");
     responder_.answerMessage(ui::Answer::Yes);
+    responder_.answerMessage(ui::Answer::Ok);  // the log has no end below its total depth
     responder_.cancelProgressAt(3);
     printAndSay(2, std::nullopt, true);
     frmPrintPreview* window = frmPrintPreview::existing();

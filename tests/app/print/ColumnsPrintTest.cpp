@@ -146,7 +146,8 @@ TEST_F(ColumnsPrintTest, ASmallLogOfEveryKindOfRowPrintsToPdf)
     // at 15, so the pages end at 15, 45 and 75.
     EXPECT_EQ(pdfPages(pdf), "3 612 x 792");
     const QString text = pdfText(pdf);
-    EXPECT_TRUE(text.contains(" (cont.)")) << text.toStdString();
+    // The layer carried over the page boundary has its description once, where it starts.
+    EXPECT_EQ(text.count("carried over the page boundary"), 1) << text.toStdString();
     EXPECT_TRUE(text.contains("(ATD)"));
     EXPECT_TRUE(text.contains("Bottom of Boring at 45.72 meters"));
     EXPECT_TRUE(text.contains("TOC 65.38 m"));

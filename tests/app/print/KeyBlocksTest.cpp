@@ -458,4 +458,40 @@ TEST_F(KeyBlocksTest, APageLegendGoesOnAfterAFailure)
     EXPECT_TRUE(calls.first().startsWith("Print \"Symbols\"")) << calls.first().toStdString();
 }
 
+TEST_F(KeyBlocksTest, AnItemStartsBelowTheWrappedDescriptionAbove)
+{
+    // Boxes 0.2 inch high beside descriptions 1 inch wide: the first description takes
+    // several lines, and the next item stands below its last.
+    const QString frame = QStringLiteral("XCoord=\"1\" YCoord=\"2\" TotalWidth=\"1.9\" NumCols=\"1\" TitleBold=\"True\" "
+                                         "BoxHeight=\"0.2\" BoxWidth=\"0.3\" OffsetFromBox=\"0.1\" ItemFontSize=\"7\"");
+    for (const char* type : {"Soil", "Sampler"}) {
+        page.clearLines();
+        const QString key = symbolLegend(
+            "Legend", frame,
+            {symbolItem(type, "SM", "Silty sand with gravel and cobbles, fine to coarse grained, moist to wet"),
+             symbolItem(type, "CL", "Next")});
+        block(key, "legend", "SymbolLegend");
+        double lastLine = -1;
+        for (const QString& line : onPage({"Print"}))
+            if (!line.contains("\"Next\"") && !line.contains("\"Legend\""))
+                lastLine = std::max(lastLine, line.section('"', -1).section(' ', 2, 2).toDouble());
+        page.setFontSize(7);
+        ASSERT_GT(lastLine, 2.3) << type << ": the description wraps";
+        EXPECT_GE(printedY("Next"), lastLine + page.TextHeight("A")) << type;
+    }
+}
+
+TEST_F(KeyBlocksTest, ALegendOfAHundredThousandItemsIsReadInOnePass)
+{
+    // Each item is fetched once: a legend of 100,000 items prints in moments, where
+    // fetching the n-th item anew for each n took minutes.
+    QString items = symbolItem("Soil", "SM", "First");
+    for (int i = 0; i < 100000; ++i)
+        items += "<Item SymbolType=\"Unused\"/>";
+    items += symbolItem("Soil", "CL", "Last");
+    const QString frame = QStringLiteral("XCoord=\"1\" YCoord=\"2\" TotalWidth=\"4\" NumCols=\"1\" %1").arg(kSymbolFrame);
+    block(symbolLegend("Legend", frame, {items}), "legend", "SymbolLegend");
+    EXPECT_EQ(printed(), (QStringList{"Legend", "First", "Last"}));
+}
+
 } // namespace

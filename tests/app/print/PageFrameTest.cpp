@@ -61,6 +61,11 @@ TEST(HeaderValues, AreConvertedToTheOutputUnits)
         {18, "140 lb hammer, 30 in drop", &toMetric, "63.5 kg hammer, 76.2 cm drop"},
         {4, "B-1  12 feet", &toMetric, "B-1  12 feet"},                      // no conversion
         {16, "75 ft", &same, "75 ft"},
+        // Nothing converted, nothing rewritten: each number as typed.
+        {8, "14.5 ft ATD, 12.0 ft after 24 hours", &same, "14.5 ft ATD, 12.0 ft after 24 hours"},
+        {16, "61.50 feet", &same, "61.50 feet"},
+        {17, "212.50 feet", &same, "212.50 feet"},
+        {18, "140.0 lb hammer, 30.0 in drop", &same, "140.0 lb hammer, 30.0 in drop"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(convertHeaderValue(c.index, c.value, *c.units).toStdString(), c.expected) << c.value;

@@ -6,6 +6,7 @@
 // over another word, and none may leave the page frame but the footer and figure
 // label below it. The pages are kept as PNG beside the tests for a person to look at.
 #include "PrintFixture.h"
+#include "PrintedWords.h"
 
 #include "document/WindowLog.h"
 #include "print/PrintJob.h"
@@ -18,6 +19,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <draw/RecordingSurface.h>
+
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace stratik;
@@ -25,61 +30,6 @@ using namespace stratik;
 namespace {
 
 const QString kSample = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
-constexpr double kPoint = 72;   // PDF units per inch
-
-struct Word {
-    int page = 0;
-    QString text;
-    QRectF box;   // PDF points, y down
-};
-
-QString describe(const Word& w)
-{
-    return QStringLiteral("page %1 \"%2\" (%3, %4)-(%5, %6)")
-        .arg(w.page)
-        .arg(w.text)
-        .arg(w.box.left(), 0, 'f', 1)
-        .arg(w.box.top(), 0, 'f', 1)
-        .arg(w.box.right(), 0, 'f', 1)
-        .arg(w.box.bottom(), 0, 'f', 1);
-}
-
-// The words of every page of pdf with their boxes.
-QList<Word> pdfWords(const QString& pdf)
-{
-    QProcess text;
-    text.start("pdftotext", {"-bbox", pdf, "-"});
-    if (!text.waitForFinished(60000))
-        return {};
-    const QString html = QString::fromUtf8(text.readAllStandardOutput());
-    static const QRegularExpression tag(
-        "<page |<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
-    QList<Word> words;
-    int page = 0;
-    for (auto it = tag.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0) == QLatin1String("<page ")) {
-            ++page;
-            continue;
-        }
-        QString t = m.captured(5);
-        t.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-        words.push_back({page, t,
-                         QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
-
-// Two words overlap when their boxes share more than a sliver each way: pdftotext's
-// boxes run from the font's ascent to its descent, so neighbouring lines touch (rotated
-// headings, set at 0.85 of the line height, by a point).
-bool overlap(const QRectF& a, const QRectF& b)
-{
-    const QRectF both = a.intersected(b);
-    return both.width() > 0.2 * std::min(a.width(), b.width()) &&
-           both.height() > 0.2 * std::min(a.height(), b.height());
-}
 
 class PrintedPagesTest : public PrintFixture {
 protected:
@@ -107,9 +57,11 @@ protected:
 
     // Prints log index of file with template (key page and log: what 3, or what) to
     // pages/<name>.pdf beside the tests, keeps its pages as PNG, and checks its words.
+    // The messages shown must be asked (each the start of one shown, in order).
     // Returns the words.
     QList<Word> printChecked(const QString& name, const QString& stk, int index, const QString& templateName,
-                             int what = 3, std::optional<double> maxDepth = std::nullopt)
+                             int what = 3, std::optional<double> maxDepth = std::nullopt,
+                             const QStringList& asked = {})
     {
         writeTemplate(templateName, {}, templateName);
         loadLog(stk, index);
@@ -120,40 +72,23 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
+        const qsizetype before = responder_.messageTexts().size();
         printLogs(what, maxDepth);
-        EXPECT_TRUE(responder_.messageTexts().isEmpty())
-            << name.toStdString() << ": " << responder_.messageTexts().join("\n").toStdString();
+        const QStringList shown = responder_.messageTexts().mid(before);
+        EXPECT_EQ(shown.size(), asked.size()) << name.toStdString() << ": " << shown.join("\n").toStdString();
+        for (qsizetype k = 0; k < std::min(shown.size(), asked.size()); ++k)
+            EXPECT_TRUE(shown[k].startsWith(asked[k])) << name.toStdString() << ": " << shown[k].toStdString();
         QProcess::execute("pdftoppm", {"-png", "-r", "80", pdf, folder + "/" + name});
 
         const QList<Word> words = pdfWords(pdf);
         EXPECT_FALSE(words.isEmpty()) << name.toStdString();
-        // The frame of every page: the shipped templates' round box, 7.2 by 9.45 inches
-        // from the page offsets. Only the footer (the file and template) and the figure
-        // label stand below it.
-        const QRectF frame(QPointF(0.65 * kPoint, 0.5 * kPoint), QSizeF(7.2 * kPoint, 9.45 * kPoint));
+        // Only the footer (the file and template) and the figure label stand below the frame.
         const QString footer = printJob.log.caption + " [" + templateName + ".tpl] Figure " +
                                printJob.log.figureNumber + " " + printJob.keyFigure;
-        const QStringList footerWords = footer.split(' ', Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            const Word& w = words[i];
-            const bool inside = frame.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box);
-            const bool below = w.box.top() >= frame.bottom() && footerWords.contains(w.text);
-            EXPECT_TRUE(inside || below) << name.toStdString() << ": outside the frame: " << describe(w).toStdString();
-            for (qsizetype k = i + 1; k < words.size() && words[k].page == w.page; ++k)
-                EXPECT_FALSE(overlap(w.box, words[k].box))
-                    << name.toStdString() << ": " << describe(w).toStdString() << " over "
-                    << describe(words[k]).toStdString();
-        }
+        expectWordsApart(name, words, footer.split(' ', Qt::SkipEmptyParts));
+        expectWordsInColumns(name, words, printedColumns(home_.path() + "/templates/" + templateName + ".tpl"),
+                             what == 2 || what == 12 ? 1 : 2);
         return words;
-    }
-
-    static QString joined(const QList<Word>& words, int page = 0)
-    {
-        QStringList out;
-        for (const Word& w : words)
-            if (page == 0 || w.page == page)
-                out << w.text;
-        return out.join(' ');
     }
 };
 
@@ -260,16 +195,22 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForThePageFootGoesOnOnTheNextSheet)
     EXPECT_TRUE(joined(words, 2).contains("(cont.)"));
 }
 
-TEST_F(PrintedPagesTest, ADescriptionTooLongForTheFootOfTheLastSheetPrintsWholeInTheFrame)
+TEST_F(PrintedPagesTest, ADescriptionTooLongForTheOneFittedSheetAsksAndPrintsAtItsOwnSize)
 {
-    // Fitted to one sheet, the layer at 57.5 feet has no sheet to go on to.
+    // Fitted to one sheet, the layer at 57.5 feet has no sheet to go on to, and its text
+    // would need less than 4 points: the user is asked, and prints the log at its own
+    // size on the sheets it needs, every bed once, none over another.
     const QString stk = sampleWith(
         "last.stk", {{"Description=\"Lean CLAY, brown, moist, medium plasticity, weathered siltstone fragments\"",
                       "Description=\"" + longBeds() + "\""}});
+    responder_.answerMessage(ui::Answer::Yes);
     const QList<int> pages = bedPages(printChecked("description at the foot of the last sheet", stk, 0,
-                                                   "Standard Boring Log", 12));
+                                                   "Standard Boring Log", 12, std::nullopt,
+                                                   {"Fitting this log to one sheet would need text smaller than 4 "
+                                                    "points.\n\nPrint it at its normal size on 3 sheets instead?"}));
     for (int k = 1; k <= 60; ++k)
-        EXPECT_EQ(pages[k], 1) << "Bed" << k;
+        EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
+    EXPECT_EQ(pages[60], 3);
 }
 
 TEST_F(PrintedPagesTest, AWellWithStickUpAndNoShift)
@@ -302,6 +243,287 @@ TEST_F(PrintedPagesTest, DescriptionsWithLineBreaks)
             }
         EXPECT_TRUE(found) << first;
     }
+}
+
+// What a job drew on a recording surface: each text printed and each line drawn
+// (inches), page by page.
+struct Drawn {
+    struct Text {
+        int page;
+        QString text;
+        double x, y, size;
+    };
+    struct Line {
+        int page;
+        double x1, y1, x2, y2;
+    };
+    QList<Text> texts;
+    QList<Line> lines;
+    QString textOf(int page) const
+    {
+        QStringList out;
+        for (const Text& t : texts)
+            if (t.page == page)
+                out << t.text;
+        return out.join(' ');
+    }
+};
+
+Drawn drawnOn(const draw::RecordingSurface& surface)
+{
+    Drawn d;
+    int page = 1;
+    double size = 0;
+    for (const QString& line : surface.lines()) {
+        const QString units = line.section(QLatin1String(" | "), 0, 0);
+        if (line.startsWith(QLatin1String("NewPage"))) {
+            ++page;
+        } else if (line.startsWith(QLatin1String("FontSize "))) {
+            size = line.section(QLatin1String(" | "), 1).toDouble() * 72 / 600;
+        } else if (line.startsWith(QLatin1String("Print \""))) {
+            const QStringList at = units.section('"', -1).split(' ', Qt::SkipEmptyParts);
+            d.texts.push_back({page, units.section('"', 1, -2), at.value(0).toDouble(), at.value(1).toDouble(), size});
+        } else if (line.startsWith(QLatin1String("Line "))) {
+            const QStringList v = units.split(' ');
+            d.lines.push_back({page, v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble()});
+        }
+    }
+    return d;
+}
+
+class HardCasesTest : public PrintedPagesTest {
+protected:
+    // Prints log index of stk with templateName (what) on a recording, as the printer
+    // (600 dpi) or the preview (120 dpi) job draws it.
+    Drawn record(const QString& stk, int index, const QString& templateName, int what, bool preview = false)
+    {
+        writeTemplate(templateName, {}, templateName);
+        loadLog(stk, index);
+        const LogReader log = readLog(*doc_);
+        draw::RecordingSurface surface(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
+        printLog({&log, nullptr, &surface, nullptr}, what, std::nullopt, preview);
+        return drawnOn(surface);
+    }
+};
+
+TEST_F(HardCasesTest, WellLabelsStandApartInMetresAndFitted)
+{
+    const QString metres = sampleWith("mw1m.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\"></Units>\n<Figure "
+                                                    "Number=\"A-3\"",
+                                                    "<Units Input=\"ft/in\" Output=\"m/cm\"></Units>\n<Figure "
+                                                    "Number=\"A-3\""}});
+    printChecked("MW-1 in metres", metres, 1, "Standard Well Log", 2);
+    printChecked("MW-1 fitted", kSample, 1, "Standard Well Log", 12);
+    // A sample remark and a well label at one depth share the remarks column.
+    const QString remark = sampleWith(
+        "remark.stk", {{"Blows=\"4-6-7\" Consistency=\"\" Lab1=\"\" Lab2=\"\" Lab3=\"\" Lab4=\"\" Lab5=\"\" "
+                        "Lab6=\"\" Lab7=\"\" Remarks=\"\"",
+                        "Blows=\"4-6-7\" Consistency=\"\" Lab1=\"\" Lab2=\"\" Lab3=\"\" Lab4=\"\" Lab5=\"\" "
+                        "Lab6=\"\" Lab7=\"\" Remarks=\"pocket penetrometer 2.5 tsf\""}});
+    printChecked("remark beside a well label", remark, 1, "Standard Well Log", 2);
+}
+
+TEST_F(HardCasesTest, SamplesAtOneDepthReadAcrossInRows)
+{
+    // Samples 4 and 5 moved to 10 feet beside sample 4's 10, and 6 to 10.2.
+    const QString stk = sampleWith("together.stk", {{"<Data Top=\"12.5\" Type=\"SPT\" Number=\"5\"",
+                                                     "<Data Top=\"10\" Type=\"SPT\" Number=\"5\""},
+                                                    {"<Data Top=\"15\" Type=\"Modified California\" Number=\"6\"",
+                                                     "<Data Top=\"10.2\" Type=\"Modified California\" Number=\"6\""}});
+    const QList<Word> words = printChecked("samples at one depth", stk, 0, "Standard Boring Log", 2);
+    // Each label on the line of its blow count and water content.
+    const struct {
+        const char* label;
+        const char* blows;
+        const char* water;
+    } rows[] = {{"4", "3-4-6", "29"}, {"5", "2-3-3", "26"}, {"6", "7-10-12", "22"}};
+    auto top = [&](const QString& text, double left, double right) {
+        for (const Word& w : words)
+            if (w.page == 1 && w.text == text && w.box.left() >= left * kPoint && w.box.right() <= right * kPoint)
+                return w.box.top();
+        return -1.0;
+    };
+    for (const auto& r : rows) {
+        const double label = top(r.label, 1.6, 2.0), blows = top(r.blows, 2.0, 2.45), water = top(r.water, 5.95, 6.4);
+        ASSERT_GT(label, 0) << r.label;
+        EXPECT_NEAR(blows, label, 1) << r.label;
+        EXPECT_NEAR(water, label, 1) << r.label;
+    }
+}
+
+TEST_F(HardCasesTest, AWordLongerThanItsColumnIsBrokenAtItsEdge)
+{
+    const QString word(70, u'x');
+    const QString address = QStringLiteral("1400AlderStreetHarlowWashington98225UnitedStatesOfAmericaParcel42B");
+    const QString stk = sampleWith("long.stk", {{"Sandy SILT, olive brown, moist", "Sandy SILT " + word + " olive"},
+                                                {"Value=\"1400 Alder Street, Harlow\"", "Value=\"" + address + "\""}});
+    const QList<Word> words = printChecked("a word longer than its column", stk, 0, "Standard Boring Log", 2);
+    // The address stays left of its slot's right side (4.6 inches, 5.25 on the page).
+    for (const Word& w : words)
+        if (w.text.startsWith("1400Alder") || address.contains(w.text) && w.text.size() > 8)
+            EXPECT_LE(w.box.right(), 5.25 * kPoint + 0.5) << describe(w).toStdString();
+}
+
+TEST_F(HardCasesTest, TheMetricKeyPageStatesATrueBlowCountInterval)
+{
+    const QString stk = sampleWith("key.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\">",
+                                                "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
+    for (const char* shipped : {"Standard Boring Log", "Standard Well Log"}) {
+        const QString text = joined(printChecked(QStringLiteral("key in metres %1").arg(QLatin1String(shipped)), stk,
+                                                 0, QLatin1String(shipped), 1));
+        EXPECT_TRUE(text.contains("Hammer blows for each 6 in (150 mm) of sampler drive")) << text.toStdString();
+        EXPECT_FALSE(text.contains("6 centimeter")) << text.toStdString();
+    }
+}
+
+TEST_F(HardCasesTest, ANumberNotConvertedPrintsAsTyped)
+{
+    const QString text = joined(printChecked("levels as typed", kSample, 0, "Standard Boring Log", 2), 1);
+    EXPECT_TRUE(text.contains("14.5 ft ATD, 12.0 ft after 24 hours")) << text.toStdString();
+}
+
+TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
+{
+    const QString metres = sampleWith("b1m.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\">",
+                                                   "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
+    for (const int what : {2, 12}) {
+        const Drawn d = record(metres, 0, "Standard Boring Log", what);
+        // The water lines run 0.15 inch left from the description column's right edge
+        // (5.95 inches on the page).
+        QList<double> marks;
+        for (const Drawn::Line& l : d.lines)
+            if (l.page == 1 && std::abs(l.x1 - 5.95) < 1e-6 && std::abs(l.x2 - 5.8) < 1e-6 && l.y1 == l.y2)
+                marks << l.y1;
+        std::sort(marks.begin(), marks.end());
+        QList<double> labels;
+        double height = 0;
+        for (const Drawn::Text& t : d.texts)
+            if (t.page == 1 && (t.text == "(ATD)" || t.text == "(after 24 hours)")) {
+                labels << t.y;
+                height = t.size / 72 * 1.15;
+            }
+        ASSERT_EQ(marks.size(), 2) << what;
+        ASSERT_EQ(labels.size(), 2) << what;
+        // 3.66 m after 24 hours above 4.42 m at the time of drilling, each beside its mark.
+        for (const Drawn::Text& t : d.texts) {
+            if (t.page != 1)
+                continue;
+            if (t.text == "(after 24 hours)")
+                EXPECT_NEAR(t.y + height / 2, marks[0], height) << what;
+            if (t.text == "(ATD)")
+                EXPECT_NEAR(t.y + height / 2, marks[1], height) << what;
+        }
+    }
+}
+
+TEST_F(HardCasesTest, ALogWithoutABottomRowEndsAtItsTotalDepthOrSaysWhyNot)
+{
+    const QString lastRow = "<Data Top=\"61.5\" Type=\"Bottom\" Bottom=\"\" Soil_Type=\"\" Consistency=\"\" "
+                            "Description=\"Bottom of boring at 61.5 feet. Groundwater encountered at 14.5 feet during "
+                            "drilling.\" FontSize=\"Default\"></Data>";
+    const QString open = sampleWith("open.stk", {{lastRow, ""}, {"Value=\"61.5 feet\"", "Value=\"59.5 feet\""}});
+    // The last layer (at 57.5 feet) ends at the total depth of 59.5 feet: its fill and a
+    // full-width bottom line reach there on the third sheet (25 + 34 feet: 59 on sheet 2,
+    // so 59.5 is on sheet 3, which runs from 59 to 93 feet over 7.77 inches from 2.18).
+    const Drawn d = record(open, 0, "Standard Boring Log", 2);
+    EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
+    const double bottom = 2.18 + 7.77 * 0.5 / 34;
+    bool full = false;  // from the depth column's edge (1.3 inches), as a bottom contact runs
+    for (const Drawn::Line& l : d.lines)
+        full = full || (l.page == 3 && std::abs(l.y1 - bottom) < 1e-6 && std::abs(l.y2 - bottom) < 1e-6 &&
+                        std::abs(l.x1 - 1.3) < 1e-6);
+    EXPECT_TRUE(full) << "no bottom line at 59.5 feet";
+
+    // Without a total depth the log has no end: the user is told once, before printing.
+    const QString endless = sampleWith("endless.stk", {{lastRow, ""}, {"Value=\"61.5 feet\"", "Value=\"\""}});
+    responder_.answerMessage(ui::Answer::Ok);
+    record(endless, 0, "Standard Boring Log", 2);
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts().first().contains("has no \"Bottom\" row"))
+        << responder_.messageTexts().first().toStdString();
+}
+
+TEST_F(HardCasesTest, ThePreviewPrintsThePdfsLines)
+{
+    for (const int index : {0, 1, 2}) {
+        const Drawn paper = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", 3);
+        const Drawn screen = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", 3, true);
+        ASSERT_EQ(screen.texts.size(), paper.texts.size()) << index;
+        for (qsizetype k = 0; k < paper.texts.size(); ++k) {
+            EXPECT_EQ(screen.texts[k].text, paper.texts[k].text) << index;
+            EXPECT_NEAR(screen.texts[k].x, paper.texts[k].x, 1e-6) << paper.texts[k].text.toStdString();
+            EXPECT_NEAR(screen.texts[k].y, paper.texts[k].y, 1e-6) << paper.texts[k].text.toStdString();
+        }
+    }
+}
+
+TEST_F(HardCasesTest, LabelsAndHeaderValuesKeepClearOfLinesAndFrames)
+{
+    // A header value holding a line break, B-1 fitted to one sheet, MW-1's date beside
+    // its 13-foot contact line.
+    const QString stk = sampleWith("header.stk", {{"Value=\"1400 Alder Street, Harlow\"",
+                                                   "Value=\"1400 Alder Street, Harlow&#13;&#10;WA\""}});
+    printChecked("a header value with a line break", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> fitted = printChecked("B-1 fitted", kSample, 0, "Standard Boring Log", 12);
+    // Scale labels stand clear of the frame's left line and its rounded corner (0.65
+    // inch, radius 0.05).
+    for (const Word& w : fitted)
+        if (w.box.right() <= 1.3 * kPoint && w.box.top() > 4.28 * kPoint)
+            EXPECT_GE(w.box.left(), 0.70 * kPoint) << describe(w).toStdString();
+
+    // No label on a contact line: each line across the description column at y lies
+    // outside every text printed in the column (inches: B-1 and MW-1, fitted and not).
+    for (const int index : {0, 1})
+        for (const int what : {2, 12}) {
+            const Drawn d = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", what);
+            const double left = index == 1 ? 3.1 : 3.25, right = index == 1 ? 5.4 : 5.95;
+            draw::RecordingSurface measure(600, 8.5, 11, draw::kInches);
+            for (const Drawn::Text& t : d.texts) {
+                if (t.x < left || t.x > right || t.text.trimmed().isEmpty() || t.text == "?")
+                    continue;  // the question marks of a queried line stand on it
+                measure.setFontSize(t.size);
+                const double h = t.size / 72 * 1.15 * 0.8;  // the glyphs, less the leading
+                const double w = measure.TextWidth(t.text.trimmed());
+                for (const Drawn::Line& l : d.lines)
+                    if (l.page == t.page && l.y1 == l.y2 && l.x1 < right && l.x2 > left &&
+                        std::min(l.x1, l.x2) < t.x + w && std::max(l.x1, l.x2) > t.x)
+                        EXPECT_FALSE(l.y1 > t.y + 0.1 * h && l.y1 < t.y + h)
+                            << index << " " << what << ": \"" << t.text.toStdString() << "\" at " << t.y
+                            << " over the line at " << l.y1;
+            }
+        }
+}
+
+// Forty thin beds every 1.5 feet with descriptions of two lines: what a sheet cannot
+// hold goes on on the next, marked "(cont.)" only where a bed's text was begun.
+TEST_F(HardCasesTest, AContinuationIsMarkedOnlyWhereTheTextWasBegun)
+{
+    QString layers;
+    for (int k = 1; k <= 40; ++k)
+        layers += QStringLiteral("<Data Top=\"%1\" Type=\"Known (---)\" Bottom=\"\" Soil_Type=\"SM\" Consistency=\"\" "
+                                 "Description=\"Bed%2 silty fine sand with thin clay partings, moist, gray, medium "
+                                 "dense, micaceous, trace organics and roots\" FontSize=\"Default\"></Data>")
+                      .arg((k - 1) * 1.5)
+                      .arg(k);
+    layers += "<Data Top=\"60\" Type=\"Bottom\" Bottom=\"\" Soil_Type=\"\" Consistency=\"\" Description=\"\" "
+              "FontSize=\"Default\"></Data>";
+    QFile in(kSample);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    const qsizetype from = text.indexOf("<Soil_Layers>") + 13, to = text.indexOf("</Soil_Layers>");
+    text.replace(from, to - from, layers);
+    const QString stk = write("beds.stk", text.toUtf8());
+    const QList<Word> words = printChecked("forty thin beds", stk, 0, "Standard Boring Log", 2);
+    int lastBedPage = 0, bed = 0;
+    for (const Word& w : words) {
+        if (w.text.startsWith("Bed") && w.box.left() > 3.2 * kPoint) {
+            bed = w.text.mid(3).toInt();
+            lastBedPage = w.page;
+        }
+        if (w.text == "(cont.)")
+            EXPECT_LT(lastBedPage, w.page) << "Bed" << bed << " was begun on page " << lastBedPage;
+    }
+    EXPECT_EQ(bed, 40);
 }
 
 } // namespace

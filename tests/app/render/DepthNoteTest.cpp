@@ -26,6 +26,9 @@ TEST(DepthNote, ConvertsNumbersFollowedByTheUnitWord)
         {"2 feetish", "feet", "meters", 0.3048, "2 feetish"},
         {"Bottom of  Boring at 10 feet ", "feet", "meters", 0.3048, "Bottom of  Boring at 3.05 meters"},
         {"12 m", "m", "ft", 3.2808399, "39.37 ft"},
+        // Nothing converted: the number stays as typed.
+        {"Bottom of Boring at 61.50 feet", "feet", "feet", 1, "Bottom of Boring at 61.50 feet"},
+        {"TOC 210.0 ft", "ft", "ft", 1, "TOC 210.0 ft"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(stratik::convertDepthNote(QLatin1String(c.text), QLatin1String(c.from), QLatin1String(c.to),

@@ -11,7 +11,8 @@ class DescriptionColumnTest : public ColumnsTest {
 protected:
     void draw(int pageNumber, const BoundaryStyle& boundary = {}, bool shrink = true)
     {
-        printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1, shrink, shrink);
+        printJob.shrinkConsistency = printJob.shrinkUscs = shrink;
+        printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1);
     }
     // The lines drawn (inches), as "x1 y1 x2 y2".
     QStringList lines() const
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"12", "Bracket", "13", "SW", "", "clay seam"}}, {}}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
-TEST_F(DescriptionColumnTest, CarriedLayerGetsContinuedMarkerAndSolidTopContact)
+TEST_F(DescriptionColumnTest, CarriedLayerGetsASolidTopContactAndOnlyTheRestOfItsText)
 {
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Brown SAND"});
     row(log.layers, 2, {"10", "Known", "", "SW", "", ""});
@@ -101,10 +102,33 @@ TEST_F(DescriptionColumnTest, CarriedLayerGetsContinuedMarkerAndSolidTopContact)
     EXPECT_TRUE(lines().contains("1.7 2 1.7 2")) << lines().join("\n").toStdString();
     EXPECT_TRUE(lines().contains("0.9 2 1.3 2"));
 
+    // A description printed whole where its layer starts is not printed again.
     page.clearLines();
     log.layers.setCell(2, 6, QStringLiteral(" Silty SAND "));
     draw(2);
-    EXPECT_EQ(descriptions().value(0), "Silty SAND (cont.)");
+    EXPECT_EQ(descriptions(), QStringList{"Gray SAND"});
+
+    // One cut at the foot of its sheet goes on at the top of the next, marked there.
+    QStringList words;
+    for (int k = 1; k <= 40; ++k)
+        words << QStringLiteral("w%1").arg(k);
+    row(log.layers, 2, {"19", "Known", "", "SW", "", words.join(' ')});
+    page.clearLines();
+    draw(1);
+    const QStringList first = descriptions();
+    page.clearLines();
+    draw(2);
+    const QStringList second = descriptions();
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_TRUE(second.first().startsWith("w")) << second.join("|").toStdString();
+    EXPECT_TRUE(second.join(' ').contains("(cont.)")) << second.join("|").toStdString();
+    // Every word once, in order, across the two sheets.
+    QStringList printedWords = (first + second).join(' ').split(' ', Qt::SkipEmptyParts);
+    printedWords.removeAll("(cont.)");
+    printedWords.removeAll("Brown");
+    printedWords.removeAll("Gray");
+    printedWords.removeAll("SAND");
+    EXPECT_EQ(printedWords, words);
 }
 
 TEST_F(DescriptionColumnTest, LayerStartingAtThePageTopCarriesNothingOver)
@@ -178,12 +202,16 @@ TEST_F(DescriptionColumnTest, BracketWithoutABottomStaysAtItsTop)
     EXPECT_GE(fills.last().section(' ', 6, 6).toDouble(), 4079) << fills.join("\n").toStdString();
 }
 
-TEST_F(DescriptionColumnTest, ADescriptionBelowTheLogGoesOnOnTheNextSheetOrStandsAboveTheNote)
+TEST_F(DescriptionColumnTest, ATextTheSheetCannotHoldGoesOnOnTheNextAndIsNeverLiftedOverTheTextAbove)
 {
+    QStringList words;
+    for (int k = 1; k <= 12; ++k)
+        words << QStringLiteral("bed%1").arg(k);
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
-    row(log.layers, 2, {"19.9", "Known", "", "SW", "", "Too late for this page"});
-    row(log.layers, 3, {"19.95", "Known", "", "SW", "", "Bottom of Boring at 20 feet"});
-    // Where each text stands (inches): its top, and the foot of its one line.
+    row(log.layers, 2, {"19.5", "Known", "", "SW", "", words.join(' ')});
+    row(log.layers, 3, {"19.9", "Known", "", "SW", "", "Too late for this page"});
+    row(log.layers, 4, {"19.95", "Known", "", "SW", "", "Bottom of Boring at 20 feet"});
+    // Where each text stands (inches): its top and its foot.
     auto at = [&](const QString& text) -> std::pair<double, double> {
         for (const QString& line : page.lines())
             if (line.startsWith("Print \"" + text + "\""))
@@ -192,25 +220,26 @@ TEST_F(DescriptionColumnTest, ADescriptionBelowTheLogGoesOnOnTheNextSheetOrStand
         return {-1, -1};
     };
 
-    // The last sheet: lifted to end above the note, which stands on the frame's foot.
+    // Every text on the sheet stands below the one before it and inside the frame.
     draw(1);
-    const auto [lateTop, lateFoot] = at("Too late for this page");
-    const auto [noteTop, noteFoot] = at("Bottom of Boring at 20 feet");
-    EXPECT_GE(lateTop, printJob.logTop);
-    EXPECT_LE(lateFoot, noteTop + 1e-9);
-    EXPECT_LE(noteFoot, printJob.logBottom + 1e-9);
-
-    // With a sheet after it, the description goes on at the top of that sheet's column.
-    printJob.pageCount = 2;
-    printJob.continuedDescriptions.clear();
-    page.clearLines();
-    draw(1);
+    double above = printJob.logTop;
+    for (const QString& text : descriptions()) {
+        const auto [top, foot] = at(text);
+        EXPECT_GE(top, above) << text.toStdString();
+        EXPECT_LE(foot, printJob.logBottom + 1e-9) << text.toStdString();
+        above = foot;
+    }
     EXPECT_FALSE(printed().contains("Too late for this page"));
-    EXPECT_TRUE(printed().contains("Bottom of Boring at 20 feet"));
+    EXPECT_FALSE(printed().contains("Bottom of Boring at 20 feet"));
+
+    // They go on at the top of the next sheet's column; texts not begun before carry
+    // no "(cont.)".
     page.clearLines();
     draw(2);
-    EXPECT_EQ(descriptions().value(0), "Too late for this page (cont.)");
-    EXPECT_NEAR(at("Too late for this page (cont.)").first, printJob.logTop + page.TextHeight("A") / 5, 1e-9);
+    const QStringList next = descriptions();
+    ASSERT_GE(next.size(), 2);
+    EXPECT_EQ(next.mid(next.size() - 2), (QStringList{"Too late for this page", "Bottom of Boring at 20 feet"}));
+    EXPECT_GE(at(next.first()).first, printJob.logTop);
 }
 
 TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPlace)

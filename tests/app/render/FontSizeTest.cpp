@@ -21,8 +21,9 @@ QList<double> sizesSet(const draw::RecordingSurface& surface)
 
 TEST(SetFontSize, AHalfPointSurfaceTakes7Point3DownTo7)
 {
-    // At 144 dpi a pixel is half a point: 7.3 points is drawn as 7.5, 0.2 too large.
-    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches);
+    // With text sized at 144 dpi a pixel is half a point: 7.3 points is drawn as 7.5,
+    // 0.2 too large.
+    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches, 144);
     setFontSize(halfPoints, 7.3, true);
     EXPECT_DOUBLE_EQ(halfPoints.FontSize(), 7.0);
     const QList<double> sizes = sizesSet(halfPoints);
@@ -34,7 +35,7 @@ TEST(SetFontSize, AHalfPointSurfaceTakes7Point3DownTo7)
 
 TEST(SetFontSize, NotExactOrAlreadyFittingSetsOnce)
 {
-    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches);
+    draw::RecordingSurface halfPoints(144, 8.5, 11, draw::kInches, 144);
     setFontSize(halfPoints, 7.3, false);
     EXPECT_DOUBLE_EQ(halfPoints.FontSize(), 7.5);
     EXPECT_EQ(sizesSet(halfPoints).size(), 1);
@@ -45,8 +46,8 @@ TEST(SetFontSize, NotExactOrAlreadyFittingSetsOnce)
 
 TEST(SetFontSize, ASurfaceThatCannotGoSmallEnoughStopsAtTheFloor)
 {
-    // One pixel is the smallest font: 0.6 points at 120 dpi, far above 0.1 asked.
-    draw::RecordingSurface preview(120, 8.5, 11, draw::kInches);
+    // One pixel is the smallest font: 0.6 points with text at 120 dpi, far above 0.1 asked.
+    draw::RecordingSurface preview(120, 8.5, 11, draw::kInches, 120);
     setFontSize(preview, 0.1, true);
     EXPECT_LT(sizesSet(preview).size(), 20);
 }

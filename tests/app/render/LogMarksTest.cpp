@@ -124,7 +124,7 @@ TEST_F(LogMarks, WideLabelsAreFittedDownFromEightPoint)
     ASSERT_EQ(sizes.size(), 4);
     for (double s : sizes) {
         EXPECT_LT(s, 8);
-        EXPECT_GE(s, 5 - 1e-9);
+        EXPECT_GE(s, 4 - 0.05);  // never below the smallest text, as the surface renders it
     }
 }
 

@@ -21,7 +21,8 @@ protected:
     }
     void draw(int pageNumber, bool water = true, bool shrinkBlows = true)
     {
-        printusingtemplate_samples(page, printJob, log, pageNumber, water, shrinkBlows);
+        printJob.shrinkBlowCount = shrinkBlows;
+        printusingtemplate_samples(page, printJob, log, pageNumber, water);
     }
     // Print calls as "text x y" (inches).
     QStringList prints() const

@@ -1,6 +1,7 @@
 // The well column of a log page: intervals, labels and the parts above the ground.
 #include "ColumnsTest.h"
 
+#include "render/TextPlacer.h"
 #include "render/WellColumn.h"
 
 #include <QRegularExpression>
@@ -135,13 +136,14 @@ TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
     EXPECT_TRUE(texts.contains("First"));
     EXPECT_FALSE(texts.contains("Dropped"));
     EXPECT_FALSE(texts.contains("Next page"));
-    // A label at the page top hangs below its line, one inside the page is centred on
-    // it; neither stands on the column's top line at 2 inches.
-    for (const char* text : {"At the top", "Just below"}) {
-        const double y = onPage({"Print"}).filter(text).value(0).section(' ', -1).toDouble();
-        EXPECT_GE(y, 2 + page.TextHeight("A") / 4 - 1e-9) << text;
-        EXPECT_LT(y, 2.1) << text;
-    }
+    // A label at the page top hangs below its line, clear of the column's top line at
+    // 2 inches; the one just below it, too close to be centred on its depth, stands
+    // right under it instead of over it.
+    auto top = [&](const char* text) { return onPage({"Print"}).filter(text).value(0).section(' ', -1).toDouble(); };
+    EXPECT_GE(top("At the top"), 2 + TextPlacer::kGap - 1e-9);
+    EXPECT_LT(top("At the top"), 2.1);
+    EXPECT_GE(top("Just below"), top("At the top") + page.TextHeight("A"));
+    EXPECT_LT(top("Just below"), top("At the top") + page.TextHeight("A") + 0.05);
 }
 
 TEST_F(WellColumnTest, LeaderTargets)

@@ -47,7 +47,7 @@ TEST_F(WordWrapTest, FindWordBreakCountsTheLinesOfAParagraph)
         {15, 1},             // the text fits
         {8, 2},              // "aaa bbb " | "ccc ddd"
         {7, 3},              // "aaa " | "bbb " | "ccc ddd": "aaa bbb " is 8 wide, the last word takes no space
-        {3, 5},              // no word fits with its space: the first line stays empty
+        {3, 4},              // no word fits with its space: each starts a line of its own
     };
     for (const auto& c : cases) {
         const std::optional<double> width = c.widthChars ? std::optional<double>(chars(*c.widthChars)) : std::nullopt;
@@ -147,17 +147,30 @@ TEST_F(WordWrapTest, ATooHighTextShrinksAtMost76Steps)
     EXPECT_EQ(page.FontSize(), start);
 }
 
-TEST_F(WordWrapTest, AHyphenatedWordBreaksAfterItsHyphenOnlyWhenAskedAndHighEnough)
+TEST_F(WordWrapTest, AHyphenatedWordBreaksAfterEachHyphenOnlyWhenAskedAndHighEnough)
 {
     const double a = page.TextHeight("A");
-    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 2.5 * a, .splitAtHyphens = true});
-    EXPECT_EQ(printed(), (QStringList{"silty-", "sand "}));
+    printwrap(page, "silty-clayey-sand",
+              {.width = chars(8), .maxLines = 0, .height = 2.5 * a, .splitAtHyphens = true});
+    EXPECT_EQ(printed(), (QStringList{"silty-", "clayey-", "sand "}));
+    // Otherwise only a word wider than its line is broken, at its edge: after its last
+    // hyphen that fits, else after the last character that fits.
     page.clearLines();
-    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 1.8 * a, .splitAtHyphens = true});
-    EXPECT_EQ(printed(), QStringList{"silty-sand "});
+    printwrap(page, "silty-clayey-sand",
+              {.width = chars(13), .maxLines = 0, .height = 1.8 * a, .splitAtHyphens = true});
+    EXPECT_EQ(printed(), (QStringList{"silty-clayey-", "sand "}));
     page.clearLines();
-    printwrap(page, "silty-sand", {.width = chars(8), .maxLines = 0, .height = 2.5 * a});
-    EXPECT_EQ(printed(), QStringList{"silty-sand "});
+    printwrap(page, "silty-sand", {.width = chars(10), .maxLines = 0, .height = 2.5 * a});
+    EXPECT_EQ(printed(), QStringList{"silty-sand"});
+}
+
+TEST_F(WordWrapTest, AWordWiderThanItsColumnIsBrokenAtTheEdge)
+{
+    // Never printed past the column: a long word goes on on the next line.
+    printwrap(page, "see ABCDEFGHIJKLMNOPQRSTUVWXYZ now", {.width = chars(10), .p5 = 1234, .maxLines = 0});
+    EXPECT_EQ(printed(), (QStringList{"see ", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ now"}));
+    for (const QString& line : printed())
+        EXPECT_LE(page.TextWidth(line.trimmed()), chars(10) + 1e-9) << line.toStdString();
 }
 
 TEST_F(WordWrapTest, MaxLinesLowersTheFontHalfAPointUntilTheParagraphFits)
@@ -182,20 +195,34 @@ TEST(WordWrapLines, AreThoseOfMeasuringEveryCandidateLineWhole)
 {
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
     page.setFontName(QStringLiteral("Arial"));
-    // Each word either joins the line whole-measured or ends it.
+    // Each word either joins the line whole-measured or ends it and starts the next; a
+    // word wider than a line is broken at its edge (after its last hyphen that fits).
     const auto reference = [&](const QString& text, double width) {
         QStringList lines;
         QString line, rest = text;
+        bool first = true;
         while (!rest.isEmpty()) {
             const qsizetype space = rest.indexOf(u' ');
-            const QString word = space < 0 ? rest : rest.left(space);
+            QString word = space < 0 ? rest : rest.left(space);
             rest = space < 0 ? QString() : rest.mid(space + 1);
             const QString candidate = line + word + (rest.isEmpty() ? QString() : QStringLiteral(" "));
             if (page.TextWidth(candidate) <= width) {
                 line = candidate;
+                first = false;
                 continue;
             }
-            lines << line;
+            if (!first)
+                lines << line;
+            first = false;
+            while (word.size() > 1 && page.TextWidth(word) > width) {
+                qsizetype n = word.size() - 1;
+                while (n > 1 && page.TextWidth(word.left(n)) > width)
+                    --n;
+                if (const qsizetype hyphen = word.left(n).lastIndexOf(u'-'); hyphen > 0)
+                    n = hyphen + 1;
+                lines << word.left(n);
+                word = word.mid(n);
+            }
             line = word + u' ';
         }
         return lines << line;

@@ -111,11 +111,15 @@ TEST(DrawingSurface, TextWithLineBreaksMeasuresAllItsLines) {
 }
 
 TEST(DrawingSurface, FontSizeReadsTheSizeActuallyUsed) {
-    RecordingSurface preview(120), printer(600);
+    // Text is sized in whole pixels of its resolution, 600 dpi on the preview's page
+    // as on the printer's.
+    RecordingSurface preview(120), printer(600), coarse(120, 8.5, 11, draw::kInches, 120);
     preview.setFontSize(10);
     printer.setFontSize(10);
-    EXPECT_DOUBLE_EQ(preview.FontSize(), 17 * 72.0 / 120);  // 10.2: whole pixels
-    EXPECT_DOUBLE_EQ(printer.FontSize(), 83 * 72.0 / 600);  // 9.96
+    coarse.setFontSize(10);
+    EXPECT_DOUBLE_EQ(preview.FontSize(), 83 * 72.0 / 600);  // 9.96
+    EXPECT_DOUBLE_EQ(printer.FontSize(), 83 * 72.0 / 600);
+    EXPECT_DOUBLE_EQ(coarse.FontSize(), 17 * 72.0 / 120);   // 10.2
     const double before = printer.FontSize();
     printer.setFontSize(0);
     printer.setFontSize(-4);
@@ -134,14 +138,20 @@ TEST(DrawingSurface, BoldTextIsWiderAndLargerTextTaller) {
 }
 
 TEST(DrawingSurface, TextMeasuresTheSameInInchesAtBothResolutions) {
+    // At any size, also one whose pixels at 120 dpi round otherwise than at 600 (8
+    // points are 13.3 and 66.7 pixels), so the preview wraps a text where the printer does.
     RecordingSurface preview(120), printer(600);
-    for (auto* s : {&preview, &printer}) {
-        s->setFontName(QStringLiteral("Arial"));
-        s->setFontSize(12);  // 20 and 100 pixels: the same size in inches
+    const QString text =
+        QStringLiteral("Well graded SAND with gravel, gray-brown, wet, fine to coarse grained, subrounded gravel");
+    for (const double size : {12.0, 8.0, 7.0, 5.3}) {
+        for (auto* s : {&preview, &printer}) {
+            s->setFontName(QStringLiteral("Arial"));
+            s->setFontSize(size);
+        }
+        EXPECT_DOUBLE_EQ(preview.FontSize(), printer.FontSize()) << size;
+        EXPECT_DOUBLE_EQ(preview.TextWidth(text), printer.TextWidth(text)) << size;
+        EXPECT_DOUBLE_EQ(preview.TextHeight(text), printer.TextHeight(text)) << size;
     }
-    const QString text = QStringLiteral("Log of Boring B-1, Sheet 1 of 3");
-    EXPECT_NEAR(preview.TextWidth(text), printer.TextWidth(text), 0.02);
-    EXPECT_NEAR(preview.TextHeight(text), printer.TextHeight(text), 0.01);
 }
 
 // Widths are kept per font: after any change of font a text measures as a surface that

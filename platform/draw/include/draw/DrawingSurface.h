@@ -50,6 +50,11 @@ public:
 
     // Device pixels per inch.
     double dpi() const { return dpi_; }
+    // Text is sized and measured at this resolution on every surface, whatever its
+    // device: the preview wraps a text into the lines the printer wraps it into.
+    static constexpr double kLayoutDpi = 600.0;
+    // The resolution text is sized and measured at on this surface.
+    double textDpi() const { return textDpi_; }
 
     // Current scale mode: 1, 3 or 5.
     int ScaleMode() const { return scaleMode_; }
@@ -100,7 +105,7 @@ public:
     // installed fonts of the same metrics.
     QString FontName() const { return fontName_; }
     void setFontName(const QString& name);
-    // Size in points actually used (whole device pixels).
+    // Size in points actually used (whole pixels at textDpi()).
     double FontSize() const;
     void setFontSize(double points);
     bool FontBold() const { return bold_; }
@@ -161,7 +166,8 @@ public:
     void RotatedText(int x, int y, const QString& text, double angleDegrees, int charHeight);
 
 protected:
-    DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode);
+    DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode,
+                   double textDpi = kLayoutDpi);
     // The painter to draw with, or null to draw nothing.
     virtual QPainter* painter() = 0;
     // Receives one line per call when tracing is on.
@@ -179,6 +185,8 @@ private:
     double unitsPerInch(int mode) const;
     double toPx(double v) const { return v * dpi_ / unitsPerInch(scaleMode_); }
     double fromPx(double px) const { return px * unitsPerInch(scaleMode_) / dpi_; }
+    // A length measured in text layout pixels, in device pixels.
+    double layoutToPx(double layoutPx) const { return layoutPx * dpi_ / textDpi_; }
     void printLine(QPainter* p, const QString& line);
     void preparePen(QPainter& p) const;
     void prepareBrush(QPainter& p) const;
@@ -188,18 +196,19 @@ private:
     void fontChanged();
     // What was measured in the current font.
     MeasuredFont& measuredFont() const;
-    // Width of one line in device pixels, each text measured once per font.
+    // Width of one line in layout pixels, each text measured once per font.
     double lineWidth(const QString& line) const;
     void report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px = {},
                 const QString& extra = QString());
 
     double dpi_;
+    double textDpi_;
     double pageWpx_, pageHpx_;
     int scaleMode_;
     double curX_ = 0, curY_ = 0;  // device pixels
     std::vector<QRectF> printedText_;  // device pixels, lines printed on this page
     QString fontName_ = QStringLiteral("Arial");
-    int fontPx_;
+    int fontPx_;  // at textDpi_
     bool bold_ = false, underline_ = false;
     int drawStyle_ = 0, drawWidth_ = 1, fillStyle_ = kFillTransparent;
     Color fillColor_ = 0, foreColor_ = 0;

@@ -9,8 +9,10 @@ namespace draw {
 
 class RecordingSurface : public DrawingSurface {
 public:
+    // textDpi: the resolution text is sized and measured at (every surface of the
+    // program uses kLayoutDpi).
     explicit RecordingSurface(double dpi = 600.0, double pageWidthInches = 8.5, double pageHeightInches = 11.0,
-                              int scaleMode = kInches);
+                              int scaleMode = kInches, double textDpi = kLayoutDpi);
     // Every line recorded so far, oldest first.
     const QStringList& lines() const { return lines_; }
     void clearLines() { lines_.clear(); }

@@ -1,0 +1,90 @@
+#include "render/PageLayers.h"
+
+#include "core/ProgramState.h"
+#include "core/Strings.h"
+#include "render/LogReader.h"
+#include "render/PrintValues.h"
+
+namespace stratik {
+
+PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom)
+    : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom)
+{
+    bool startsAtTop = false;
+    for (int r = 1; r < layers_.Rows(); ++r) {
+        if (layers_.TextMatrix(r, 1).isEmpty())
+            continue;
+        const double d = depthOf(r);
+        if (d == pageTop_)
+            startsAtTop = true;
+        if (d < pageTop_ && !holds(typeOf(r), {"Thin", "Minor", "None"}))
+            carried_ = r;
+    }
+    if (startsAtTop)
+        carried_ = -1;
+}
+
+int PageLayers::rows() const
+{
+    return layers_.Rows();
+}
+
+double PageLayers::depthOf(int row) const
+{
+    return leadingNumber(layers_.TextMatrix(row, 1)) * log_.units.depthFactor;
+}
+
+QString PageLayers::typeOf(int row) const
+{
+    return row == 1 ? QStringLiteral("Known") : layers_.TextMatrix(row, 2).trimmed();
+}
+
+bool PageLayers::onPage(int row) const
+{
+    const double top = depthOf(row);
+    return !layers_.TextMatrix(row, 1).isEmpty() && pageTop_ <= top &&
+           (top < pageBottom_ ||
+            (top == pageBottom_ && ContainsText(layers_.TextMatrix(row, 2).trimmed(), QStringLiteral("Bottom"))));
+}
+
+std::optional<double> PageLayers::roomEnd(int row) const
+{
+    if (row == carried_) {
+        const QString soil = layers_.TextMatrix(row, 4).trimmed();
+        for (int k = row; k < layers_.Rows(); ++k) {
+            const QString type = layers_.TextMatrix(k, 2).trimmed();
+            const QString other = layers_.TextMatrix(k, 4).trimmed();
+            if (type.toLower().contains(QLatin1String("bottom")) ||
+                (!ContainsText(type, QStringLiteral("racket")) && !other.isEmpty() && other != soil))
+                return depthOf(k);
+        }
+        return std::nullopt;
+    }
+    if (row < layers_.Rows() - 1)
+        return depthOf(row + 1);
+    return std::nullopt;
+}
+
+bool PageLayers::holds(const QString& type, std::initializer_list<const char*> words)
+{
+    for (const char* word : words)
+        if (ContainsText(type, QLatin1String(word)))
+            return true;
+    return false;
+}
+
+QString PageLayers::symbolText(const QString& soil)
+{
+    QString symbol = soil;
+    if (soil == QLatin1String("Claystone") || soil == QLatin1String("User 3") || soil == QLatin1String("User3"))
+        symbol = legendSymbols.value(5);
+    else if (soil == QLatin1String("Siltstone") || soil == QLatin1String("User 2") || soil == QLatin1String("User2"))
+        symbol = legendSymbols.value(4);
+    else if (soil == QLatin1String("Sandstone") || soil == QLatin1String("User 1") || soil == QLatin1String("User1"))
+        symbol = legendSymbols.value(3);
+    if (symbol.endsWith(QLatin1Char('*')))
+        symbol.chop(1);
+    return symbol;
+}
+
+} // namespace stratik
