@@ -168,9 +168,13 @@ void frmPrintPreview::setupform() {
     pageWidth_ = wInches * logicalDpiX();
     pageHeight_ = hInches * logicalDpiY();
     resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
-    surface_->setOrientation(orientation_);
+    // A new page image only for a new shape: its fresh memory is a wait before the
+    // first page of a first preview.
+    if (surface_->orientation() != (orientation_ ? 1 : 0)) surface_->setOrientation(orientation_);
+    else surface_->clear();
     surface_->setScaleMode(draw::kInches);
     picture_->showLive(&surface_->image());
+    pageOnShow_ = 0;
     picture_->resize(int(pageWidth_), int(pageHeight_));
     picture_->move(0, toolbar_->height());
     setscrollbars();
@@ -178,20 +182,28 @@ void frmPrintPreview::setupform() {
     drawgrid();
 }
 
-void frmPrintPreview::clearPages() { pages_.clear(); }
+void frmPrintPreview::clearPages() {
+    pages_.clear();
+    pageOnShow_ = 0;
+}
 
 void frmPrintPreview::nextpage() {
     // Pages are only those drawn: each one is added after the last, whatever
     // page is on show, so no empty page is kept and none is overwritten.
     pages_.push_back(surface_->storePage());
     surface_->clear();
-    currentPage_ = storedPages() + 1;
-    pageMark_ = currentPage_;
+    pageMark_ = storedPages() + 1;
+    // The first page is shown while the later ones are drawn: the page on show stays.
+    if (pageOnShow_ == 0) currentPage_ = pageMark_;
     drawgrid();
-    picture_->update();
+    if (pageOnShow_ == 0) picture_->update();
 }
 
-void frmPrintPreview::showPage(int pagenum) { picture_->showImage(page(pagenum).image()); }
+void frmPrintPreview::showPage(int pagenum) {
+    if (pagenum == pageOnShow_) return;  // a stored page never changes
+    picture_->showImage(page(pagenum).image());
+    pageOnShow_ = pagenum >= 1 && pagenum <= storedPages() ? pagenum : 0;
+}
 
 void frmPrintPreview::setimage(int pagenum) {
     currentPage_ = std::clamp(pagenum, 1, std::max(1, storedPages()));

@@ -26,6 +26,7 @@
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -169,6 +170,16 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
         paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
     if (!job.blankLog)
         job.pageCount = std::max(job.pageCount, job.plan->sheets());
+}
+
+// Shows the first stored page while the later ones are drawn, painted now: a long
+// job's preview is not blank until its end. Only paints and timers run here (the
+// user's input waits for the progress window); the preview may go with its window
+// meanwhile, which the page loop checks.
+void showFirstPage(QV_PageView& preview)
+{
+    preview.setimage();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace
@@ -353,9 +364,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     job.undefinedSamplers = false;
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
 
-    // Between pages the progress window lets events run: the preview (and its page,
-    // the surface) may go with its window there, which ends the job. A job drawn on a
-    // given surface has no preview window to lose.
+    // Between pages the progress window lets events run, and so does showing the
+    // preview's first page: the preview (and its page, the surface) may go with its
+    // window there, which ends the job. A job drawn on a given surface has no preview
+    // window to lose.
     const bool drawsInPreviewWindow = target.preview != nullptr;
     const int pages = last - first + 1;
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
@@ -380,10 +392,13 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
         reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
-        if (target.preview)
+        if (target.preview) {
             target.preview->nextpage();
-        else
+            if (page == first)
+                showFirstPage(*target.preview);
+        } else {
             newPage(surface);
+        }
     }
     if (target.preview) {
         target.preview->setimage();

@@ -39,7 +39,7 @@ public:
     std::shared_ptr<draw::PageImageSurface> sharedSurface() const { return surface_; }
 
     // Stores the surface as the page after the last stored one, clears it and
-    // draws the grid on it.
+    // draws the grid on it. A stored page on show stays on show.
     void nextpage();
     // Shows stored page pagenum, clamped to the stored pages, fitted to the window
     // width, and keeps it fitted when the window is resized; never fails (with no
@@ -62,6 +62,8 @@ public:
     int orientation() const { return orientation_; }
     int currentPage() const { return currentPage_; }
     int pageMark() const { return pageMark_; }
+    // The stored page on show; 0 while none is (the surface the job draws on, or blank).
+    int pageOnShow() const { return pageOnShow_; }
     int storedPages() const { return int(pages_.size()); }
     // The stored page, or a null page when there is none with that number.
     const draw::StoredPage& page(int pagenum) const;
@@ -92,6 +94,7 @@ private:
     int orientation_ = 0;
     int currentPage_ = 1;
     int pageMark_ = 0;
+    int pageOnShow_ = 0;
     bool grid_ = false;
     double pageWidth_ = 0, pageHeight_ = 0;  // the page at the screen's resolution
     Fit fit_ = Fit::None;

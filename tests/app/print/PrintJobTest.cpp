@@ -8,7 +8,10 @@
 #include <preview/QV_PageView.h>
 #include <preview/frmPrintPreview.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -214,6 +217,98 @@ TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
     EXPECT_NEAR(firstDarkRow(shown, middleX), firstDarkRow(printed, middleX), 2);
     EXPECT_NEAR(firstDarkColumn(shown, middleY), firstDarkColumn(printed, middleY), 2);
     EXPECT_NEAR(firstDarkRow(shown, middleX), 120 * 0.5, 2);   // Y-Offset 0.5 inch
+}
+
+// Each paint of the preview's page view: the stored page on show and how many pages
+// were stored by then.
+class PaintWatch : public QObject {
+public:
+    struct Paint {
+        int onShow;
+        int stored;
+    };
+    explicit PaintWatch(frmPrintPreview& window) : window_(window) { window.picture()->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            paints.push_back({window_.pageOnShow(), window_.storedPages()});
+        return false;
+    }
+    std::vector<Paint> paints;
+
+private:
+    frmPrintPreview& window_;
+};
+
+TEST_F(PrintJobTest, ThePreviewPaintsItsFirstPageWhileTheLaterPagesAreDrawn)
+{
+    PaintWatch watch(*frmPrintPreview::instance());
+    printLogs(2, std::nullopt, true);
+    frmPrintPreview* window = frmPrintPreview::existing();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->storedPages(), 3);
+    const auto firstShown = std::find_if(watch.paints.begin(), watch.paints.end(),
+                                         [](const PaintWatch::Paint& paint) { return paint.onShow == 1; });
+    ASSERT_NE(firstShown, watch.paints.end()) << "page 1 was never painted during the job";
+    EXPECT_EQ(firstShown->stored, 1);  // before page 2 was stored
+    // The job ends on page 1, and the later pages can be paged to.
+    EXPECT_EQ(window->pageOnShow(), 1);
+    EXPECT_EQ(window->currentPage(), 1);
+    EXPECT_EQ(window->pageMark(), 4);
+    window->runCommand(QStringLiteral("Next"));
+    EXPECT_EQ(window->pageOnShow(), 2);
+    EXPECT_TRUE(responder_.messageTexts().isEmpty());
+}
+
+// What runs while the first page is painted may close the preview or the document
+// window: the job ends or draws on without harm, and the next preview is whole.
+TEST_F(PrintJobTest, ClosingAWindowWhileThePreviewIsDrawnEndsNothingBadly)
+{
+    // The closed preview window keeps its surface for the job, which draws on; a
+    // closed document window takes the preview control, which ends the job at the
+    // next page, leaving the first page on show.
+    const struct {
+        const char* closed;
+        int stepsReached;
+        int pagesLeftOnShow;  // -1: no preview window is left
+    } cases[] = {{"preview", 3, -1}, {"document", 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closed);
+        if (!doc_) {
+            doc_ = std::make_unique<frmDocument>();
+            activeDocument = documentForm = doc_.get();
+            loadLog(writeLog("b7.stk", "75"));
+        }
+        const qsizetype before = responder_.progressTexts().size();
+        QTimer::singleShot(0, [&] {
+            if (QLatin1String(c.closed) == QLatin1String("preview")) {
+                frmPrintPreview::existing()->close();
+            } else {
+                activeDocument = documentForm = nullptr;
+                doc_.reset();
+            }
+        });
+        printLogs(2, std::nullopt, true);
+        EXPECT_EQ(responder_.progressTexts().size() - before, c.stepsReached);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        frmPrintPreview* window = frmPrintPreview::existing();
+        if (c.pagesLeftOnShow < 0) {
+            EXPECT_EQ(window, nullptr);
+        } else {
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->storedPages(), c.pagesLeftOnShow);
+            EXPECT_EQ(window->pageOnShow(), 1);
+        }
+        EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
+    }
+    // A preview after both shows all three pages.
+    doc_ = std::make_unique<frmDocument>();
+    activeDocument = documentForm = doc_.get();
+    loadLog(writeLog("b7.stk", "75"));
+    printLogs(2, std::nullopt, true);
+    ASSERT_NE(frmPrintPreview::existing(), nullptr);
+    EXPECT_EQ(frmPrintPreview::existing()->storedPages(), 3);
+    EXPECT_EQ(frmPrintPreview::existing()->pageOnShow(), 1);
 }
 
 // A preview job drawn on a given surface (as recordings of the preview are made)
