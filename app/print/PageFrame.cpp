@@ -76,8 +76,7 @@ QString autoTotalDepth(const LogReader& log)
         if (!deepest || value > *deepest)
             deepest = value;
     };
-    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
-        consider(log.layers.TextMatrix(row, 1));
+    deepest = log.deepestLayerTop();
     for (int pipe = 0; pipe < 2; ++pipe)
         if (log.pipeInstalled[pipe])
             consider(log.pipeDepth[pipe]);
@@ -93,13 +92,10 @@ QString autoSamplingMethods(const LogReader& log)
         const QString code = samplerSymbols[static_cast<size_t>(k)];
         if (code.trimmed().isEmpty())
             continue;
-        for (int row = log.samples.FixedRows(); row < log.samples.Rows(); ++row) {
-            if (log.samples.TextMatrix(row, 2).trimmed() != code.trimmed())
-                continue;
-            const QString name = samplerDescriptions[static_cast<size_t>(k)].trimmed();
-            used << (name.isEmpty() ? code.trimmed() : name);
-            break;
-        }
+        if (!log.sampleTypes().contains(code.trimmed()))
+            continue;
+        const QString name = samplerDescriptions[static_cast<size_t>(k)].trimmed();
+        used << (name.isEmpty() ? code.trimmed() : name);
     }
     used.removeDuplicates();
     return used.isEmpty() ? QStringLiteral("None") : used.join(QStringLiteral(", "));

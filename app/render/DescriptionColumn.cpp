@@ -130,7 +130,7 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
     for (const PlacedText* t : plan_->carriedOf(TextRole::Description))
         printPlaced(s_, *t);
     s_.setFontSize(savedSize);
-    for (int r = 1; r < layers_.Rows(); ++r) {
+    for (int r : rows_.drawnRows()) {
         reportingFailures(kSource, [&] { drawRow(r, r == rows_.carriedRow(), boundary, widthFactor); });
         s_.setFontSize(savedSize);
     }

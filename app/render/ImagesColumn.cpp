@@ -79,11 +79,9 @@ void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobStat
 {
     setFontSize(surface, logTextSize, job.previewMode);
     const double pageTop = job.pageBreak(pageNumber - 1), pageBottom = job.pageBreak(pageNumber);
-    for (int row = 1; row < log.images.Rows(); ++row) {
-        if (log.images.TextMatrix(row, 1).isEmpty())
-            continue;
-        const double top = leadingNumber(log.images.TextMatrix(row, 1)) * log.units.depthFactor;
-        if (!(pageTop <= top && top < pageBottom))
+    const DepthIndex& index = log.imageIndex();
+    for (int row : index.rowsBetween(pageTop, pageBottom)) {
+        if (!depthOnPage(index.depthOf(row), pageTop, pageBottom))
             continue;
         reportingFailures(kSource, [&] { placePicture(surface, job, log, pageNumber, row); });
     }

@@ -4,18 +4,38 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "core/Units.h"
+#include "render/SamplesColumn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 
 namespace stratik {
 
+namespace {
+std::function<void(const LogTable&, int)> readObserver;
+} // namespace
+
+void LogTable::setReadObserver(std::function<void(const LogTable&, int row)> observer)
+{
+    readObserver = std::move(observer);
+}
+
 QString LogTable::TextMatrix(int row, int col) const
 {
+    if (readObserver) [[unlikely]]
+        readObserver(*this, row);
     if (row < 0 || row >= Rows() || col < 0)
         return QString();
     return rows_[static_cast<size_t>(row)].value(col);
 }
 
-void LogTable::setRows(int rows) { rows_.resize(static_cast<size_t>(std::max(rows, 1))); }
+void LogTable::setRows(int rows)
+{
+    rows_.resize(static_cast<size_t>(std::max(rows, 1)));
+    ++revision_;
+}
 
 void LogTable::setCell(int row, int col, const QString& text)
 {
@@ -23,6 +43,7 @@ void LogTable::setCell(int row, int col, const QString& text)
         return;
     if (row >= Rows())
         setRows(row + 1);
+    ++revision_;
     QStringList& cells = rows_[static_cast<size_t>(row)];
     while (cells.size() <= col)
         cells << QString();
@@ -33,6 +54,120 @@ QString LogReader::inputvalue(int index) const
 {
     return index >= 1 && index <= 18 ? header[static_cast<size_t>(index)] : QString();
 }
+
+DepthIndex::DepthIndex(const LogTable& table, double depthFactor, const std::function<double(int row)>& extent)
+{
+    const int rows = std::max(table.Rows(), 0);
+    depthOfRow_.assign(static_cast<size_t>(rows), std::numeric_limits<double>::quiet_NaN());
+    for (int r = 1; r < rows; ++r) {
+        const QString text = table.TextMatrix(r, 1);
+        if (text.isEmpty())
+            continue;
+        const double depth = leadingNumber(text) * depthFactor;
+        // A depth that compares with nothing is on no page.
+        if (std::isnan(depth))
+            continue;
+        depthOfRow_[static_cast<size_t>(r)] = depth;
+        byDepth_.emplace_back(depth, r);
+        if (extent) {
+            const double reach = extent(r);
+            if (std::isfinite(reach))
+                reach_ = std::max(reach_, reach);
+        }
+    }
+    std::stable_sort(byDepth_.begin(), byDepth_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    lastRowUpTo_.reserve(byDepth_.size());
+    int last = -1;
+    for (const auto& entry : byDepth_)
+        lastRowUpTo_.push_back(last = std::max(last, entry.second));
+}
+
+std::vector<int> DepthIndex::rowsBetween(double top, double bottom) const
+{
+    // A little further up, so that rounding loses no row reaching onto the page.
+    const double from = reach_ > 0 ? top - reach_ * (1 + 1e-9) - 1e-9 : top;
+    auto first = std::lower_bound(byDepth_.begin(), byDepth_.end(), from,
+                                  [](const auto& entry, double d) { return entry.first < d; });
+    std::vector<int> rows;
+    for (auto it = first; it != byDepth_.end() && it->first <= bottom; ++it)
+        rows.push_back(it->second);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int DepthIndex::lastAbove(double top, const std::function<bool(int row)>& keep) const
+{
+    const auto end = std::lower_bound(byDepth_.begin(), byDepth_.end(), top,
+                                      [](const auto& entry, double d) { return entry.first < d; });
+    if (end == byDepth_.begin())
+        return -1;
+    // Down from the last row above top, past the rows below it or not kept.
+    for (int r = lastRowUpTo_[size_t(end - byDepth_.begin() - 1)]; r >= 0; --r) {
+        if (!(depthOf(r) < top))
+            continue;
+        if (!keep || keep(r))
+            return r;
+    }
+    return -1;
+}
+
+double DepthIndex::depthOf(int row) const
+{
+    return row >= 0 && size_t(row) < depthOfRow_.size() ? depthOfRow_[size_t(row)]
+                                                         : std::numeric_limits<double>::quiet_NaN();
+}
+
+struct LogReader::Indexes {
+    unsigned layers = 0, samples = 0, images = 0;
+    double depthFactor = 0, lengthFactor = 0, smallPerDepth = 0;
+    DepthIndex layerIndex, sampleIndex, imageIndex;
+    std::vector<int> samplesWithoutLength;
+    std::optional<double> deepestLayerTop;
+    QSet<QString> sampleTypes;
+};
+
+const LogReader::Indexes& LogReader::indexes() const
+{
+    const std::shared_ptr<Indexes>& i = indexes_;
+    if (i && i->layers == layers.revision() && i->samples == samples.revision() &&
+        i->images == images.revision() && i->depthFactor == units.depthFactor &&
+        i->lengthFactor == units.lengthFactor && i->smallPerDepth == units.outputSmallPerDepth)
+        return *i;
+    // A new one, not this one changed: copies of this log may share the old.
+    auto built = std::make_shared<Indexes>();
+    built->layers = layers.revision();
+    built->samples = samples.revision();
+    built->images = images.revision();
+    built->depthFactor = units.depthFactor;
+    built->lengthFactor = units.lengthFactor;
+    built->smallPerDepth = units.outputSmallPerDepth;
+    built->layerIndex = DepthIndex(layers, units.depthFactor);
+    built->sampleIndex = DepthIndex(samples, units.depthFactor, [&](int r) { return sampleLength(*this, r); });
+    built->imageIndex = DepthIndex(images, units.depthFactor);
+    for (int r = 1; r < samples.Rows(); ++r)
+        if (sampleLength(*this, r) == 0)
+            built->samplesWithoutLength.push_back(r);
+    for (int r = samples.FixedRows(); r < samples.Rows(); ++r)
+        built->sampleTypes.insert(samples.TextMatrix(r, 2).trimmed());
+    for (int r = layers.FixedRows(); r < layers.Rows(); ++r) {
+        const QString text = layers.TextMatrix(r, 1);
+        if (text.trimmed().isEmpty())
+            continue;
+        const double top = leadingNumber(text);
+        if (!built->deepestLayerTop || top > *built->deepestLayerTop)
+            built->deepestLayerTop = top;
+    }
+    indexes_ = built;
+    return *indexes_;
+}
+
+const DepthIndex& LogReader::layerIndex() const { return indexes().layerIndex; }
+const DepthIndex& LogReader::sampleIndex() const { return indexes().sampleIndex; }
+const DepthIndex& LogReader::imageIndex() const { return indexes().imageIndex; }
+const std::vector<int>& LogReader::samplesWithoutLength() const { return indexes().samplesWithoutLength; }
+std::optional<double> LogReader::deepestLayerTop() const { return indexes().deepestLayerTop; }
+const QSet<QString>& LogReader::sampleTypes() const { return indexes().sampleTypes; }
 
 double deepestLayerOrCasing(const LogReader& log)
 {

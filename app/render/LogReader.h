@@ -6,9 +6,13 @@
 // nothing that prints can change the window.
 #include "core/ProgramState.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace stratik {
@@ -21,10 +25,14 @@ public:
     int FixedRows() const { return fixedRows_; }
     // The cell's text as typed; "" outside the table.
     QString TextMatrix(int row, int col) const;
+    // Every cell read goes to it, as table and row (tests watch which rows a page reads).
+    static void setReadObserver(std::function<void(const LogTable&, int row)> observer);
     // Sets a cell, growing the table (at least one heading row) as needed.
     void setCell(int row, int col, const QString& text);
     void setRows(int rows);
     void setFixedRows(int rows) { fixedRows_ = rows; }
+    // Counts changes to the cells, so that what is derived from them knows when it is stale.
+    unsigned revision() const { return revision_; }
     // The grid's current cell when the copy was taken.
     int Row() const { return row_; }
     int Col() const { return col_; }
@@ -38,7 +46,40 @@ private:
     std::vector<QStringList> rows_{QStringList()};
     int fixedRows_ = 1;
     int row_ = 0, col_ = 0;
+    unsigned revision_ = 0;
 };
+
+// The data rows of a table by depth (column 1 times a depth factor), so that a page
+// reads only the rows it shows. Rows without a depth are left out.
+class DepthIndex {
+public:
+    DepthIndex() = default;
+    // extent gives how far a row reaches below its depth (a sample's length); rows
+    // above a page that reach onto it are then found too.
+    DepthIndex(const LogTable& table, double depthFactor, const std::function<double(int row)>& extent = {});
+
+    // The rows that may show from top to bottom (both included): those whose depth lies
+    // there, and those above that may reach onto it; in row order.
+    std::vector<int> rowsBetween(double top, double bottom) const;
+    // The last row (in row order) whose depth lies above top and that keep accepts: the
+    // row carried onto a page that starts at top. -1 when none.
+    int lastAbove(double top, const std::function<bool(int row)>& keep) const;
+    // The row's depth; NaN for a row without one.
+    double depthOf(int row) const;
+
+private:
+    std::vector<std::pair<double, int>> byDepth_;  // depth, row; by depth
+    std::vector<int> lastRowUpTo_;                 // the largest row among byDepth_[0..i]
+    std::vector<double> depthOfRow_;
+    double reach_ = 0;
+};
+
+// The one rule for a depth shown on a page from top to bottom: from its top to above its
+// bottom, or at its bottom too where footIncluded (a mark drawn at the foot of the page).
+inline bool depthOnPage(double depth, double top, double bottom, bool footIncluded = false)
+{
+    return top <= depth && (depth < bottom || (footIncluded && depth == bottom));
+}
 
 struct LogReader {
     // The document window's caption: the file's path or "Document n".
@@ -83,6 +124,23 @@ struct LogReader {
 
     // Header input index's text; "" outside 1 to 18.
     QString inputvalue(int index) const;
+
+    // The depth indexes of the layers, samples (reaching down their lengths) and images,
+    // built on first use and again after their table or the units change.
+    const DepthIndex& layerIndex() const;
+    const DepthIndex& sampleIndex() const;
+    const DepthIndex& imageIndex() const;
+    // The sample rows of no length, in row order.
+    const std::vector<int>& samplesWithoutLength() const;
+    // The greatest layer top typed (input unit); none when no layer has one.
+    std::optional<double> deepestLayerTop() const;
+    // The sampler types the samples name, trimmed.
+    const QSet<QString>& sampleTypes() const;
+
+private:
+    struct Indexes;
+    mutable std::shared_ptr<Indexes> indexes_;
+    const Indexes& indexes() const;
 };
 
 // The deepest layer top or installed casing depth of log, in its input depth unit;

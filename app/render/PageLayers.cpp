@@ -5,23 +5,24 @@
 #include "render/LogReader.h"
 #include "render/PrintValues.h"
 
+#include <algorithm>
+
 namespace stratik {
 
 PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage)
     : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom), firstPage_(firstPage)
 {
-    bool startsAtTop = false;
-    for (int r = 1; r < layers_.Rows(); ++r) {
-        if (layers_.TextMatrix(r, 1).isEmpty())
-            continue;
-        const double d = depthOf(r);
-        if (d == pageTop_)
-            startsAtTop = true;
-        if (d < pageTop_ && !holds(typeOf(r), {"Thin", "Minor", "None"}))
-            carried_ = r;
-    }
-    if (startsAtTop)
-        carried_ = -1;
+    const DepthIndex& index = log.layerIndex();
+    // A layer starting right at the page top leaves nothing to carry.
+    const std::vector<int> rows = index.rowsBetween(pageTop_, pageBottom_);
+    const bool startsAtTop = std::any_of(rows.begin(), rows.end(), [&](int r) { return index.depthOf(r) == pageTop_; });
+    if (!startsAtTop)
+        carried_ = index.lastAbove(pageTop_, [&](int r) { return !holds(typeOf(r), {"Thin", "Minor", "None"}); });
+    for (int r : rows)
+        if (r == carried_ || onPage(r))
+            drawn_.push_back(r);
+    if (carried_ >= 0 && !std::binary_search(drawn_.begin(), drawn_.end(), carried_))
+        drawn_.insert(std::lower_bound(drawn_.begin(), drawn_.end(), carried_), carried_);
 }
 
 int PageLayers::rows() const
@@ -45,7 +46,7 @@ bool PageLayers::onPage(int row) const
     const bool bottom = ContainsText(layers_.TextMatrix(row, 2).trimmed(), QStringLiteral("Bottom"));
     if (bottom && top == pageTop_ && !firstPage_)
         return false;  // drawn at the foot of the page before
-    return !layers_.TextMatrix(row, 1).isEmpty() && pageTop_ <= top && (top < pageBottom_ || (top == pageBottom_ && bottom));
+    return !layers_.TextMatrix(row, 1).isEmpty() && depthOnPage(top, pageTop_, pageBottom_, bottom);
 }
 
 std::optional<double> PageLayers::roomEnd(int row) const

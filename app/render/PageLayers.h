@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace stratik {
 
@@ -19,6 +20,8 @@ public:
     PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage);
 
     int rows() const;
+    // The rows drawn, in row order: the carried one and those on the page.
+    const std::vector<int>& drawnRows() const { return drawn_; }
     // Top of row in the output unit.
     double depthOf(int row) const;
     // The row's boundary type as typed (trimmed); row 1 is always "Known".
@@ -47,6 +50,7 @@ private:
     double pageTop_, pageBottom_;
     bool firstPage_;
     int carried_ = -1;
+    std::vector<int> drawn_;
 };
 
 } // namespace stratik

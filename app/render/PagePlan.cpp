@@ -330,9 +330,7 @@ void SheetPlanner::layersOfPage()
     const LogTable& grid = log_.layers;
     const ColumnPlace consistency = columns_.column(QStringLiteral("consistency"));
     const ColumnPlace uscs = columns_.column(QStringLiteral("uscs"));
-    for (int r = 1; r < layers.rows(); ++r) {
-        if (!layers.drawn(r))
-            continue;
+    for (int r : layers.drawnRows()) {
         const bool carried = r == layers.carriedRow();
         QString type = grid.TextMatrix(r, 2).trimmed();
         const bool bottom = ContainsText(type, QStringLiteral("Bottom"));
@@ -436,7 +434,7 @@ void SheetPlanner::samplesOfPage()
     const ColumnPlace remarks = columns_.column(QStringLiteral("remarks"));
     const double size = logTextSize;
     const double line = a(size);
-    for (int r = 1; r < samples.Rows(); ++r) {
+    for (int r : log_.sampleIndex().rowsBetween(pageTop, pageBottom)) {
         auto cell = [&](int col) { return samples.TextMatrix(r, col).trimmed(); };
         const std::optional<SampleSpan> span = sampleOnPage(log_, r, pageTop, pageBottom);
         if (!span)
@@ -556,7 +554,7 @@ void SheetPlanner::waterOfPage()
     std::vector<std::pair<WaterMark, int>> marks;
     const std::vector<WaterMark> all = waterMarks(log_);
     for (size_t i = 0; i < all.size(); ++i)
-        if (plan_.pageTop <= all[i].depth && all[i].depth <= plan_.pageBottom)
+        if (depthOnPage(all[i].depth, plan_.pageTop, plan_.pageBottom, true))
             marks.emplace_back(all[i], int(i));
     std::stable_sort(marks.begin(), marks.end(),
                      [](const auto& m1, const auto& m2) { return m1.first.depth < m2.first.depth; });

@@ -41,6 +41,7 @@ public:
     }
     void drawCarried();
     void drawRow(int row);
+    void warnZeroLength(int row);
     void drawWater();
 
 private:
@@ -79,16 +80,13 @@ void SamplesPage::drawRow(int r)
     const QString type = cell(2);
     bool found = false;
     const QString code = samplerCode(type, &found);
-    if (!found && !type.isEmpty() && type != QLatin1String("None") && top >= pageTop_ && top < pageBottom_) {
+    if (!found && !type.isEmpty() && type != QLatin1String("None") && depthOnPage(top, pageTop_, pageBottom_)) {
         job_.undefinedSamplers = true;
         job_.undefinedSamplerText += QStringLiteral("\r\n") + samples.TextMatrix(r, 1) + QLatin1Char(' ') +
                                      u.inputDepthUnitShort + QLatin1Char('/') +
                                      numberText(text::roundHalfEven(top, 1)) + QLatin1Char(' ') +
                                      u.outputDepthUnitShort + QStringLiteral(" - ") + type;
     }
-    if (code.toLower() != QLatin1String("none") && !code.isEmpty() && sampleLength(log_, r) == 0)
-        ui::messageBox(QStringLiteral("Your sample at ") + numberText(top) + QLatin1Char(' ') + u.outputDepthUnit +
-                       QStringLiteral(" has a zero length.\r\nYou must assign a length to this sample."));
     const QString position = cell(15);
 
     const std::optional<SampleSpan> span = sampleOnPage(log_, r, pageTop_, pageBottom_);
@@ -107,6 +105,16 @@ void SamplesPage::drawRow(int r)
         print(role, r);
 }
 
+void SamplesPage::warnZeroLength(int r)
+{
+    const UnitWords& u = log_.units;
+    const double top = leadingNumber(log_.samples.TextMatrix(r, 1)) * u.depthFactor;
+    const QString code = samplerCode(log_.samples.TextMatrix(r, 2).trimmed());
+    if (code.toLower() != QLatin1String("none") && !code.isEmpty())
+        ui::messageBox(QStringLiteral("Your sample at ") + numberText(top) + QLatin1Char(' ') + u.outputDepthUnit +
+                       QStringLiteral(" has a zero length.\r\nYou must assign a length to this sample."));
+}
+
 void SamplesPage::drawWater()
 {
     const ColumnPlace desc = job_.columnLayout.column(QStringLiteral("materialdescription"));
@@ -114,7 +122,8 @@ void SamplesPage::drawWater()
     const std::vector<WaterMark> marks = waterMarks(log_);
     for (size_t i = 0; i < marks.size(); ++i) {
         const WaterMark& m = marks[i];
-        if (!(pageTop_ <= m.depth && m.depth <= pageBottom_))
+        // A level at a page break shows at the foot of one page and the head of the next.
+        if (!depthOnPage(m.depth, pageTop_, pageBottom_, true))
             continue;
         drawWaterSymbol(s_, x, y(m.depth), QString(), true, m.filled);
         print(TextRole::Water, int(i));
@@ -133,13 +142,13 @@ std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pag
 {
     double top = leadingNumber(log.samples.TextMatrix(row, 1)) * log.units.depthFactor;
     double length = sampleLength(log, row);
-    if (top >= pageTop && top < pageBottom && top + length > pageBottom) {
+    if (depthOnPage(top, pageTop, pageBottom) && top + length > pageBottom) {
         length = pageBottom - top;
     } else if (top < pageTop && top + length > pageTop) {
         length -= pageTop - top;
         top = pageTop;
     }
-    if (log.samples.TextMatrix(row, 1).isEmpty() || !(pageTop <= top && top < pageBottom))
+    if (log.samples.TextMatrix(row, 1).isEmpty() || !depthOnPage(top, pageTop, pageBottom))
         return std::nullopt;
     return SampleSpan{top, length};
 }
@@ -163,7 +172,10 @@ void printusingtemplate_samples(draw::DrawingSurface& surface, PrintJobState& jo
     setFontSize(surface, logTextSize, job.previewMode);
     SamplesPage page(surface, job, log, pageNumber);
     reportingFailures(kSource, [&] { page.drawCarried(); });
-    for (int r = 1; r < log.samples.Rows(); ++r)
+    // A sample of no length is named on every page printed, wherever it stands.
+    for (int r : log.samplesWithoutLength())
+        reportingFailures(kSource, [&] { page.warnZeroLength(r); });
+    for (int r : log.sampleIndex().rowsBetween(job.pageBreak(pageNumber - 1), job.pageBreak(pageNumber)))
         reportingFailures(kSource, [&] { page.drawRow(r); });
     if (printWater)
         reportingFailures(kSource, [&] { page.drawWater(); });

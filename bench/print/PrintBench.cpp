@@ -1,8 +1,10 @@
-// Prints a generated 500-foot log (250 layers of 40-word descriptions, 100 samples
-// with laboratory values and remarks, a two-pipe well with slotted intervals and
-// backfill, 10 pictures) through a template with every column enabled, Range1 20 and
-// Range2 30, with code 3 (the key page and 22 log sheets), to a PDF at 600 dpi and
-// into the preview control, each mode in a process of its own.
+// Prints generated logs of 50, 500, 1500 and 5000 feet (a layer of 40-word
+// descriptions every 2 feet, a sample with laboratory values and remarks every 5 feet,
+// a two-pipe well with slotted intervals and backfill, 10 pictures) and a log of
+// 100,000 thin layers (one a foot, 6-word descriptions), through a template with
+// every column enabled, Range1 20 and Range2 30, with code 3 (the key page and the log
+// sheets), to a PDF at 600 dpi; the 500-foot log also into the preview control. Each
+// log and mode runs in a process of its own.
 //
 // The peer draws the same primitives with a bare QPainter: the job is recorded once on
 // a recording surface at the mode's resolution, and each recorded call (line, box,
@@ -10,10 +12,12 @@
 // a plain program would make (a run of filled dots as round pen tips in one call), on
 // a QPdfWriter at 600 dpi or on a 120-dpi image.
 // Each repetition times ours and then the peer (the heap settled before each); the
-// table gives the medians and the median of the paired ratios. Aims: PDF within 1.2x
-// its peer; the preview at least as fast as the PDF, within 3x its peer, at most
-// 0.5 MB per stored page. PRINT_BENCH_REPETITIONS sets the repetitions (default 7);
-// PRINT_BENCH_KEEP names a folder that keeps both PDFs.
+// table gives the medians, the time per page and the median of the paired ratios.
+// Aims: PDF within 1.2x its peer at every depth, with the time per page flat from 50
+// to 5000 feet; the preview at least as fast as the PDF, within 3x its peer, at most
+// 0.5 MB per stored page. PRINT_BENCH_REPETITIONS sets the repetitions (default 7;
+// the 100,000-layer log runs once unless it is set); PRINT_BENCH_KEEP names a folder
+// that keeps both PDFs.
 #include "BarePainterPeer.h"
 #include "BenchProgram.h"
 #include "document/DatasetLoader.h"
@@ -58,9 +62,22 @@
 
 namespace {
 
-// The key page and 17 log pages of 500 feet, and the 5 sheets its descriptions, 40
-// words every 2 feet, go on onto.
-constexpr int kPages = 23;
+// A generated log: its depth in feet, the feet between layer tops and the words of
+// each description.
+struct LogShape {
+    int feet = 500;
+    int layerSpacing = 2;
+    int descriptionWords = 40;
+};
+
+constexpr int kDeepLayers = 100000;
+
+LogShape shapeOf(const QString& name)
+{
+    if (name == QLatin1String("deep"))
+        return {kDeepLayers, 1, 6};
+    return {name.toInt(), 2, 40};
+}
 
 QString attr(const QString& name, const QString& value)
 {
@@ -80,8 +97,10 @@ QString words(int count, int seed)
     return out.join(' ');
 }
 
-QString generatedLog(const QString& folder)
+QString generatedLog(const QString& folder, const LogShape& shape)
 {
+    const int feet = shape.feet;
+    const QString depthText = QStringLiteral("%1 feet").arg(feet);
     static const char* const kSoils[] = {"SM", "CL", "SP", "ML", "GW", "SW-SM", "CH", "GP", "SC", "MH"};
     static const char* const kTypes[] = {"Known (---)", "Inferred (- -)", "Known (---)", "Queried (-?-)"};
     static const char* const kSamplers[] = {"SPT", "Modified California", "Shelby Tube", "Grab Sample"};
@@ -90,17 +109,20 @@ QString generatedLog(const QString& folder)
                 "<Figure Number=\"A-1\" Date=\"June 2026\"></Figure><Header>";
     const std::pair<int, const char*> header[] = {
         {1, "Benchmark project"}, {4, "BENCH-1"}, {8, "14.5 ft ATD, 12.0 ft after 24 hours"},
-        {16, "500 feet"},         {17, "212.5 feet"}};
+        {16, "total"},            {17, "212.5 feet"}};
     for (const auto& [index, value] : header)
-        x += "<Data" + attr("Index", QString::number(index)) + attr("Value", value) + "></Data>";
+        x += "<Data" + attr("Index", QString::number(index)) +
+             attr("Value", index == 16 ? depthText : QLatin1String(value)) + "></Data>";
     x += "</Header><HeaderChecks><Sampler Auto=\"0\"></Sampler><Depth Auto=\"0\"></Depth></HeaderChecks><Soil_Layers>";
-    for (int i = 0; i < 250; ++i)
-        x += "<Data" + attr("Top", QString::number(2 * i)) + attr("Type", kTypes[i % 4]) + attr("Bottom", "") +
-             attr("Soil_Type", kSoils[i % 10]) + attr("Consistency", i % 2 ? "medium dense" : "stiff") +
-             attr("Description", words(40, i)) + attr("FontSize", "Default") + "></Data>";
-    x += "<Data Top=\"500\" Type=\"Bottom\" Soil_Type=\"\" Description=\"Bottom of Boring at 500 feet\"></Data>";
+    for (int i = 0; i < feet / shape.layerSpacing; ++i)
+        x += "<Data" + attr("Top", QString::number(shape.layerSpacing * i)) + attr("Type", kTypes[i % 4]) +
+             attr("Bottom", "") + attr("Soil_Type", kSoils[i % 10]) +
+             attr("Consistency", i % 2 ? "medium dense" : "stiff") +
+             attr("Description", words(shape.descriptionWords, i)) + attr("FontSize", "Default") + "></Data>";
+    x += "<Data" + attr("Top", QString::number(feet)) + " Type=\"Bottom\" Soil_Type=\"\"" +
+         attr("Description", "Bottom of Boring at " + depthText) + "></Data>";
     x += "</Soil_Layers><Samples>";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < feet / 5; ++i) {
         x += "<Data" + attr("Top", QString::number(5 * i + 1)) + attr("Type", kSamplers[i % 4]) +
              attr("Number", QString::number(i + 1)) + attr("Length", "18") + attr("Blows", "5-8-12") +
              attr("Consistency", "");
@@ -116,24 +138,27 @@ QString generatedLog(const QString& folder)
     for (int i = 0; i < 10; ++i) {
         const QString file = folder + QStringLiteral("/picture%1.png").arg(i);
         picture.save(file);
-        x += "<Data" + attr("Top", QString::number(50 * i + 10)) +
+        x += "<Data" + attr("Top", QString::number(feet / 10 * i + feet / 50)) +
              attr("Column", i % 2 ? "Remarks" : "Material Description") + attr("Justify", "Center") +
              attr("Height", "4") + attr("Filename", file) + "></Data>";
     }
+    // The well of the 500-foot log, scaled to the log's depth.
+    const double scale = feet / 500.0;
+    auto at = [&](double depth) { return QString::number(depth * scale); };
     x += "</Images><Well_Completion txtCasing0=\"214.5\" txtCasing1=\"214\" txtStickup=\"2\" txtStickup2=\"1.5\" "
          "txtStickupProtector=\"3\" OffsetDepth=\"0\" chkDoubleCasing=\"0\">"
-         "<Pipe1 Enabled=\"1\" Depth=\"480\" WellBox=\"1\" EndCap=\"1\">"
-         "<SlottedSections Top=\"400\" Bottom=\"480\"></SlottedSections></Pipe1>"
-         "<Pipe2 Enabled=\"1\" Depth=\"300\" WellBox=\"1\" EndCap=\"1\">"
-         "<SlottedSections Top=\"250\" Bottom=\"300\"></SlottedSections></Pipe2>";
+         "<Pipe1 Enabled=\"1\"" + attr("Depth", at(480)) + " WellBox=\"1\" EndCap=\"1\">"
+         "<SlottedSections" + attr("Top", at(400)) + attr("Bottom", at(480)) + "></SlottedSections></Pipe1>"
+         "<Pipe2 Enabled=\"1\"" + attr("Depth", at(300)) + " WellBox=\"1\" EndCap=\"1\">"
+         "<SlottedSections" + attr("Top", at(250)) + attr("Bottom", at(300)) + "></SlottedSections></Pipe2>";
     const std::pair<int, const char*> fills[] = {{0, "Concrete"},  {2, "Grout"}, {200, "Bentonite (chips)"},
                                                  {240, "Sand"},    {310, "Grout"}, {390, "Sand"}};
     for (size_t k = 0; k < std::size(fills); ++k)
-        x += "<Backfill" + attr("Top", QString::number(fills[k].first)) +
-             attr("Bottom", QString::number(k + 1 < std::size(fills) ? fills[k + 1].first : 490)) +
+        x += "<Backfill" + attr("Top", at(fills[k].first)) +
+             attr("Bottom", at(k + 1 < std::size(fills) ? fills[k + 1].first : 490)) +
              attr("Backfill", fills[k].second) + "></Backfill>";
     for (int i = 0; i < 20; ++i)
-        x += "<Labels" + attr("Depth", QString::number(25 * i + 3)) + attr("PointsTo", i % 2 ? "Pipe 1" : "Right Fill") +
+        x += "<Labels" + attr("Depth", at(25 * i + 3)) + attr("PointsTo", i % 2 ? "Pipe 1" : "Right Fill") +
              attr("Label", words(6, i)) + attr("FontSizeOverride", "Default") + "></Labels>";
     x += "</Well_Completion></Dataset></Document>";
     return x;
@@ -170,16 +195,17 @@ double median(std::vector<double> v)
 // is not paid for inside it.
 void settleHeap() { malloc_trim(0); }
 
-int runOne(const QString& mode)
+int runOne(const QString& mode, const QString& logName)
 {
     const bool preview = mode == QLatin1String("preview");
+    const LogShape shape = shapeOf(logName);
     QTemporaryDir home;
     if (!bench::setUpProgramHome(home))
         return 1;
     const QString templ = home.path() + "/templates/Bench.tpl";
     const QString document = home.path() + "/bench.stk";
     QFile doc(document);
-    if (!writeTemplate(templ) || !doc.open(QIODevice::WriteOnly) || doc.write(generatedLog(home.path()).toUtf8()) <= 0) {
+    if (!writeTemplate(templ) || !doc.open(QIODevice::WriteOnly) || doc.write(generatedLog(home.path(), shape).toUtf8()) <= 0) {
         std::fprintf(stderr, "could not write the benchmark files\n");
         return 1;
     }
@@ -210,7 +236,8 @@ int runOne(const QString& mode)
     const std::vector<bench::RecordedCall> ops = bench::parseRecording(recorder.lines());
     const auto pages = std::count_if(ops.begin(), ops.end(), [](const bench::RecordedCall& op) { return op.name == QLatin1String("NewPage"); });
 
-    const int repetitions = std::max(1, qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS") ? qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS") : 7);
+    const int asked = qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS");
+    const int repetitions = std::max(1, asked ? asked : logName == QLatin1String("deep") ? 1 : 7);
     std::vector<double> ours, peer, ratios;
     double peak = 0, storedKb = 0;
     for (int r = 0; r < repetitions; ++r) {
@@ -239,12 +266,15 @@ int runOne(const QString& mode)
         ratios.push_back(ours.back() / peer.back());
     }
     const int printed = stratik::printJob.pageCount + 1;
-    if (printed != kPages || pages != kPages || session.quiet.messages > 0)
-        std::fprintf(stderr, "expected %d pages without messages: %d pages (%d recorded), %d messages\n", kPages, printed,
-                     int(pages), session.quiet.messages);
+    if (pages != printed || session.quiet.messages > 0)
+        std::fprintf(stderr, "expected %d pages without messages: %d recorded, %d messages\n", printed, int(pages),
+                     session.quiet.messages);
     const double oursMs = median(ours), peerMs = median(peer);
-    std::printf("%-8s ours %8.1f ms %6.1f pages/s | peer %8.1f ms %6.1f pages/s | paired ratio %.2fx | peak %.1f MB",
-                qPrintable(mode), oursMs, printed / oursMs * 1000, peerMs, printed / peerMs * 1000, median(ratios), peak);
+    const QString label = logName == QLatin1String("deep") ? QStringLiteral("100k layers") : logName + " ft";
+    std::printf("%-7s %-11s %5d pages | ours %9.1f ms %6.2f ms/page | peer %9.1f ms %6.2f ms/page | paired ratio %.2fx | "
+                "peak %.1f MB",
+                qPrintable(mode), qPrintable(label), printed, oursMs, oursMs / printed, peerMs, peerMs / printed,
+                median(ratios), peak);
     if (preview)
         std::printf(" | largest stored page %.0f KB\n", storedKb);
     else
@@ -259,16 +289,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1)
-        return runOne(QString::fromLocal8Bit(argv[1]));
-    std::printf("Generated 500-foot log, every column, code 3 (%d pages); medians of paired repetitions\n", kPages);
-    std::printf("aims: pdf within 1.2x its peer; preview within 3x its peer, as fast as the pdf, <= 512 KB a page\n");
+    if (argc > 2)
+        return runOne(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+    std::printf("Generated logs, every column, code 3; medians of paired repetitions\n");
+    std::printf("aims: pdf within 1.2x its peer at every depth, time per page flat from 50 to 5000 ft; preview within 3x "
+                "its peer, as fast as the pdf, <= 512 KB a page\n");
     std::fflush(stdout);
     int failed = 0;
-    for (const char* mode : {"pdf", "preview"}) {
+    const std::pair<const char*, const char*> runs[] = {{"pdf", "50"},   {"pdf", "500"},  {"pdf", "1500"},
+                                                        {"pdf", "5000"}, {"pdf", "deep"}, {"preview", "500"}};
+    for (const auto& [mode, logName] : runs) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode), QString::fromLatin1(logName)});
         child.waitForFinished(-1);
         failed += child.exitCode() != 0;
     }

@@ -1,0 +1,69 @@
+// Each printed page reads only the rows it shows: a deep log costs what its pages
+// show, not pages times rows.
+#include "ColumnsTest.h"
+
+#include "core/Strings.h"
+#include "render/DescriptionColumn.h"
+#include "render/PagePlan.h"
+#include "render/SamplesColumn.h"
+
+#include <QMap>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+using namespace stratik;
+
+class PageRowsTest : public ColumnsTest {
+protected:
+    void TearDown() override
+    {
+        LogTable::setReadObserver({});
+        ColumnsTest::TearDown();
+    }
+};
+
+// Pages run 0-20, 20-50, 50-80 and 80-110; layers every 2 feet, samples every 5 feet
+// (one 3 feet long, crossing a page break), pictures every 10 feet.
+TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
+{
+    for (int k = 0; k < 55; ++k)
+        row(log.layers, k + 1, {QString::number(2 * k), k == 0 ? "" : "Known", "", "Sand", "Dense",
+                                QStringLiteral("Layer %1").arg(k)});
+    row(log.layers, 56, {"110", "Bottom"});
+    for (int k = 0; k < 21; ++k)
+        row(log.samples, k + 1, {QString::number(5 * k + 3), "SPT", QStringLiteral("S-%1").arg(k), k == 9 ? "36" : "18",
+                                 "10"});
+    for (int k = 0; k < 11; ++k)
+        row(log.images, k + 1, {QString::number(10 * k + 1), "Remarks", "Left", "1", "missing.png"});
+    printJob.plan = planOf(page, printJob, log, 4);
+    ASSERT_EQ(printJob.plan->sheets(), 4);
+
+    const struct {
+        const LogTable* table;
+        const char* name;
+        double reachAbove;  // how far above the page a row may still show on it
+    } tables[] = {{&log.layers, "layer", 2}, {&log.samples, "sample", 3}, {&log.images, "picture", 0}};
+    for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {
+        const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
+        QMap<const LogTable*, std::set<int>> read;
+        LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
+        printusingtemplate_descriptions(page, printJob, log, pageNumber, BoundaryStyle(), 1);
+        printusingtemplate_samples(page, printJob, log, pageNumber, false);
+        LogTable::setReadObserver({});
+        for (const auto& t : tables) {
+            EXPECT_FALSE(read[t.table].empty()) << t.name << " rows, page " << pageNumber;
+            for (int r : read[t.table]) {
+                const double depth = leadingNumber(t.table->TextMatrix(r, 1));
+                // The row after the last shown tells where the last layer's fill ends.
+                EXPECT_TRUE(depth >= top - t.reachAbove && depth <= bottom + 2)
+                    << t.name << " row " << r << " at " << depth << " read for page " << pageNumber << " (" << top
+                    << " to " << bottom << ")";
+            }
+        }
+    }
+}
+
+} // namespace
