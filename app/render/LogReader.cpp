@@ -119,9 +119,10 @@ double DepthIndex::depthOf(int row) const
 }
 
 struct LogReader::Indexes {
-    unsigned layers = 0, samples = 0, images = 0;
+    std::array<unsigned, 7> revisions{};
     double depthFactor = 0, lengthFactor = 0, smallPerDepth = 0;
-    DepthIndex layerIndex, sampleIndex, imageIndex;
+    DepthIndex layerIndex, sampleIndex, imageIndex, wellLabelIndex;
+    WellRows wellRows;
     std::vector<int> samplesWithoutLength;
     std::optional<double> deepestLayerTop;
     QSet<QString> sampleTypes;
@@ -129,22 +130,31 @@ struct LogReader::Indexes {
 
 const LogReader::Indexes& LogReader::indexes() const
 {
+    const std::array<unsigned, 7> revisions = {layers.revision(),     samples.revision(),    images.revision(),
+                                               wellLabels.revision(), backfill.revision(),   slotted[0].revision(),
+                                               slotted[1].revision()};
     const std::shared_ptr<Indexes>& i = indexes_;
-    if (i && i->layers == layers.revision() && i->samples == samples.revision() &&
-        i->images == images.revision() && i->depthFactor == units.depthFactor &&
+    if (i && i->revisions == revisions && i->depthFactor == units.depthFactor &&
         i->lengthFactor == units.lengthFactor && i->smallPerDepth == units.outputSmallPerDepth)
         return *i;
     // A new one, not this one changed: copies of this log may share the old.
     auto built = std::make_shared<Indexes>();
-    built->layers = layers.revision();
-    built->samples = samples.revision();
-    built->images = images.revision();
+    built->revisions = revisions;
     built->depthFactor = units.depthFactor;
     built->lengthFactor = units.lengthFactor;
     built->smallPerDepth = units.outputSmallPerDepth;
     built->layerIndex = DepthIndex(layers, units.depthFactor);
     built->sampleIndex = DepthIndex(samples, units.depthFactor, [&](int r) { return sampleLength(*this, r); });
     built->imageIndex = DepthIndex(images, units.depthFactor);
+    built->wellLabelIndex = DepthIndex(wellLabels, units.depthFactor);
+    for (int r = 1; r < backfill.Rows(); ++r)
+        built->wellRows.backfill.push_back({leadingNumber(backfill.TextMatrix(r, 1)),
+                                            leadingNumber(backfill.TextMatrix(r, 2)), backfill.TextMatrix(r, 3)});
+    for (size_t pipe = 0; pipe < 2; ++pipe)
+        for (int r = 1; r < slotted[pipe].Rows(); ++r)
+            if (!slotted[pipe].TextMatrix(r, 1).isEmpty())
+                built->wellRows.slotted[pipe].emplace_back(leadingNumber(slotted[pipe].TextMatrix(r, 1)),
+                                                           leadingNumber(slotted[pipe].TextMatrix(r, 2)));
     for (int r = 1; r < samples.Rows(); ++r)
         if (sampleLength(*this, r) == 0)
             built->samplesWithoutLength.push_back(r);
@@ -165,6 +175,8 @@ const LogReader::Indexes& LogReader::indexes() const
 const DepthIndex& LogReader::layerIndex() const { return indexes().layerIndex; }
 const DepthIndex& LogReader::sampleIndex() const { return indexes().sampleIndex; }
 const DepthIndex& LogReader::imageIndex() const { return indexes().imageIndex; }
+const DepthIndex& LogReader::wellLabelIndex() const { return indexes().wellLabelIndex; }
+const LogReader::WellRows& LogReader::wellRows() const { return indexes().wellRows; }
 const std::vector<int>& LogReader::samplesWithoutLength() const { return indexes().samplesWithoutLength; }
 std::optional<double> LogReader::deepestLayerTop() const { return indexes().deepestLayerTop; }
 const QSet<QString>& LogReader::sampleTypes() const { return indexes().sampleTypes; }

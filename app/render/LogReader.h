@@ -125,11 +125,23 @@ struct LogReader {
     // Header input index's text; "" outside 1 to 18.
     QString inputvalue(int index) const;
 
-    // The depth indexes of the layers, samples (reaching down their lengths) and images,
-    // built on first use and again after their table or the units change.
+    // The depth indexes of the layers, samples (reaching down their lengths), images
+    // and well labels, built on first use and again after their table or the units change.
     const DepthIndex& layerIndex() const;
     const DepthIndex& sampleIndex() const;
     const DepthIndex& imageIndex() const;
+    const DepthIndex& wellLabelIndex() const;
+    // The backfill and slotted intervals of the well (input unit), read once so that no
+    // page reads their tables again.
+    struct WellRows {
+        struct Fill {
+            double top = 0, bottom = 0;
+            QString material;
+        };
+        std::vector<Fill> backfill;                                   // every data row
+        std::array<std::vector<std::pair<double, double>>, 2> slotted;  // top, bottom; rows with a top
+    };
+    const WellRows& wellRows() const;
     // The sample rows of no length, in row order.
     const std::vector<int>& samplesWithoutLength() const;
     // The greatest layer top typed (input unit); none when no layer has one.

@@ -514,12 +514,8 @@ void SheetPlanner::wellLabelsOfPage()
     const ColumnPlace remarks = columns_.column(QStringLiteral("remarks"));
     if (!well.present || !log_.pipeInstalled[0])
         return;
-    const LabelRecord labels = wellLabelList(log_);
-    for (int k = 0; k <= labels.numrecords(); ++k) {
-        const WellLabel label = *labels.getrecord(k);
-        const bool aboveTop = label.depth < plan_.pageTop && plan_.page == 1 && isTocLabel(label.label);
-        if (!(plan_.pageTop <= label.depth && label.depth < plan_.pageBottom) && !aboveTop)
-            continue;
+    for (const auto& [row, label] : stratik::wellLabelsOfPage(log_, plan_.pageTop, plan_.pageBottom, plan_.page == 1)) {
+        const bool aboveTop = label.depth < plan_.pageTop;
         const double size = wellLabelSize(label, logTextSize);
         const double c = label.depth == plan_.pageTop ? 0 : 1;
         const QString& text = label.label;
@@ -536,13 +532,13 @@ void SheetPlanner::wellLabelsOfPage()
             s_.setFontSize(scaled(size));
             const double labelX = leftOfWell ? x - 0.12 - s_.TextWidth(shown + QLatin1Char('W')) : x + 0.18;
             add(yL - s_.TextHeight(shown) / 2, yL,
-                Piece{.role = TextRole::WellLabel, .row = k, .column = kRemarks, .text = shown, .x = labelX,
+                Piece{.role = TextRole::WellLabel, .row = row, .column = kRemarks, .text = shown, .x = labelX,
                       .width = remarks.left + remarks.width - labelX - 0.02, .size = size});
             continue;
         }
         s_.setFontSize(scaled(size));
         add(yL - s_.TextHeight(text) * c / 2, yL,
-            Piece{.role = TextRole::WellLabel, .row = k, .column = kRemarks, .text = text, .x = remarks.left + 0.05,
+            Piece{.role = TextRole::WellLabel, .row = row, .column = kRemarks, .text = text, .x = remarks.left + 0.05,
                   .width = remarks.width - 0.1, .size = size, .splittable = true});
     }
 }

@@ -36,7 +36,7 @@ enum class TextRole {
     SampleConsistency,
     SampleLab,          // part: slot 1 to 7, times 10 plus 1 for the value after a colon
     SampleRemark,
-    WellLabel,          // row: the label's index in the well's label list
+    WellLabel,          // row: the label's row in the well's label grid
     Water,              // a groundwater level's label; row: the level's index in waterMarks
 };
 

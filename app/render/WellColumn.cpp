@@ -18,8 +18,11 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace stratik {
@@ -86,13 +89,11 @@ WellRecord buildIntervals(const WellGeometry& g)
     const double factor = g.factor();
     WellRecord intervals;
     double maxFill = 0;
-    for (int r = 1; r < log.backfill.Rows(); ++r) {
-        const double top = leadingNumber(log.backfill.TextMatrix(r, 1));
-        const double bottom = leadingNumber(log.backfill.TextMatrix(r, 2));
-        const QString material = log.backfill.TextMatrix(r, 3);
-        if (!material.isEmpty())
-            intervals.addinterval(top * factor, material);
-        maxFill = std::max(maxFill, bottom);
+    const LogReader::WellRows& rows = log.wellRows();
+    for (const LogReader::WellRows::Fill& fill : rows.backfill) {
+        if (!fill.material.isEmpty())
+            intervals.addinterval(fill.top * factor, fill.material);
+        maxFill = std::max(maxFill, fill.bottom);
     }
     intervals.addinterval(maxFill * factor);
 
@@ -108,12 +109,7 @@ WellRecord buildIntervals(const WellGeometry& g)
         addPipe(t * factor, blank);
         if (t < 0)
             addPipe(0, blank);
-        const LogTable& screens = log.slotted[size_t(i)];
-        for (int r = 1; r < screens.Rows(); ++r) {
-            if (screens.TextMatrix(r, 1).isEmpty())
-                continue;
-            const double top = leadingNumber(screens.TextMatrix(r, 1));
-            const double bottom = leadingNumber(screens.TextMatrix(r, 2));
+        for (const auto& [top, bottom] : rows.slotted[size_t(i)]) {
             addPipe(top * factor, QStringLiteral("Slotted"));
             if (bottom * factor <= g.pageBottom)
                 addPipe(bottom * factor, blank);
@@ -195,9 +191,7 @@ void WellPage::drawLabel(int index, const WellLabel& label)
 {
     // A top-of-casing label above the page's top (a stick-up the log is not shifted
     // for) stands at the column's top, where the casing is cut.
-    const bool aboveTop = label.depth < pageTop_ && page_ == 1 && isTocLabel(label.label);
-    if (!(pageTop_ <= label.depth && label.depth < pageBottom_) && !aboveTop)
-        return;
+    const bool aboveTop = label.depth < pageTop_;
     const QString& text = label.label;
     const bool water = text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"));
     const std::vector<const PlacedText*> placed = plan_->page(page_)->of(TextRole::WellLabel, index);
@@ -312,9 +306,8 @@ void WellPage::draw()
     plan_ = planOf(s_, job_, log_, page_);
     step([&] { intervals_ = buildIntervals(g_); });
     step([&] { drawIntervals(); });
-    const LabelRecord labels = wellLabelList(log_);
-    for (int k = 0; k <= labels.numrecords(); ++k)
-        step([&] { drawLabel(k, *labels.getrecord(k)); });
+    for (const auto& [row, label] : wellLabelsOfPage(log_, pageTop_, pageBottom_, page_ == 1))
+        step([&] { drawLabel(row, label); });
     if (page_ != 1)
         return;
     if (log_.wellBox)
@@ -325,19 +318,26 @@ void WellPage::draw()
 
 } // namespace
 
-LabelRecord wellLabelList(const LogReader& log)
+std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, double pageTop, double pageBottom,
+                                                        bool firstPage)
 {
-    LabelRecord labels;
     const LogTable& grid = log.wellLabels;
     const UnitWords& u = log.units;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        if (grid.TextMatrix(r, 1).isEmpty())
+    const double from = firstPage ? -std::numeric_limits<double>::infinity() : pageTop;
+    std::vector<std::pair<int, WellLabel>> labels;
+    QSet<double> depths;
+    // Rows at one depth are all in the range or all out of it: the first of them wins.
+    for (int r : log.wellLabelIndex().rowsBetween(from, pageBottom)) {
+        const double depth = log.wellLabelIndex().depthOf(r);
+        if (depths.contains(depth == 0 ? 0.0 : depth))
             continue;
+        depths.insert(depth == 0 ? 0.0 : depth);
         QString text = grid.TextMatrix(r, 3);
         if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
             text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
-        labels.addlabel(leadingNumber(grid.TextMatrix(r, 1)) * u.depthFactor, grid.TextMatrix(r, 2), text,
-                        grid.TextMatrix(r, 4));
+        const bool aboveTop = depth < pageTop && isTocLabel(text);
+        if (depthOnPage(depth, pageTop, pageBottom) || aboveTop)
+            labels.emplace_back(r, WellLabel{depth, grid.TextMatrix(r, 2), text, grid.TextMatrix(r, 4)});
     }
     return labels;
 }

@@ -5,6 +5,9 @@
 #include "render/LabelRecord.h"
 #include "render/WellRecord.h"
 
+#include <utility>
+#include <vector>
+
 namespace draw {
 class DrawingSurface;
 }
@@ -29,9 +32,12 @@ void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, 
 // intervals, pipe ends and end caps, and the page's top and bottom.
 WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber);
 
-// The labels of log's well, one per depth (output unit), the top-of-casing labels of
-// the first two rows converted to the output unit.
-LabelRecord wellLabelList(const LogReader& log);
+// The labels of log's well that show on the page from pageTop to pageBottom (output
+// unit), with their label-grid rows, in row order: one per depth (the first row wins),
+// and on the first page also the top-of-casing labels above its top. The top-of-casing
+// labels of the first two rows are converted to the output unit.
+std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, double pageTop, double pageBottom,
+                                                        bool firstPage);
 
 // The size a well label prints at: as typed, logSize for "default" or none, 4 for a
 // size that is not above 0.

@@ -1,5 +1,6 @@
 #include "render/WellRecord.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace stratik {
@@ -10,17 +11,19 @@ constexpr qsizetype kMostIntervals = 32768;
 
 QString orNone(const QString& text) { return text.isEmpty() ? QStringLiteral("None") : text; }
 
+// -0 and 0 are one depth; a NaN is never found again, as with ==.
+double hashKey(double top) { return top == 0 ? 0.0 : top; }
+
 } // namespace
 
-void WellRecord::reset() { intervals_ = {WellInterval{}}; }
-
-qsizetype WellRecord::find(double top) const
+void WellRecord::reset()
 {
-    for (qsizetype i = 0; i < intervals_.size(); ++i)
-        if (intervals_[i].top == top)
-            return i;
-    return -1;
+    intervals_ = {WellInterval{}};
+    indexOfTop_ = {{0.0, 0}};
+    unsorted_ = false;
 }
+
+qsizetype WellRecord::find(double top) const { return indexOfTop_.value(hashKey(top), -1); }
 
 bool WellRecord::append(double top)
 {
@@ -28,6 +31,7 @@ bool WellRecord::append(double top)
         return false;
     WellInterval added;
     added.top = top;
+    indexOfTop_.insert(hashKey(top), intervals_.size());
     intervals_.append(added);
     return true;
 }
@@ -36,7 +40,7 @@ bool WellRecord::adddepth(double depth)
 {
     if (find(depth) < 0 && !append(depth))
         return false;
-    sortIntervals(false, false);
+    unsorted_ = true;
     return true;
 }
 
@@ -54,14 +58,21 @@ bool WellRecord::addinterval(double top, const Attribute& fill, const Attribute&
                                 {&pipe2, &interval.pipe2}, {&extra, &interval.extra}})
         if (*given)
             *field = **given;
-    sortIntervals(false, false);
+    unsorted_ = true;
     return true;
 }
 
 void WellRecord::complete(bool doubleCased) { sortIntervals(true, doubleCased); }
 
+void WellRecord::settle() const
+{
+    if (unsorted_)
+        sortIntervals(false, false);
+}
+
 std::optional<WellInterval> WellRecord::getrecord(int index) const
 {
+    settle();
     if (index < 0 || index >= intervals_.size())
         return std::nullopt;
     WellInterval interval = intervals_[index];
@@ -73,6 +84,7 @@ std::optional<WellInterval> WellRecord::getrecord(int index) const
 
 QList<double> WellRecord::returndepths() const
 {
+    settle();
     QList<double> depths;
     depths.reserve(intervals_.size());
     for (const WellInterval& interval : intervals_)
@@ -80,18 +92,17 @@ QList<double> WellRecord::returndepths() const
     return depths;
 }
 
-void WellRecord::sortIntervals(bool fillDown, bool doubleCased)
+void WellRecord::sortIntervals(bool fillDown, bool doubleCased) const
 {
     const qsizetype n = intervals_.size();
-    // Selection sort: among equal tops the first found stays first.
-    for (qsizetype i = 0; i + 1 < n; ++i) {
-        qsizetype smallest = i;
-        for (qsizetype j = i + 1; j < n; ++j)
-            if (intervals_[j].top < intervals_[smallest].top)
-                smallest = j;
-        if (smallest != i)
-            std::swap(intervals_[i], intervals_[smallest]);
-    }
+    // Among equal tops (NaNs only: other tops are never added twice) the first added
+    // stays first.
+    std::stable_sort(intervals_.begin(), intervals_.end(),
+                     [](const WellInterval& a, const WellInterval& b) { return a.top < b.top; });
+    indexOfTop_.clear();
+    for (qsizetype i = 0; i < n; ++i)
+        indexOfTop_.insert(hashKey(intervals_[i].top), i);
+    unsorted_ = false;
     const QString none = QStringLiteral("None");
     for (qsizetype i = 0; i < n; ++i) {
         WellInterval& here = intervals_[i];

@@ -2,6 +2,7 @@
 // The intervals of a well's construction on one page: loose depth marks turned into
 // a sorted, gap-free list, each interval with its annular fill and the casing kind
 // of each of the two pipes.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -47,9 +48,15 @@ private:
     // Index of the interval starting exactly at top, or -1.
     qsizetype find(double top) const;
     bool append(double top);
-    void sortIntervals(bool fillDown, bool doubleCased);
+    // Sorts what was added since the last sort and sets each bottom from the next top.
+    void settle() const;
+    void sortIntervals(bool fillDown, bool doubleCased) const;
 
-    QList<WellInterval> intervals_;
+    // Added in any order and sorted only when read, so building a list of n intervals
+    // costs n log n however many are added.
+    mutable QList<WellInterval> intervals_;
+    mutable QHash<double, qsizetype> indexOfTop_;
+    mutable bool unsorted_ = false;
 };
 
 } // namespace stratik

@@ -21,6 +21,7 @@ QString BenchLink::activeDocumentCaption() const { return stratik::commandDocume
 ui::Answer QuietResponder::message(const ui::MessageRequest& request)
 {
     ++messages;
+    texts << request.text;
     return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
 }
 

@@ -38,6 +38,7 @@ public:
 class QuietResponder : public ui::DialogResponder {
 public:
     int messages = 0;
+    QStringList texts;  // each message's text, in order
     ui::Answer message(const ui::MessageRequest& request) override;
     QString input(const ui::InputRequest&) override { return {}; }
     ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }

@@ -227,7 +227,6 @@ int runOne(const QString& mode, const QString& logName)
     const QString peerFile = (keep.isEmpty() ? home.path() : keep) + "/peer.pdf";
     draw::PrinterSettings settings;
     settings.pdfFileName = pdf;
-    stratik::printerChoice() = settings;
 
     // The primitives of the job, recorded once where the job draws them.
     const stratik::LogReader log = stratik::readLog(window);
@@ -241,6 +240,10 @@ int runOne(const QString& mode, const QString& logName)
     std::vector<double> ours, peer, ratios;
     double peak = 0, storedKb = 0;
     for (int r = 0; r < repetitions; ++r) {
+        // A job takes the chosen PDF file once (the next one asks again): choose it for
+        // each run, and see that each run wrote it.
+        QFile::remove(pdf);
+        stratik::printerChoice() = settings;
         settleHeap();
         QElapsedTimer timer;
         timer.start();
@@ -248,6 +251,10 @@ int runOne(const QString& mode, const QString& logName)
         if (preview)
             frmPrintPreview::existing()->picture()->repaint();  // the first page on screen
         ours.push_back(timer.nsecsElapsed() / 1e6);
+        if (preview ? frmPrintPreview::existing()->storedPages() != pages : QFileInfo(pdf).size() == 0) {
+            std::fprintf(stderr, "%s: run %d printed nothing\n", qPrintable(logName), r + 1);
+            return 1;
+        }
         if (r == 0) {
             peak = peakMegabytes();
             if (preview) {
@@ -266,11 +273,17 @@ int runOne(const QString& mode, const QString& logName)
         ratios.push_back(ours.back() / peer.back());
     }
     const int printed = stratik::printJob.pageCount + 1;
-    if (pages != printed || session.quiet.messages > 0)
-        std::fprintf(stderr, "expected %d pages without messages: %d recorded, %d messages\n", printed, int(pages),
-                     session.quiet.messages);
-    const double oursMs = median(ours), peerMs = median(peer);
     const QString label = logName == QLatin1String("deep") ? QStringLiteral("100k layers") : logName + " ft";
+    if (pages != printed)
+        std::fprintf(stderr, "the recorded job has %d pages, the timed ones %d\n", int(pages), printed);
+    // Each message the runs showed (a deep log asks whether to print its many pages, and
+    // is answered Yes), once with its count.
+    QStringList shown = session.quiet.texts;
+    shown.removeDuplicates();
+    for (const QString& text : shown)
+        std::fprintf(stderr, "%s: message shown %lld times (answered Yes/OK): %s\n", qPrintable(label),
+                     session.quiet.texts.count(text), qPrintable(text.simplified()));
+    const double oursMs = median(ours), peerMs = median(peer);
     std::printf("%-7s %-11s %5d pages | ours %9.1f ms %6.2f ms/page | peer %9.1f ms %6.2f ms/page | paired ratio %.2fx | "
                 "peak %.1f MB",
                 qPrintable(mode), qPrintable(label), printed, oursMs, oursMs / printed, peerMs, peerMs / printed,

@@ -6,6 +6,7 @@
 #include "render/DescriptionColumn.h"
 #include "render/PagePlan.h"
 #include "render/SamplesColumn.h"
+#include "render/WellColumn.h"
 
 #include <QMap>
 
@@ -62,6 +63,41 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
                     << t.name << " row " << r << " at " << depth << " read for page " << pageNumber << " (" << top
                     << " to " << bottom << ")";
             }
+        }
+    }
+}
+
+// The well's labels are read by depth as the other tables are; its backfill and slotted
+// rows are read once for the job, before its first page, and no page reads them again.
+TEST_F(PageRowsTest, EachWellPageReadsOnlyTheLabelsNearItsDepthsAndNoFillOrScreenRow)
+{
+    setColumnLayout(printJob.columnLayout, "well", 3.0, 2, 1.0);
+    log.pipeInstalled = {true, true};
+    log.pipeDepth = {"100", "60"};
+    for (int k = 0; k < 11; ++k)
+        row(log.backfill, k + 1, {QString::number(10 * k), QString::number(10 * k + 10), k % 2 ? "Sand" : "Grout"});
+    row(log.slotted[0], 1, {"70", "100"});
+    row(log.slotted[1], 1, {"40", "60"});
+    for (int k = 0; k < 22; ++k)
+        row(log.wellLabels, k + 1, {QString::number(5 * k + 2), "Center", QStringLiteral("Label %1").arg(k)});
+    printJob.plan = planOf(page, printJob, log, 4);
+    ASSERT_EQ(printJob.plan->sheets(), 4);
+
+    for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {
+        const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
+        QMap<const LogTable*, std::set<int>> read;
+        LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
+        page.clearLines();
+        printusingtemplate_well(page, printJob, log, pageNumber);
+        LogTable::setReadObserver({});
+        EXPECT_TRUE(page.lines().join('\n').contains(QStringLiteral("Label %1").arg(int(top / 5)))) << pageNumber;
+        EXPECT_TRUE(read[&log.backfill].empty() && read[&log.slotted[0]].empty() && read[&log.slotted[1]].empty())
+            << "fill or screen rows read for page " << pageNumber;
+        EXPECT_FALSE(read[&log.wellLabels].empty()) << pageNumber;
+        for (int r : read[&log.wellLabels]) {
+            const double depth = leadingNumber(log.wellLabels.TextMatrix(r, 1));
+            EXPECT_TRUE(depth >= top && depth <= bottom)
+                << "label row " << r << " at " << depth << " read for page " << pageNumber;
         }
     }
 }
