@@ -2,6 +2,7 @@
 // and 1000 times apart:
 //   - opening a log of n layers (the dataset loader filling a document window);
 //   - printing a log whose one description holds n bytes (to a PDF);
+//   - printing the key page of a template whose legend holds n items (to a PDF);
 //   - CompressSubtree on a node of n children (the XML component);
 //   - GetXml of a document whose DOCTYPE declares n entities, referenced ten times each.
 // For each size it prints the median of its runs and the growth per 10 times the input
@@ -90,6 +91,10 @@ double perTenTimes(double growth, long size, long previousSize)
 
 void run(const Path& path)
 {
+    // GROWTH_BENCH_ONLY=<words> runs only the paths whose title holds them (for a profiler).
+    const QString only = qEnvironmentVariable("GROWTH_BENCH_ONLY");
+    if (!QString::fromUtf8(path.name).contains(only))
+        return;
     std::printf("\n%s\n%12s %12s %10s %12s %10s %10s\n", path.name, path.unit, "median s", "growth", "peer s",
                 "growth", "ratio");
     double previous = 0, previousPeer = 0;
@@ -143,6 +148,12 @@ QString document(long layers, const QString& description)
            rows + QStringLiteral("</Soil_Layers></Dataset></Document>");
 }
 
+QString readFile(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()) : QString();
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile out(path);
@@ -166,6 +177,12 @@ int main(int argc, char** argv)
     stratik::buildMaterialLegend(templ);
     const QString file = home.path() + "/bench.stk";
     const QString pdf = home.path() + "/bench.pdf";
+    // A job takes the chosen PDF file once (the next one asks for it): each run chooses it.
+    const auto choosePdf = [&] {
+        draw::PrinterSettings settings;
+        settings.pdfFileName = pdf;
+        stratik::printerChoice() = settings;
+    };
     std::printf("Growth of the time per 10 times the input: near 10 is linear, near 100 quadratic.\n"
                 "Medians of 5 runs (3 at the largest size); ratio = the path's time over its peer's.\n");
 
@@ -199,9 +216,6 @@ int main(int argc, char** argv)
              window.cleardata();
              stratik::loadxml(window, file, 0, &loadError);
              window.setCaption(file);
-             draw::PrinterSettings settings;
-             settings.pdfFileName = pdf;
-             stratik::printerChoice() = settings;
          },
          [&] { stratik::printLogs(2); },
          [&] {
@@ -212,7 +226,47 @@ int main(int argc, char** argv)
              font.setPointSizeF(7);
              painter.setFont(font);
              painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), Qt::TextWordWrap, text);
-         }});
+         },
+         choosePdf});
+
+    // Printing the key page of a template whose abbreviations legend holds n items,
+    // beside pugixml reading the same template and every item's texts.
+    const QString standard = readFile(templ);
+    run({"Printing the key page of a legend of n items to PDF (peer: pugixml reading the items, QPainter drawing their texts on a PDF page)", "items",
+         {1000, 10000, 100000},
+         [&](long n) {
+             QString items;
+             for (long i = 0; i < n; ++i)
+                 items += QStringLiteral("<Item Label=\"T%1\" Description=\"Test %1, a description of several "
+                                         "words\" BoxedText=\"\" BoxSizeText=\"\"></Item>\n")
+                              .arg(i);
+             QString text = standard;
+             const qsizetype legend = text.indexOf(QStringLiteral("FIELD AND LABORATORY TEST ABBREVIATIONS"));
+             const qsizetype at = text.indexOf(QStringLiteral("</DescriptionFont>"), legend) + 18;
+             writeFile(templ, text.insert(at, QLatin1Char('\n') + items).toUtf8());
+         },
+         [&] { stratik::printLogs(1); },
+         [&] {
+             // The usual way: read the items with pugixml and draw each label and
+             // description, one under another, on a PDF page.
+             pugi::xml_document xml;
+             xml.load_file(templ.toLocal8Bit().constData());
+             QPdfWriter writer(home.path() + "/peer.pdf");
+             writer.setResolution(600);
+             QPainter painter(&writer);
+             QFont font(QStringLiteral("Liberation Sans"));
+             font.setPointSizeF(7);
+             painter.setFont(font);
+             double y = 600;
+             for (pugi::xml_node box : xml.document_element().child("Key").children("TextBox"))
+                 for (pugi::xml_node item : box.children("Item")) {
+                     painter.drawText(QPointF(60, y), QString::fromUtf8(item.attribute("Label").value()));
+                     painter.drawText(QPointF(600, y), QString::fromUtf8(item.attribute("Description").value()));
+                     y += 70;
+                 }
+         },
+         choosePdf});
+    writeFile(templ, standard.toUtf8());
 
     // CompressSubtree on a node of n children, beside zlib deflating the same XML text.
     INorvaneXml* node = nullptr;
