@@ -9,8 +9,9 @@
 // (near 10 for work linear in its input, near 100 for quadratic work), beside a peer
 // doing the same work the usual way, in the same run: pugixml parsing the file and
 // reading every layer, Qt wrapping the same text into the same column of a PDF page,
-// zlib deflating the node's XML text, pugixml writing the same document. A size whose first run takes over a minute ends
-// its path: the larger sizes are reported as not measured.
+// pugixml reading the legend's items and Qt drawing their texts on a PDF page, zlib
+// deflating the node's XML text, pugixml writing the same document. A size whose first
+// run takes over a minute ends its path: the larger sizes are reported as not measured.
 #include "BenchProgram.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
@@ -229,8 +230,8 @@ int main(int argc, char** argv)
          },
          choosePdf});
 
-    // Printing the key page of a template whose abbreviations legend holds n items,
-    // beside pugixml reading the same template and every item's texts.
+    // Printing the key page of a template whose abbreviations legend holds n items
+    // (the last column of a legend takes every item left, so all n are drawn).
     const QString standard = readFile(templ);
     run({"Printing the key page of a legend of n items to PDF (peer: pugixml reading the items, QPainter drawing their texts on a PDF page)", "items",
          {1000, 10000, 100000},
