@@ -71,7 +71,8 @@ double median(std::vector<double> v)
 }
 
 // Notes when the preview's page view has painted stored page 1: the paint is run here,
-// so the time taken includes it.
+// so the time taken includes it. The clock stops only when the event loop pass that
+// painted it has ended, after the window's picture was handed to the display.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -128,6 +129,15 @@ double runOne(bool preview)
     return ms;
 }
 
+// The system's load averages, for reading the figures: the machine is shared.
+QString machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
+}
+
 // Runs one measurement in a program of its own.
 double inFreshProgram(const char* mode)
 {
@@ -157,6 +167,7 @@ int main(int argc, char** argv)
     std::printf("A 15-foot log's first page in a fresh program (%s), %d repetitions; medians\n",
                 qPrintable(QGuiApplication::platformName()), repetitions);
     std::printf("aim: the preview's first page shown no later than the PDF written (ratio <= 1)\n");
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
     std::fflush(stdout);
     std::vector<double> pdf, preview, ratios;
     for (int r = 0; r < repetitions; ++r) {
@@ -174,5 +185,6 @@ int main(int argc, char** argv)
     }
     std::printf("pdf written %8.1f ms | preview's first page shown %8.1f ms | paired ratio %.2fx\n", median(pdf),
                 median(preview), median(ratios));
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
     return 0;
 }

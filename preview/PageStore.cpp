@@ -1,0 +1,37 @@
+#include "PageStore.h"
+
+#include <draw/LargeImage.h>
+
+namespace preview {
+
+void PageStore::add(const QImage& drawn) {
+    packNewest();
+    newest_ = draw::largeCopy(drawn);  // the surface is cleared and drawn on again in place
+    pages_.emplace_back();
+}
+
+void PageStore::clear() {
+    pages_.clear();
+    newest_ = QImage();
+}
+
+void PageStore::packNewest() const {
+    if (newest_.isNull()) return;
+    pages_.back() = draw::StoredPage::fromImage(newest_);
+    newest_ = QImage();
+}
+
+QImage PageStore::image(int pagenum) const {
+    if (pagenum < 1 || pagenum > size()) return {};
+    if (pagenum == size() && !newest_.isNull()) return newest_;
+    return pages_[size_t(pagenum - 1)].image();
+}
+
+const draw::StoredPage& PageStore::page(int pagenum) const {
+    static const draw::StoredPage none;
+    if (pagenum < 1 || pagenum > size()) return none;
+    if (pagenum == size()) packNewest();
+    return pages_[size_t(pagenum - 1)];
+}
+
+}  // namespace preview
