@@ -4,15 +4,29 @@
 
 namespace preview {
 
+PageStore::~PageStore() = default;
+
 void PageStore::add(const QImage& drawn) {
     packNewest();
-    newest_ = draw::largeCopy(drawn);  // the surface is cleared and drawn on again in place
+    // A copy: the surface is cleared and drawn on again in place.
+    newest_ = draw::largeCopy(drawn, ready_.valid() ? ready_.get() : QImage());
     pages_.emplace_back();
 }
 
-void PageStore::clear() {
+void PageStore::clear(const QImage& shape) {
     pages_.clear();
     newest_ = QImage();
+    if (ready_.valid()) ready_.wait();
+    ready_ = {};
+    if (shape.isNull()) return;
+    const QSize size = shape.size();
+    const QImage::Format format = shape.format();
+    // Fresh memory costs a fault on its first touch: touched here, beside the drawing.
+    ready_ = std::async(std::launch::async, [size, format] {
+        QImage image = draw::largeImage(size, format);
+        if (!image.isNull()) image.fill(0);
+        return image;
+    });
 }
 
 void PageStore::packNewest() const {

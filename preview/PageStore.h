@@ -6,15 +6,20 @@
 #include <draw/StoredPage.h>
 
 #include <QImage>
+#include <future>
 #include <vector>
 
 namespace preview {
 
 class PageStore {
 public:
+    ~PageStore();
     // Adds a copy of drawn after the last page.
     void add(const QImage& drawn);
-    void clear();
+    // Drops every page, and has memory for a page shaped like shape made ready on
+    // another thread meanwhile: the first page of a run is kept without waiting for
+    // fresh memory (a null shape: none).
+    void clear(const QImage& shape = {});
     int size() const { return int(pages_.size()); }
     // The page's pixels, or a null image when there is no page with that number.
     QImage image(int pagenum) const;
@@ -27,6 +32,7 @@ private:
     // The compact form is made on demand; both stay the same page.
     mutable std::vector<draw::StoredPage> pages_;  // the newest one null while newest_ holds it
     mutable QImage newest_;
+    std::future<QImage> ready_;  // memory for the next page, made ready by clear
 };
 
 }  // namespace preview

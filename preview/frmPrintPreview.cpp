@@ -185,7 +185,7 @@ void frmPrintPreview::setupform() {
 }
 
 void frmPrintPreview::clearPages() {
-    pages_->clear();
+    pages_->clear(surface_->image());
     pageOnShow_ = 0;
 }
 

@@ -31,8 +31,10 @@ QImage largeImage(QSize size, QImage::Format format) {
     return image;
 }
 
-QImage largeCopy(const QImage& image) {
-    QImage copy = largeImage(image.size(), image.format());
+QImage largeCopy(const QImage& image, QImage into) {
+    if (image.isNull()) return {};
+    const bool fits = into.size() == image.size() && into.format() == image.format() && into.isDetached();
+    QImage copy = fits ? std::move(into) : largeImage(image.size(), image.format());
     if (copy.isNull()) return image.copy();
     const size_t rowBytes = size_t(std::min(copy.bytesPerLine(), image.bytesPerLine()));
     for (int y = 0; y < image.height(); ++y) std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);

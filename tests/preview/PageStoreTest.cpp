@@ -42,6 +42,7 @@ QImage noise() {
 TEST(PageStore, EveryPageReadsBackAsDrawnBeforeAndAfterTheNextOneComes) {
     const std::vector<QImage> drawn = {lines(), blank(), noise(), page(1, 1)};
     preview::PageStore store;
+    store.clear(drawn.front());  // the first page goes into memory made ready for it
     for (size_t i = 0; i < drawn.size(); ++i) {
         QImage surface = drawn[i];
         store.add(surface);

@@ -49,7 +49,7 @@ public:
     void setimage(int pagenum);
     // Lays the window out for the current orientation and restarts the page numbering.
     void setupform();
-    // Discards every stored page.
+    // Discards every stored page (and readies memory for the next run's first page).
     void clearPages();
     void setorientation(int orientval);
     void showgrid(bool on);

@@ -37,6 +37,23 @@ TEST(LargeImage, APageImageIsDrawnOnAndCopiedLikeAnyOther) {
     }
 }
 
+TEST(LargeImage, ACopyTakesMemoryMadeReadyOnlyWhenItFits) {
+    QImage page = draw::largeImage(QSize(40, 30), QImage::Format_RGB32);
+    page.fill(Qt::red);
+    // True when the copy went into the memory handed in.
+    const auto copiedInto = [&](QImage into) {
+        const uchar* bits = into.constBits();
+        const QImage copy = draw::largeCopy(page, std::move(into));
+        EXPECT_EQ(copy, page);
+        return copy.constBits() == bits;
+    };
+    EXPECT_TRUE(copiedInto(draw::largeImage(page.size(), page.format())));
+    EXPECT_FALSE(copiedInto(draw::largeImage(QSize(30, 40), page.format())));
+    EXPECT_FALSE(copiedInto(draw::largeImage(page.size(), QImage::Format_ARGB32)));
+    const QImage held = draw::largeImage(page.size(), page.format());  // someone else's
+    EXPECT_FALSE(copiedInto(held));
+}
+
 TEST(LargeImage, SizesThatCannotBeHadGiveNoImage) {
     for (const QSize size : {QSize(0, 10), QSize(10, 0), QSize(-5, 5), QSize(INT_MAX, INT_MAX), QSize(INT_MAX, 1)}) {
         EXPECT_TRUE(draw::largeImage(size, QImage::Format_RGB32).isNull()) << size.width() << " x " << size.height();

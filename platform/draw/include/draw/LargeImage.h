@@ -13,7 +13,9 @@ namespace draw {
 // an ordinary image.
 QImage largeImage(QSize size, QImage::Format format);
 
-// A deep copy of image in such memory (its resolution kept); a null image for a null one.
-QImage largeCopy(const QImage& image);
+// A deep copy of image in such memory (its resolution kept); a null image for a null
+// one. into, when it has image's size and format and is not shared, takes the copy:
+// memory made ready beforehand.
+QImage largeCopy(const QImage& image, QImage into = {});
 
 }  // namespace draw
