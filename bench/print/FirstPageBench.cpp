@@ -4,7 +4,8 @@
 // 30-word descriptions, 3 samples) through the shipped boring log template: one page.
 //
 // Every measurement runs in a program of its own, started afresh (the clock starts at
-// the command, after the program and the log are loaded); each repetition runs the PDF
+// the command, after the program and the log are loaded and the log's window has been
+// painted, as it is before the user can give a command); each repetition runs the PDF
 // and the preview, in turn first. The table gives the medians and the median of the
 // paired ratios (preview / PDF). Aim: the preview no slower than the PDF (ratio <= 1).
 // FIRST_PAGE_BENCH_REPETITIONS sets the repetitions (default 11); QT_QPA_PLATFORM
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,6 +110,14 @@ double runOne(bool preview)
     if (!stratik::loadxml(window, document, 0, nullptr))
         return -1;
     window.setCaption(document);
+    // As in the program, the log's window is on screen, painted, before any command.
+    window.show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 5000 && !(window.windowHandle() && window.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QCoreApplication::processEvents();
+    window.repaint();
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
     draw::PrinterSettings settings;
