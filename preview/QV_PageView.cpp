@@ -57,7 +57,7 @@ draw::DrawingSurface* QV_PageView::initialize() {
     return &surface;
 }
 
-bool QV_PageView::runWindowClosed() const { return surface_ && !runWindow_; }
+bool QV_PageView::runWindowClosed() const { return surface_ && (!runWindow_ || !runWindow_->isVisible()); }
 
 void QV_PageView::nextpage() {
     if (runWindowClosed()) {

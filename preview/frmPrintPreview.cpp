@@ -1,6 +1,7 @@
 #include "preview/frmPrintPreview.h"
 
 #include "PagePicture.h"
+#include "PageStore.h"
 #include "PreviewLayout.h"
 #include "ToolbarImages.h"
 
@@ -75,7 +76,7 @@ frmPrintPreview* frmPrintPreview::instance() {
 
 frmPrintPreview* frmPrintPreview::existing() { return g_window; }
 
-frmPrintPreview::frmPrintPreview() : surface_(pageSurface()) {
+frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_unique<preview::PageStore>()) {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
@@ -151,10 +152,11 @@ void frmPrintPreview::buildToolbar() {
     }
 }
 
-const draw::StoredPage& frmPrintPreview::page(int pagenum) const {
-    static const draw::StoredPage none;
-    return pagenum >= 1 && pagenum <= int(pages_.size()) ? pages_[size_t(pagenum - 1)] : none;
-}
+int frmPrintPreview::storedPages() const { return pages_->size(); }
+
+const draw::StoredPage& frmPrintPreview::page(int pagenum) const { return pages_->page(pagenum); }
+
+QImage frmPrintPreview::pageImage(int pagenum) const { return pages_->image(pagenum); }
 
 QWidget* frmPrintPreview::picture() const { return picture_; }
 
@@ -183,14 +185,14 @@ void frmPrintPreview::setupform() {
 }
 
 void frmPrintPreview::clearPages() {
-    pages_.clear();
+    pages_->clear(surface_->image());
     pageOnShow_ = 0;
 }
 
 void frmPrintPreview::nextpage() {
     // Pages are only those drawn: each one is added after the last, whatever
     // page is on show, so no empty page is kept and none is overwritten.
-    pages_.push_back(surface_->storePage());
+    pages_->add(surface_->image());
     surface_->clear();
     pageMark_ = storedPages() + 1;
     // The first page is shown while the later ones are drawn: the page on show stays.
@@ -201,7 +203,7 @@ void frmPrintPreview::nextpage() {
 
 void frmPrintPreview::showPage(int pagenum) {
     if (pagenum == pageOnShow_) return;  // a stored page never changes
-    picture_->showImage(page(pagenum).image());
+    picture_->showImage(pageImage(pagenum));
     pageOnShow_ = pagenum >= 1 && pagenum <= storedPages() ? pagenum : 0;
 }
 
@@ -326,7 +328,7 @@ void frmPrintPreview::runCommand(const QString& key) {
 
 bool frmPrintPreview::savejpeg(const ui::FileResult& result) {
     if (!result.accepted) return false;
-    const QImage image = page(currentPage_).image();
+    const QImage image = pageImage(currentPage_);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QImageWriter writer(&buffer, "jpeg");

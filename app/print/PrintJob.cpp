@@ -366,8 +366,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
 
     // Between pages the progress window lets events run, and so does showing the
     // preview's first page: the preview (and its page, the surface) may go with its
-    // window there, which ends the job. A job drawn on a given surface has no preview
-    // window to lose.
+    // window there, or the user may close the preview window; either ends the job
+    // quietly, as nobody would see the later pages. A job drawn on a given surface has
+    // no preview window to lose.
     const bool drawsInPreviewWindow = target.preview != nullptr;
     const int pages = last - first + 1;
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
@@ -376,7 +377,8 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         const bool cancelled = !progress.step(page - first, step);
         if (cancelled)
             run.cancelled = true;
-        if (cancelled || (drawsInPreviewWindow && !target.preview)) {
+        const bool previewGone = drawsInPreviewWindow && (!target.preview || target.preview->runWindowClosed());
+        if (cancelled || previewGone) {
             if (target.printer)
                 target.printer->Abort();
             else if (target.preview)

@@ -4,7 +4,8 @@
 // 30-word descriptions, 3 samples) through the shipped boring log template: one page.
 //
 // Every measurement runs in a program of its own, started afresh (the clock starts at
-// the command, after the program and the log are loaded); each repetition runs the PDF
+// the command, after the program and the log are loaded and the log's window has been
+// painted, as it is before the user can give a command); each repetition runs the PDF
 // and the preview, in turn first. The table gives the medians and the median of the
 // paired ratios (preview / PDF). Aim: the preview no slower than the PDF (ratio <= 1).
 // FIRST_PAGE_BENCH_REPETITIONS sets the repetitions (default 11); QT_QPA_PLATFORM
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -71,7 +73,8 @@ double median(std::vector<double> v)
 }
 
 // Notes when the preview's page view has painted stored page 1: the paint is run here,
-// so the time taken includes it.
+// so the time taken includes it. The clock stops only when the event loop pass that
+// painted it has ended, after the window's picture was handed to the display.
 class FirstPaint : public QObject {
 public:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -107,6 +110,14 @@ double runOne(bool preview)
     if (!stratik::loadxml(window, document, 0, nullptr))
         return -1;
     window.setCaption(document);
+    // As in the program, the log's window is on screen, painted, before any command.
+    window.show();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 5000 && !(window.windowHandle() && window.windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    QCoreApplication::processEvents();
+    window.repaint();
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
     draw::PrinterSettings settings;
@@ -126,6 +137,15 @@ double runOne(bool preview)
     if (!done || session.quiet.messages > 0)
         return -1;
     return ms;
+}
+
+// The system's load averages, for reading the figures: the machine is shared.
+QString machineLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
 }
 
 // Runs one measurement in a program of its own.
@@ -157,6 +177,7 @@ int main(int argc, char** argv)
     std::printf("A 15-foot log's first page in a fresh program (%s), %d repetitions; medians\n",
                 qPrintable(QGuiApplication::platformName()), repetitions);
     std::printf("aim: the preview's first page shown no later than the PDF written (ratio <= 1)\n");
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
     std::fflush(stdout);
     std::vector<double> pdf, preview, ratios;
     for (int r = 0; r < repetitions; ++r) {
@@ -174,5 +195,6 @@ int main(int argc, char** argv)
     }
     std::printf("pdf written %8.1f ms | preview's first page shown %8.1f ms | paired ratio %.2fx\n", median(pdf),
                 median(preview), median(ratios));
+    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
     return 0;
 }

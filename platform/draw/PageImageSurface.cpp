@@ -1,5 +1,7 @@
 #include "draw/PageImageSurface.h"
 
+#include "draw/LargeImage.h"
+
 #include <cmath>
 
 namespace draw {
@@ -15,7 +17,9 @@ void PageImageSurface::allocate() {
     if (painter_.isActive()) painter_.end();
     const double w = orientation_ ? 11.0 : 8.5, h = orientation_ ? 8.5 : 11.0;
     setPageInches(w, h);
-    image_ = QImage(int(std::lround(w * kDpi)), int(std::lround(h * kDpi)), QImage::Format_RGB32);
+    const QSize size(int(std::lround(w * kDpi)), int(std::lround(h * kDpi)));
+    image_ = largeImage(size, QImage::Format_RGB32);
+    if (image_.isNull()) image_ = QImage(size, QImage::Format_RGB32);
     const int dpm = int(std::lround(kDpi / 0.0254));
     image_.setDotsPerMeterX(dpm);
     image_.setDotsPerMeterY(dpm);

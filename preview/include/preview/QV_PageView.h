@@ -50,6 +50,9 @@ public:
     // Shows stored page pagenum fitted to the window width; does nothing when the
     // user closed the window of this run.
     void setimage(int pagenum = 1);
+    // True once the user closed the window this control's run showed (it may still
+    // be on its way out): what the job draws after that is seen by nobody.
+    bool runWindowClosed() const;
 
     // Last grid switch written; false at first.
     bool showgrid() const { return showgrid_; }
@@ -75,7 +78,6 @@ signals:
 
 private:
     QString settingsSection() const;
-    bool runWindowClosed() const;
     enum Pending : unsigned { PendingZoom = 1, PendingGrid = 2, PendingOrientation = 4 };
     // The window a setter hands its value to; null (the setting kept pending) when
     // the user closed the window of this control's run.

@@ -11,13 +11,15 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <vector>
 
 class QAction;
 class QLabel;
 class QScrollBar;
 class QToolBar;
 class PagePicture;
+namespace preview {
+class PageStore;
+}
 
 namespace ui {
 struct FileResult;
@@ -47,7 +49,7 @@ public:
     void setimage(int pagenum);
     // Lays the window out for the current orientation and restarts the page numbering.
     void setupform();
-    // Discards every stored page.
+    // Discards every stored page (and readies memory for the next run's first page).
     void clearPages();
     void setorientation(int orientval);
     void showgrid(bool on);
@@ -64,9 +66,11 @@ public:
     int pageMark() const { return pageMark_; }
     // The stored page on show; 0 while none is (the surface the job draws on, or blank).
     int pageOnShow() const { return pageOnShow_; }
-    int storedPages() const { return int(pages_.size()); }
+    int storedPages() const;
     // The stored page, or a null page when there is none with that number.
     const draw::StoredPage& page(int pagenum) const;
+    // The stored page's pixels, or a null image when there is none with that number.
+    QImage pageImage(int pagenum) const;
     // The view of the page on show (objectName "Picture1").
     QWidget* picture() const;
 
@@ -90,7 +94,7 @@ private:
     int innerHeight() const { return height(); }
 
     std::shared_ptr<draw::PageImageSurface> surface_;
-    std::vector<draw::StoredPage> pages_;  // page n at index n - 1
+    std::unique_ptr<preview::PageStore> pages_;
     int orientation_ = 0;
     int currentPage_ = 1;
     int pageMark_ = 0;

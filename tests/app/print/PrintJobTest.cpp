@@ -201,7 +201,7 @@ TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->storedPages(), 3);
     EXPECT_EQ(window->currentPage(), 1);
-    const QImage shown = window->page(1).image();
+    const QImage shown = window->pageImage(1);
     ASSERT_FALSE(shown.isNull());
 
     // The same page printed, read back at the preview's 120 dpi.
@@ -260,18 +260,37 @@ TEST_F(PrintJobTest, ThePreviewPaintsItsFirstPageWhileTheLaterPagesAreDrawn)
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
 }
 
+// The first page is shown as drawn, before it is stored compactly: paged away from and
+// back to, it shows exactly the same.
+TEST_F(PrintJobTest, TheFirstPageShownIsThePagePagedBackTo)
+{
+    printLogs(2, std::nullopt, true);
+    frmPrintPreview* window = frmPrintPreview::existing();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->storedPages(), 3);
+    ASSERT_EQ(window->pageOnShow(), 1);
+    const QImage first = window->picture()->grab().toImage();
+    window->runCommand(QStringLiteral("Next"));
+    ASSERT_EQ(window->pageOnShow(), 2);
+    EXPECT_NE(window->picture()->grab().toImage(), first);
+    window->runCommand(QStringLiteral("Previous"));
+    ASSERT_EQ(window->pageOnShow(), 1);
+    EXPECT_EQ(window->picture()->grab().toImage(), first);
+    EXPECT_EQ(window->pageImage(1), window->page(1).image());
+}
+
 // What runs while the first page is painted may close the preview or the document
 // window: the job ends or draws on without harm, and the next preview is whole.
 TEST_F(PrintJobTest, ClosingAWindowWhileThePreviewIsDrawnEndsNothingBadly)
 {
-    // The closed preview window keeps its surface for the job, which draws on; a
-    // closed document window takes the preview control, which ends the job at the
-    // next page, leaving the first page on show.
+    // Either ends the job at the next page, before it draws there: nobody would see
+    // the later pages of a closed preview. A closed document window takes the preview
+    // control and leaves the preview window with the first page on show.
     const struct {
         const char* closed;
         int stepsReached;
         int pagesLeftOnShow;  // -1: no preview window is left
-    } cases[] = {{"preview", 3, -1}, {"document", 2, 1}};
+    } cases[] = {{"preview", 2, -1}, {"document", 2, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.closed);
         if (!doc_) {

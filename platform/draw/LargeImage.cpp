@@ -1,0 +1,47 @@
+#include "draw/LargeImage.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace draw {
+namespace {
+
+constexpr size_t kLargePage = size_t(2) << 20;
+
+}  // namespace
+
+QImage largeImage(QSize size, QImage::Format format) {
+    if (size.isEmpty()) return {};
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    // Rows padded to 4 bytes, as QImage keeps them; sizes in 64 bits.
+    if (depth <= 0) return {};
+    const qint64 rowBytes = (qint64(size.width()) * depth + 31) / 32 * 4;
+    if (rowBytes > std::numeric_limits<int>::max()) return {};
+    const qint64 bytes = rowBytes * size.height();  // below 2^62
+    const size_t rounded = (size_t(bytes) + kLargePage - 1) / kLargePage * kLargePage;
+    void* memory = std::aligned_alloc(kLargePage, rounded);
+    if (!memory) return {};
+    madvise(memory, rounded, MADV_HUGEPAGE);  // advice only: refused, the memory is as usual
+    QImage image(static_cast<uchar*>(memory), size.width(), size.height(), qsizetype(rowBytes), format,
+                 [](void* data) { std::free(data); }, memory);
+    if (image.isNull()) std::free(memory);
+    return image;
+}
+
+QImage largeCopy(const QImage& image, QImage into) {
+    if (image.isNull()) return {};
+    const bool fits = into.size() == image.size() && into.format() == image.format() && into.isDetached();
+    QImage copy = fits ? std::move(into) : largeImage(image.size(), image.format());
+    if (copy.isNull()) return image.copy();
+    const size_t rowBytes = size_t(std::min(copy.bytesPerLine(), image.bytesPerLine()));
+    for (int y = 0; y < image.height(); ++y) std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);
+    copy.setDotsPerMeterX(image.dotsPerMeterX());
+    copy.setDotsPerMeterY(image.dotsPerMeterY());
+    copy.setColorTable(image.colorTable());
+    return copy;
+}
+
+}  // namespace draw

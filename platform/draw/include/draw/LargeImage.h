@@ -1,0 +1,21 @@
+#pragma once
+// Images of a whole page or more. Fresh memory is handed out a 4 kB page at a time,
+// each on its first touch, and on some (virtual) machines each touch costs several
+// microseconds: a fresh page image then takes 20-40 ms before anything is drawn.
+// These images lie in memory the system is asked to back with 2 MB pages instead.
+#include <QImage>
+#include <QSize>
+
+namespace draw {
+
+// A new image of size and format with undefined pixels; a null image when the size
+// is empty or the memory cannot be had. Where the system has no large pages it is
+// an ordinary image.
+QImage largeImage(QSize size, QImage::Format format);
+
+// A deep copy of image in such memory (its resolution kept); a null image for a null
+// one. into, when it has image's size and format and is not shared, takes the copy:
+// memory made ready beforehand.
+QImage largeCopy(const QImage& image, QImage into = {});
+
+}  // namespace draw

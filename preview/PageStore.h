@@ -1,0 +1,38 @@
+#pragma once
+// The pages of a preview run, page n at index n. Compressing a page costs about as much
+// as drawing it, so the newest page is kept as drawn and compressed only when the next
+// one comes (or when its compact form is asked for): the first page can be shown
+// before anything is compressed, and shows exactly as it does when paged back to.
+#include <draw/StoredPage.h>
+
+#include <QImage>
+#include <future>
+#include <vector>
+
+namespace preview {
+
+class PageStore {
+public:
+    ~PageStore();
+    // Adds a copy of drawn after the last page.
+    void add(const QImage& drawn);
+    // Drops every page, and has memory for a page shaped like shape made ready on
+    // another thread meanwhile: the first page of a run is kept without waiting for
+    // fresh memory (a null shape: none).
+    void clear(const QImage& shape = {});
+    int size() const { return int(pages_.size()); }
+    // The page's pixels, or a null image when there is no page with that number.
+    QImage image(int pagenum) const;
+    // The page in its compact form, or a null page when there is none with that number.
+    const draw::StoredPage& page(int pagenum) const;
+
+private:
+    void packNewest() const;
+
+    // The compact form is made on demand; both stay the same page.
+    mutable std::vector<draw::StoredPage> pages_;  // the newest one null while newest_ holds it
+    mutable QImage newest_;
+    std::future<QImage> ready_;  // memory for the next page, made ready by clear
+};
+
+}  // namespace preview
