@@ -1,7 +1,8 @@
 // How the time of the paths users wait on grows with their input, at sizes up to 10, 100
 // and 1000 times apart:
 //   - opening a log of n layers (the dataset loader filling a document window);
-//   - printing a log whose one description holds n bytes (to a PDF);
+//   - printing a log whose one description holds n bytes (to a PDF), of words and of
+//     one unbroken word, with the peak memory of a print of each size beside its time;
 //   - CompressSubtree on a node of n children (the XML component);
 //   - GetXml of a document whose DOCTYPE declares n entities, referenced ten times each.
 // For each size it prints the median of its runs and the growth per 10 times the input
@@ -10,6 +11,11 @@
 // reading every layer, Qt wrapping the same text into the same column of a PDF page,
 // zlib deflating the node's XML text, pugixml writing the same document. A size whose first run takes over a minute ends
 // its path: the larger sizes are reported as not measured.
+//
+// Peak memory is measured in a child process per size (this program run again with
+// --print-once), which loads the log and prints it once: the high-water mark of its
+// resident memory (getrusage ru_maxrss) at the end, and how far the print raised it
+// above the mark before the print (the program, Qt and the loaded log).
 #include "BenchProgram.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
@@ -32,13 +38,17 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -80,6 +90,8 @@ struct Path {
     std::function<void(long)> prepare;
     std::function<void()> work, peer;
     std::function<void()> reset = [] {};
+    // What to print after the times of a size (its peak memory), when given.
+    std::function<QString(long)> extra = {};
 };
 
 // The growth of a time per 10 times the input, from its growth between two sizes.
@@ -88,10 +100,15 @@ double perTenTimes(double growth, long size, long previousSize)
     return std::pow(growth, 1 / std::log10(double(size) / double(previousSize)));
 }
 
+// Paths whose name holds this text run alone (the program's one argument).
+QString onlyPaths;
+
 void run(const Path& path)
 {
-    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s\n", path.name, path.unit, "median s", "growth", "peer s",
-                "growth", "ratio");
+    if (!QString::fromLatin1(path.name).contains(onlyPaths))
+        return;
+    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s%s\n", path.name, path.unit, "median s", "growth", "peer s",
+                "growth", "ratio", path.extra ? "   peak MB  print MB  x text" : "");
     double previous = 0, previousPeer = 0;
     long previousSize = 0;
     for (long size : path.sizes) {
@@ -103,11 +120,13 @@ void run(const Path& path)
         const int runs = size == path.sizes.back() ? 3 : 5;
         const double t = median(runs, path.reset, path.work);
         const double p = median(runs, [] {}, path.peer);
+        const QByteArray extra = path.extra ? path.extra(size).toUtf8() : QByteArray();
         if (previous > 0)
-            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f\n", size, t, perTenTimes(t / previous, size, previousSize),
-                        p, perTenTimes(p / previousPeer, size, previousSize), t / p);
+            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f%s\n", size, t,
+                        perTenTimes(t / previous, size, previousSize), p, perTenTimes(p / previousPeer, size, previousSize),
+                        t / p, extra.constData());
         else
-            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f\n", size, t, "", p, "", t / p);
+            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f%s\n", size, t, "", p, "", t / p, extra.constData());
         std::fflush(stdout);
         previous = t;
         previousPeer = p;
@@ -125,6 +144,23 @@ QString words(long bytes)
         text += QLatin1String(kWords[i % 16]) + QLatin1Char(' ');
     text.truncate(bytes);
     return text;
+}
+
+// One unbroken word of n bytes.
+QString unbroken(long bytes)
+{
+    QString text = words(bytes);
+    text.remove(u' ');
+    while (text.size() < bytes)
+        text += text.left(bytes - text.size());
+    return text;
+}
+
+long maxResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 QString document(long layers, const QString& description)
@@ -162,8 +198,30 @@ int main(int argc, char** argv)
 
     bench::BenchSession session;
     stratik::frmDocument& window = session.window();
+    // Loads a log whose description is the one the printing paths use and prints it once.
+    auto loadDescription = [&](const QString& description, const QString& file, const QString& pdf) {
+        writeFile(file, document(1, description).toUtf8());
+        QString loadError;
+        window.cleardata();
+        stratik::loadxml(window, file, 0, &loadError);
+        window.setCaption(file);
+        draw::PrinterSettings settings;
+        settings.pdfFileName = pdf;
+        stratik::printerChoice() = settings;
+    };
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
+    if (argc == 4 && QByteArray(argv[1]) == "--print-once") {
+        const long bytes = std::atol(argv[2]);
+        loadDescription(QByteArray(argv[3]) == "unbroken" ? unbroken(bytes) : words(bytes), home.path() + "/once.stk",
+                        home.path() + "/once.pdf");
+        const long before = maxResidentKb();
+        stratik::printLogs(2);
+        std::printf("%ld %ld\n", maxResidentKb(), before);
+        return 0;
+    }
+    if (argc == 2)
+        onlyPaths = QString::fromLocal8Bit(argv[1]);
     const QString file = home.path() + "/bench.stk";
     const QString pdf = home.path() + "/bench.pdf";
     std::printf("Growth of the time per 10 times the input: near 10 is linear, near 100 quadratic.\n"
@@ -190,29 +248,41 @@ int main(int argc, char** argv)
     // Printing a log whose one description holds n bytes, beside Qt wrapping the same
     // text into the description column's width on a PDF page.
     QString text;
-    run({"Printing a description of n bytes to PDF (peer: Qt word wrap into the column on a PDF page)", "bytes",
-         {10000, 100000, 1000000, 10000000},
-         [&](long n) {
-             text = words(n);
-             writeFile(file, document(1, text).toUtf8());
-             QString loadError;
-             window.cleardata();
-             stratik::loadxml(window, file, 0, &loadError);
-             window.setCaption(file);
-             draw::PrinterSettings settings;
-             settings.pdfFileName = pdf;
-             stratik::printerChoice() = settings;
-         },
-         [&] { stratik::printLogs(2); },
-         [&] {
-             QPdfWriter writer(home.path() + "/peer.pdf");
-             writer.setResolution(600);
-             QPainter painter(&writer);
-             QFont font(QStringLiteral("Liberation Sans"));
-             font.setPointSizeF(7);
-             painter.setFont(font);
-             painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), Qt::TextWordWrap, text);
-         }});
+    for (const bool words_ : {true, false}) {
+        const char* kind = words_ ? "words" : "unbroken";
+        auto peak = [&](long n) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--print-once"), QString::number(n), QString::fromLatin1(kind)});
+            child.waitForFinished(-1);
+            const QStringList kb = QString::fromUtf8(child.readAllStandardOutput()).split(u' ');
+            if (kb.size() != 2)
+                return QStringLiteral("   (no figure)");
+            const double peakMb = kb[0].toDouble() / 1024, printMb = (kb[0].toDouble() - kb[1].toDouble()) / 1024;
+            return QString::asprintf(" %10.0f %9.0f %7.1f", peakMb, printMb, printMb * 1024 * 1024 / (2.0 * n));
+        };
+        run({words_ ? "Printing a description of n bytes of words to PDF (peer: Qt word wrap into the column on a PDF page)"
+                    : "Printing a description of one unbroken word of n bytes to PDF (peer: Qt wrap anywhere into the column)",
+             "bytes",
+             {10000, 100000, 1000000, 10000000},
+             [&](long n) {
+                 text = words_ ? words(n) : unbroken(n);
+                 loadDescription(text, file, pdf);
+             },
+             [&] { stratik::printLogs(2); },
+             [&] {
+                 QPdfWriter writer(home.path() + "/peer.pdf");
+                 writer.setResolution(600);
+                 QPainter painter(&writer);
+                 QFont font(QStringLiteral("Liberation Sans"));
+                 font.setPointSizeF(7);
+                 painter.setFont(font);
+                 painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), words_ ? Qt::TextWordWrap : Qt::TextWrapAnywhere,
+                                  text);
+             },
+             [] {},
+             peak});
+    }
 
     // CompressSubtree on a node of n children, beside zlib deflating the same XML text.
     INorvaneXml* node = nullptr;
