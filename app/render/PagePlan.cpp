@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Strings.h"
+#include "render/CancelCheck.h"
 #include "render/DepthNote.h"
 #include "render/FontSize.h"
 #include "render/LabelRecord.h"
@@ -704,6 +705,7 @@ std::pair<JobPlan, bool> layOutSheets(draw::DrawingSurface& surface, const Print
     for (int page = 1; page <= kMaxSheets; ++page) {
         if (page > pages && (carry.empty() || options.fixedPages || options.fitted))
             break;
+        keepGoing();
         plan.pages.push_back(planner.layOut(page, geometry(page), carry));
     }
     return {std::move(plan), !carry.empty()};
@@ -843,6 +845,7 @@ void printPlaced(draw::DrawingSurface& surface, const PlacedText& text)
         surface.setFontBold(false);
     const double line = surface.TextHeight(kA);
     for (qsizetype k = 0; k < text.lines.size(); ++k) {
+        keepGoing();
         const QString& shown = text.lines[k];
         const bool whole = text.lines.size() == 1;
         surface.setCurrentX(text.centre ? text.x - surface.TextWidth(whole ? shown : shown.trimmed()) / 2 : text.x);

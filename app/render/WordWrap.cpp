@@ -1,5 +1,6 @@
 #include "render/WordWrap.h"
 
+#include "render/CancelCheck.h"
 #include "render/FontSize.h"
 #include "render/RenderErrors.h"
 
@@ -142,6 +143,7 @@ std::optional<QString> wrapAtSpaces(const draw::DrawingSurface& surface, QString
     QString joined, spaced;
     const qsizetype n = text.size();
     for (qsizetype pos = 0; pos < n && !stopped;) {
+        keepGoing();
         // A word with no space in its first kLongText characters, and wider than the
         // line in them: broken off piece by piece, the rest read when its turn comes.
         if (width > 0 && n - pos > kLongText) {
