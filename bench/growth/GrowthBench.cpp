@@ -108,7 +108,7 @@ void run(const Path& path)
     if (!QString::fromLatin1(path.name).contains(onlyPaths))
         return;
     std::printf("\n%s\n%12s %12s %10s %12s %10s %10s%s\n", path.name, path.unit, "median s", "growth", "peer s",
-                "growth", "ratio", path.extra ? "   peak MB  print MB  x text" : "");
+                "growth", "ratio", path.extra ? "  PDF: peak MB, added   preview: peak MB, added" : "");
     double previous = 0, previousPeer = 0;
     long previousSize = 0;
     for (long size : path.sizes) {
@@ -211,12 +211,12 @@ int main(int argc, char** argv)
     };
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
-    if (argc == 4 && QByteArray(argv[1]) == "--print-once") {
+    if (argc == 5 && QByteArray(argv[1]) == "--print-once") {
         const long bytes = std::atol(argv[2]);
         loadDescription(QByteArray(argv[3]) == "unbroken" ? unbroken(bytes) : words(bytes), home.path() + "/once.stk",
                         home.path() + "/once.pdf");
         const long before = maxResidentKb();
-        stratik::printLogs(2);
+        stratik::printLogs(2, std::nullopt, QByteArray(argv[4]) == "preview");
         std::printf("%ld %ld\n", maxResidentKb(), before);
         return 0;
     }
@@ -250,16 +250,24 @@ int main(int argc, char** argv)
     QString text;
     for (const bool words_ : {true, false}) {
         const char* kind = words_ ? "words" : "unbroken";
+        // The peak of a print to PDF and of a preview, each in a child of its own.
         auto peak = [&](long n) {
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--print-once"), QString::number(n), QString::fromLatin1(kind)});
-            child.waitForFinished(-1);
-            const QStringList kb = QString::fromUtf8(child.readAllStandardOutput()).split(u' ');
-            if (kb.size() != 2)
-                return QStringLiteral("   (no figure)");
-            const double peakMb = kb[0].toDouble() / 1024, printMb = (kb[0].toDouble() - kb[1].toDouble()) / 1024;
-            return QString::asprintf(" %10.0f %9.0f %7.1f", peakMb, printMb, printMb * 1024 * 1024 / (2.0 * n));
+            QString figures;
+            for (const char* where : {"pdf", "preview"}) {
+                QProcess child;
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--print-once"), QString::number(n), QString::fromLatin1(kind),
+                             QString::fromLatin1(where)});
+                child.waitForFinished(-1);
+                const QStringList kb = QString::fromUtf8(child.readAllStandardOutput()).split(u' ');
+                if (kb.size() != 2) {
+                    figures += QStringLiteral("   (no figure)");
+                    continue;
+                }
+                const double peakMb = kb[0].toDouble() / 1024, addedMb = (kb[0].toDouble() - kb[1].toDouble()) / 1024;
+                figures += QString::asprintf(" %8.0f %8.0f", peakMb, addedMb);
+            }
+            return figures;
         };
         run({words_ ? "Printing a description of n bytes of words to PDF (peer: Qt word wrap into the column on a PDF page)"
                     : "Printing a description of one unbroken word of n bytes to PDF (peer: Qt wrap anywhere into the column)",
