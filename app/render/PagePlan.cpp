@@ -21,7 +21,6 @@
 #include <draw/MeasuringSurface.h>
 #include <text/numbers.h>
 
-
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -14,7 +14,7 @@
 //
 // Peak memory is measured in a child process per size (this program run again with
 // --print-once), which loads the log and prints it once: the high-water mark of its
-// resident memory (getrusage ru_maxrss) at the end, and how far the print raised it
+// resident memory (VmHWM) at the end, and how far the print raised it
 // above the mark before the print (the program, Qt and the loaded log).
 #include "BenchProgram.h"
 #include "core/ProgramState.h"
@@ -40,8 +40,6 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -156,11 +154,17 @@ QString unbroken(long bytes)
     return text;
 }
 
+// The high-water mark of this process's resident memory (VmHWM: unlike getrusage's
+// ru_maxrss, it does not carry over the parent's mark through fork and exec).
 long maxResidentKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 
 QString document(long layers, const QString& description)
@@ -198,16 +202,20 @@ int main(int argc, char** argv)
 
     bench::BenchSession session;
     stratik::frmDocument& window = session.window();
-    // Loads a log whose description is the one the printing paths use and prints it once.
+    // The next print goes to pdf: a file chosen for a print is for that print only.
+    auto choosePdf = [](const QString& pdf) {
+        draw::PrinterSettings settings;
+        settings.pdfFileName = pdf;
+        stratik::printerChoice() = settings;
+    };
+    // Loads a log whose description is the one the printing paths use.
     auto loadDescription = [&](const QString& description, const QString& file, const QString& pdf) {
         writeFile(file, document(1, description).toUtf8());
         QString loadError;
         window.cleardata();
         stratik::loadxml(window, file, 0, &loadError);
         window.setCaption(file);
-        draw::PrinterSettings settings;
-        settings.pdfFileName = pdf;
-        stratik::printerChoice() = settings;
+        choosePdf(pdf);
     };
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
@@ -288,7 +296,7 @@ int main(int argc, char** argv)
                  painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), words_ ? Qt::TextWordWrap : Qt::TextWrapAnywhere,
                                   text);
              },
-             [] {},
+             [&] { choosePdf(pdf); },
              peak});
     }
 
