@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
+#include "render/CancelCheck.h"
 #include "render/FontSize.h"
 #include "render/HatchPattern.h"
 #include "render/PagePlan.h"
@@ -296,14 +297,29 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // A depth typed a thousand times too deep is asked about before the pages are laid out.
     if (logPages && !confirmPageCount(job))
         return;
+    // A long layout (a huge description) can be cancelled; the events its progress
+    // window lets run may close the preview's window.
+    const QPointer<QV_PageView> previewPage = source.previewPage;
+    auto layOut = [&](bool fitted) {
+        ui::ProgressWindow progress(QStringLiteral("Printing"), 1);
+        const CancelCheck check([&] { return progress.step(0, QStringLiteral("Laying out the pages...")); });
+        try {
+            layOutPages(job, root, fitted);
+        } catch (const JobCancelled&) {
+            run.cancelled = true;
+        }
+        return !run.cancelled && !(source.previewPage && !previewPage);
+    };
     if (logPages) {
         const int depthSheets = job.pageCount;
-        layOutPages(job, root, fit);
+        if (!layOut(fit))
+            return;
         if (fit && job.plan->tooSmall) {
             // No text is made smaller than the smallest size without asking: the log can
             // print at its own size on the sheets it needs instead.
             splitPages(job, root, false);
-            layOutPages(job, root, false);
+            if (!layOut(false))
+                return;
             const QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 "
                                                 "points.\n\nPrint it at its normal size on %2 sheets instead?")
                                      .arg(kSmallestTextSize)
@@ -327,7 +343,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
 
     Target target;
     if (preview) {
-        target.preview = source.surface ? nullptr : source.previewPage;
+        target.preview = source.surface ? nullptr : previewPage.data();
         target.surface = source.surface ? source.surface : target.preview ? target.preview->initialize() : nullptr;
         if (!target.surface)
             return;
@@ -372,28 +388,46 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     const bool drawsInPreviewWindow = target.preview != nullptr;
     const int pages = last - first + 1;
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
+    QString step;
+    int pagesDone = 0;
+    // A page that runs long is asked about while it is drawn, as between pages; a
+    // preview window gone or closed meanwhile ends the page before it draws again.
+    const auto previewGone = [&] {
+        return drawsInPreviewWindow && (!target.preview || target.preview->runWindowClosed());
+    };
+    CancelCheck check([&] { return progress.step(pagesDone, step) && !previewGone(); });
+    auto stop = [&] {
+        if (target.printer)
+            target.printer->Abort();
+        else if (target.preview)
+            target.preview->setimage();  // the pages drawn so far stay to be seen
+    };
     for (int page = first; page <= last; ++page) {
-        const QString step = QStringLiteral("Printing page %1 of %2...").arg(page - first + 1).arg(pages);
-        const bool cancelled = !progress.step(page - first, step);
+        pagesDone = page - first;
+        step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
+        const bool cancelled = !progress.step(pagesDone, step);
         if (cancelled)
             run.cancelled = true;
-        const bool previewGone = drawsInPreviewWindow && (!target.preview || target.preview->runWindowClosed());
-        if (cancelled || previewGone) {
-            if (target.printer)
-                target.printer->Abort();
-            else if (target.preview)
-                target.preview->setimage();  // the pages drawn so far stay to be seen
+        if (cancelled || previewGone()) {
+            stop();
             return;
         }
-        printfooter(surface, job, root);
-        reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
-        printsheet(surface, job, root, page);
-        printlogo(surface, job, root);
-        reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
-        const XmlNode pageNode = pageElement(root, page);
-        reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
-        reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
-        reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
+        check.restart();
+        try {
+            printfooter(surface, job, root);
+            reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
+            printsheet(surface, job, root, page);
+            printlogo(surface, job, root);
+            reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
+            const XmlNode pageNode = pageElement(root, page);
+            reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
+            reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
+            reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
+        } catch (const JobCancelled&) {
+            run.cancelled = true;
+            stop();
+            return;
+        }
         if (target.preview) {
             target.preview->nextpage();
             if (page == first)

@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Strings.h"
+#include "render/CancelCheck.h"
 #include "render/DepthNote.h"
 #include "render/FontSize.h"
 #include "render/LabelRecord.h"
@@ -20,11 +21,10 @@
 #include <draw/MeasuringSurface.h>
 #include <text/numbers.h>
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace stratik {
 namespace {
@@ -46,6 +46,10 @@ struct Piece {
     int part = 0;
     int column = kDescription;
     QString text;
+    // A text cut at a sheet's foot goes on from here (a description is never copied
+    // for the sheets it runs over), and its line breaks stand here (none: not looked up).
+    qsizetype from = 0;
+    std::shared_ptr<const std::vector<qsizetype>> breaks;
     double x = 0, width = 0;
     bool centre = false;
     double size = 0;           // points, before a fitted sheet's scale
@@ -75,12 +79,52 @@ struct Measured {
     double size = 0;
     double lineHeight = 0;
     QStringList lines;
-    std::vector<bool> paragraphEnds;  // the line ends a paragraph of the text
+    // Where each line starts in the piece's text, and after them where the rest starts
+    // when only the first lines were measured (more); at or past the text's end in " (cont.)".
+    std::vector<qsizetype> starts;
+    bool more = false;
     double offset = 0;
     double height() const { return lines.size() * lineHeight; }
 };
 
 bool wrapped(const Measured& m) { return m.lines.size() > 1; }
+
+bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// Where text's line breaks ("\r\n", "\r" or "\n") start: looked up once for a text that
+// may run over many sheets.
+std::shared_ptr<const std::vector<qsizetype>> lineBreaks(const QString& text)
+{
+    auto breaks = std::make_shared<std::vector<qsizetype>>();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i]))
+            continue;
+        breaks->push_back(i);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return breaks;
+}
+
+// The first line break at or after pos (text.size() when none), from breaks when given.
+qsizetype nextLineBreak(const QString& text, qsizetype pos, const std::vector<qsizetype>* breaks)
+{
+    if (breaks) {
+        const auto found = std::lower_bound(breaks->begin(), breaks->end(), pos);
+        return found == breaks->end() ? text.size() : *found;
+    }
+    while (pos < text.size() && !isLineBreak(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// The lines a text of a sheet can hold from y down to bottom, and two more: measuring
+// that many tells whether the text fits, and where to cut it when it does not.
+qsizetype linesToMeasure(double y, double bottom, double lineHeight)
+{
+    const double room = std::max(0.0, bottom - y) / lineHeight;
+    return !(lineHeight > 0) || !(room < 1e6) ? qsizetype(1e6) : qsizetype(std::floor(room)) + 2;
+}
 
 class SheetPlanner {
 public:
@@ -126,7 +170,9 @@ private:
         s_.setFontSize(scaled(size));
         return s_.TextWidth(kA);
     }
-    Measured measure(const Piece& p, double atY, const TextPlacer* beside);
+    // The lines of p, at most maxLines of them (the first; the rest is not wrapped).
+    Measured measure(const Piece& p, double atY, const TextPlacer* beside,
+                     qsizetype maxLines = std::numeric_limits<qsizetype>::max());
     void layersOfPage();
     void samplesOfPage();
     void wellLabelsOfPage();
@@ -153,34 +199,48 @@ private:
     std::vector<double> layerTops_;  // y of the contact lines of the layers drawn on the sheet
 };
 
-Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside)
+Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines)
 {
     Measured m;
-    QString text = p.begun ? p.text + kContinued : p.text;
     s_.setFontSize(scaled(p.size));
-    auto linesOf = [&](const QString& t, double top, std::vector<bool>* ends) {
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    // The lines of t from its character from on (at most most), with where each starts.
+    auto linesOf = [&](const QString& t, qsizetype from, const std::vector<qsizetype>* breaks, double top,
+                       qsizetype most) {
         const double lh = s_.TextHeight(kA);
-        QStringList lines;
-        for (const QString& paragraph : t.split(lineBreak)) {
-            const qsizetype before = lines.size();
-            lines += paragraphLines(s_, paragraph, [&](int k) {
-                if (!beside)
-                    return p.width;
-                const double lineTop = top + (before + k) * lh;
-                return std::max(p.width / 3, std::min(p.width, beside->rightLimit(lineTop, lineTop + lh, p.x + p.width) - p.x));
-            });
-            if (ends) {
-                ends->resize(size_t(lines.size()), false);
-                ends->back() = true;
+        WrappedParagraph all;
+        for (qsizetype pos = from;;) {
+            const qsizetype end = nextLineBreak(t, pos, breaks);
+            const qsizetype before = all.lines.size();
+            WrappedParagraph w = firstParagraphLines(
+                s_, QStringView(t).mid(pos, end - pos),
+                [&](int k) {
+                    if (!beside)
+                        return p.width;
+                    const double lineTop = top + (before + k) * lh;
+                    return std::max(p.width / 3,
+                                    std::min(p.width, beside->rightLimit(lineTop, lineTop + lh, p.x + p.width) - p.x));
+                },
+                most - before);
+            for (const qsizetype start : w.starts)
+                all.starts.push_back(pos + start);
+            all.lines += std::move(w.lines);
+            all.more = w.more;
+            if (all.more || end >= t.size())
+                break;
+            pos = end + (t[end] == u'\r' && end + 1 < t.size() && t[end + 1] == u'\n' ? 2 : 1);
+            if (all.lines.size() >= most) {
+                all.more = true;
+                all.starts.push_back(pos);
+                break;
             }
         }
-        return lines;
+        return all;
     };
     m.size = scaled(p.size);
+    QString text = p.text;
     if (p.maxLines > 0 || p.maxHeight > 0) {
         m.size = largestFittingSize(s_, m.size, [&] {
-            const qsizetype n = linesOf(text, atY, nullptr).size();
+            const qsizetype n = linesOf(text, 0, nullptr, atY, maxLines).lines.size();
             // Its lines and the space kept above them within the height.
             return (p.maxLines <= 0 || n <= p.maxLines) &&
                    (p.maxHeight <= 0 || n * s_.TextHeight(kA) + TextPlacer::kGap <= p.maxHeight);
@@ -193,7 +253,17 @@ Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* bes
         if (parts.size() > 1)
             text = parts.join(QStringLiteral("-\r\n")) + u' ';
     }
-    m.lines = linesOf(text, atY, &m.paragraphEnds);
+    WrappedParagraph lines = linesOf(text, p.from, p.breaks.get(), atY, maxLines);
+    if (p.begun && !lines.more) {
+        // What goes on ends in " (cont.)": wrapped again with it once the rest is short
+        // enough to end on the lines measured (before, the mark changes none of them).
+        lines = linesOf(text.mid(p.from) + kContinued, 0, nullptr, atY, maxLines);
+        for (qsizetype& start : lines.starts)
+            start += p.from;
+    }
+    m.lines = std::move(lines.lines);
+    m.starts = std::move(lines.starts);
+    m.more = lines.more;
     if (p.raise && wrapped(m))
         m.offset -= m.lineHeight * (m.lines.size() - 1.5);
     m.offset += p.offsetLines * m.lineHeight;
@@ -229,7 +299,7 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
     const double jog = jogs ? std::max(a(p.size) / 5, p.lineReach) : 0;
     double wanted = unit.wantedY;
     if (p.onFoot)
-        wanted = plan_.logBottom - measure(p, wanted, nullptr).height();
+        wanted = plan_.logBottom - measure(p, wanted, nullptr, linesToMeasure(column.top(), column.bottom(), a(p.size))).height();
     double at = column.start(wanted, 0);
     if (jogs) {
         // The contact line runs at its depth, or lower: between the text above and this
@@ -237,12 +307,14 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
         const double clear = column.empty() ? column.top() : column.end() + TextPlacer::kGap + p.lineReach;
         at = column.clearOfMarks(std::max(unit.depthY, clear)) + jog;
     }
-    const Measured m = measure(p, at, p.runaround ? &column : nullptr);
+    const Measured m = measure(p, at, p.runaround ? &column : nullptr,
+                               p.splittable ? linesToMeasure(at, column.bottom(), a(p.size))
+                                            : std::numeric_limits<qsizetype>::max());
     // Its contact line runs across the column above it (not above its own depth: a
     // note standing on the column's foot is under its line).
     if (p.contact && !carried)
         plan_.contactY.insert(p.row, jogs ? std::min(at - jog, plan_.logBottom) : unit.depthY);
-    if (p.text.isEmpty()) {
+    if (p.from >= p.text.size()) {
         // No text: only its contact line, which the texts below stay under.
         if (p.contact)
             column.take(at - jog, 0);
@@ -269,20 +341,17 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
     fitting = std::min<int>(fitting, int(m.lines.size()));
     column.take(at, fitting * m.lineHeight);
     record(p, m, at + m.offset, wanted + m.offset, 0, fitting);
-    if (fitting >= m.lines.size())
+    if (fitting >= m.lines.size() && !m.more)
         return;
-    QString rest;
-    for (qsizetype k = fitting; k < m.lines.size(); ++k) {
-        rest += m.lines[k];
-        if (m.paragraphEnds[size_t(k)] && k + 1 < m.lines.size())
-            rest += QStringLiteral("\r\n");
-    }
-    if (p.begun && rest.trimmed().endsWith(kContinued.trimmed()))
-        rest = rest.trimmed().chopped(kContinued.trimmed().size());
-    p.text = rest.trimmed();
+    // The rest goes on from the start of the first line left, less the spaces and line
+    // breaks before it.
+    qsizetype rest = m.starts[size_t(fitting)];
+    while (rest < p.text.size() && p.text[rest].isSpace())
+        ++rest;
+    p.from = rest;
     p.begun = true;
     p.onFoot = false;
-    if (!p.text.isEmpty())
+    if (p.from < p.text.size())
         carryOut.push_back(std::move(unit));
 }
 
@@ -407,7 +476,7 @@ void SheetPlanner::layersOfPage()
             else if (ContainsText(type, QStringLiteral("Tick")))
                 wanted = markY - line / 2;
             add(wanted, markY, Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
-                              .x = desc_.left + 0.25, .width = desc_.width - 4 * letter - 0.25, .size = size,
+                              .breaks = lineBreaks(description), .x = desc_.left + 0.25, .width = desc_.width - 4 * letter - 0.25, .size = size,
                               .splittable = true, .runaround = true});
             continue;
         }
@@ -418,7 +487,7 @@ void SheetPlanner::layersOfPage()
                                            log_.units.depthFactor);
         add(layerTopY + std::max(line / 5, reach), layerTopY,
             Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
-                  .x = desc_.left + 2 * letter, .width = desc_.width - 4 * letter, .size = size, .splittable = true,
+                  .breaks = lineBreaks(description), .x = desc_.left + 2 * letter, .width = desc_.width - 4 * letter, .size = size, .splittable = true,
                   .runaround = true, .contact = true, .lineReach = reach, .onFoot = note && plan_.pageBottom == top});
     }
 }
@@ -631,6 +700,7 @@ std::pair<JobPlan, bool> layOutSheets(draw::DrawingSurface& surface, const Print
     for (int page = 1; page <= kMaxSheets; ++page) {
         if (page > pages && (carry.empty() || options.fixedPages || options.fitted))
             break;
+        keepGoing();
         plan.pages.push_back(planner.layOut(page, geometry(page), carry));
     }
     return {std::move(plan), !carry.empty()};
@@ -770,6 +840,7 @@ void printPlaced(draw::DrawingSurface& surface, const PlacedText& text)
         surface.setFontBold(false);
     const double line = surface.TextHeight(kA);
     for (qsizetype k = 0; k < text.lines.size(); ++k) {
+        keepGoing();
         const QString& shown = text.lines[k];
         const bool whole = text.lines.size() == 1;
         surface.setCurrentX(text.centre ? text.x - surface.TextWidth(whole ? shown : shown.trimmed()) / 2 : text.x);

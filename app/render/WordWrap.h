@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace draw {
 class DrawingSurface;
@@ -53,6 +55,22 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
 // wider than its line broken at the line's edge.
 QStringList paragraphLines(const draw::DrawingSurface& surface, const QString& paragraph,
                            const std::function<double(int)>& widthOf);
+
+// The first lines of one paragraph, as paragraphLines wraps it.
+struct WrappedParagraph {
+    QStringList lines;
+    // Where each line starts in the paragraph, and after them where the rest starts
+    // when there is more.
+    std::vector<qsizetype> starts;
+    // Lines were left out: only as many were wrapped as asked for.
+    bool more = false;
+};
+
+// The first maxLines lines of paragraphLines(paragraph): what follows them is not
+// wrapped, so a huge text costs only the lines asked for.
+WrappedParagraph firstParagraphLines(const draw::DrawingSurface& surface, QStringView paragraph,
+                                     const std::function<double(int)>& widthOf,
+                                     qsizetype maxLines = std::numeric_limits<qsizetype>::max());
 
 // The lines text needs when wrapped at spaces into width; 1 when it fits or width is none.
 int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std::optional<double> width = {});

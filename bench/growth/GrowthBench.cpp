@@ -1,7 +1,8 @@
 // How the time of the paths users wait on grows with their input, at sizes up to 10, 100
 // and 1000 times apart:
 //   - opening a log of n layers (the dataset loader filling a document window);
-//   - printing a log whose one description holds n bytes (to a PDF);
+//   - printing a log whose one description holds n bytes (to a PDF), of words and of
+//     one unbroken word, with the peak memory of a print of each size beside its time;
 //   - printing the key page of a template whose legend holds n items (to a PDF);
 //   - CompressSubtree on a node of n children (the XML component);
 //   - GetXml of a document whose DOCTYPE declares n entities, referenced ten times each.
@@ -12,6 +13,11 @@
 // pugixml reading the legend's items and Qt drawing their texts on a PDF page, zlib
 // deflating the node's XML text, pugixml writing the same document. A size whose first
 // run takes over a minute ends its path: the larger sizes are reported as not measured.
+//
+// Peak memory is measured in a child process per size (this program run again with
+// --print-once), which loads the log and prints it once: the high-water mark of its
+// resident memory (VmHWM) at the end, and how far the print raised it
+// above the mark before the print (the program, Qt and the loaded log).
 #include "BenchProgram.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
@@ -34,6 +40,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -41,6 +48,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -82,6 +90,8 @@ struct Path {
     std::function<void(long)> prepare;
     std::function<void()> work, peer;
     std::function<void()> reset = [] {};
+    // What to print after the times of a size (its peak memory), when given.
+    std::function<QString(long)> extra = {};
 };
 
 // The growth of a time per 10 times the input, from its growth between two sizes.
@@ -90,14 +100,15 @@ double perTenTimes(double growth, long size, long previousSize)
     return std::pow(growth, 1 / std::log10(double(size) / double(previousSize)));
 }
 
+// Paths whose name holds this text run alone (the program's one argument).
+QString onlyPaths;
+
 void run(const Path& path)
 {
-    // GROWTH_BENCH_ONLY=<words> runs only the paths whose title holds them (for a profiler).
-    const QString only = qEnvironmentVariable("GROWTH_BENCH_ONLY");
-    if (!QString::fromUtf8(path.name).contains(only))
+    if (!QString::fromLatin1(path.name).contains(onlyPaths))
         return;
-    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s\n", path.name, path.unit, "median s", "growth", "peer s",
-                "growth", "ratio");
+    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s%s\n", path.name, path.unit, "median s", "growth", "peer s",
+                "growth", "ratio", path.extra ? "  PDF: peak MB, added   preview: peak MB, added" : "");
     double previous = 0, previousPeer = 0;
     long previousSize = 0;
     for (long size : path.sizes) {
@@ -109,11 +120,13 @@ void run(const Path& path)
         const int runs = size == path.sizes.back() ? 3 : 5;
         const double t = median(runs, path.reset, path.work);
         const double p = median(runs, [] {}, path.peer);
+        const QByteArray extra = path.extra ? path.extra(size).toUtf8() : QByteArray();
         if (previous > 0)
-            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f\n", size, t, perTenTimes(t / previous, size, previousSize),
-                        p, perTenTimes(p / previousPeer, size, previousSize), t / p);
+            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f%s\n", size, t,
+                        perTenTimes(t / previous, size, previousSize), p, perTenTimes(p / previousPeer, size, previousSize),
+                        t / p, extra.constData());
         else
-            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f\n", size, t, "", p, "", t / p);
+            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f%s\n", size, t, "", p, "", t / p, extra.constData());
         std::fflush(stdout);
         previous = t;
         previousPeer = p;
@@ -133,6 +146,29 @@ QString words(long bytes)
     return text;
 }
 
+// One unbroken word of n bytes.
+QString unbroken(long bytes)
+{
+    QString text = words(bytes);
+    text.remove(u' ');
+    while (text.size() < bytes)
+        text += text.left(bytes - text.size());
+    return text;
+}
+
+// The high-water mark of this process's resident memory (VmHWM: unlike getrusage's
+// ru_maxrss, it does not carry over the parent's mark through fork and exec).
+long maxResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 QString document(long layers, const QString& description)
 {
     QString rows;
@@ -147,6 +183,18 @@ QString document(long layers, const QString& description)
                           "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" Value=\"10\">"
                           "</Data></Header><Soil_Layers>") +
            rows + QStringLiteral("</Soil_Layers></Dataset></Document>");
+}
+
+// The peers' page: a PDF at 600 dpi in 7-point Liberation Sans, as the log's text prints.
+void drawOnPeerPage(const QString& file, const std::function<void(QPainter&)>& draw)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(7);
+    painter.setFont(font);
+    draw(painter);
 }
 
 QString readFile(const QString& path)
@@ -174,16 +222,36 @@ int main(int argc, char** argv)
 
     bench::BenchSession session;
     stratik::frmDocument& window = session.window();
-    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(templ);
-    const QString file = home.path() + "/bench.stk";
-    const QString pdf = home.path() + "/bench.pdf";
-    // A job takes the chosen PDF file once (the next one asks for it): each run chooses it.
-    const auto choosePdf = [&] {
+    // The next print goes to pdf: a file chosen for a print is for that print only.
+    auto choosePdf = [](const QString& pdf) {
         draw::PrinterSettings settings;
         settings.pdfFileName = pdf;
         stratik::printerChoice() = settings;
     };
+    // Loads a log whose description is the one the printing paths use.
+    auto loadDescription = [&](const QString& description, const QString& file, const QString& pdf) {
+        writeFile(file, document(1, description).toUtf8());
+        QString loadError;
+        window.cleardata();
+        stratik::loadxml(window, file, 0, &loadError);
+        window.setCaption(file);
+        choosePdf(pdf);
+    };
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
+    stratik::buildMaterialLegend(templ);
+    if (argc == 5 && QByteArray(argv[1]) == "--print-once") {
+        const long bytes = std::atol(argv[2]);
+        loadDescription(QByteArray(argv[3]) == "unbroken" ? unbroken(bytes) : words(bytes), home.path() + "/once.stk",
+                        home.path() + "/once.pdf");
+        const long before = maxResidentKb();
+        stratik::printLogs(2, std::nullopt, QByteArray(argv[4]) == "preview");
+        std::printf("%ld %ld\n", maxResidentKb(), before);
+        return 0;
+    }
+    if (argc == 2)
+        onlyPaths = QString::fromLocal8Bit(argv[1]);
+    const QString file = home.path() + "/bench.stk";
+    const QString pdf = home.path() + "/bench.pdf";
     std::printf("Growth of the time per 10 times the input: near 10 is linear, near 100 quadratic.\n"
                 "Medians of 5 runs (3 at the largest size); ratio = the path's time over its peer's.\n");
 
@@ -208,27 +276,45 @@ int main(int argc, char** argv)
     // Printing a log whose one description holds n bytes, beside Qt wrapping the same
     // text into the description column's width on a PDF page.
     QString text;
-    run({"Printing a description of n bytes to PDF (peer: Qt word wrap into the column on a PDF page)", "bytes",
-         {10000, 100000, 1000000, 10000000},
-         [&](long n) {
-             text = words(n);
-             writeFile(file, document(1, text).toUtf8());
-             QString loadError;
-             window.cleardata();
-             stratik::loadxml(window, file, 0, &loadError);
-             window.setCaption(file);
-         },
-         [&] { stratik::printLogs(2); },
-         [&] {
-             QPdfWriter writer(home.path() + "/peer.pdf");
-             writer.setResolution(600);
-             QPainter painter(&writer);
-             QFont font(QStringLiteral("Liberation Sans"));
-             font.setPointSizeF(7);
-             painter.setFont(font);
-             painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600), Qt::TextWordWrap, text);
-         },
-         choosePdf});
+    for (const bool words_ : {true, false}) {
+        const char* kind = words_ ? "words" : "unbroken";
+        // The peak of a print to PDF and of a preview, each in a child of its own.
+        auto peak = [&](long n) {
+            QString figures;
+            for (const char* where : {"pdf", "preview"}) {
+                QProcess child;
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--print-once"), QString::number(n), QString::fromLatin1(kind),
+                             QString::fromLatin1(where)});
+                child.waitForFinished(-1);
+                const QStringList kb = QString::fromUtf8(child.readAllStandardOutput()).split(u' ');
+                if (kb.size() != 2) {
+                    figures += QStringLiteral("   (no figure)");
+                    continue;
+                }
+                const double peakMb = kb[0].toDouble() / 1024, addedMb = (kb[0].toDouble() - kb[1].toDouble()) / 1024;
+                figures += QString::asprintf(" %8.0f %8.0f", peakMb, addedMb);
+            }
+            return figures;
+        };
+        run({words_ ? "Printing a description of n bytes of words to PDF (peer: Qt word wrap into the column on a PDF page)"
+                    : "Printing a description of one unbroken word of n bytes to PDF (peer: Qt wrap anywhere into the column)",
+             "bytes",
+             {10000, 100000, 1000000, 10000000},
+             [&](long n) {
+                 text = words_ ? words(n) : unbroken(n);
+                 loadDescription(text, file, pdf);
+             },
+             [&] { stratik::printLogs(2); },
+             [&] {
+                 drawOnPeerPage(home.path() + "/peer.pdf", [&](QPainter& painter) {
+                     painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600),
+                                      words_ ? Qt::TextWordWrap : Qt::TextWrapAnywhere, text);
+                 });
+             },
+             [&] { choosePdf(pdf); },
+             peak});
+    }
 
     // Printing the key page of a template whose abbreviations legend holds n items
     // (the last column of a legend takes every item left, so all n are drawn).
@@ -252,21 +338,17 @@ int main(int argc, char** argv)
              // description, one under another, on a PDF page.
              pugi::xml_document xml;
              xml.load_file(templ.toLocal8Bit().constData());
-             QPdfWriter writer(home.path() + "/peer.pdf");
-             writer.setResolution(600);
-             QPainter painter(&writer);
-             QFont font(QStringLiteral("Liberation Sans"));
-             font.setPointSizeF(7);
-             painter.setFont(font);
-             double y = 600;
-             for (pugi::xml_node box : xml.document_element().child("Key").children("TextBox"))
-                 for (pugi::xml_node item : box.children("Item")) {
-                     painter.drawText(QPointF(60, y), QString::fromUtf8(item.attribute("Label").value()));
-                     painter.drawText(QPointF(600, y), QString::fromUtf8(item.attribute("Description").value()));
-                     y += 70;
-                 }
+             drawOnPeerPage(home.path() + "/peer.pdf", [&](QPainter& painter) {
+                 double y = 600;
+                 for (pugi::xml_node box : xml.document_element().child("Key").children("TextBox"))
+                     for (pugi::xml_node item : box.children("Item")) {
+                         painter.drawText(QPointF(60, y), QString::fromUtf8(item.attribute("Label").value()));
+                         painter.drawText(QPointF(600, y), QString::fromUtf8(item.attribute("Description").value()));
+                         y += 70;
+                     }
+             });
          },
-         choosePdf});
+         [&] { choosePdf(pdf); }});
     writeFile(templ, standard.toUtf8());
 
     // CompressSubtree on a node of n children, beside zlib deflating the same XML text.
