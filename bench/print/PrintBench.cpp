@@ -12,7 +12,8 @@
 // a plain program would make (a run of filled dots as round pen tips in one call), on
 // a QPdfWriter at 600 dpi or on a 120-dpi image.
 // Each repetition times ours and then the peer (the heap settled before each); the
-// table gives the medians, the time per page and the median of the paired ratios.
+// table gives the medians, the time per page and the median of the paired ratios, and
+// the resident high-water mark of the program after one untimed print of its own.
 // Aims: PDF within 1.2x its peer at every depth, with the time per page flat from 50
 // to 5000 feet; the preview at least as fast as the PDF, within 3x its peer, at most
 // 0.5 MB per stored page. PRINT_BENCH_REPETITIONS sets the repetitions (default 7;
@@ -228,6 +229,18 @@ int runOne(const QString& mode, const QString& logName)
     draw::PrinterSettings settings;
     settings.pdfFileName = pdf;
 
+    // The memory our print needs, read before the recording below (which holds every
+    // call of the job as text) raises the high-water mark: one untimed run.
+    stratik::printerChoice() = settings;
+    stratik::printLogs(3, std::nullopt, preview);
+    const double peak = peakMegabytes();
+    double storedKb = 0;
+    if (preview) {
+        const frmPrintPreview& shown = *frmPrintPreview::existing();
+        for (int page = 1; page <= shown.storedPages(); ++page)
+            storedKb = std::max(storedKb, shown.page(page).byteSize() / 1024.0);
+    }
+
     // The primitives of the job, recorded once where the job draws them.
     const stratik::LogReader log = stratik::readLog(window);
     draw::RecordingSurface recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
@@ -238,7 +251,6 @@ int runOne(const QString& mode, const QString& logName)
     const int asked = qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS");
     const int repetitions = std::max(1, asked ? asked : logName == QLatin1String("deep") ? 1 : 7);
     std::vector<double> ours, peer, ratios;
-    double peak = 0, storedKb = 0;
     for (int r = 0; r < repetitions; ++r) {
         // A job takes the chosen PDF file once (the next one asks again): choose it for
         // each run, and see that each run wrote it.
@@ -254,14 +266,6 @@ int runOne(const QString& mode, const QString& logName)
         if (preview ? frmPrintPreview::existing()->storedPages() != pages : QFileInfo(pdf).size() == 0) {
             std::fprintf(stderr, "%s: run %d printed nothing\n", qPrintable(logName), r + 1);
             return 1;
-        }
-        if (r == 0) {
-            peak = peakMegabytes();
-            if (preview) {
-                const frmPrintPreview& shown = *frmPrintPreview::existing();
-                for (int page = 1; page <= shown.storedPages(); ++page)
-                    storedKb = std::max(storedKb, shown.page(page).byteSize() / 1024.0);
-            }
         }
         settleHeap();
         timer.restart();
@@ -285,7 +289,7 @@ int runOne(const QString& mode, const QString& logName)
                      session.quiet.texts.count(text), qPrintable(text.simplified()));
     const double oursMs = median(ours), peerMs = median(peer);
     std::printf("%-7s %-11s %5d pages | ours %9.1f ms %6.2f ms/page | peer %9.1f ms %6.2f ms/page | paired ratio %.2fx | "
-                "peak %.1f MB",
+                "our peak %.1f MB",
                 qPrintable(mode), qPrintable(label), printed, oursMs, oursMs / printed, peerMs, peerMs / printed,
                 median(ratios), peak);
     if (preview)
