@@ -329,9 +329,10 @@ std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, do
     // Rows at one depth are all in the range or all out of it: the first of them wins.
     for (int r : log.wellLabelIndex().rowsBetween(from, pageBottom)) {
         const double depth = log.wellLabelIndex().depthOf(r);
-        if (depths.contains(depth == 0 ? 0.0 : depth))
+        const double key = depth == 0 ? 0.0 : depth;  // -0 and 0 are one depth
+        if (depths.contains(key))
             continue;
-        depths.insert(depth == 0 ? 0.0 : depth);
+        depths.insert(key);
         QString text = grid.TextMatrix(r, 3);
         if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
             text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
