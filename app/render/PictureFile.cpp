@@ -28,11 +28,14 @@ bool turnedSideways(const QImageReader& reader)
     return reader.transformation() & QImageIOHandler::TransformationRotate90;
 }
 
-// The size to read a picture of full pixels at when it is shown at shown pixels.
+// The size to read a picture of full pixels at when it is shown at shown pixels: the
+// shown size where the picture is at least twice as large across or down; as it is where it
+// is near its shown size, since shrinking while reading then costs more than it saves.
 QSize readSize(QSize full, QSize shown)
 {
     QSize size = full;
-    if (shown.width() > 0 && shown.height() > 0 && (shown.width() < full.width() || shown.height() < full.height()))
+    if (shown.width() > 0 && shown.height() > 0 &&
+        (2 * qint64(shown.width()) <= full.width() || 2 * qint64(shown.height()) <= full.height()))
         size = full.scaled(shown.boundedTo(full), Qt::KeepAspectRatio);
     const double area = double(size.width()) * size.height();
     if (area > double(kMostPixels)) {

@@ -64,6 +64,17 @@ TEST(PictureRead, APictureIsNeverReadLargerThanItIs)
     EXPECT_EQ(readPicture(path, QSize()).size(), QSize(200, 100));
 }
 
+TEST(PictureRead, APictureNearItsShownSizeIsReadAsItIs)
+{
+    // Shrinking while reading costs more than it saves below twice the shown size.
+    QTemporaryDir dir;
+    const QString path = savedPicture(dir, "near.png");
+    const std::pair<QSize, QSize> cases[] = {
+        {{195, 98}, {200, 100}}, {{101, 60}, {200, 100}}, {{99, 200}, {99, 49}}, {{300, 49}, {98, 49}}};
+    for (const auto& [shown, read] : cases)
+        EXPECT_EQ(readPicture(path, shown).size(), read) << shown.width() << "x" << shown.height();
+}
+
 TEST(PictureRead, APictureThatCannotBeReadIsNamedWithTheReason)
 {
     QTemporaryDir dir;
