@@ -479,7 +479,19 @@ void DrawingSurface::PaintPicture(const QImage& picture, const QString& name, do
     report("PaintPicture", {x, y, width, height}, {target.x(), target.y(), target.width(), target.height()},
            QLatin1Char('"') + name + QLatin1Char('"'));
     if (picture.isNull()) return;
-    if (QPainter* p = painter()) p->drawImage(target.normalized(), picture, picture.rect());
+    QPainter* p = painter();
+    if (!p) return;
+    // A picture larger than its place is shrunk as it is drawn: smoothly on a page image
+    // (a printer or PDF keeps the pixels and shrinks them itself).
+    const bool raster = p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
+    const QRectF place = target.normalized();
+    const bool smooth = raster && (picture.width() > place.width() + 1 || picture.height() > place.height() + 1);
+    if (smooth) {
+        p->save();
+        p->setRenderHint(QPainter::SmoothPixmapTransform);
+    }
+    p->drawImage(place, picture, picture.rect());
+    if (smooth) p->restore();
 }
 
 void DrawingSurface::NewPage() {
