@@ -198,6 +198,23 @@ TEST(PageImageSurface, PaintPictureScalesTheFileIntoTheRectangle) {
     EXPECT_FALSE(s.PaintPicture(QStringLiteral("/no/such/picture.bmp"), 1, 1, 2, 1));
 }
 
+// A picture read whole because it is shown near its size is shrunk as it is drawn:
+// one-pixel black and white stripes shown at two thirds of their size turn grey, where
+// picking the nearest pixels would leave pure black and white.
+TEST(PageImageSurface, APictureLargerThanItsPlaceIsShrunkSmoothly) {
+    QImage stripes(300, 300, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x) stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    PageImageSurface s;
+    s.PaintPicture(stripes, QStringLiteral("stripes"), 1, 1, 200.0 / 120, 200.0 / 120);
+    int grey = 0;
+    for (int x = 130; x < 310; ++x) {
+        const int level = qGray(s.image().pixel(x, 220));
+        grey += level > 40 && level < 215;
+    }
+    EXPECT_GT(grey, 120);
+}
+
 // Dot fills put tens of thousands of dots a pixel or two wide on a page: each covers
 // what a round pen tip of its size covers there, to a sixteenth of a pixel.
 TEST(PageImageSurface, SmallDotsCoverWhatARoundPenTipCovers) {
