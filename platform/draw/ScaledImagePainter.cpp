@@ -1,8 +1,9 @@
 #include "draw/ScaledImagePainter.h"
 
 #include <QPainter>
+#include <QThreadPool>
 
-#include <thread>
+#include <memory>
 
 namespace draw {
 namespace {
@@ -21,16 +22,13 @@ void ScaledImagePainter::prepare(const QImage& image, QSize viewSize) {
     if (!shrinks(image, viewSize) || (!shrunk_.isNull() && shrunkFor_.matches(image, viewSize)) ||
         (pending_.valid() && pendingFor_.matches(image, viewSize)))
         return;
-    // A detached thread: a preparation overtaken by another size is dropped without
-    // waiting for it (the thread holds its own share of the image).
-    std::packaged_task<QImage()> task([image, viewSize] { return smoothed(image, viewSize); });
-    pending_ = task.get_future();
+    // On the program's thread pool, which the application waits for when it ends: a
+    // preparation overtaken by another size is dropped without waiting for it (the
+    // task holds its own share of the image).
+    auto task = std::make_shared<std::packaged_task<QImage()>>([image, viewSize] { return smoothed(image, viewSize); });
+    pending_ = task->get_future();
     pendingFor_ = {image.cacheKey(), viewSize};
-    try {
-        std::thread(std::move(task)).detach();
-    } catch (const std::system_error&) {
-        pending_ = {};  // no thread to be had: the paint smooths it
-    }
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
 }
 
 void ScaledImagePainter::reset() {
