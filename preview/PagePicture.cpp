@@ -1,7 +1,6 @@
 #include "PagePicture.h"
 
 #include <QPaintEvent>
-#include <QResizeEvent>
 
 PagePicture::PagePicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Picture1"));
@@ -19,15 +18,7 @@ void PagePicture::showImage(QImage image) {
     live_ = nullptr;
     own_ = std::move(image);
     painter_.reset();
-    painter_.prepare(own_, size());
     update();
-}
-
-void PagePicture::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // A stored page never changes: its picture at the new size is smoothed beside
-    // the rest of the window's layout and paint, ready for this view's paint.
-    if (!live_) painter_.prepare(own_, size());
 }
 
 void PagePicture::paintEvent(QPaintEvent* event) {

@@ -1,40 +1,8 @@
 #include "draw/ScaledImagePainter.h"
 
 #include <QPainter>
-#include <QThreadPool>
-
-#include <memory>
 
 namespace draw {
-namespace {
-
-bool shrinks(const QImage& image, QSize viewSize) {
-    return !image.isNull() && !viewSize.isEmpty() && image.width() >= viewSize.width();
-}
-
-QImage smoothed(const QImage& image, QSize viewSize) {
-    return image.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-}  // namespace
-
-void ScaledImagePainter::prepare(const QImage& image, QSize viewSize) {
-    if (!shrinks(image, viewSize) || (!shrunk_.isNull() && shrunkFor_.matches(image, viewSize)) ||
-        (pending_.valid() && pendingFor_.matches(image, viewSize)))
-        return;
-    // On the program's thread pool, which the application waits for when it ends: a
-    // preparation overtaken by another size is dropped without waiting for it (the
-    // task holds its own share of the image).
-    auto task = std::make_shared<std::packaged_task<QImage()>>([image, viewSize] { return smoothed(image, viewSize); });
-    pending_ = task->get_future();
-    pendingFor_ = {image.cacheKey(), viewSize};
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-}
-
-void ScaledImagePainter::reset() {
-    shrunk_ = QImage();
-    pending_ = {};
-}
 
 void ScaledImagePainter::paint(QPaintDevice& device, const QRect& dirty, const QImage& image, QSize viewSize) {
     QPainter p(&device);
@@ -42,11 +10,10 @@ void ScaledImagePainter::paint(QPaintDevice& device, const QRect& dirty, const Q
         p.fillRect(dirty, Qt::white);
         return;
     }
-    if (shrinks(image, viewSize)) {
-        if (shrunk_.isNull() || !shrunkFor_.matches(image, viewSize)) {
-            const bool prepared = pending_.valid() && pendingFor_.matches(image, viewSize);
-            shrunk_ = prepared ? pending_.get() : smoothed(image, viewSize);
-            shrunkFor_ = {image.cacheKey(), viewSize};
+    if (image.width() >= viewSize.width()) {
+        if (shrunk_.size() != viewSize || shrunkFrom_ != image.cacheKey()) {
+            shrunk_ = image.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            shrunkFrom_ = image.cacheKey();
         }
         p.drawImage(dirty.topLeft(), shrunk_, dirty);
         return;

@@ -37,39 +37,4 @@ TEST(ScaledImagePainter, ShrinksAndEnlargesOnlyTheDirtyPart) {
     EXPECT_EQ(QColor(blank.pixel(5, 5)), QColor(Qt::white));
 }
 
-// A page with a different colour at every pixel: any other scaling shows.
-QImage gradient(QSize size, int seed) {
-    QImage img(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x) img.setPixel(x, y, qRgb((x * 7 + seed) % 256, (y * 5) % 256, (x * y + seed) % 256));
-    return img;
-}
-
-TEST(ScaledImagePainter, APictureSmoothedAheadIsUsedOnlyForItsPageAndSize) {
-    const QImage page = gradient(QSize(120, 160), 0), other = gradient(QSize(120, 160), 99);
-    struct Case {
-        const char* what;
-        QImage shown;
-        QSize view;
-    } cases[] = {
-        {"the page prepared, at its size", page, QSize(90, 120)},
-        {"the zoom changed", page, QSize(60, 80)},
-        {"another page at the same size", other, QSize(90, 120)},
-        {"the page enlarged", page, QSize(240, 320)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        draw::ScaledImagePainter painter;
-        painter.prepare(page, QSize(90, 120));
-        QImage view(c.view, QImage::Format_RGB32);
-        painter.paint(view, view.rect(), c.shown, c.view);
-        QImage expected(c.view, QImage::Format_RGB32);
-        draw::ScaledImagePainter().paint(expected, expected.rect(), c.shown, c.view);
-        EXPECT_EQ(view, expected);
-        if (c.view.width() <= c.shown.width()) {
-            EXPECT_EQ(view, c.shown.scaled(c.view, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        }
-    }
-}
-
 }  // namespace
