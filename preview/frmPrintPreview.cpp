@@ -6,10 +6,12 @@
 #include "ToolbarImages.h"
 
 #include <draw/FontMap.h>
+#include <draw/LargeImage.h>
 #include <file/ReplaceFile.h>
 #include <ui/Dialogs.h>
 
 #include <QAction>
+#include <QBackingStore>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -67,6 +69,16 @@ QString libraryFolder() {
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
+// A window's backing store is fresh memory at each new size, which its first paint
+// would fault in a page at a time: it is sized and backed here, before that paint.
+void backStoreNow(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (!store || !window.isVisible() || window.size().isEmpty()) return;
+    if (store->size() != window.size()) store->resize(window.size());
+    QPaintDevice* device = store->paintDevice();
+    if (device && device->devType() == QInternal::Image) draw::backNow(*static_cast<QImage*>(device));
+}
+
 }  // namespace
 
 frmPrintPreview* frmPrintPreview::instance() {
@@ -97,11 +109,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_u
     buildToolbar();
     waitcaption_ = new QLabel(QStringLiteral("Please wait - preparing preview"), this);
     waitcaption_->setObjectName(QStringLiteral("waitcaption"));
-    QFont waitFont(draw::fontFamilyFor(QStringLiteral("MS Sans Serif")), 12);
-    waitFont.setBold(true);
-    waitcaption_->setFont(waitFont);
-    waitcaption_->adjustSize();
-    waitcaption_->hide();
+    waitcaption_->hide();  // its font is found when first shown: a wait before the first page
 
     connect(hscroll_, &QScrollBar::valueChanged, this,
             [this](int pos) { picture_->move(pictureLeft_ - pos, picture_->y()); });
@@ -293,6 +301,13 @@ void frmPrintPreview::setscrollbars() {
 }
 
 void frmPrintPreview::showwait(bool on) {
+    if (on && !waitFontSet_) {
+        QFont waitFont(draw::fontFamilyFor(QStringLiteral("MS Sans Serif")), 12);
+        waitFont.setBold(true);
+        waitcaption_->setFont(waitFont);
+        waitcaption_->adjustSize();
+        waitFontSet_ = true;
+    }
     waitcaption_->move(innerWidth() / 2 - waitcaption_->width() / 2, innerHeight() / 2 - waitcaption_->height() / 2);
     if (on) {
         picture_->hide();
@@ -366,6 +381,7 @@ void frmPrintPreview::exportPages() {
 
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    backStoreNow(*this);
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
     // The window reaches its final (maximised) size only after it is shown:
     // a fitted page follows every change of size.

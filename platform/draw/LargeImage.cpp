@@ -1,7 +1,9 @@
 #include "draw/LargeImage.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -10,6 +12,10 @@ namespace draw {
 namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
+#endif
 
 }  // namespace
 
@@ -42,6 +48,16 @@ QImage largeCopy(const QImage& image, QImage into) {
     copy.setDotsPerMeterY(image.dotsPerMeterY());
     copy.setColorTable(image.colorTable());
     return copy;
+}
+
+void backNow(const QImage& image) {
+    if (image.isNull()) return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    // The whole pages within the image: the part pages at its ends may be another's.
+    const auto begin = (reinterpret_cast<uintptr_t>(image.constBits()) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes())) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 }  // namespace draw

@@ -109,4 +109,5 @@ private:
     QScrollBar* vscroll_;
     QToolBar* toolbar_;
     QLabel* waitcaption_;
+    bool waitFontSet_ = false;
 };

@@ -61,4 +61,19 @@ TEST(LargeImage, SizesThatCannotBeHadGiveNoImage) {
     EXPECT_TRUE(draw::largeCopy(QImage()).isNull());
 }
 
+TEST(LargeImage, BackingAnImageAtOnceLeavesItsPixels) {
+    const QImage images[] = {QImage(QSize(1366, 768), QImage::Format_RGB32), draw::largeImage(QSize(1020, 1320), QImage::Format_RGB32),
+                             QImage(QSize(3, 1), QImage::Format_RGB888), QImage()};
+    for (QImage image : images) {
+        SCOPED_TRACE(image.width());
+        if (!image.isNull()) {
+            image.fill(Qt::red);
+            QPainter(&image).drawLine(0, 0, image.width() - 1, image.height() - 1);
+        }
+        const QImage before = image.copy();
+        draw::backNow(image);
+        EXPECT_EQ(image, before);
+    }
+}
+
 }  // namespace

@@ -18,4 +18,10 @@ QImage largeImage(QSize size, QImage::Format format);
 // memory made ready beforehand.
 QImage largeCopy(const QImage& image, QImage into = {});
 
+// Asks the system to back all of image's memory now, in one call rather than a fault
+// per 4 kB page on first touch (about half the cost); the pixels are unchanged. For
+// memory someone else allocated (a window's backing store). Advice only: where the
+// system cannot, the pages come on first touch as usual.
+void backNow(const QImage& image);
+
 }  // namespace draw
