@@ -329,7 +329,7 @@ std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, do
     // Rows at one depth are all in the range or all out of it: the first of them wins.
     for (int r : log.wellLabelIndex().rowsBetween(from, pageBottom)) {
         const double depth = log.wellLabelIndex().depthOf(r);
-        const double key = depth == 0 ? 0.0 : depth;  // -0 and 0 are one depth
+        const double key = depthKey(depth);
         if (depths.contains(key))
             continue;
         depths.insert(key);

@@ -11,9 +11,6 @@ constexpr qsizetype kMostIntervals = 32768;
 
 QString orNone(const QString& text) { return text.isEmpty() ? QStringLiteral("None") : text; }
 
-// -0 and 0 are one depth; a NaN is never found again, as with ==.
-double hashKey(double top) { return top == 0 ? 0.0 : top; }
-
 } // namespace
 
 void WellRecord::reset()
@@ -23,7 +20,7 @@ void WellRecord::reset()
     unsorted_ = false;
 }
 
-qsizetype WellRecord::find(double top) const { return indexOfTop_.value(hashKey(top), -1); }
+qsizetype WellRecord::find(double top) const { return indexOfTop_.value(depthKey(top), -1); }
 
 bool WellRecord::append(double top)
 {
@@ -31,7 +28,7 @@ bool WellRecord::append(double top)
         return false;
     WellInterval added;
     added.top = top;
-    indexOfTop_.insert(hashKey(top), intervals_.size());
+    indexOfTop_.insert(depthKey(top), intervals_.size());
     intervals_.append(added);
     return true;
 }
@@ -101,7 +98,7 @@ void WellRecord::sortIntervals(bool fillDown, bool doubleCased) const
                      [](const WellInterval& a, const WellInterval& b) { return a.top < b.top; });
     indexOfTop_.clear();
     for (qsizetype i = 0; i < n; ++i)
-        indexOfTop_.insert(hashKey(intervals_[i].top), i);
+        indexOfTop_.insert(depthKey(intervals_[i].top), i);
     unsorted_ = false;
     const QString none = QStringLiteral("None");
     for (qsizetype i = 0; i < n; ++i) {

@@ -9,6 +9,9 @@
 
 namespace stratik {
 
+// A depth as a hash key: -0 and 0 are one depth (a NaN is never found again, as with ==).
+inline double depthKey(double depth) { return depth == 0 ? 0.0 : depth; }
+
 struct WellInterval {
     double top = 0;
     double bottom = 0;  // the next interval's top; 0 for the deepest
