@@ -10,12 +10,24 @@ void ScaledImagePainter::paint(QPaintDevice& device, const QRect& dirty, const Q
         p.fillRect(dirty, Qt::white);
         return;
     }
-    if (image.width() >= viewSize.width()) {
+    // Shrunk to less than half, a line one pixel wide could fall between the pixels a
+    // blend of neighbours samples: the page is averaged over its pixels, once per size.
+    if (viewSize.width() * 2 < image.width() || viewSize.height() * 2 < image.height()) {
         if (shrunk_.size() != viewSize || shrunkFrom_ != image.cacheKey()) {
             shrunk_ = image.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             shrunkFrom_ = image.cacheKey();
         }
         p.drawImage(dirty.topLeft(), shrunk_, dirty);
+        return;
+    }
+    shrunk_ = QImage();
+    if (image.width() > viewSize.width() || image.height() > viewSize.height()) {
+        // Shrunk less: only the dirty part is drawn, each pixel blended from its four
+        // nearest in the page, sampled from the whole page so parts painted apart meet
+        // without a seam (and no smoothed copy of the page is made).
+        p.setClipRect(dirty);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(QPointF(0, 0), QSizeF(viewSize)), image);
         return;
     }
     // Enlarged: map the dirty rectangle back to the image so only the visible part is scaled.
