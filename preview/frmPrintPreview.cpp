@@ -106,6 +106,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_u
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setIconSize(QSize(16, 16));
+    toolbar_->setAutoFillBackground(true);  // the page scrolls up under it
     buildToolbar();
     waitcaption_ = new QLabel(QStringLiteral("Please wait - preparing preview"), this);
     waitcaption_->setObjectName(QStringLiteral("waitcaption"));

@@ -162,6 +162,23 @@ TEST_F(PreviewTest, ToolbarCarriesEveryKeyCaptionAndHint) {
     EXPECT_FALSE(wait->isVisible());
 }
 
+// Scrolled down, the page passes under the toolbar: the toolbar shows as it did.
+TEST_F(PreviewTest, APageScrolledUpPassesUnderTheToolbar) {
+    QV_PageView control;
+    draw::DrawingSurface* s = control.initialize();
+    s->Box(0, 0, 8.5, 4, true);  // ink over the page's top
+    control.nextpage();
+    control.setimage();
+    QToolBar* bar = window().findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+    ASSERT_NE(bar, nullptr);
+    const QRect toolbarArea = bar->geometry();
+    const QImage before = window().grab(toolbarArea).toImage();
+    auto* vscroll = window().findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    vscroll->setValue(toolbarArea.height() * 2);
+    ASSERT_LT(window().picture()->y(), 0);
+    EXPECT_EQ(window().grab(toolbarArea).toImage(), before);
+}
+
 TEST_F(PreviewTest, CommandsWithoutStoredPagesDoNoHarm) {
     QV_PageView control;
     control.initialize();
