@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -175,7 +177,10 @@ protected:
 
 private:
     double unitsPerInch(int mode) const;
-    double toPx(double v) const { return v * dpi_ / unitsPerInch(scaleMode_); }
+    double toPx(double v) const { return toMicroPixel(v * dpi_ / unitsPerInch(scaleMode_)); }
+    // To a ten-millionth of a pixel: a depth such as 9.9 in comes out as 5940, not 5939.99999
+    // (binary noise a PDF writes out in full, larger and slower to compress).
+    static double toMicroPixel(double px) { return std::abs(px) < 1e8 ? std::round(px * 1e7) / 1e7 : px; }
     double fromPx(double px) const { return px * unitsPerInch(scaleMode_) / dpi_; }
     // A length measured in text layout pixels, in device pixels.
     double layoutToPx(double layoutPx) const { return layoutPx * dpi_ / textDpi_; }
