@@ -10,9 +10,10 @@ void ScaledImagePainter::paint(QPaintDevice& device, const QRect& dirty, const Q
         p.fillRect(dirty, Qt::white);
         return;
     }
-    // Shrunk to less than half, a line one pixel wide could fall between the pixels a
-    // blend of neighbours samples: the page is averaged over its pixels, once per size.
-    if (viewSize.width() * 2 < image.width() || viewSize.height() * 2 < image.height()) {
+    // Shrunk below two thirds, a blend of neighbours breaks up letters and can drop a
+    // line one pixel wide: the page is averaged over its pixels, once per size.
+    if (qint64(viewSize.width()) * 3 < qint64(image.width()) * 2 ||
+        qint64(viewSize.height()) * 3 < qint64(image.height()) * 2) {
         if (shrunk_.size() != viewSize || shrunkFrom_ != image.cacheKey()) {
             shrunk_ = image.scaled(viewSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             shrunkFrom_ = image.cacheKey();

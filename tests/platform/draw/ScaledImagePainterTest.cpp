@@ -70,7 +70,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 // once (blends start from each part's edge).
 TEST(ScaledImagePainter, EveryLineShowsAtEveryZoomWithoutSeams) {
     const QImage page = ruled();
-    for (const double factor : {0.3, 0.45, 0.5, 0.6, 0.77, 1.0, 1.6}) {
+    for (const double factor : {0.3, 0.45, 0.5, 0.6, 0.7, 0.77, 1.0, 1.6}) {
         SCOPED_TRACE(factor);
         const QSize view(int(page.width() * factor), int(page.height() * factor));
         const QImage whole = shown(page, view, {QRect(QPoint(0, 0), view)});

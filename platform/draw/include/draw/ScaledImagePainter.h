@@ -1,6 +1,6 @@
 #pragma once
 // Paints a page image scaled to a view's size, only the part that needs painting;
-// a page shrunk to less than half is averaged once per size and then copied.
+// a page shrunk below two thirds is averaged once per size and then copied.
 #include <QImage>
 #include <QRect>
 #include <QSize>
