@@ -76,6 +76,9 @@ TEST_F(KeysAndClicksWmTest, TabReachesEveryInputOfTheHeaderOnceInReadingOrder)
     for (int step = 0; step < 40 && walk.last() != "QV_Grid1"; ++step) {
         realinput::key("Tab");
         QTest::qWait(100);
+        // A composite field's dialog has closed meanwhile: the focus it passed on shows
+        // once the window manager has given the document window back the keyboard.
+        QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000);
         walk << focusName();
     }
     const QStringList expected = {
