@@ -14,7 +14,9 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd picks a free display and writes its number when the server is ready.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$workdir/display" 2>"$workdir/xvfb.log" &
+# Keys are pressed by a separate program: on a loaded machine its release can come
+# late, and no key may repeat meanwhile.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -ardelay 30000 3>"$workdir/display" 2>"$workdir/xvfb.log" &
 x_pid=$!
 for _ in $(seq 100); do
   [ -s "$workdir/display" ] && break
