@@ -1,9 +1,9 @@
 #include "render/HatchPattern.h"
 
+#include "core/FileStamp.h"
 #include "core/WholeFile.h"
 #include "core/XmlNode.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -16,8 +16,7 @@ namespace {
 // shipped data, so it is parsed once per run unless it changes.
 struct PatternFileCache {
     QString path;
-    QDateTime modified;
-    qint64 size = -1;
+    FileStamp stamp;
     QHash<QString, HatchPattern> patterns;  // by tag, first element of each tag
     bool loaded = false;                     // the file was read as XML
 };
@@ -67,14 +66,11 @@ void reload(PatternFileCache& c, const QString& file)
 // The cache holding file, read again when the file changed.
 PatternFileCache& cacheOf(const QString& file)
 {
-    const QFileInfo info(file);
     PatternFileCache& c = cache();
-    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
-    const qint64 size = info.exists() ? info.size() : -1;
-    if (c.path != file || c.modified != modified || c.size != size) {
+    const FileStamp stamp = fileStamp(file);  // looked at for every hatched box: one stat
+    if (c.path != file || !(c.stamp == stamp)) {
         c.path = file;
-        c.modified = modified;
-        c.size = size;
+        c.stamp = stamp;
         reload(c, file);
     }
     return c;

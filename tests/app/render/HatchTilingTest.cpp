@@ -4,6 +4,12 @@
 #include "render/HatchTiling.h"
 #include "render/TextRoutines.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
 using stratik::HatchPattern;
 using stratik::PixelBox;
 
@@ -183,6 +189,22 @@ TEST_F(PatternFile, AChangedFileIsReadAgain)
     EXPECT_DOUBLE_EQ(stratik::loadHatchPattern(file, "gp")->tileInches, 0.5);
     write("0.75");
     EXPECT_DOUBLE_EQ(stratik::loadHatchPattern(file, "gp")->tileInches, 0.75);
+
+    // A file of the same size put in its place with the old time kept (a copy that
+    // keeps times, a restore from a backup) is another file all the same.
+    const QDateTime kept = QFileInfo(file).lastModified();
+    const QString other = programFile("hatch.new");
+    {
+        QFile out(other);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<Hatch><gp defaultsize=\"0.25\"><shape>0.5,0.5\r\n0.6,0.6</shape></gp></Hatch>");
+        out.close();
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.setFileTime(kept, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(other).size(), QFileInfo(file).size());
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file).constData()), 0);
+    EXPECT_DOUBLE_EQ(stratik::loadHatchPattern(file, "gp")->tileInches, 0.25);
 }
 
 TEST_F(PatternFile, TheShippedFileHasEveryPatternTheFillsAskFor)
