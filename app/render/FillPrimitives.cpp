@@ -103,9 +103,23 @@ void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, dou
         const double g = u * spacingFactor / 100;
         if (g > 0 && cutBoxToPage(surface, x1, y1, x2, y2, g, g)) {
             const long long columns = stepCount(x1, x2, g), rows = stepCount(y1, y2, g);
+            // Point p of the grid is at column p / rows, row p % rows: walked here
+            // without a division per dot.
             const long long points = columns * rows;
-            for (long long p = pointsBeforeNextDot(); p < points; p += 1 + pointsBeforeNextDot())
-                centres.emplace_back(x1 + (p / rows) * g, y1 + (p % rows) * g);
+            long long p = pointsBeforeNextDot();
+            if (rows > 0 && p < points) {
+                long long column = p / rows, row = p % rows;
+                while (p < points) {
+                    centres.emplace_back(x1 + column * g, y1 + row * g);
+                    const long long gap = 1 + pointsBeforeNextDot();
+                    p += gap;
+                    row += gap;
+                    if (row >= rows) {
+                        column += row / rows;
+                        row %= rows;
+                    }
+                }
+            }
         }
     } else {
         const double h = u * spacingFactor / 10;

@@ -163,15 +163,6 @@ void DrawingSurface::setPageInches(double width, double height) {
     pageHpx_ = height * dpi_;
 }
 
-double DrawingSurface::unitsPerInch(int mode) const {
-    switch (mode) {
-    case kTwips: return 1440.0;
-    case kPixels: return dpi_;
-    case kInches: return 1.0;
-    default: return 0.0;
-    }
-}
-
 bool DrawingSurface::setScaleMode(int mode) {
     if (unitsPerInch(mode) == 0.0) return false;
     scaleMode_ = mode;
@@ -367,8 +358,12 @@ void DrawingSurface::Print() {
 }
 
 void DrawingSurface::preparePen(QPainter& p) const {
-    QPen pen(toQColor(foreColor_), drawWidth_, penStyle(drawStyle_, drawWidth_), Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
+    const PenOf of{foreColor_, drawWidth_, drawStyle_};
+    if (of != penOf_) {
+        pen_ = QPen(toQColor(foreColor_), drawWidth_, penStyle(drawStyle_, drawWidth_), Qt::RoundCap, Qt::RoundJoin);
+        penOf_ = of;
+    }
+    p.setPen(pen_);
 }
 
 void DrawingSurface::prepareBrush(QPainter& p) const {
@@ -555,9 +550,8 @@ void DrawingSurface::RotatedText(int x, int y, const QString& text, double angle
     p->restore();
 }
 
-void DrawingSurface::report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px,
-                            const QString& extra) {
-    if (!tracing_) return;
+void DrawingSurface::reportTraced(const char* name, std::initializer_list<double> units, std::initializer_list<double> px,
+                                  const QString& extra) {
     QString line = QLatin1String(name);
     if (!extra.isEmpty()) line += QLatin1Char(' ') + extra;
     for (double v : units) line += QLatin1Char(' ') + num(v);

@@ -3,6 +3,7 @@
 // the names the renderers call them by. Coordinates are in the current scale mode
 // (1 twips, 3 device pixels, 5 inches) with the origin at the page's top left and y
 // growing downwards; the device calls take device pixels.
+#include <QPen>
 #include <QPoint>
 #include <QRectF>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFont;
@@ -176,11 +178,28 @@ protected:
     void beginBlankPage() { curX_ = curY_ = 0; }
 
 private:
-    double unitsPerInch(int mode) const;
-    double toPx(double v) const { return toMicroPixel(v * dpi_ / unitsPerInch(scaleMode_)); }
+    double unitsPerInch(int mode) const
+    {
+        switch (mode) {
+        case kTwips: return 1440.0;
+        case kPixels: return dpi_;
+        case kInches: return 1.0;
+        default: return 0.0;
+        }
+    }
+    double toPx(double v) const { return toTenMillionthPixel(v * dpi_ / unitsPerInch(scaleMode_)); }
     // To a ten-millionth of a pixel: a depth such as 9.9 in comes out as 5940, not 5939.99999
-    // (binary noise a PDF writes out in full, larger and slower to compress).
-    static double toMicroPixel(double px) { return std::abs(px) < 1e8 ? std::round(px * 1e7) / 1e7 : px; }
+    // (binary noise a PDF writes out in full, larger and slower to compress). Rounded
+    // half away from zero, as std::round, without its library call (every point of a
+    // page passes here).
+    static double toTenMillionthPixel(double px)
+    {
+        if (!(std::abs(px) < 1e8)) return px;
+        const double v = px * 1e7;  // under 2^53: whole numbers are exact, and so is v - t
+        double t = double(static_cast<long long>(v));
+        if (std::abs(v - t) >= 0.5) t += v < 0 ? -1 : 1;
+        return std::copysign(t, v) / 1e7;
+    }
     double fromPx(double px) const { return px * unitsPerInch(scaleMode_) / dpi_; }
     // A length measured in text layout pixels, in device pixels.
     double layoutToPx(double layoutPx) const { return layoutPx * dpi_ / textDpi_; }
@@ -195,8 +214,14 @@ private:
     MeasuredFont& measuredFont() const;
     // Width of one line in layout pixels, each text measured once per font.
     double lineWidth(const QString& line) const;
+    // Traces a call; its numbers are not even gathered when nobody traces.
     void report(const char* name, std::initializer_list<double> units, std::initializer_list<double> px = {},
-                const QString& extra = QString());
+                const QString& extra = QString())
+    {
+        if (tracing_) reportTraced(name, units, px, extra);
+    }
+    void reportTraced(const char* name, std::initializer_list<double> units, std::initializer_list<double> px,
+                      const QString& extra);
 
     double dpi_;
     double textDpi_;
@@ -215,6 +240,15 @@ private:
     mutable std::unique_ptr<QFontMetricsF> metrics_;
     mutable std::unique_ptr<MeasuredWidths> measured_;
     mutable MeasuredFont* measuredFont_ = nullptr;  // measured_'s tables of the current font
+    // The pen of the last line, kept while its colour, width and style stay: lines come by
+    // the thousand, and the painter takes the same pen back without looking at it again.
+    struct PenOf {
+        Color colour;
+        int width, style;
+        bool operator==(const PenOf&) const = default;
+    };
+    mutable QPen pen_;
+    mutable std::optional<PenOf> penOf_;
 };
 
 }  // namespace draw
