@@ -11,7 +11,7 @@
 // circle, arc, polygon, text, rotated text, picture) is replayed with the QPainter call
 // a plain program would make (a run of filled dots as round pen tips in one call), on
 // a QPdfWriter at 600 dpi or on a 120-dpi image.
-// Each repetition times ours and then the peer (the heap settled before each); the
+// Each repetition times ours and the peer, in turn first (the heap settled before each); the
 // table gives the medians, the time per page and the median of the paired ratios, and
 // the resident high-water mark of the program after one untimed print of its own.
 // Aims: PDF within 1.2x its peer at every depth, with the time per page flat from 50
@@ -250,8 +250,8 @@ int runOne(const QString& mode, const QString& logName)
 
     const int asked = qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS");
     const int repetitions = std::max(1, asked ? asked : logName == QLatin1String("deep") ? 1 : 7);
-    std::vector<double> ours, peer, ratios;
-    for (int r = 0; r < repetitions; ++r) {
+    // Our print, timed in milliseconds; negative when it printed nothing.
+    auto runOurs = [&](int run) {
         // A job takes the chosen PDF file once (the next one asks again): choose it for
         // each run, and see that each run wrote it.
         QFile::remove(pdf);
@@ -262,19 +262,37 @@ int runOne(const QString& mode, const QString& logName)
         stratik::printLogs(3, std::nullopt, preview);
         if (preview)
             frmPrintPreview::existing()->picture()->repaint();  // the first page on screen
-        ours.push_back(timer.nsecsElapsed() / 1e6);
+        const double ms = timer.nsecsElapsed() / 1e6;
         if (preview ? frmPrintPreview::existing()->storedPages() != pages : QFileInfo(pdf).size() == 0) {
-            std::fprintf(stderr, "%s: run %d printed nothing\n", qPrintable(logName), r + 1);
-            return 1;
+            std::fprintf(stderr, "%s: run %d printed nothing\n", qPrintable(logName), run);
+            return -1.0;
         }
+        return ms;
+    };
+    auto runPeer = [&] {
+        QFile::remove(peerFile);
         settleHeap();
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         if (preview)
             bench::drawOnImage(ops);
         else
             bench::drawOnPdfWriter(ops, peerFile);
-        peer.push_back(timer.nsecsElapsed() / 1e6);
-        ratios.push_back(ours.back() / peer.back());
+        return timer.nsecsElapsed() / 1e6;
+    };
+    // Each repetition runs both, in turn first: whichever runs second finds the caches
+    // and the processor as the first left them.
+    std::vector<double> ours, peer, ratios;
+    for (int r = 0; r < repetitions; ++r) {
+        double peerMs = r % 2 ? runPeer() : 0;
+        const double oursMs = runOurs(r + 1);
+        if (oursMs < 0)
+            return 1;
+        if (r % 2 == 0)
+            peerMs = runPeer();
+        ours.push_back(oursMs);
+        peer.push_back(peerMs);
+        ratios.push_back(oursMs / peerMs);
     }
     const int printed = stratik::printJob.pageCount + 1;
     const QString label = logName == QLatin1String("deep") ? QStringLiteral("100k layers") : logName + " ft";
