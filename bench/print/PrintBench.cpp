@@ -284,12 +284,12 @@ int runOne(const QString& mode, const QString& logName)
     // and the processor as the first left them.
     std::vector<double> ours, peer, ratios;
     for (int r = 0; r < repetitions; ++r) {
-        double peerMs = r % 2 ? runPeer() : 0;
+        const bool peerFirst = r % 2;
+        const double peerBefore = peerFirst ? runPeer() : 0;
         const double oursMs = runOurs(r + 1);
         if (oursMs < 0)
             return 1;
-        if (r % 2 == 0)
-            peerMs = runPeer();
+        const double peerMs = peerFirst ? peerBefore : runPeer();
         ours.push_back(oursMs);
         peer.push_back(peerMs);
         ratios.push_back(oursMs / peerMs);

@@ -241,7 +241,7 @@ private:
     mutable std::unique_ptr<MeasuredWidths> measured_;
     mutable MeasuredFont* measuredFont_ = nullptr;  // measured_'s tables of the current font
     // The pen of the last line, kept while its colour, width and style stay: lines come by
-    // the thousand, and the painter takes the same pen back without looking at it again.
+    // the thousand, and handing the painter the pen it already holds costs next to nothing.
     struct PenOf {
         Color colour;
         int width, style;
