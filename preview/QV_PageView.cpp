@@ -44,7 +44,7 @@ draw::DrawingSurface* QV_PageView::initialize() {
     if (pending_ & PendingZoom) window->setZoom(zoomLevel_);
     pending_ = 0;
     window->clearPages();
-    window->show();
+    window->showForJob();
     surface_ = window->sharedSurface();
     runWindow_ = window;
     draw::PageImageSurface& surface = *surface_;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolBar>
@@ -126,7 +127,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_u
     picture_->resize(int(pageWidth_), int(pageHeight_));
 }
 
-frmPrintPreview::~frmPrintPreview() = default;
+frmPrintPreview::~frmPrintPreview() { storeReady(); }
 
 void frmPrintPreview::buildToolbar() {
     for (const ToolbarButton& b : kButtons) {
@@ -170,6 +171,7 @@ QImage frmPrintPreview::pageImage(int pagenum) const { return pages_->image(page
 QWidget* frmPrintPreview::picture() const { return picture_; }
 
 void frmPrintPreview::setupform() {
+    storeReady();
     pageMark_ = 0;
     currentPage_ = 1;
     fit_ = Fit::None;  // the surface is shown at the page's size while the job draws
@@ -191,6 +193,41 @@ void frmPrintPreview::setupform() {
     setscrollbars();
     setWindowState(windowState() | Qt::WindowMaximized);
     drawgrid();
+}
+
+void frmPrintPreview::showForJob() {
+    storeReady();
+    if (isVisible()) return;  // painted before: its store is ready
+    // The window manager maximises the window a little after it is shown, and the first
+    // paint then writes a screenful of fresh memory, which on some (virtual) machines
+    // costs several microseconds a 4 kB page. The store is made for the whole screen
+    // before the window is mapped, while the display answers at once (a store keeps its
+    // memory when it shrinks by less than half, as to the maximised window), and its
+    // memory is touched while the job draws; the first event waits for the touch.
+    const QSize room = screen() ? screen()->availableGeometry().size() : QSize();
+    QBackingStore* store = nullptr;
+    if (!room.isEmpty()) {
+        create();
+        store = backingStore();
+        if (store && store->size() != room) store->resize(room);
+    }
+    show();
+    QPaintDevice* device = store && store->size() == room ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return;
+    storeTouch_.start(*static_cast<QImage*>(device));
+    if (storeTouch_.running()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+void frmPrintPreview::storeReady() {
+    if (!storeTouch_.running()) return;
+    storeTouch_.wait();
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool frmPrintPreview::eventFilter(QObject* watched, QEvent* event) {
+    // Any event may paint, scroll, resize or close this window.
+    storeReady();
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmPrintPreview::clearPages() {
@@ -217,6 +254,7 @@ void frmPrintPreview::showPage(int pagenum) {
 }
 
 void frmPrintPreview::setimage(int pagenum) {
+    storeReady();
     currentPage_ = std::clamp(pagenum, 1, std::max(1, storedPages()));
     fit(Fit::Width);
     setscrollbars();
@@ -274,6 +312,7 @@ void frmPrintPreview::zoomBy(double factor) {
 }
 
 void frmPrintPreview::setZoom(zoomLevel_List level) {
+    storeReady();
     switch (level) {
     case zPage: fit(Fit::Page); break;
     case zWidth: fit(Fit::Width); break;
@@ -321,6 +360,7 @@ void frmPrintPreview::showwait(bool on) {
 }
 
 void frmPrintPreview::runCommand(const QString& key) {
+    storeReady();
     const bool wait = key != QLatin1String("SaveJPG");
     if (wait) showwait(true);
     if (key == QLatin1String("Zoom In")) {
@@ -382,6 +422,7 @@ void frmPrintPreview::exportPages() {
 
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    storeReady();
     backStoreNow(*this);
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
     // The window reaches its final (maximised) size only after it is shown:

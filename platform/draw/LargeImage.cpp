@@ -3,15 +3,20 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 namespace draw {
 namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
+constexpr uintptr_t kTouchThreads = 2;
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
@@ -58,6 +63,38 @@ void backNow(const QImage& image) {
     const auto begin = (reinterpret_cast<uintptr_t>(image.constBits()) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes())) & ~(page - 1);
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+void PageToucher::start(const QImage& image) {
+    wait();
+    if (image.isNull()) return;
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const auto bits = reinterpret_cast<uintptr_t>(image.constBits());
+    const uintptr_t end = bits + uintptr_t(image.sizeInBytes());
+    // A word in each page from 'from' on, below 'to': within the image and aligned.
+    const auto touch = [bits, end, page](uintptr_t from, uintptr_t to) {
+        for (uintptr_t at = std::max(from, (bits + 3) & ~uintptr_t(3)); at < to && at + 4 <= end;
+             at = (at & ~(page - 1)) + page) {
+            // Adding nothing atomically: a write that keeps whatever is there.
+            std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(at)).fetch_add(0, std::memory_order_relaxed);
+        }
+    };
+    // The cost is per page and the system's, so a few threads share it.
+    const uintptr_t pages = (end - (bits & ~(page - 1)) + page - 1) / page;
+    const uintptr_t parts = std::clamp<uintptr_t>(std::thread::hardware_concurrency(), 1, kTouchThreads);
+    const uintptr_t share = (pages + parts - 1) / parts * page;
+    try {
+        for (uintptr_t from = bits & ~(page - 1); from < end; from += share)
+            done_.push_back(std::async(std::launch::async, touch, from, std::min(end, from + share)));
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest comes on first touch, as it would anyway.
+    }
+}
+
+void PageToucher::wait() {
+    for (std::future<void>& part : done_) part.get();
+    done_.clear();
 }
 
 }  // namespace draw

@@ -4,6 +4,7 @@
 // half-inch grid and JPEG export.
 #include "preview/QV_PageView.h"
 
+#include <draw/LargeImage.h>
 #include <draw/PageImageSurface.h>
 #include <draw/StoredPage.h>
 
@@ -51,6 +52,9 @@ public:
     void setupform();
     // Discards every stored page (and readies memory for the next run's first page).
     void clearPages();
+    // Shows the window for a job, and readies the memory its first paint will draw
+    // into while the job draws the first page.
+    void showForJob();
     void setorientation(int orientval);
     void showgrid(bool on);
     // Applies a zoom mode to the page on show.
@@ -76,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmPrintPreview();
@@ -90,6 +95,8 @@ private:
     void applyFit();     // sizes the view for the current fit mode, if any
     void zoomBy(double factor);
     void exportPages();
+    // Returns once the backing store is the window's alone again (see showForJob).
+    void storeReady();
     int innerWidth() const { return width(); }
     int innerHeight() const { return height(); }
 
@@ -110,4 +117,5 @@ private:
     QToolBar* toolbar_;
     QLabel* waitcaption_;
     bool waitFontSet_ = false;
+    draw::PageToucher storeTouch_;  // declared last: done with the store before anything goes
 };

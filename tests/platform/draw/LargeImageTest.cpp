@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -61,9 +62,14 @@ TEST(LargeImage, SizesThatCannotBeHadGiveNoImage) {
     EXPECT_TRUE(draw::largeCopy(QImage()).isNull());
 }
 
-TEST(LargeImage, BackingAnImageAtOnceLeavesItsPixels) {
-    const QImage images[] = {QImage(QSize(1366, 768), QImage::Format_RGB32), draw::largeImage(QSize(1020, 1320), QImage::Format_RGB32),
-                             QImage(QSize(3, 1), QImage::Format_RGB888), QImage()};
+TEST(LargeImage, BackingOrTouchingAnImageLeavesItsPixels) {
+    // Pixels over memory that starts off a word and a page boundary, and ends inside a word.
+    std::vector<uchar> odd(3 * 4099 * 5 + 7, 0);
+    const QImage images[] = {QImage(QSize(1366, 768), QImage::Format_RGB32),
+                             draw::largeImage(QSize(1020, 1320), QImage::Format_RGB32),
+                             QImage(QSize(3, 1), QImage::Format_RGB888),
+                             QImage(odd.data() + 1, 4099, 5, 3 * 4099, QImage::Format_RGB888),
+                             QImage()};
     for (QImage image : images) {
         SCOPED_TRACE(image.width());
         if (!image.isNull()) {
@@ -73,7 +79,15 @@ TEST(LargeImage, BackingAnImageAtOnceLeavesItsPixels) {
         const QImage before = image.copy();
         draw::backNow(image);
         EXPECT_EQ(image, before);
+        draw::PageToucher toucher;
+        toucher.start(image);
+        toucher.wait();
+        EXPECT_FALSE(toucher.running());
+        EXPECT_EQ(image, before);
+        toucher.start(image);  // and again, left to the destructor
     }
+    EXPECT_EQ(odd.front(), 0);
+    EXPECT_EQ(odd.back(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <future>
+#include <vector>
+
 namespace draw {
 
 // A new image of size and format with undefined pixels; a null image when the size
@@ -23,5 +26,27 @@ QImage largeCopy(const QImage& image, QImage into = {});
 // memory someone else allocated (a window's backing store). Advice only: where the
 // system cannot, the pages come on first touch as usual.
 void backNow(const QImage& image);
+
+// Writes once to every 4 kB page of an image's memory on threads of their own, leaving
+// the pixels as they are, so that the program's own first writes there later cost no
+// more than any write: the fresh-memory cost is paid beside other work. The memory
+// must stay allocated, and should not be written to elsewhere, until wait() returns;
+// the destructor waits too.
+class PageToucher {
+public:
+    PageToucher() = default;
+    PageToucher(const PageToucher&) = delete;
+    PageToucher& operator=(const PageToucher&) = delete;
+    ~PageToucher() { wait(); }
+
+    // Starts on image's memory (after waiting for any earlier start); a null image is
+    // nothing to do.
+    void start(const QImage& image);
+    bool running() const { return !done_.empty(); }
+    void wait();
+
+private:
+    std::vector<std::future<void>> done_;
+};
 
 }  // namespace draw
