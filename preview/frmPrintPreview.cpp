@@ -25,6 +25,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include <dlfcn.h>
 
@@ -35,13 +37,25 @@ QPointer<frmPrintPreview> g_window;
 // surface of a window the user closed, and a window made meanwhile uses it too.
 std::weak_ptr<draw::PageImageSurface> g_surface;
 
-std::shared_ptr<draw::PageImageSurface> pageSurface() {
+// The page surface, made on blank (see blankPage) when there is none.
+std::shared_ptr<draw::PageImageSurface> pageSurface(std::future<QImage> blank) {
     std::shared_ptr<draw::PageImageSurface> surface = g_surface.lock();
     if (!surface) {
-        surface = std::make_shared<draw::PageImageSurface>();
+        surface = std::make_shared<draw::PageImageSurface>(0, blank.valid() ? blank.get() : QImage());
         g_surface = surface;
     }
     return surface;
+}
+
+// A blank page for a surface to be made, on a thread of its own: fresh memory costs a
+// fault a page on first touch, paid here beside the window's own making.
+std::future<QImage> blankPage() {
+    if (!g_surface.expired()) return {};
+    try {
+        return std::async(std::launch::async, [] { return draw::PageImageSurface::blankPage(0); });
+    } catch (const std::system_error&) {
+        return {};  // no thread: the surface makes its page itself
+    }
 }
 
 struct ToolbarButton {
@@ -89,7 +103,8 @@ frmPrintPreview* frmPrintPreview::instance() {
 
 frmPrintPreview* frmPrintPreview::existing() { return g_window; }
 
-frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_unique<preview::PageStore>()) {
+frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>()) {
+    std::future<QImage> blank = blankPage();
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
@@ -125,6 +140,7 @@ frmPrintPreview::frmPrintPreview() : surface_(pageSurface()), pages_(std::make_u
     pageWidth_ = 8.5 * logicalDpiX();
     pageHeight_ = 11.0 * logicalDpiY();
     picture_->resize(int(pageWidth_), int(pageHeight_));
+    surface_ = pageSurface(std::move(blank));
 }
 
 frmPrintPreview::~frmPrintPreview() { storeReady(); }

@@ -80,29 +80,40 @@ public:
     const QPen& pen() const { return pen_; }
     // The covered pixels of a tip centred at (ix + qx / kSteps, iy + qy / kSteps), less (ix, iy).
     const std::vector<QPoint>& shape(int qx, int qy) {
-        std::optional<std::vector<QPoint>>& s = shapes_[size_t(qx * kSteps + qy)];
-        if (!s) {
-            const int side = int(std::ceil(kLargest)) + 6, mid = side / 2;
-            QImage cell(side, side, QImage::Format_RGB32);
-            cell.fill(Qt::white);
-            {
-                QPainter p(&cell);
-                QPen black = pen_;
-                black.setColor(Qt::black);
-                p.setPen(black);
-                p.drawPoint(QPointF(mid + double(qx) / kSteps, mid + double(qy) / kSteps));
-            }
-            s.emplace();
-            for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x)
-                    if (cell.pixel(x, y) != QColor(Qt::white).rgb()) s->emplace_back(x - mid, y - mid);
-        }
-        return *s;
+        if (!drawn_) drawAll();
+        return shapes_[size_t(qx * kSteps + qy)];
     }
 
 private:
+    // Every tip drawn once, one after another on one cell wiped between them: one
+    // image and one painter, where a job's first dots of a size would otherwise make
+    // hundreds. Each tip is drawn where it always was in its cell, so it rasterises the
+    // same.
+    void drawAll() {
+        const int side = int(std::ceil(kLargest)) + 6, mid = side / 2;
+        QImage cell(side, side, QImage::Format_RGB32);
+        const QRgb white = QColor(Qt::white).rgb();
+        QPainter p(&cell);
+        QPen black = pen_;
+        black.setColor(Qt::black);
+        p.setPen(black);
+        for (int qx = 0; qx < kSteps; ++qx)
+            for (int qy = 0; qy < kSteps; ++qy) {
+                cell.fill(white);  // in place: the painter draws on the same pixels
+                p.drawPoint(QPointF(mid + double(qx) / kSteps, mid + double(qy) / kSteps));
+                std::vector<QPoint>& s = shapes_[size_t(qx * kSteps + qy)];
+                for (int y = 0; y < side; ++y) {
+                    const auto* row = reinterpret_cast<const QRgb*>(cell.constScanLine(y));
+                    for (int x = 0; x < side; ++x)
+                        if (row[x] != white) s.emplace_back(x - mid, y - mid);
+                }
+            }
+        drawn_ = true;
+    }
+
     QPen pen_;
-    std::array<std::optional<std::vector<QPoint>>, kSteps * kSteps> shapes_;
+    bool drawn_ = false;
+    std::array<std::vector<QPoint>, kSteps * kSteps> shapes_;
 };
 
 // Draws round pen tips of pen at each centre on an image by setting the pixels each

@@ -6,24 +6,40 @@
 
 namespace draw {
 
-PageImageSurface::PageImageSurface(int orientation)
+PageImageSurface::PageImageSurface(int orientation) : PageImageSurface(orientation, QImage()) {}
+
+PageImageSurface::PageImageSurface(int orientation, QImage blank)
     : DrawingSurface(kDpi, 8.5, 11.0, kInches), orientation_(orientation ? 1 : 0) {
-    allocate();
+    allocate(std::move(blank));
 }
 
 PageImageSurface::~PageImageSurface() { painter_.end(); }
 
-void PageImageSurface::allocate() {
-    if (painter_.isActive()) painter_.end();
-    const double w = orientation_ ? 11.0 : 8.5, h = orientation_ ? 8.5 : 11.0;
-    setPageInches(w, h);
-    const QSize size(int(std::lround(w * kDpi)), int(std::lround(h * kDpi)));
-    image_ = largeImage(size, QImage::Format_RGB32);
-    if (image_.isNull()) image_ = QImage(size, QImage::Format_RGB32);
+namespace {
+
+QSize pageSize(int orientation) {
+    const double w = orientation ? 11.0 : 8.5, h = orientation ? 8.5 : 11.0;
+    return QSize(int(std::lround(w * PageImageSurface::kDpi)), int(std::lround(h * PageImageSurface::kDpi)));
+}
+
+}  // namespace
+
+QImage PageImageSurface::blankPage(int orientation) {
+    const QSize size = pageSize(orientation);
+    QImage image = largeImage(size, QImage::Format_RGB32);
+    if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
     const int dpm = int(std::lround(kDpi / 0.0254));
-    image_.setDotsPerMeterX(dpm);
-    image_.setDotsPerMeterY(dpm);
-    image_.fill(Qt::white);
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    return image;
+}
+
+void PageImageSurface::allocate(QImage blank) {
+    if (painter_.isActive()) painter_.end();
+    setPageInches(orientation_ ? 11.0 : 8.5, orientation_ ? 8.5 : 11.0);
+    const bool fits = blank.size() == pageSize(orientation_) && blank.format() == QImage::Format_RGB32;
+    image_ = fits ? std::move(blank) : blankPage(orientation_);
     painter_.begin(&image_);
     beginBlankPage();
 }

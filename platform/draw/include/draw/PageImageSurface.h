@@ -15,6 +15,11 @@ public:
 
     // orientation 0 portrait, any other value landscape.
     explicit PageImageSurface(int orientation = 0);
+    // The same on blank, when it is blankPage(orientation)'s image (fresh memory costs
+    // a fault a page on first touch, so blank may be made on another thread).
+    PageImageSurface(int orientation, QImage blank);
+    // A white page image of the shape orientation gives, at kDpi.
+    static QImage blankPage(int orientation);
     ~PageImageSurface() override;
 
     int orientation() const { return orientation_; }
@@ -31,7 +36,7 @@ protected:
     QPainter* painter() override { return &painter_; }
 
 private:
-    void allocate();
+    void allocate(QImage blank = {});
 
     int orientation_;
     QImage image_;
