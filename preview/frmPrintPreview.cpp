@@ -85,13 +85,16 @@ QString libraryFolder() {
 }
 
 // A window's backing store is fresh memory at each new size, which its first paint
-// would fault in a page at a time: it is sized and backed here, before that paint.
-void backStoreNow(QWidget& window) {
+// would fault in a page at a time: it is sized and backed here, before that paint
+// (unless it lies in memory already touched).
+void backStoreNow(QWidget& window, const draw::PageToucher& touched) {
     QBackingStore* store = window.backingStore();
     if (!store || !window.isVisible() || window.size().isEmpty()) return;
     if (store->size() != window.size()) store->resize(window.size());
     QPaintDevice* device = store->paintDevice();
-    if (device && device->devType() == QInternal::Image) draw::backNow(*static_cast<QImage*>(device));
+    if (!device || device->devType() != QInternal::Image) return;
+    const QImage& image = *static_cast<QImage*>(device);
+    if (!touched.touched(image)) draw::backNow(image);
 }
 
 }  // namespace
@@ -439,7 +442,7 @@ void frmPrintPreview::exportPages() {
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     storeReady();
-    backStoreNow(*this);
+    backStoreNow(*this, storeTouch_);
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
     // The window reaches its final (maximised) size only after it is shown:
     // a fitted page follows every change of size.

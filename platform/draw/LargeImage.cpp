@@ -67,11 +67,14 @@ void backNow(const QImage& image) {
 
 void PageToucher::start(const QImage& image) {
     wait();
+    begin_ = end_ = 0;
     if (image.isNull()) return;
     const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
     if (page == 0 || (page & (page - 1)) != 0) return;
     const auto bits = reinterpret_cast<uintptr_t>(image.constBits());
     const uintptr_t end = bits + uintptr_t(image.sizeInBytes());
+    begin_ = bits;
+    end_ = end;
     // A word in each page from 'from' on, below 'to': within the image and aligned.
     const auto touch = [bits, end, page](uintptr_t from, uintptr_t to) {
         for (uintptr_t at = std::max(from, (bits + 3) & ~uintptr_t(3)); at < to && at + 4 <= end;
@@ -90,6 +93,11 @@ void PageToucher::start(const QImage& image) {
     } catch (const std::system_error&) {
         // No more threads to be had: the rest comes on first touch, as it would anyway.
     }
+}
+
+bool PageToucher::touched(const QImage& image) const {
+    const auto bits = reinterpret_cast<uintptr_t>(image.constBits());
+    return !image.isNull() && bits >= begin_ && bits + uintptr_t(image.sizeInBytes()) <= end_;
 }
 
 void PageToucher::wait() {

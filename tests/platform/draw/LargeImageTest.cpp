@@ -84,6 +84,8 @@ TEST(LargeImage, BackingOrTouchingAnImageLeavesItsPixels) {
         toucher.wait();
         EXPECT_FALSE(toucher.running());
         EXPECT_EQ(image, before);
+        EXPECT_EQ(toucher.touched(image), !image.isNull());
+        EXPECT_FALSE(toucher.touched(QImage(2, 2, QImage::Format_RGB32)));  // memory of its own
         toucher.start(image);  // and again, left to the destructor
     }
     EXPECT_EQ(odd.front(), 0);

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <cstdint>
 #include <future>
 #include <vector>
 
@@ -44,9 +45,12 @@ public:
     void start(const QImage& image);
     bool running() const { return !done_.empty(); }
     void wait();
+    // True when image's memory lies within what the last start was given to touch.
+    bool touched(const QImage& image) const;
 
 private:
     std::vector<std::future<void>> done_;
+    uintptr_t begin_ = 0, end_ = 0;  // what the last start was given
 };
 
 }  // namespace draw
