@@ -222,6 +222,26 @@ TEST_F(PreviewTest, ClosingTheWindowEndsItsPagesAndTheNextRunMakesANewOne) {
     EXPECT_EQ(window().storedPages(), 0);
 }
 
+// The window's first paint is readied on other threads while the job draws: a window
+// deleted before any event goes without harm, and one painted shows the page drawn.
+TEST_F(PreviewTest, AWindowShownForAJobIsPaintedWithItsPageOrGoesAtOnceWithoutHarm) {
+    {
+        QV_PageView control;
+        control.initialize();
+        delete frmPrintPreview::existing();
+        EXPECT_EQ(frmPrintPreview::existing(), nullptr);
+    }
+    QV_PageView control;
+    storePages(control, 1);
+    control.setimage(1);
+    const QImage shown = window().grab().toImage();
+    const QPoint onLine = window().picture()->mapTo(&window(), QPoint(window().picture()->width() / 2,
+                                                                       window().picture()->height() / 11));
+    bool inked = false;  // the line at one inch, a pixel or two either way
+    for (int dy = -2; dy <= 2; ++dy) inked |= qGray(shown.pixel(onLine + QPoint(0, dy))) < 128;
+    EXPECT_TRUE(inked);
+}
+
 TEST_F(PreviewTest, SettersAfterTheUserClosedThePreviewCreateNoWindow) {
     QV_PageView control;
     storePages(control, 1);
