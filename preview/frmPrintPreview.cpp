@@ -1,5 +1,6 @@
 #include "preview/frmPrintPreview.h"
 
+#include "EmptyTrackScrollBar.h"
 #include "PagePicture.h"
 #include "PageStore.h"
 #include "PreviewLayout.h"
@@ -117,9 +118,9 @@ frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>
 
     picture_ = new PagePicture(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
-    hscroll_ = new QScrollBar(Qt::Horizontal, this);
+    hscroll_ = new EmptyTrackScrollBar(Qt::Horizontal, this);
     hscroll_->setObjectName(QStringLiteral("HScroll1"));
-    vscroll_ = new QScrollBar(Qt::Vertical, this);
+    vscroll_ = new EmptyTrackScrollBar(Qt::Vertical, this);
     vscroll_->setObjectName(QStringLiteral("VScroll1"));
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QToolBar>
 
 namespace {
@@ -240,6 +241,22 @@ TEST_F(PreviewTest, AWindowShownForAJobIsPaintedWithItsPageOrGoesAtOnceWithoutHa
     bool inked = false;  // the line at one inch, a pixel or two either way
     for (int dy = -2; dy <= 2; ++dy) inked |= qGray(shown.pixel(onLine + QPoint(0, dy))) < 128;
     EXPECT_TRUE(inked);
+}
+
+// A scroll bar with nothing to scroll (the page fitted to the width) shows an empty
+// track, not a handle the length of the track.
+TEST_F(PreviewTest, AScrollBarWithNothingToScrollShowsAnEmptyTrack) {
+    QV_PageView control;
+    storePages(control, 1);
+    control.setimage(1);
+    auto* bar = window().findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->maximum(), 0);
+    const QPoint middle(bar->width() / 2, bar->height() / 2), farRight(bar->width() * 4 / 5, bar->height() / 2);
+    const QRgb empty = bar->grab().toImage().pixel(middle);
+    bar->setMaximum(1000);  // a short handle at the left end: the rest is track
+    const QRgb track = bar->grab().toImage().pixel(farRight);
+    EXPECT_EQ(empty, track);
 }
 
 TEST_F(PreviewTest, SettersAfterTheUserClosedThePreviewCreateNoWindow) {
