@@ -38,7 +38,7 @@ QPointer<frmPrintPreview> g_window;
 // surface of a window the user closed, and a window made meanwhile uses it too.
 std::weak_ptr<draw::PageImageSurface> g_surface;
 
-// The page surface, made on blank (see blankPage) when there is none.
+// The page surface, made on blank (see startBlankPage) when there is none.
 std::shared_ptr<draw::PageImageSurface> pageSurface(std::future<QImage> blank) {
     std::shared_ptr<draw::PageImageSurface> surface = g_surface.lock();
     if (!surface) {
@@ -50,7 +50,7 @@ std::shared_ptr<draw::PageImageSurface> pageSurface(std::future<QImage> blank) {
 
 // A blank page for a surface to be made, on a thread of its own: fresh memory costs a
 // fault a page on first touch, paid here beside the window's own making.
-std::future<QImage> blankPage() {
+std::future<QImage> startBlankPage() {
     if (!g_surface.expired()) return {};
     try {
         return std::async(std::launch::async, [] { return draw::PageImageSurface::blankPage(0); });
@@ -108,7 +108,7 @@ frmPrintPreview* frmPrintPreview::instance() {
 frmPrintPreview* frmPrintPreview::existing() { return g_window; }
 
 frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>()) {
-    std::future<QImage> blank = blankPage();
+    std::future<QImage> blank = startBlankPage();
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose);  // the stored pages end with the window
@@ -441,8 +441,8 @@ void frmPrintPreview::exportPages() {
 }
 
 void frmPrintPreview::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
     storeReady();
+    QWidget::resizeEvent(event);
     backStoreNow(*this, storeTouch_);
     toolbar_->setGeometry(0, 0, width(), toolbar_->sizeHint().height());
     // The window reaches its final (maximised) size only after it is shown:
