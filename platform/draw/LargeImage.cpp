@@ -18,6 +18,13 @@ namespace {
 constexpr size_t kLargePage = size_t(2) << 20;
 constexpr uintptr_t kTouchThreads = 2;
 
+// The system's memory page size, or 0 when it is not a usable power of two.
+uintptr_t systemPageSize() {
+    const long size = sysconf(_SC_PAGESIZE);
+    const auto page = size > 0 ? uintptr_t(size) : 0;
+    return (page & (page - 1)) == 0 ? page : 0;
+}
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
 #endif
@@ -56,9 +63,8 @@ QImage largeCopy(const QImage& image, QImage into) {
 }
 
 void backNow(const QImage& image) {
-    if (image.isNull()) return;
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    if (page == 0 || (page & (page - 1)) != 0) return;
+    const uintptr_t page = systemPageSize();
+    if (image.isNull() || page == 0) return;
     // The whole pages within the image: the part pages at its ends may be another's.
     const auto begin = (reinterpret_cast<uintptr_t>(image.constBits()) + page - 1) & ~(page - 1);
     const auto end = (reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes())) & ~(page - 1);
@@ -68,9 +74,8 @@ void backNow(const QImage& image) {
 void PageToucher::start(const QImage& image) {
     wait();
     begin_ = end_ = 0;
-    if (image.isNull()) return;
-    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
-    if (page == 0 || (page & (page - 1)) != 0) return;
+    const uintptr_t page = systemPageSize();
+    if (image.isNull() || page == 0) return;
     const auto bits = reinterpret_cast<uintptr_t>(image.constBits());
     const uintptr_t end = bits + uintptr_t(image.sizeInBytes());
     begin_ = bits;

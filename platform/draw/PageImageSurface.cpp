@@ -17,9 +17,13 @@ PageImageSurface::~PageImageSurface() { painter_.end(); }
 
 namespace {
 
+// The page in inches, and in pixels at kDpi.
+QSizeF pageInches(int orientation) { return orientation ? QSizeF(11.0, 8.5) : QSizeF(8.5, 11.0); }
+
 QSize pageSize(int orientation) {
-    const double w = orientation ? 11.0 : 8.5, h = orientation ? 8.5 : 11.0;
-    return QSize(int(std::lround(w * PageImageSurface::kDpi)), int(std::lround(h * PageImageSurface::kDpi)));
+    const QSizeF inches = pageInches(orientation);
+    return QSize(int(std::lround(inches.width() * PageImageSurface::kDpi)),
+                 int(std::lround(inches.height() * PageImageSurface::kDpi)));
 }
 
 }  // namespace
@@ -37,7 +41,8 @@ QImage PageImageSurface::blankPage(int orientation) {
 
 void PageImageSurface::allocate(QImage blank) {
     if (painter_.isActive()) painter_.end();
-    setPageInches(orientation_ ? 11.0 : 8.5, orientation_ ? 8.5 : 11.0);
+    const QSizeF inches = pageInches(orientation_);
+    setPageInches(inches.width(), inches.height());
     const bool fits = blank.size() == pageSize(orientation_) && blank.format() == QImage::Format_RGB32;
     image_ = fits ? std::move(blank) : blankPage(orientation_);
     painter_.begin(&image_);
