@@ -50,7 +50,7 @@ protected:
     void whenDialogOpens(std::function<void(QDialog&)> script)
     {
         responder_.answerDialog([script](QDialog& d) {
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d, 5000)) << d.objectName().toStdString();
+            EXPECT_TRUE(realinput::holdsKeyboard(&d)) << d.objectName().toStdString();
             script(d);
             QTest::qWaitFor([&] { return !d.isVisible(); }, 3000);
         });
@@ -176,7 +176,7 @@ TEST_F(KeysAndClicksWmTest, EscAndTheCloseBoxActAsCancelOnEveryDialog)
         for (const char* way : {"Escape", "alt+F4"}) {
             QPointer<QWidget> w = make();
             w->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w, 5000)) << name;
+            ASSERT_TRUE(realinput::holdsKeyboard(w)) << name;
             realinput::key(way);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !w || !w->isVisible(); }, 3000)) << name << " " << way;
             if (w && !w->testAttribute(Qt::WA_DeleteOnClose))
@@ -188,7 +188,7 @@ TEST_F(KeysAndClicksWmTest, TheLayerDialogAsksBeforeEscDropsAnEditedRow)
 {
     frmLayers dialog(nullptr);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+    ASSERT_TRUE(realinput::holdsKeyboard(&dialog));
     dialog.showRow(dialog.getproperties());  // an empty row, as the dialog opens on one
     auto* top = dialog.findChild<QLineEdit*>("txtTop");
     ASSERT_NE(top, nullptr);
@@ -209,7 +209,7 @@ TEST_F(KeysAndClicksWmTest, ASymbolTypedIntoTheOpenListIsKeptByTabAsByReturn)
     for (const char* leave : {"Tab", "Return"}) {
         frmLayers dialog(nullptr);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+        ASSERT_TRUE(realinput::holdsKeyboard(&dialog));
         auto* symbols = dialog.findChild<QComboBox*>("comboUSCS");
         // Tabbing into the box opens its list.
         dialog.findChild<QLineEdit*>("txtTop")->setFocus();

@@ -21,6 +21,35 @@ inline void xdotool(const QStringList& args)
     QTest::qWait(150);
 }
 
+// What xdotool prints for a query ("getwindowfocus", "getactivewindow"), or nothing.
+inline QString xdotoolQuery(const QString& query)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {query});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+// Waits until keys typed go to this window. Qt counts a window active at its first
+// focus-in, but a window manager that is behind on its events (a click it has not
+// handled yet) can still move the X focus to another window and back, and keys sent
+// meanwhile reach a window that a modal dialog blocks. So the X server's focus and
+// the manager's active window must both be this window, twice in a row.
+[[nodiscard]] inline bool holdsKeyboard(const QWidget* w, int timeout = 10000)
+{
+    const QString id = QString::number(w->window()->winId());
+    int settled = 0;
+    return QTest::qWaitForWindowActive(const_cast<QWidget*>(w), timeout) && QTest::qWaitFor([&] {
+        const bool holds = w->isActiveWindow() && xdotoolQuery("getwindowfocus") == id
+            && xdotoolQuery("getactivewindow") == id;
+        settled = holds ? settled + 1 : 0;
+        if (settled < 2)
+            QTest::qWait(50);
+        return settled >= 2;
+    }, timeout);
+}
+
 // A left (or other) click at a point of the screen.
 inline void clickAt(QPoint global, int button = 1)
 {

@@ -26,7 +26,7 @@ protected:
     {
         QTimer::singleShot(0, main_.get(), [this] { main_->mnuSpell_Click(); });
         ASSERT_TRUE(QTest::qWaitFor([this] { return dialog() && dialog()->isVisible(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog(), 5000));
+        ASSERT_TRUE(realinput::holdsKeyboard(dialog()));
         QTest::qWait(200);  // the manager's last move, if it makes one
     }
 };

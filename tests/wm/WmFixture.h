@@ -26,7 +26,7 @@ protected:
         main_ = std::make_unique<stratik::frmMain>();
         main_->show();
         main_->LoadNewDoc();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main_.get(), 5000));
+        ASSERT_TRUE(realinput::holdsKeyboard(main_.get()));
     }
     void TearDown() override
     {
