@@ -2,6 +2,7 @@
 // Real key presses and mouse clicks, sent through the X server (xdotool's XTEST),
 // so that they reach the program as a user's do: through the window manager's
 // focus and Qt's modality, not straight into one widget as QTest's events do.
+#include <QDeadlineTimer>
 #include <QPoint>
 #include <QProcess>
 #include <QStringList>
@@ -39,15 +40,15 @@ inline QString xdotoolQuery(const QString& query)
 [[nodiscard]] inline bool holdsKeyboard(const QWidget* w, int timeout = 10000)
 {
     const QString id = QString::number(w->window()->winId());
-    int settled = 0;
-    return QTest::qWaitForWindowActive(const_cast<QWidget*>(w), timeout) && QTest::qWaitFor([&] {
+    const QDeadlineTimer deadline(timeout);
+    for (int settled = 0; !deadline.hasExpired(); QTest::qWait(50)) {
         const bool holds = w->isActiveWindow() && xdotoolQuery("getwindowfocus") == id
             && xdotoolQuery("getactivewindow") == id;
         settled = holds ? settled + 1 : 0;
-        if (settled < 2)
-            QTest::qWait(50);
-        return settled >= 2;
-    }, timeout);
+        if (settled == 2)
+            return true;
+    }
+    return false;
 }
 
 // A left (or other) click at a point of the screen.

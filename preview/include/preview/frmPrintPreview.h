@@ -117,5 +117,5 @@ private:
     QToolBar* toolbar_;
     QLabel* waitcaption_;
     bool waitFontSet_ = false;
-    draw::PageToucher storeTouch_;  // declared last: done with the store before anything goes
+    draw::PageToucher storeTouch_;  // waits when it goes, before the window's store goes with the base
 };
