@@ -57,6 +57,8 @@ draw::DrawingSurface* QV_PageView::initialize() {
     return &surface;
 }
 
+void QV_PageView::prepare() { frmPrintPreview::prepare(); }
+
 bool QV_PageView::runWindowClosed() const { return surface_ && (!runWindow_ || !runWindow_->isVisible()); }
 
 void QV_PageView::nextpage() {

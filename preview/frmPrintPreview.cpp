@@ -37,6 +37,9 @@ QPointer<frmPrintPreview> g_window;
 // The page surface while anyone holds it: a print job may still draw on the
 // surface of a window the user closed, and a window made meanwhile uses it too.
 std::weak_ptr<draw::PageImageSurface> g_surface;
+// A blank page started ahead of the window (see frmPrintPreview::prepare), taken by
+// the next window made.
+std::future<QImage> g_blank;
 
 // The page surface, made on blank (see startBlankPage) when there is none.
 std::shared_ptr<draw::PageImageSurface> pageSurface(std::future<QImage> blank) {
@@ -52,6 +55,7 @@ std::shared_ptr<draw::PageImageSurface> pageSurface(std::future<QImage> blank) {
 // fault a page on first touch, paid here beside the window's own making.
 std::future<QImage> startBlankPage() {
     if (!g_surface.expired()) return {};
+    if (g_blank.valid()) return std::move(g_blank);
     try {
         return std::async(std::launch::async, [] { return draw::PageImageSurface::blankPage(0); });
     } catch (const std::system_error&) {
@@ -106,6 +110,10 @@ frmPrintPreview* frmPrintPreview::instance() {
 }
 
 frmPrintPreview* frmPrintPreview::existing() { return g_window; }
+
+void frmPrintPreview::prepare() {
+    if (!g_window && !g_blank.valid()) g_blank = startBlankPage();
+}
 
 frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>()) {
     std::future<QImage> blank = startBlankPage();

@@ -242,6 +242,10 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         ui::messageBox(QStringLiteral("Please choose a valid template."));
         return;
     }
+    // A first preview's window waits on fresh memory for its page: that starts now,
+    // beside the template's reading and the layout.
+    if (preview && !source.surface && source.previewPage)
+        source.previewPage->prepare();
     if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
         ui::messageBox(QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open +
                        QStringLiteral("). Nothing was printed."));

@@ -243,6 +243,32 @@ TEST_F(PreviewTest, AWindowShownForAJobIsPaintedWithItsPageOrGoesAtOnceWithoutHa
     EXPECT_TRUE(inked);
 }
 
+// A blank page started ahead of the window is the page the window's first job draws
+// on: white, of the page's size, with what was drawn. A second start, or a start while
+// a window or its surface lives, makes nothing new.
+TEST_F(PreviewTest, APreviewPreparedAheadDrawsOnAWhitePageAndKeepsAnyLiveSurface) {
+    QV_PageView control;
+    control.prepare();
+    control.prepare();
+    storePages(control, 1);
+    const QImage page = window().pageImage(1);
+    ASSERT_EQ(page.size(), QSize(1020, 1320));
+    EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
+    EXPECT_EQ(page.pixel(1015, 1315), qRgb(255, 255, 255));
+    bool inked = false;  // the line at one inch
+    for (int y = 118; y <= 122; ++y) inked |= qGray(page.pixel(510, y)) < 128;
+    EXPECT_TRUE(inked);
+
+    const draw::DrawingSurface* first = control.initialize();
+    control.prepare();  // the window lives
+    EXPECT_EQ(control.initialize(), first);
+    window().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frmPrintPreview::existing(), nullptr);
+    control.prepare();  // the control still holds the surface
+    EXPECT_EQ(control.initialize(), first);
+}
+
 // A scroll bar with nothing to scroll (the page fitted to the width) shows an empty
 // track, not a handle the length of the track.
 TEST_F(PreviewTest, AScrollBarWithNothingToScrollShowsAnEmptyTrack) {

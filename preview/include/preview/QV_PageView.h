@@ -44,6 +44,9 @@ public:
     // page surface (inches, 8.5 by 11). The surface stays valid as long as this
     // control, also when the user closes the window while the job still draws.
     draw::DrawingSurface* initialize();
+    // Starts making, beside the caller's own work, what initialize would wait on
+    // when the window is not made yet; initialize works without it.
+    void prepare();
     // Stores what is drawn as the next page and clears the surface. When the user
     // closed the window of this run, the page is dropped (the window stays closed).
     void nextpage();

@@ -33,6 +33,10 @@ public:
     static frmPrintPreview* instance();
     // The window if it exists, else null.
     static frmPrintPreview* existing();
+    // Starts, on a thread of its own, what making the window waits on longest when no
+    // window or surface exists yet (a blank page's fresh memory), so that a job can
+    // lay out its pages meanwhile. Making the window works without it.
+    static void prepare();
     ~frmPrintPreview() override;
 
     // The page surface the print job draws on.
