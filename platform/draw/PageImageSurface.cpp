@@ -46,6 +46,7 @@ void PageImageSurface::allocate(QImage blank) {
     const bool fits = blank.size() == pageSize(orientation_) && blank.format() == QImage::Format_RGB32;
     image_ = fits ? std::move(blank) : blankPage(orientation_);
     painter_.begin(&image_);
+    white_ = true;
     beginBlankPage();
 }
 
@@ -55,10 +56,14 @@ void PageImageSurface::setOrientation(int orientation) {
 }
 
 void PageImageSurface::clear() {
-    painter_.save();
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
-    painter_.fillRect(image_.rect(), Qt::white);
-    painter_.restore();
+    // A job starts with a clear of a page that is white already: a screenful of writes saved.
+    if (!white_) {
+        painter_.save();
+        painter_.setCompositionMode(QPainter::CompositionMode_Source);
+        painter_.fillRect(image_.rect(), Qt::white);
+        painter_.restore();
+        white_ = true;
+    }
     beginBlankPage();
 }
 

@@ -9,7 +9,9 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -184,6 +186,32 @@ TEST(PageImageSurface, DrawWidthIsInDevicePixels) {
     const QRect ink = inkBounds(s.image());
     EXPECT_NEAR(ink.height(), 5, 1);
     s.clear();
+    EXPECT_TRUE(inkBounds(s.image()).isNull());
+}
+
+// Each way of drawing leaves ink that the next clear takes away, also when the page
+// was cleared (and so white) just before it was drawn on.
+TEST(PageImageSurface, ClearWhitensWhateverWasDrawnSinceTheLastClear) {
+    const std::pair<const char*, std::function<void(PageImageSurface&)>> drawings[] = {
+        {"line", [](PageImageSurface& s) { s.Line(1, 1, 3, 1); }},
+        {"box", [](PageImageSurface& s) { s.setFillStyle(draw::kFillSolid); s.Box(1, 1, 2, 2); }},
+        {"dots", [](PageImageSurface& s) { s.setFillStyle(draw::kFillSolid); s.Circles({{1, 1}, {2, 2}}, 0.05); }},
+        {"text", [](PageImageSurface& s) { s.setCurrentX(1); s.setCurrentY(1); s.Print(QStringLiteral("Sand")); }},
+        {"picture", [](PageImageSurface& s) {
+             s.PaintPicture(QStringLiteral(STRATIK_FIXTURES "/draw/red-left-blue-right.bmp"), 1, 1, 2, 1); }},
+    };
+    PageImageSurface s;
+    for (const auto& [name, draw] : drawings) {
+        s.clear();
+        draw(s);
+        EXPECT_FALSE(inkBounds(s.image()).isNull()) << name;
+        s.clear();
+        EXPECT_TRUE(inkBounds(s.image()).isNull()) << name;
+        s.clear();
+        EXPECT_TRUE(inkBounds(s.image()).isNull()) << name;
+    }
+    s.Line(1, 1, 3, 1);
+    s.setOrientation(1);
     EXPECT_TRUE(inkBounds(s.image()).isNull());
 }
 

@@ -33,7 +33,11 @@ public:
     const QImage& image() const { return image_; }
 
 protected:
-    QPainter* painter() override { return &painter_; }
+    // Everything drawn goes through here, so the page is no longer known to be white.
+    QPainter* painter() override {
+        white_ = false;
+        return &painter_;
+    }
 
 private:
     void allocate(QImage blank = {});
@@ -41,6 +45,7 @@ private:
     int orientation_;
     QImage image_;
     QPainter painter_;
+    bool white_ = false;  // nothing drawn since the page was made or cleared: clearing is a no-op
 };
 
 }  // namespace draw
