@@ -269,6 +269,29 @@ TEST_F(PreviewTest, APreviewPreparedAheadDrawsOnAWhitePageAndKeepsAnyLiveSurface
     EXPECT_EQ(control.initialize(), first);
 }
 
+// Each stored page holds only what was drawn on it (page n: one line at n inches),
+// however many pages the job draws, and the surface is blank after each.
+TEST_F(PreviewTest, EveryStoredPageHoldsOnlyItsOwnDrawing) {
+    QV_PageView control;
+    for (int pages : {1, 2, 5}) {
+        storePages(control, pages);
+        ASSERT_EQ(window().storedPages(), pages);
+        for (int n = 1; n <= pages; ++n) {
+            const QImage page = window().pageImage(n);
+            int top = -1, bottom = -1;
+            for (int y = 0; y < page.height(); ++y)
+                if (qGray(page.pixel(510, y)) < 128) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+            EXPECT_NEAR(top, 120 * n, 2) << n << " of " << pages;
+            EXPECT_NEAR(bottom, 120 * n, 2) << n << " of " << pages;
+        }
+        const QImage& surface = window().surface().image();
+        for (int y = 0; y < surface.height(); y += 7) ASSERT_EQ(surface.pixel(510, y), qRgb(255, 255, 255)) << y;
+    }
+}
+
 // A scroll bar with nothing to scroll (the page fitted to the width) shows an empty
 // track, not a handle the length of the track.
 TEST_F(PreviewTest, AScrollBarWithNothingToScrollShowsAnEmptyTrack) {
