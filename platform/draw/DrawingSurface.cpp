@@ -549,12 +549,18 @@ void DrawingSurface::RotatedText(int x, int y, const QString& text, double angle
            QLatin1Char('"') + text + QLatin1Char('"'));
     QPainter* p = painter();
     if (!p || text.isEmpty()) return;
+    const int height = std::max(1, charHeight);
+    // Where the surface's plain font is larger (a preview's, sized for the layout) it
+    // is scaled down to the height: a font of another size is a font lookup of about a
+    // millisecond, and unhinted outlines scale linearly, so the letters are the same.
+    const bool scaled = fontPx_ > height && !bold_ && !underline_;
     QFont f(fontFamilyFor(fontName_));
-    f.setPixelSize(std::max(1, charHeight));
+    f.setPixelSize(scaled ? fontPx_ : height);
     f.setHintingPreference(QFont::PreferNoHinting);
     p->save();
     p->translate(x, y);
     p->rotate(-angleDegrees);  // the device's y axis points down: negative turns counter-clockwise
+    if (scaled) p->scale(double(height) / fontPx_, double(height) / fontPx_);
     p->setFont(f);
     p->setPen(toQColor(foreColor_));
     p->drawText(QPointF(0, QFontMetricsF(f).ascent()), text);

@@ -19,3 +19,11 @@ inline QRect inkBounds(const QImage& img, QRect area = QRect()) {
             }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// The number of ink pixels in the image.
+inline qint64 inkCount(const QImage& img) {
+    qint64 count = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) count += isInk(img, x, y);
+    return count;
+}

@@ -155,6 +155,23 @@ TEST(PageImageSurface, RotatedTextAtZeroDegreesHangsBelowItsPoint) {
     EXPECT_GE(ink.left(), 100);
 }
 
+// A preview's layout font is larger than its turned text: the text is that font scaled
+// down, and must look as drawn in a font of its own height.
+TEST(PageImageSurface, RotatedTextLooksAlikeWhateverTheSurfaceFontSize) {
+    for (const double angle : {0.0, 90.0}) {
+        PageImageSurface ownHeight, scaledDown;
+        ownHeight.setFontSize(3);    // under 30 pixels
+        scaledDown.setFontSize(20);  // far over
+        for (PageImageSurface* s : {&ownHeight, &scaledDown}) s->RotatedText(300, 600, QStringLiteral("DEPTH IN FEET"), angle, 30);
+        const QRect a = inkBounds(ownHeight.image()), b = inkBounds(scaledDown.image());
+        ASSERT_FALSE(a.isNull()) << angle;
+        for (const auto& [edgeA, edgeB] : {std::pair{a.left(), b.left()}, {a.top(), b.top()}, {a.right(), b.right()}, {a.bottom(), b.bottom()}})
+            EXPECT_NEAR(edgeA, edgeB, 1) << angle;
+        const double inkA = inkCount(ownHeight.image()), inkB = inkCount(scaledDown.image());
+        EXPECT_NEAR(inkB / inkA, 1.0, 0.05) << angle;
+    }
+}
+
 TEST(PageImageSurface, FillStylesHatchTheBox) {
     struct Case {
         int style;
