@@ -81,7 +81,12 @@ void PageToucher::start(const QImage& image) {
     begin_ = bits;
     end_ = end;
     // A word in each page from 'from' on, below 'to': within the image and aligned.
+    // The whole pages are backed in one call first: then the touch costs about half
+    // as much as a fault on each page (the system has to map them for the program
+    // still, so the touch stays).
     const auto touch = [bits, end, page](uintptr_t from, uintptr_t to) {
+        const uintptr_t wholeFrom = std::max(from, (bits + page - 1) & ~(page - 1)), wholeTo = to & ~(page - 1);
+        if (wholeTo > wholeFrom) madvise(reinterpret_cast<void*>(wholeFrom), wholeTo - wholeFrom, MADV_POPULATE_WRITE);
         for (uintptr_t at = std::max(from, (bits + 3) & ~uintptr_t(3)); at < to && at + 4 <= end;
              at = (at & ~(page - 1)) + page) {
             // Adding nothing atomically: a write that keeps whatever is there.
