@@ -29,6 +29,13 @@ uintptr_t systemPageSize() {
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
 #endif
 
+// Asks the system to back the whole pages within [from, to) now, in one call: the part
+// pages at the ends may be another's. Advice only, and the contents stay as they are.
+void backWholePages(uintptr_t from, uintptr_t to, uintptr_t page) {
+    const uintptr_t begin = (from + page - 1) & ~(page - 1), end = to & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
 
 QImage largeImage(QSize size, QImage::Format format) {
@@ -65,10 +72,8 @@ QImage largeCopy(const QImage& image, QImage into) {
 void backNow(const QImage& image) {
     const uintptr_t page = systemPageSize();
     if (image.isNull() || page == 0) return;
-    // The whole pages within the image: the part pages at its ends may be another's.
-    const auto begin = (reinterpret_cast<uintptr_t>(image.constBits()) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes())) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+    const auto bits = reinterpret_cast<uintptr_t>(image.constBits());
+    backWholePages(bits, bits + uintptr_t(image.sizeInBytes()), page);
 }
 
 void PageToucher::start(const QImage& image) {
@@ -85,8 +90,7 @@ void PageToucher::start(const QImage& image) {
     // as much as a fault on each page (the system has to map them for the program
     // still, so the touch stays).
     const auto touch = [bits, end, page](uintptr_t from, uintptr_t to) {
-        const uintptr_t wholeFrom = std::max(from, (bits + page - 1) & ~(page - 1)), wholeTo = to & ~(page - 1);
-        if (wholeTo > wholeFrom) madvise(reinterpret_cast<void*>(wholeFrom), wholeTo - wholeFrom, MADV_POPULATE_WRITE);
+        backWholePages(std::max(from, bits), to, page);
         for (uintptr_t at = std::max(from, (bits + 3) & ~uintptr_t(3)); at < to && at + 4 <= end;
              at = (at & ~(page - 1)) + page) {
             // Adding nothing atomically: a write that keeps whatever is there.
