@@ -25,12 +25,13 @@ std::mt19937& scatterGenerator()
 
 // The number of grid points passed over before the next dot: each point gets a dot
 // with probability 1/100, so the gaps are geometric. One draw per dot rather than
-// one per point keeps fine grids cheap.
+// one per point keeps fine grids cheap. q is a multiple of 2^-32, so 1 - q is exact
+// and log() gives what log1p(-q) gives at half its cost.
 long long pointsBeforeNextDot()
 {
     static const double logMiss = std::log(0.99);
     const double q = std::generate_canonical<double, 32>(scatterGenerator());
-    return static_cast<long long>(std::floor(std::log1p(-q) / logMiss));
+    return static_cast<long long>(std::floor(std::log(1.0 - q) / logMiss));
 }
 
 } // namespace

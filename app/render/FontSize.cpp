@@ -24,7 +24,7 @@ void setFontSize(draw::DrawingSurface& surface, double size, bool exact)
     }
 }
 
-double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits)
+double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits, double guess)
 {
     const double kept = surface.FontSize();
     // The sizes the surface renders lie one layout pixel apart.
@@ -42,6 +42,22 @@ double largestFittingSize(draw::DrawingSurface& surface, double size, const std:
     if (!fits()) {
         result = fitting * step;
         if (at(fitting)) {
+            // Each size tried is a font to build and text to measure: from a good guess
+            // the answer is bracketed in a few steps either side of it.
+            if (std::isfinite(guess) && guess > 0 && over - fitting > 2) {
+                long k = std::clamp(std::lround(std::min(guess, size) / step), fitting + 1, over - 1), stride = 1;
+                if (at(k)) {
+                    fitting = k;
+                    for (k = fitting + 1; k < over && at(k); k = std::min(over, fitting + (stride *= 2)))
+                        fitting = k;
+                    over = std::min(over, k);
+                } else {
+                    over = k;
+                    for (k = over - 1; k > fitting && !at(k); k = std::max(fitting, over - (stride *= 2)))
+                        over = k;
+                    fitting = std::max(fitting, k);
+                }
+            }
             while (over - fitting > 1) {
                 const long middle = (over + fitting) / 2;
                 (at(middle) ? fitting : over) = middle;

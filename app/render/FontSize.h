@@ -16,8 +16,9 @@ inline constexpr double kSmallestTextSize = 4.0;
 // fits() holds (fits reads the surface's font, which is set to each size tried; the
 // smaller the size, the likelier it holds): size itself when it fits or lies below
 // kSmallestTextSize, the smallest size when none fits. The surface's font size is put
-// back.
-double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits);
+// back. A guess of where the answer lies (0: none) only saves sizes tried.
+double largestFittingSize(draw::DrawingSurface& surface, double size, const std::function<bool()>& fits,
+                          double guess = 0);
 
 struct LogReader;
 

@@ -146,10 +146,14 @@ void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x,
         // Every label starts from 8 pt and is made smaller, not below the smallest text,
         // until it and the space before its tick fit the room.
         setFontSize(surface, 8, job.previewMode);
-        if (maxLabelWidth > 0)
+        if (maxLabelWidth > 0) {
+            // Text widths grow about in step with the size: the guess for the search.
+            const QString spaced = text + QLatin1Char(' ');
+            const double width = surface.TextWidth(spaced);
             setFontSize(surface, largestFittingSize(surface, 8, [&] {
-                            return surface.TextWidth(text + QLatin1Char(' ')) <= maxLabelWidth;
-                        }), job.previewMode);
+                            return surface.TextWidth(spaced) <= maxLabelWidth;
+                        }, width > 0 ? surface.FontSize() * maxLabelWidth / width : 0), job.previewMode);
+        }
         const double labelX = leftLabels ? tickEnd - surface.TextWidth(text) - surface.TextWidth(QStringLiteral(" "))
                                          : tickEnd + surface.TextWidth(QStringLiteral(" "));
         surface.setCurrentX(labelX);

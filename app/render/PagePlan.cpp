@@ -307,9 +307,6 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
         const double clear = column.empty() ? column.top() : column.end() + TextPlacer::kGap + p.lineReach;
         at = column.clearOfMarks(std::max(unit.depthY, clear)) + jog;
     }
-    const Measured m = measure(p, at, p.runaround ? &column : nullptr,
-                               p.splittable ? linesToMeasure(at, column.bottom(), a(p.size))
-                                            : std::numeric_limits<qsizetype>::max());
     // Its contact line runs across the column above it (not above its own depth: a
     // note standing on the column's foot is under its line).
     if (p.contact && !carried)
@@ -320,6 +317,18 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
             column.take(at - jog, 0);
         return;
     }
+    // Where not even its first line would fit (a text never shrunk has a line at
+    // least as high as an "A"), it goes on to the next sheet unwrapped: texts that
+    // run sheets behind their depths would otherwise all be wrapped again on each.
+    const double lineHeight = a(p.size);
+    if (!fresh && p.maxLines <= 0 && p.maxHeight <= 0 && !column.fits(at, lineHeight) &&
+        (!p.splittable || std::floor((column.bottom() - at) / lineHeight + 1e-9) < 1)) {
+        carryOut.push_back(std::move(unit));
+        return;
+    }
+    const Measured m = measure(p, at, p.runaround ? &column : nullptr,
+                               p.splittable ? linesToMeasure(at, column.bottom(), lineHeight)
+                                            : std::numeric_limits<qsizetype>::max());
     if (column.fits(at, m.height())) {
         column.take(at, m.height());
         record(p, m, at + m.offset, wanted + m.offset);

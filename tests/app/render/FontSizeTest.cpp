@@ -5,6 +5,10 @@
 #include <draw/RecordingSurface.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 using namespace stratik;
 
 namespace {
@@ -50,6 +54,31 @@ TEST(SetFontSize, ASurfaceThatCannotGoSmallEnoughStopsAtTheFloor)
     draw::RecordingSurface preview(120, 8.5, 11, draw::kInches, 120);
     setFontSize(preview, 0.1, true);
     EXPECT_LT(sizesSet(preview).size(), 20);
+}
+
+// Whatever the guess, the search finds the size the plain search finds: the largest
+// size that fits, for every room from none to all. A good guess tries few sizes.
+TEST(LargestFittingSize, AGuessChangesOnlyHowManySizesAreTried)
+{
+    draw::RecordingSurface surface(144, 8.5, 11, draw::kInches, 144);  // sizes half a point apart
+    surface.setFontSize(10);
+    for (double room = 3.0; room <= 8.5; room += 0.25) {
+        int tried = 0;
+        const auto fits = [&] {
+            ++tried;
+            return surface.FontSize() <= room;
+        };
+        const double plain = largestFittingSize(surface, 8, fits);
+        EXPECT_DOUBLE_EQ(plain, std::clamp(std::floor(room * 2) / 2, kSmallestTextSize, 8.0)) << room;
+        for (double guess : {0.0, -1.0, 2.0, 4.0, 4.5, 5.0, 6.25, 7.5, 7.9, 8.0, 50.0, room, room + 0.5, room - 0.5,
+                             std::numeric_limits<double>::quiet_NaN()}) {
+            EXPECT_DOUBLE_EQ(largestFittingSize(surface, 8, fits, guess), plain) << room << " guessed " << guess;
+            EXPECT_DOUBLE_EQ(surface.FontSize(), 10) << "the size is put back";
+        }
+        tried = 0;
+        largestFittingSize(surface, 8, fits, room);
+        EXPECT_LE(tried, 4) << room;
+    }
 }
 
 struct DepthCase {
