@@ -296,10 +296,11 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
     TextPlacer& column = placers_[size_t(p.column)];
     const bool fresh = column.empty();
     const bool jogs = p.contact && !p.onFoot;  // a note on the column's foot stands above its line
-    const double jog = jogs ? std::max(a(p.size) / 5, p.lineReach) : 0;
+    const double lineHeight = a(p.size);  // the height of an "A" at the text's size
+    const double jog = jogs ? std::max(lineHeight / 5, p.lineReach) : 0;
     double wanted = unit.wantedY;
     if (p.onFoot)
-        wanted = plan_.logBottom - measure(p, wanted, nullptr, linesToMeasure(column.top(), column.bottom(), a(p.size))).height();
+        wanted = plan_.logBottom - measure(p, wanted, nullptr, linesToMeasure(column.top(), column.bottom(), lineHeight)).height();
     double at = column.start(wanted, 0);
     if (jogs) {
         // The contact line runs at its depth, or lower: between the text above and this
@@ -320,7 +321,6 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
     // Where not even its first line would fit (a text never shrunk has a line at
     // least as high as an "A"), it goes on to the next sheet unwrapped: texts that
     // run sheets behind their depths would otherwise all be wrapped again on each.
-    const double lineHeight = a(p.size);
     if (!fresh && p.maxLines <= 0 && p.maxHeight <= 0 && !column.fits(at, lineHeight) &&
         (!p.splittable || std::floor((column.bottom() - at) / lineHeight + 1e-9) < 1)) {
         carryOut.push_back(std::move(unit));
