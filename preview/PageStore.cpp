@@ -2,14 +2,16 @@
 
 #include <draw/LargeImage.h>
 
+#include <utility>
+
 namespace preview {
 
 PageStore::~PageStore() = default;
 
-void PageStore::add(const QImage& drawn) {
-    packNewest();
-    // A copy: the surface is cleared and drawn on again in place.
-    newest_ = draw::largeCopy(drawn, ready_.valid() ? ready_.get() : QImage());
+void PageStore::add(draw::PageImageSurface& surface) {
+    QImage spare = packNewest();
+    if (spare.isNull() && ready_.valid()) spare = ready_.get();
+    newest_ = surface.takePage(std::move(spare));
     pages_.emplace_back();
 }
 
@@ -29,10 +31,10 @@ void PageStore::clear(const QImage& shape) {
     });
 }
 
-void PageStore::packNewest() const {
-    if (newest_.isNull()) return;
+QImage PageStore::packNewest() const {
+    if (newest_.isNull()) return {};
     pages_.back() = draw::StoredPage::fromImage(newest_);
-    newest_ = QImage();
+    return std::exchange(newest_, QImage());
 }
 
 QImage PageStore::image(int pagenum) const {

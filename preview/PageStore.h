@@ -3,6 +3,7 @@
 // as drawing it, so the newest page is kept as drawn and compressed only when the next
 // one comes (or when its compact form is asked for): the first page can be shown
 // before anything is compressed, and shows exactly as it does when paged back to.
+#include <draw/PageImageSurface.h>
 #include <draw/StoredPage.h>
 
 #include <QImage>
@@ -14,11 +15,13 @@ namespace preview {
 class PageStore {
 public:
     ~PageStore();
-    // Adds a copy of drawn after the last page.
-    void add(const QImage& drawn);
+    // Adds the page surface has drawn after the last page, as it is, and has the surface
+    // go on on a white page: on the memory of the page before, once that is compressed,
+    // or on memory made ready by clear.
+    void add(draw::PageImageSurface& surface);
     // Drops every page, and has memory for a page shaped like shape made ready on
-    // another thread meanwhile: the first page of a run is kept without waiting for
-    // fresh memory (a null shape: none).
+    // another thread meanwhile: the surface goes on after the first page of a run
+    // without waiting for fresh memory (a null shape: none).
     void clear(const QImage& shape = {});
     int size() const { return int(pages_.size()); }
     // The page's pixels, or a null image when there is no page with that number.
@@ -27,12 +30,13 @@ public:
     const draw::StoredPage& page(int pagenum) const;
 
 private:
-    void packNewest() const;
+    // Compresses the newest page; returns the memory it was kept in.
+    QImage packNewest() const;
 
     // The compact form is made on demand; both stay the same page.
     mutable std::vector<draw::StoredPage> pages_;  // the newest one null while newest_ holds it
     mutable QImage newest_;
-    std::future<QImage> ready_;  // memory for the next page, made ready by clear
+    std::future<QImage> ready_;  // memory for the surface's second page, made ready by clear
 };
 
 }  // namespace preview

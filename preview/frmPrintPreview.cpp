@@ -266,8 +266,7 @@ void frmPrintPreview::clearPages() {
 void frmPrintPreview::nextpage() {
     // Pages are only those drawn: each one is added after the last, whatever
     // page is on show, so no empty page is kept and none is overwritten.
-    pages_->add(surface_->image());
-    surface_->clear();
+    pages_->add(*surface_);
     pageMark_ = storedPages() + 1;
     // The first page is shown while the later ones are drawn: the page on show stays.
     if (pageOnShow_ == 0) currentPage_ = pageMark_;

@@ -56,19 +56,6 @@ QImage largeImage(QSize size, QImage::Format format) {
     return image;
 }
 
-QImage largeCopy(const QImage& image, QImage into) {
-    if (image.isNull()) return {};
-    const bool fits = into.size() == image.size() && into.format() == image.format() && into.isDetached();
-    QImage copy = fits ? std::move(into) : largeImage(image.size(), image.format());
-    if (copy.isNull()) return image.copy();
-    const size_t rowBytes = size_t(std::min(copy.bytesPerLine(), image.bytesPerLine()));
-    for (int y = 0; y < image.height(); ++y) std::memcpy(copy.scanLine(y), image.constScanLine(y), rowBytes);
-    copy.setDotsPerMeterX(image.dotsPerMeterX());
-    copy.setDotsPerMeterY(image.dotsPerMeterY());
-    copy.setColorTable(image.colorTable());
-    return copy;
-}
-
 void backNow(const QImage& image) {
     const uintptr_t page = systemPageSize();
     if (image.isNull() || page == 0) return;

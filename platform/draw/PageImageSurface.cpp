@@ -26,16 +26,21 @@ QSize pageSize(int orientation) {
                  int(std::lround(inches.height() * PageImageSurface::kDpi)));
 }
 
+// Makes image a white page of kDpi pixels to the inch.
+void makeWhitePage(QImage& image) {
+    const int dpm = int(std::lround(PageImageSurface::kDpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+}
+
 }  // namespace
 
 QImage PageImageSurface::blankPage(int orientation) {
     const QSize size = pageSize(orientation);
     QImage image = largeImage(size, QImage::Format_RGB32);
     if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
-    const int dpm = int(std::lround(kDpi / 0.0254));
-    image.setDotsPerMeterX(dpm);
-    image.setDotsPerMeterY(dpm);
-    image.fill(Qt::white);
+    makeWhitePage(image);
     return image;
 }
 
@@ -48,6 +53,17 @@ void PageImageSurface::allocate(QImage blank) {
     painter_.begin(&image_);
     white_ = true;
     beginBlankPage();
+}
+
+QImage PageImageSurface::takePage(QImage spare) {
+    painter_.end();
+    QImage drawn = std::move(image_);
+    // A page still shown or stored elsewhere is never drawn over.
+    const bool reusable = spare.isDetached() && spare.size() == pageSize(orientation_) &&
+                          spare.format() == QImage::Format_RGB32;
+    if (reusable) makeWhitePage(spare);
+    allocate(reusable ? std::move(spare) : QImage());
+    return drawn;
 }
 
 void PageImageSurface::setOrientation(int orientation) {

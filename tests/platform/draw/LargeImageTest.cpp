@@ -1,4 +1,4 @@
-// Page-sized images in memory of their own: usable as any image, exact copies, and no
+// Page-sized images in memory of their own: usable as any image, and no
 // image at all for sizes that cannot be had.
 #include "draw/LargeImage.h"
 
@@ -11,55 +11,30 @@
 
 namespace {
 
-TEST(LargeImage, APageImageIsDrawnOnAndCopiedLikeAnyOther) {
+TEST(LargeImage, APageImageIsDrawnOnLikeAnyOther) {
     const struct {
         QSize size;
         QImage::Format format;
     } cases[] = {{{1020, 1320}, QImage::Format_RGB32}, {{3, 5}, QImage::Format_RGB888}, {{1, 1}, QImage::Format_Mono}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
-        QImage image = draw::largeImage(c.size, c.format);
-        ASSERT_EQ(image.size(), c.size);
-        ASSERT_EQ(image.format(), c.format);
-        if (c.format == QImage::Format_Mono) image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-        image.fill(Qt::white);
-        {
+        QImage images[] = {draw::largeImage(c.size, c.format), QImage(c.size, c.format)};
+        for (QImage& image : images) {
+            ASSERT_EQ(image.size(), c.size);
+            ASSERT_EQ(image.format(), c.format);
+            if (c.format == QImage::Format_Mono) image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+            image.fill(Qt::white);
             QPainter p(&image);
             p.drawLine(0, 0, c.size.width() - 1, c.size.height() - 1);
         }
-        image.setDotsPerMeterX(4724);
-        image.setDotsPerMeterY(3937);
-        const QImage copy = draw::largeCopy(image);
-        EXPECT_EQ(copy, image);
-        EXPECT_EQ(copy.dotsPerMeterX(), 4724);
-        EXPECT_EQ(copy.dotsPerMeterY(), 3937);
-        image.invertPixels();  // a deep copy: the original drawn on again leaves it
-        EXPECT_NE(copy, image);
+        EXPECT_EQ(images[0], images[1]);
     }
-}
-
-TEST(LargeImage, ACopyTakesMemoryMadeReadyOnlyWhenItFits) {
-    QImage page = draw::largeImage(QSize(40, 30), QImage::Format_RGB32);
-    page.fill(Qt::red);
-    // True when the copy went into the memory handed in.
-    const auto copiedInto = [&](QImage into) {
-        const uchar* bits = into.constBits();
-        const QImage copy = draw::largeCopy(page, std::move(into));
-        EXPECT_EQ(copy, page);
-        return copy.constBits() == bits;
-    };
-    EXPECT_TRUE(copiedInto(draw::largeImage(page.size(), page.format())));
-    EXPECT_FALSE(copiedInto(draw::largeImage(QSize(30, 40), page.format())));
-    EXPECT_FALSE(copiedInto(draw::largeImage(page.size(), QImage::Format_ARGB32)));
-    const QImage held = draw::largeImage(page.size(), page.format());  // someone else's
-    EXPECT_FALSE(copiedInto(held));
 }
 
 TEST(LargeImage, SizesThatCannotBeHadGiveNoImage) {
     for (const QSize size : {QSize(0, 10), QSize(10, 0), QSize(-5, 5), QSize(INT_MAX, INT_MAX), QSize(INT_MAX, 1)}) {
         EXPECT_TRUE(draw::largeImage(size, QImage::Format_RGB32).isNull()) << size.width() << " x " << size.height();
     }
-    EXPECT_TRUE(draw::largeCopy(QImage()).isNull());
 }
 
 TEST(LargeImage, BackingOrTouchingAnImageLeavesItsPixels) {

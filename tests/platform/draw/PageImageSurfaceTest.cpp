@@ -232,6 +232,50 @@ TEST(PageImageSurface, ClearWhitensWhateverWasDrawnSinceTheLastClear) {
     EXPECT_TRUE(inkBounds(s.image()).isNull());
 }
 
+// A page taken is the page as drawn, and the surface goes on on a white page, on the
+// memory handed in only where that is a page of its shape nobody else holds.
+TEST(PageImageSurface, TakingAPageLeavesItAsDrawnAndGoesOnWhite) {
+    PageImageSurface s;
+    const auto drawLine = [&] {
+        s.setDrawWidth(5);
+        s.Line(1, 1, 3, 1);
+    };
+    drawLine();
+    const QImage drawn = s.image().copy();
+    const QImage page = s.takePage();
+    EXPECT_EQ(page, drawn);
+    EXPECT_FALSE(inkBounds(page).isNull());
+
+    QImage held(1020, 1320, QImage::Format_RGB32);  // a page still on show elsewhere
+    held.fill(Qt::black);
+    const QImage onShow = held;
+    QImage wrongShape(1320, 1020, QImage::Format_RGB32), free(1020, 1320, QImage::Format_RGB32);
+    wrongShape.fill(Qt::black);
+    free.fill(Qt::black);
+    free.setDotsPerMeterX(1000);
+    const uchar* freeMemory = free.constBits();
+    struct {
+        const char* name;
+        QImage spare;
+        bool reused;
+    } cases[] = {{"none", QImage(), false}, {"held", held, false}, {"wrong shape", wrongShape, false},
+                 {"free", std::move(free), true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawLine();
+        const QImage before = s.image().copy();
+        const QImage taken = s.takePage(std::move(c.spare));
+        EXPECT_EQ(taken, before);
+        EXPECT_EQ(s.image().size(), QSize(1020, 1320));
+        EXPECT_EQ(s.image().dotsPerMeterX(), page.dotsPerMeterX());
+        EXPECT_TRUE(inkBounds(s.image()).isNull());
+        EXPECT_EQ(s.image().constBits() == freeMemory, c.reused);
+        drawLine();  // the next page: drawn over nothing anybody holds
+        EXPECT_EQ(taken, before);
+        EXPECT_EQ(onShow.pixel(240, 120), qRgb(0, 0, 0));
+    }
+}
+
 TEST(PageImageSurface, PaintPictureScalesTheFileIntoTheRectangle) {
     PageImageSurface s;
     ASSERT_TRUE(s.PaintPicture(QStringLiteral(STRATIK_FIXTURES "/draw/red-left-blue-right.bmp"), 1, 1, 2, 1));

@@ -17,11 +17,6 @@ namespace draw {
 // an ordinary image.
 QImage largeImage(QSize size, QImage::Format format);
 
-// A deep copy of image in such memory (its resolution kept); a null image for a null
-// one. into, when it has image's size and format and is not shared, takes the copy:
-// memory made ready beforehand.
-QImage largeCopy(const QImage& image, QImage into = {});
-
 // Asks the system to back all of image's memory now, in one call rather than a fault
 // per 4 kB page on first touch (about half the cost); the pixels are unchanged. For
 // memory someone else allocated (a window's backing store). Advice only: where the

@@ -27,6 +27,10 @@ public:
     void setOrientation(int orientation);
     // Makes the page white and moves the current point to the top left.
     void clear();
+    // Hands over the page drawn, and goes on on a white page, as clear() does: on spare's
+    // memory when spare is a page of this shape that nothing else holds (its pixels are
+    // overwritten), else on new memory. A page kept this way is not copied.
+    QImage takePage(QImage spare = {});
     // A compact copy of what is drawn.
     StoredPage storePage() const { return StoredPage::fromImage(image_); }
     // What is drawn.
