@@ -1,6 +1,7 @@
 #include "PageStore.h"
 
 #include <draw/LargeImage.h>
+#include <draw/PageImageSurface.h>
 
 #include <utility>
 

@@ -3,12 +3,15 @@
 // as drawing it, so the newest page is kept as drawn and compressed only when the next
 // one comes (or when its compact form is asked for): the first page can be shown
 // before anything is compressed, and shows exactly as it does when paged back to.
-#include <draw/PageImageSurface.h>
 #include <draw/StoredPage.h>
 
 #include <QImage>
 #include <future>
 #include <vector>
+
+namespace draw {
+class PageImageSurface;
+}
 
 namespace preview {
 

@@ -26,6 +26,11 @@ QSize pageSize(int orientation) {
                  int(std::lround(inches.height() * PageImageSurface::kDpi)));
 }
 
+// Whether image has the shape and format of a page of that orientation.
+bool pageShaped(const QImage& image, int orientation) {
+    return image.size() == pageSize(orientation) && image.format() == QImage::Format_RGB32;
+}
+
 // Makes image a white page of kDpi pixels to the inch.
 void makeWhitePage(QImage& image) {
     const int dpm = int(std::lround(PageImageSurface::kDpi / 0.0254));
@@ -48,8 +53,7 @@ void PageImageSurface::allocate(QImage blank) {
     if (painter_.isActive()) painter_.end();
     const QSizeF inches = pageInches(orientation_);
     setPageInches(inches.width(), inches.height());
-    const bool fits = blank.size() == pageSize(orientation_) && blank.format() == QImage::Format_RGB32;
-    image_ = fits ? std::move(blank) : blankPage(orientation_);
+    image_ = pageShaped(blank, orientation_) ? std::move(blank) : blankPage(orientation_);
     painter_.begin(&image_);
     white_ = true;
     beginBlankPage();
@@ -59,8 +63,7 @@ QImage PageImageSurface::takePage(QImage spare) {
     painter_.end();
     QImage drawn = std::move(image_);
     // A page still shown or stored elsewhere is never drawn over.
-    const bool reusable = spare.isDetached() && spare.size() == pageSize(orientation_) &&
-                          spare.format() == QImage::Format_RGB32;
+    const bool reusable = spare.isDetached() && pageShaped(spare, orientation_);
     if (reusable) makeWhitePage(spare);
     allocate(reusable ? std::move(spare) : QImage());
     return drawn;

@@ -3,6 +3,8 @@
 // goes on on a white page without drawing over a page kept or on show.
 #include "PageStore.h"
 
+#include <draw/PageImageSurface.h>
+
 #include <gtest/gtest.h>
 
 #include <climits>
