@@ -6,6 +6,7 @@
 
 #include <text/codepage.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -22,10 +23,18 @@ struct EscapeTable {
 };
 constexpr EscapeTable escapes;
 
-bool isNameByte(char c)
-{
-    return !std::strchr(" \t\r\n<>&;\"'%[]()|,=/", c);
-}
+// The bytes that end a name; a table, as every byte of every reference written
+// is looked at.
+struct NameEnds {
+    bool ends[256] = {};
+    constexpr NameEnds()
+    {
+        for (const char c : std::string_view(" \t\r\n<>&;\"'%[]()|,=/\0", 20)) ends[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr NameEnds nameEnds;
+
+bool isNameByte(char c) { return !nameEnds.ends[static_cast<unsigned char>(c)]; }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -199,8 +208,7 @@ void DeclaredEntities::addFrom(const char* p, const char* end)
                     }
                 }
                 p = pastDeclaration(p, end);
-                if (!entity.empty() && !isPredefined(entity) && names_.find(entity) == names_.end())
-                    names_.emplace(entity, use);
+                if (!entity.empty() && !isPredefined(entity)) add(entity, use);
             } else if (startsWith(p, end, "<!")) {
                 p = pastDeclaration(p + 2, end);
             } else if (*p == '"' || *p == '\'') {
@@ -215,14 +223,62 @@ void DeclaredEntities::addFrom(const char* p, const char* end)
 
 bool DeclaredEntities::keptAfterAmpersand(const char* p, const char* end, In where) const
 {
-    if (names_.empty()) return false;
+    if (count_ == 0) return false;
     while (startsWith(p, end, "amp;")) p += 4;
     const char* name = p;
     p = pastName(p, end);
     if (p == name || p == end || *p != ';') return false;
-    const auto found = names_.find(std::string_view(name, static_cast<size_t>(p - name)));
-    return found != names_.end() &&
-           (found->second == Use::Everywhere || (found->second == Use::Content && where == In::Content));
+    const std::string_view wanted(name, static_cast<size_t>(p - name));
+    const Slot& found = slots_[indexOf(wanted, hashOf(wanted))];
+    if (found.entry == 0) return false;
+    const Use use = static_cast<Use>(entries_[found.entry - 1]);
+    return use == Use::Everywhere || (use == Use::Content && where == In::Content);
+}
+
+uint32_t DeclaredEntities::hashOf(std::string_view name)
+{
+    uint32_t hash = 2166136261u; // FNV-1a: names are short
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return hash;
+}
+
+size_t DeclaredEntities::indexOf(std::string_view name, uint32_t hash) const
+{
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.entry == 0) return i;
+        const size_t at = slot.entry; // the name, past its Use
+        if (slot.hash == hash && at + name.size() < entries_.size() &&
+            std::memcmp(entries_.data() + at, name.data(), name.size()) == 0 && entries_[at + name.size()] == '\0')
+            return i;
+    }
+}
+
+void DeclaredEntities::add(std::string_view name, Use use)
+{
+    // A prolog is held with an int length, so its entries fit 32-bit offsets; past
+    // that nothing is kept rather than a name being wrapped onto another.
+    if (entries_.size() + name.size() + 2 > UINT32_MAX) return;
+    if (4 * (count_ + 1) > 3 * slots_.size()) {
+        std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.entry == 0) continue;
+            size_t i = slot.hash & mask;
+            while (slots_[i].entry != 0) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    const uint32_t hash = hashOf(name);
+    Slot& slot = slots_[indexOf(name, hash)];
+    if (slot.entry != 0) return; // the first declaration of a name holds
+    entries_.push_back(static_cast<char>(use));
+    slot = Slot{hash, static_cast<uint32_t>(entries_.size())};
+    entries_.append(name);
+    entries_.push_back('\0');
+    ++count_;
 }
 
 void DeclaredEntities::appendLiteral(std::string& out, const char* p, const char* end) const

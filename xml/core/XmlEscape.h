@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class StringBuffer;
 
@@ -21,7 +21,7 @@ public:
     // Adds the declarations of the DOCTYPEs in [text, end) (a prolog, or one DOCTYPE
     // from the '<' or the byte after it).
     void addFrom(const char* text, const char* end);
-    bool empty() const { return names_.empty(); }  // no general entity declared
+    bool empty() const { return count_ == 0; }  // no general entity declared
     // Whether the text at p, right after an ampersand, is ("amp;")* then "name;"
     // naming an entity a reference to which is kept in that place (an attribute
     // value takes internal entities without '<' only). Linear in what it reads.
@@ -32,14 +32,25 @@ public:
     void appendLiteral(std::string& out, const char* p, const char* end) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
     // Where a reference to the entity is kept: an unparsed one nowhere, an
     // external one in content only.
-    enum class Use { Nowhere, Content, Everywhere };
-    std::unordered_map<std::string, Use, Hash, std::equal_to<>> names_;
+    enum class Use : uint8_t { Nowhere, Content, Everywhere };
+    // An open-addressing table of the names: each slot is the name's hash and
+    // where its entry starts in entries_ (plus one; 0: a free slot). An entry is
+    // the Use, the name and a NUL, laid end to end with the others. So a document
+    // declaring tens of thousands of names is looked up with a probe or two into
+    // two arrays, not a walk along scattered nodes.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0;
+    };
+    static uint32_t hashOf(std::string_view name);
+    // The slot holding name, or the free one where it would go (slots_ not empty).
+    size_t indexOf(std::string_view name, uint32_t hash) const;
+    void add(std::string_view name, Use use);
+    std::string entries_;
+    std::vector<Slot> slots_; // a power of two long, at most three quarters full
+    size_t count_ = 0;
 };
 
 // Appends n bytes to out with & < > " written as &amp; &lt; &gt; &quot;.
