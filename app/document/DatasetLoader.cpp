@@ -52,7 +52,8 @@ void untouched(QLineEdit* box)
 {
     if (!box)
         return;
-    box->end(false);
+    if (box->hasSelectedText() || box->cursorPosition() != box->text().size())
+        box->end(false);
     box->setModified(false);
 }
 

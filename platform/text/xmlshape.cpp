@@ -10,9 +10,23 @@
 namespace text {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isTagNameEnd(char c) { return isSpace(c) || c == '/' || c == '>'; }
-bool isAttributeNameEnd(char c) { return isTagNameEnd(c) || c == '='; }
+// The bytes that end a run, as classes of a table: a file's every tag and
+// attribute name is walked a byte at a time.
+enum : unsigned char { Space = 1, TagNameEnd = 2, AttributeNameEnd = 4 };
+struct ByteClasses {
+    unsigned char of[256] = {};
+    constexpr ByteClasses()
+    {
+        for (const char c : {' ', '\t', '\r', '\n'}) of[static_cast<unsigned char>(c)] = Space | TagNameEnd | AttributeNameEnd;
+        for (const char c : {'/', '>'}) of[static_cast<unsigned char>(c)] = TagNameEnd | AttributeNameEnd;
+        of[static_cast<unsigned char>('=')] = AttributeNameEnd;
+    }
+};
+constexpr ByteClasses classes;
+
+bool isSpace(char c) { return classes.of[static_cast<unsigned char>(c)] & Space; }
+bool isTagNameEnd(char c) { return classes.of[static_cast<unsigned char>(c)] & TagNameEnd; }
+bool isAttributeNameEnd(char c) { return classes.of[static_cast<unsigned char>(c)] & AttributeNameEnd; }
 
 struct Element {
     std::string_view name;

@@ -176,15 +176,25 @@ void AttributeSet::write(StringBuffer& out, const DeclaredEntities* kept) const
         writeKeeping(out, *kept);
         return;
     }
+    // Written in one loop, with no call per piece, into room for the most the set
+    // can take, then cut to what it took: a file's worth of short attributes spent
+    // more in appending each bit than in the bytes. The most is every byte written
+    // as "&quot;"; a long set is sized first rather than given six times its size.
+    const long long most = byteCount_ <= 65536 ? 6LL * byteCount_ : escapedSize(bytes_, byteCount_);
+    const long long bound = 4LL * count() + most;
+    char* const first = out.extend(bound);
+    char* to = first;
     int start = 0;
     for (int k = 0; k < pieceCount_; k += 2) {
-        out.appendChar(' ');
-        out.appendBytes(bytes_ + start, ends_[k] - start);
-        out.appendBytes("=\"", 2);
-        appendEscaped(out, bytes_ + ends_[k], ends_[k + 1] - ends_[k]);
-        out.appendChar('"');
+        *to++ = ' ';
+        for (int i = start; i < ends_[k]; ++i) *to++ = bytes_[i];
+        *to++ = '=';
+        *to++ = '"';
+        to = writeEscaped(to, bytes_ + ends_[k], ends_[k + 1] - ends_[k]);
+        *to++ = '"';
         start = ends_[k + 1];
     }
+    out.shorten(static_cast<int>(bound - (to - first)));
 }
 
 void AttributeSet::writeKeeping(StringBuffer& out, const DeclaredEntities& kept) const

@@ -251,6 +251,15 @@ void StringBuffer::ensureCapacity(int n)
     if (n > 0 && n >= capacity_ - length_) reallocate(std::min<long long>(maxCapacity, 1LL + length_ + n + step_));
 }
 
+char* StringBuffer::extend(long long n)
+{
+    const long long needed = checkedCapacity(length_ + std::max(n, 0LL) + 1LL);
+    if (needed > capacity_) growFor(needed + step_, needed);
+    char* start = block_ + length_;
+    setLength(static_cast<int>(needed - 1));
+    return start;
+}
+
 // ---- appending ----
 
 void StringBuffer::append(const char* text)

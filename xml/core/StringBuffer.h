@@ -63,6 +63,9 @@ public:
     void appendLastError();                          // appendSystemMessage(errno)
     void prepend(const char* text);                  // null ignored
     void ensureCapacity(int n);                      // room for n more bytes
+    // Lengthens the text by n bytes the caller then writes (until then they are
+    // undefined); where they start. Past the limit it throws, as appending does.
+    char* extend(long long n);
 
     // ---- replacing and editing ----
     void clear();                                    // length 0, keeps the block

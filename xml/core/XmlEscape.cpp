@@ -11,15 +11,17 @@
 
 namespace {
 
+// What each byte grows by when escaped: & < > and the double quote, to their entities.
 struct EscapeTable {
-    bool special[256] = {};
+    unsigned char growth[256] = {};
     constexpr EscapeTable()
     {
-        special[static_cast<unsigned char>('&')] = true;
-        special[static_cast<unsigned char>('<')] = true;
-        special[static_cast<unsigned char>('>')] = true;
-        special[static_cast<unsigned char>('"')] = true;
+        growth[static_cast<unsigned char>('&')] = 4;
+        growth[static_cast<unsigned char>('<')] = 3;
+        growth[static_cast<unsigned char>('>')] = 3;
+        growth[static_cast<unsigned char>('"')] = 5;
     }
+    bool special(unsigned char c) const { return growth[c] != 0; }
 };
 constexpr EscapeTable escapes;
 
@@ -295,29 +297,51 @@ void DeclaredEntities::appendLiteral(std::string& out, const char* p, const char
 
 namespace {
 
-void appendEntity(StringBuffer& out, unsigned char c)
+const char* entityOf(unsigned char c)
 {
     switch (c) {
-    case '&': out.appendBytes("&amp;", 5); break;
-    case '<': out.appendBytes("&lt;", 4); break;
-    case '>': out.appendBytes("&gt;", 4); break;
-    default: out.appendBytes("&quot;", 6); break;
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return "&quot;";
     }
+}
+
+void appendEntity(StringBuffer& out, unsigned char c)
+{
+    out.appendBytes(entityOf(c), escapes.growth[c] + 1);
 }
 
 } // namespace
 
-void appendEscaped(StringBuffer& out, const char* bytes, int n)
+long long escapedSize(const char* bytes, int n)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    int run = 0;
+    long long size = n;
+    for (int i = 0; i < n; ++i) size += escapes.growth[s[i]];
+    return size;
+}
+
+char* writeEscaped(char* to, const char* bytes, int n)
+{
+    // A byte at a time: most values are a few bytes long, where a copy per run costs more.
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     for (int i = 0; i < n; ++i) {
-        if (!escapes.special[s[i]]) continue;
-        out.appendBytes(bytes + run, i - run);
-        appendEntity(out, s[i]);
-        run = i + 1;
+        const unsigned char c = s[i];
+        if (!escapes.special(c)) {
+            *to++ = static_cast<char>(c);
+            continue;
+        }
+        const int length = escapes.growth[c] + 1;
+        std::memcpy(to, entityOf(c), static_cast<size_t>(length));
+        to += length;
     }
-    out.appendBytes(bytes + run, n - run);
+    return to;
+}
+
+void appendEscaped(StringBuffer& out, const char* bytes, int n)
+{
+    if (n > 0) writeEscaped(out.extend(escapedSize(bytes, n)), bytes, n);
 }
 
 void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept)
@@ -329,7 +353,7 @@ void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEn
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     int run = 0;
     for (int i = 0; i < n; ++i) {
-        if (!escapes.special[s[i]]) continue;
+        if (!escapes.special(s[i])) continue;
         if (s[i] == '&' && kept->keptAfterAmpersand(bytes + i + 1, bytes + n, DeclaredEntities::In::AttributeValue))
             continue;
         out.appendBytes(bytes + run, i - run);

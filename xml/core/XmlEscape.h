@@ -55,6 +55,11 @@ private:
 
 // Appends n bytes to out with & < > " written as &amp; &lt; &gt; &quot;.
 void appendEscaped(StringBuffer& out, const char* bytes, int n);
+// The bytes n bytes take written so, and the writing itself at `to` (room for
+// escapedSize bytes); the end of what was written. For writers that size a
+// whole run of texts before writing it in one piece.
+long long escapedSize(const char* bytes, int n);
+char* writeEscaped(char* to, const char* bytes, int n);
 // The same for an attribute value, except that an '&' kept (when not null) keeps
 // in front of a name is written as it stands.
 void appendEscaped(StringBuffer& out, const char* bytes, int n, const DeclaredEntities* kept);

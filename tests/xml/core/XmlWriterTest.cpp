@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 
 namespace {
@@ -90,4 +91,43 @@ TEST(XmlWriter, LongContentBreaksAfterColumn80)
         for (int i = 0; i < 81; ++i) s += "&amp;";
         return s + " \nz";
     }());
+}
+
+// Elements with generated attributes (fixed seed: none to many, empty to long
+// values, often full of & < > and quotes), written one after another into one
+// buffer, write each attribute in order as ' name="value"' with exactly those
+// four escaped.
+TEST(XmlWriter, GeneratedAttributesAreWrittenInOrderAndEscaped)
+{
+    std::mt19937 random(4812);
+    const std::string alphabet = "&<>\"'ab 1.\n\xC3\xA9;";
+    TreeNode root("r", nullptr);
+    std::string expected = "<r>";
+    for (int element = 0; element < 300; ++element) {
+        auto* node = new TreeNode("e", nullptr);
+        root.appendChild(node);
+        expected += "<e";
+        const int count = static_cast<int>(random() % (element % 10 == 0 ? 200 : 12));
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "a" + std::to_string(i);
+            std::string value;
+            const int length = static_cast<int>(random() % (i % 7 == 0 ? 3000 : 20));
+            for (int k = 0; k < length; ++k) value += alphabet[random() % alphabet.size()];
+            node->addAttribute(name.c_str(), value.c_str());
+            expected += " " + name + "=\"";
+            for (const char c : value) {
+                switch (c) {
+                case '&': expected += "&amp;"; break;
+                case '<': expected += "&lt;"; break;
+                case '>': expected += "&gt;"; break;
+                case '"': expected += "&quot;"; break;
+                default: expected += c;
+                }
+            }
+            expected += '"';
+        }
+        expected += "></e>\n";
+    }
+    expected += "</r>\n";
+    EXPECT_EQ(write(&root), expected);
 }
