@@ -6,7 +6,7 @@
 
 #include <text/codepage.h>
 
-#include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -239,15 +239,29 @@ bool DeclaredEntities::keptAfterAmpersand(const char* p, const char* end, In whe
 
 uint32_t DeclaredEntities::hashOf(std::string_view name)
 {
-    uint32_t hash = 2166136261u; // FNV-1a: names are short
+    // FNV-1a (names are short) from a basis drawn once a process, so that a
+    // document cannot pick ahead names that pile onto one run of slots.
+    static const uint32_t basis = [] {
+        static const char anchor = 0;
+        const auto place = reinterpret_cast<std::uintptr_t>(&anchor);
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        return 2166136261u ^ static_cast<uint32_t>(place ^ (place >> 32) ^ static_cast<std::uintptr_t>(now));
+    }();
+    uint32_t hash = basis;
     for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     return hash;
+}
+
+size_t DeclaredEntities::home(uint32_t hash) const
+{
+    // The high bits of a multiple: every bit of the hash moves the slot.
+    return static_cast<uint32_t>(hash * 2654435769u) >> shift_;
 }
 
 size_t DeclaredEntities::indexOf(std::string_view name, uint32_t hash) const
 {
     const size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    for (size_t i = home(hash);; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.entry == 0) return i;
         const size_t at = slot.entry; // the name, past its Use
@@ -263,12 +277,13 @@ void DeclaredEntities::add(std::string_view name, Use use)
     // that nothing is kept rather than a name being wrapped onto another.
     if (entries_.size() + name.size() + 2 > UINT32_MAX) return;
     if (4 * (count_ + 1) > 3 * slots_.size()) {
-        std::vector<Slot> old(std::max<size_t>(16, 2 * slots_.size()));
+        std::vector<Slot> old(slots_.empty() ? 16 : 2 * slots_.size());
         old.swap(slots_);
+        shift_ = slots_.size() == 16 ? 28 : shift_ - 1;
         const size_t mask = slots_.size() - 1;
         for (const Slot& slot : old) {
             if (slot.entry == 0) continue;
-            size_t i = slot.hash & mask;
+            size_t i = home(slot.hash);
             while (slots_[i].entry != 0) i = (i + 1) & mask;
             slots_[i] = slot;
         }

@@ -45,11 +45,13 @@ private:
         uint32_t entry = 0;
     };
     static uint32_t hashOf(std::string_view name);
+    size_t home(uint32_t hash) const; // where a hash's run of slots starts
     // The slot holding name, or the free one where it would go (slots_ not empty).
     size_t indexOf(std::string_view name, uint32_t hash) const;
     void add(std::string_view name, Use use);
     std::string entries_;
     std::vector<Slot> slots_; // a power of two long, at most three quarters full
+    int shift_ = 32;          // 32 less the bits of a slot's index
     size_t count_ = 0;
 };
 
