@@ -6,6 +6,7 @@
 #include "core/BulkBlocks.h"
 #include "core/LogBase.h"
 #include "core/WideText.h"
+#include "core/XmlEscape.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -309,23 +310,8 @@ void StringBuffer::appendHexDump(const void* bytes, int n)
 
 void StringBuffer::appendXmlEscaped(const char* text, int n)
 {
-    if (!text) return;
-    const char* run = text;
-    int i = 0;
-    for (; i < n && text[i]; ++i) {
-        const char* entity = nullptr;
-        switch (text[i]) {
-        case '&': entity = "&amp;"; break;
-        case '<': entity = "&lt;"; break;
-        case '>': entity = "&gt;"; break;
-        case '"': entity = "&quot;"; break;
-        default: continue;
-        }
-        appendBytes(run, static_cast<int>(text + i - run));
-        append(entity);
-        run = text + i + 1;
-    }
-    appendBytes(run, static_cast<int>(text + i - run));
+    if (!text || n <= 0) return;
+    appendEscaped(*this, text, static_cast<int>(strnlen(text, static_cast<size_t>(n))));
 }
 
 void StringBuffer::appendSystemMessage(int code)
