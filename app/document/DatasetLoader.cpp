@@ -47,30 +47,37 @@ std::optional<int> wholeInteger(const QString& text)
 // taken that way refuses (false), and the caller shows the log with All.
 enum class Fill { All, Changed };
 
-// A box left as it is ends as setText would leave it: cursor at the end, not edited.
-void untouched(QLineEdit* box)
+// Where a box's cursor stands once its log is shown: the header's values show their
+// beginning (a long one does not fit its box); other boxes end as setText leaves them.
+enum class Caret { End, Start };
+
+// A box left as it is ends as setText, then the caret, would leave it: not edited,
+// nothing selected. Its cursor moves only when it is elsewhere, as each move is
+// announced (to accessibility among others).
+void untouched(QLineEdit* box, Caret caret = Caret::End)
 {
     if (!box)
         return;
-    if (box->hasSelectedText() || box->cursorPosition() != box->text().size())
-        box->end(false);
+    const int at = caret == Caret::Start ? 0 : int(box->text().size());
+    if (box->hasSelectedText() || box->cursorPosition() != at)
+        box->setCursorPosition(at);
     box->setModified(false);
 }
 
-void putText(QLineEdit* box, const QString& text, Fill fill)
+void putText(QLineEdit* box, const QString& text, Fill fill, Caret caret = Caret::End)
 {
     if (fill == Fill::All || box->text() != text)
         box->setText(text);
     else
-        untouched(box);
+        untouched(box, caret);
 }
 
-void putEditText(QComboBox* combo, const QString& text, Fill fill)
+void putEditText(QComboBox* combo, const QString& text, Fill fill, Caret caret)
 {
     if (fill == Fill::All || combo->currentText() != text)
         combo->setEditText(text);
     else
-        untouched(combo->lineEdit());
+        untouched(combo->lineEdit(), caret);
 }
 
 // setComboText, after cleardata set the combo to clearedIndex (-1: it does not).
@@ -288,16 +295,16 @@ bool readDataset(frmDocument& doc, const XmlNode& dataset, Fill fill)
     doc.comboOutput_Change();
 
     if (figure) {
-        putText(doc.textFigure(), figure.attr("Number"), fill);
-        putText(doc.txtFigureDate(), figure.attr("Date"), fill);
+        putText(doc.textFigure(), figure.attr("Number"), fill, Caret::Start);
+        putText(doc.txtFigureDate(), figure.attr("Date"), fill, Caret::Start);
     }
     if (coords) {
-        putText(doc.txtXCoord(), coords.attr("X"), fill);
-        putText(doc.txtYCoord(), coords.attr("Y"), fill);
+        putText(doc.txtXCoord(), coords.attr("X"), fill, Caret::Start);
+        putText(doc.txtYCoord(), coords.attr("Y"), fill, Caret::Start);
     }
     for (int i = 1; i <= 18; ++i)
         if (fill == Fill::Changed || !header[i].isEmpty() || i == 4 || i == 18)
-            putEditText(doc.inputvalue(i), header[i], fill);
+            putEditText(doc.inputvalue(i), header[i], fill, Caret::Start);
     if (checks) {
         const XmlNode sampler = checks.childWithTag("Sampler"), depth = checks.childWithTag("Depth");
         if ((sampler && !putCheck(doc.checkSampling(), leadingInteger(sampler.attr("Auto")), fill)) ||

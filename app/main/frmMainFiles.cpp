@@ -132,16 +132,23 @@ void frmMain::showLog(const DocumentFile& file, int index, ShowStep step)
 void frmMain::followRewrite(const QString& file, const std::function<std::optional<int>(int)>& remap,
                             frmDocument* except)
 {
-    const QString rewritten = canonicalPath(file);
-    const FileStamp stamp = fileStamp(file);
+    // Looked up only once another window on a file is found: most saves have none.
+    std::optional<QString> rewritten;
+    std::optional<FileStamp> stamp;
     for (const QPointer<frmDocument>& window : documents_) {
         frmDocument* doc = window.data();
-        if (!doc || doc == except || doc->isUntitled() || canonicalPath(doc->boundFile()) != rewritten)
+        if (!doc || doc == except || doc->isUntitled())
             continue;
+        if (!rewritten)
+            rewritten = canonicalPath(file);
+        if (canonicalPath(doc->boundFile()) != *rewritten)
+            continue;
+        if (!stamp)
+            stamp = fileStamp(file);
         const std::optional<int> position = remap(std::max(1, tagNumber(doc)) - 1);
         if (position) {
             doc->setTag(QString::number(*position + 1));
-            doc->setBoundStamp(stamp);
+            doc->setBoundStamp(*stamp);
             continue;
         }
         const QString label = doc->inputvalue(4)->currentText();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include <functional>
+#include <map>
 
 using namespace stratik;
 
@@ -48,6 +49,11 @@ QStringList shown(const frmDocument& doc)
         } else if (const auto* check = qobject_cast<const QCheckBox*>(w)) {
             lines << name + QStringLiteral(" = %1").arg(int(check->checkState())) + hidden;
         }
+        // Where each box's cursor stands, and what is selected in it.
+        const auto* combo = qobject_cast<const QComboBox*>(w);
+        const QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<const QLineEdit*>(w);
+        if (edit && (combo || !qobject_cast<const QComboBox*>(w->parentWidget())))
+            lines << name + QStringLiteral(" cursor %1 selected \"%2\"").arg(edit->cursorPosition()).arg(edit->selectedText());
     }
     return lines;
 }
@@ -142,7 +148,30 @@ TEST_P(SaveShowsFileTest, WindowShowsWhatAFreshOpenShows)
     doc()->modified(true);
     if (doc()->inputvalue(4)->currentText().isEmpty())
         responder_.answerInput("Log");
+    // A box whose text the Save keeps and whose cursor already stands where it ends
+    // sees no cursor move: each move is announced, to accessibility among others.
+    // (The offset box holding no whole number is emptied and filled again, as an
+    // open does, so that it forgets the last whole number it held.)
+    struct Before {
+        QString text;
+        int cursor = 0;
+        int moves = 0;
+        QMetaObject::Connection watch;
+    };
+    std::map<QLineEdit*, Before> boxes;
+    for (QLineEdit* box : doc()->findChildren<QLineEdit*>()) {
+        if (insideGrid(box) || box == doc()->txtOffsetDepth())
+            continue;
+        Before& before = boxes[box];
+        before = {box->text(), box->cursorPosition()};
+        before.watch = QObject::connect(box, &QLineEdit::cursorPositionChanged, box, [&before] { ++before.moves; });
+    }
     ASSERT_TRUE(main_->mnuFileSave_Click());
+    for (auto& [box, before] : boxes) {
+        QObject::disconnect(before.watch);
+        if (box->text() == before.text && box->cursorPosition() == before.cursor)
+            EXPECT_EQ(before.moves, 0) << (box->parentWidget()->objectName() + u'/' + box->objectName()).toStdString();
+    }
 
     const QStringList saved = shown(*doc());
     EXPECT_FALSE(doc()->changeddata());
