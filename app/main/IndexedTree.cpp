@@ -133,9 +133,13 @@ void IndexedTree::selectNode(int index)
 {
     QSignalBlocker block(this);
     QTreeWidgetItem* item = node(index);
-    // A save or a click selects again the node that alone is selected: nothing changes.
-    if (item && item == currentItem() && item->isSelected() && selectionModel()->selectedRows().size() == 1) {
-        scrollToItem(item);
+    // A save or a click selects again the node that alone is selected: nothing changes,
+    // and the tree scrolls only when the node is out of sight (a scroll lays the
+    // tree's scroll bars out again, on every save).
+    const QItemSelection selection = selectionModel()->selection();
+    if (item && item == currentItem() && item->isSelected() && selection.size() == 1 && selection.first().height() == 1) {
+        if (!viewport()->rect().contains(visualItemRect(item)))
+            scrollToItem(item);
         return;
     }
     clearSelection();
