@@ -1,6 +1,5 @@
 #include "PageStore.h"
 
-#include <draw/LargeImage.h>
 #include <draw/PageImageSurface.h>
 
 #include <utility>
@@ -10,26 +9,13 @@ namespace preview {
 PageStore::~PageStore() = default;
 
 void PageStore::add(draw::PageImageSurface& surface) {
-    QImage spare = packNewest();
-    if (spare.isNull() && ready_.valid()) spare = ready_.get();
-    newest_ = surface.takePage(std::move(spare));
+    newest_ = surface.takePage(packNewest());
     pages_.emplace_back();
 }
 
-void PageStore::clear(const QImage& shape) {
+void PageStore::clear() {
     pages_.clear();
     newest_ = QImage();
-    if (ready_.valid()) ready_.wait();
-    ready_ = {};
-    if (shape.isNull()) return;
-    const QSize size = shape.size();
-    const QImage::Format format = shape.format();
-    // Fresh memory costs a fault on its first touch: touched here, beside the drawing.
-    ready_ = std::async(std::launch::async, [size, format] {
-        QImage image = draw::largeImage(size, format);
-        if (!image.isNull()) image.fill(0);
-        return image;
-    });
 }
 
 QImage PageStore::packNewest() const {

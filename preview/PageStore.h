@@ -6,7 +6,6 @@
 #include <draw/StoredPage.h>
 
 #include <QImage>
-#include <future>
 #include <vector>
 
 namespace draw {
@@ -20,12 +19,10 @@ public:
     ~PageStore();
     // Adds the page surface has drawn after the last page, as it is, and has the surface
     // go on on a white page: on the memory of the page before, once that is compressed,
-    // or on memory made ready by clear.
+    // else on new memory.
     void add(draw::PageImageSurface& surface);
-    // Drops every page, and has memory for a page shaped like shape made ready on
-    // another thread meanwhile: the surface goes on after the first page of a run
-    // without waiting for fresh memory (a null shape: none).
-    void clear(const QImage& shape = {});
+    // Drops every page.
+    void clear();
     int size() const { return int(pages_.size()); }
     // The page's pixels, or a null image when there is no page with that number.
     QImage image(int pagenum) const;
@@ -39,7 +36,6 @@ private:
     // The compact form is made on demand; both stay the same page.
     mutable std::vector<draw::StoredPage> pages_;  // the newest one null while newest_ holds it
     mutable QImage newest_;
-    std::future<QImage> ready_;  // memory for the surface's second page, made ready by clear
 };
 
 }  // namespace preview

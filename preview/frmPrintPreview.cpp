@@ -259,7 +259,7 @@ bool frmPrintPreview::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmPrintPreview::clearPages() {
-    pages_->clear(surface_->image());
+    pages_->clear();
     pageOnShow_ = 0;
 }
 

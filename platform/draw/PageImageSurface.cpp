@@ -3,17 +3,9 @@
 #include "draw/LargeImage.h"
 
 #include <cmath>
+#include <utility>
 
 namespace draw {
-
-PageImageSurface::PageImageSurface(int orientation) : PageImageSurface(orientation, QImage()) {}
-
-PageImageSurface::PageImageSurface(int orientation, QImage blank)
-    : DrawingSurface(kDpi, 8.5, 11.0, kInches), orientation_(orientation ? 1 : 0) {
-    allocate(std::move(blank));
-}
-
-PageImageSurface::~PageImageSurface() { painter_.end(); }
 
 namespace {
 
@@ -41,6 +33,19 @@ void makeWhitePage(QImage& image) {
 
 }  // namespace
 
+PageImageSurface::PageImageSurface(int orientation) : PageImageSurface(orientation, QImage()) {}
+
+PageImageSurface::PageImageSurface(int orientation, QImage blank)
+    : DrawingSurface(kDpi, 8.5, 11.0, kInches), orientation_(orientation ? 1 : 0) {
+    beginPage();
+    image_ = pageShaped(blank, orientation_) ? std::move(blank) : blankPage(orientation_);
+    painter_.begin(&image_);
+}
+
+PageImageSurface::~PageImageSurface() {
+    if (painter_.isActive()) painter_.end();
+}
+
 QImage PageImageSurface::blankPage(int orientation) {
     const QSize size = pageSize(orientation);
     QImage image = largeImage(size, QImage::Format_RGB32);
@@ -49,29 +54,38 @@ QImage PageImageSurface::blankPage(int orientation) {
     return image;
 }
 
-void PageImageSurface::allocate(QImage blank) {
+void PageImageSurface::beginPage(QImage spare) {
     if (painter_.isActive()) painter_.end();
+    image_ = QImage();
+    // A page still shown or stored elsewhere is never drawn over.
+    spare_ = spare.isDetached() && pageShaped(spare, orientation_) ? std::move(spare) : QImage();
     const QSizeF inches = pageInches(orientation_);
     setPageInches(inches.width(), inches.height());
-    image_ = pageShaped(blank, orientation_) ? std::move(blank) : blankPage(orientation_);
-    painter_.begin(&image_);
     white_ = true;
     beginBlankPage();
 }
 
+void PageImageSurface::makePage() {
+    if (spare_.isNull()) {
+        image_ = blankPage(orientation_);
+    } else {
+        makeWhitePage(spare_);
+        image_ = std::exchange(spare_, QImage());
+    }
+    painter_.begin(&image_);
+}
+
 QImage PageImageSurface::takePage(QImage spare) {
+    readyPage();  // a page nothing was drawn on is a white page still
     painter_.end();
     QImage drawn = std::move(image_);
-    // A page still shown or stored elsewhere is never drawn over.
-    const bool reusable = spare.isDetached() && pageShaped(spare, orientation_);
-    if (reusable) makeWhitePage(spare);
-    allocate(reusable ? std::move(spare) : QImage());
+    beginPage(std::move(spare));
     return drawn;
 }
 
 void PageImageSurface::setOrientation(int orientation) {
     orientation_ = orientation ? 1 : 0;
-    allocate();
+    beginPage();
 }
 
 void PageImageSurface::clear() {

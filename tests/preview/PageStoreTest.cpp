@@ -32,7 +32,7 @@ QImage whitePage() {
 TEST(PageStore, EveryPageReadsBackAsDrawnBeforeAndAfterTheNextOneComes) {
     draw::PageImageSurface surface;
     preview::PageStore store;
-    store.clear(surface.image());  // memory for the surface's second page made ready
+    store.clear();
     std::vector<QImage> drawn;
     QImage onShow;  // the first page stays on show while the later ones are drawn
     for (int n = 1; n <= 5; ++n) {

@@ -54,7 +54,7 @@ public:
     void setimage(int pagenum);
     // Lays the window out for the current orientation and restarts the page numbering.
     void setupform();
-    // Discards every stored page (and readies memory for the next run's first page).
+    // Discards every stored page.
     void clearPages();
     // Shows the window for a job, and readies the memory its first paint will draw
     // into while the job draws the first page.

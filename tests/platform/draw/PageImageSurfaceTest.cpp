@@ -274,6 +274,19 @@ TEST(PageImageSurface, TakingAPageLeavesItAsDrawnAndGoesOnWhite) {
         EXPECT_EQ(taken, before);
         EXPECT_EQ(onShow.pixel(240, 120), qRgb(0, 0, 0));
     }
+
+    // What is set between a page taken and the first drawing on the next one holds there:
+    // the text stands at the point given, the only ink on a white page.
+    s.takePage();
+    s.setFontSize(24);
+    s.setCurrentX(4);
+    s.setCurrentY(5);
+    s.Print(QStringLiteral("HEIGHT"));
+    const QRect ink = inkBounds(s.image());
+    ASSERT_FALSE(ink.isNull());
+    EXPECT_NEAR(ink.left(), 480, 6);
+    EXPECT_GE(ink.top(), 600);
+    EXPECT_LE(ink.bottom(), 600 + s.TextHeight("H") * 120);
 }
 
 TEST(PageImageSurface, PaintPictureScalesTheFileIntoTheRectangle) {

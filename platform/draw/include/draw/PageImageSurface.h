@@ -29,25 +29,37 @@ public:
     void clear();
     // Hands over the page drawn, and goes on on a white page, as clear() does: on spare's
     // memory when spare is a page of this shape that nothing else holds (its pixels are
-    // overwritten), else on new memory. A page kept this way is not copied.
+    // overwritten), else on new memory. A page kept this way is not copied. The next
+    // page's memory is made ready only when the surface is used again: a job's last page
+    // costs none, and a preview's first page is shown without waiting for it.
     QImage takePage(QImage spare = {});
     // A compact copy of what is drawn.
-    StoredPage storePage() const { return StoredPage::fromImage(image_); }
+    StoredPage storePage() { return StoredPage::fromImage(image()); }
     // What is drawn.
-    const QImage& image() const { return image_; }
+    const QImage& image() {
+        readyPage();
+        return image_;
+    }
 
 protected:
     // Everything drawn goes through here, so the page is no longer known to be white.
     QPainter* painter() override {
+        readyPage();
         white_ = false;
         return &painter_;
     }
 
 private:
-    void allocate(QImage blank = {});
+    // Begins a white page; its memory (spare's when that will do) is made when first used.
+    void beginPage(QImage spare = {});
+    void readyPage() {
+        if (image_.isNull()) makePage();
+    }
+    void makePage();
 
     int orientation_;
-    QImage image_;
+    QImage image_;  // null between a page taken and the next use
+    QImage spare_;  // memory for that next page, if any
     QPainter painter_;
     bool white_ = false;  // nothing drawn since the page was made or cleared: clearing is a no-op
 };
