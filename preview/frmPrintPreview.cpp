@@ -203,12 +203,22 @@ void frmPrintPreview::setupform() {
     pageMark_ = 0;
     currentPage_ = 1;
     fit_ = Fit::None;  // the surface is shown at the page's size while the job draws
-    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+    // Sized to the page in its normal state, then maximised (and shown by showForJob). On
+    // screen, the window manager answers each change of state in its own time, and its
+    // answers to "normal" and "maximised" asked at once can leave the window laid out at
+    // the page's size in a maximised frame: a window maximised on screen stays as it is,
+    // and a minimised one is taken off the screen, to be shown again as when first shown.
+    if (isVisible() && windowState().testFlag(Qt::WindowMinimized)) {
+        hide();
+        destroy();  // with the state the display keeps of it
+    }
+    const bool maximisedOnScreen = isVisible() && windowState().testFlag(Qt::WindowMaximized);
+    if (!maximisedOnScreen) setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
     const double wInches = orientation_ ? 11.0 : 8.5, hInches = orientation_ ? 8.5 : 11.0;
     // Sized by computation: the page at the screen's resolution plus the scroll bar.
     pageWidth_ = wInches * logicalDpiX();
     pageHeight_ = hInches * logicalDpiY();
-    resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
+    if (!maximisedOnScreen) resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
     // A new page image only for a new shape: its fresh memory is a wait before the
     // first page of a first preview.
     if (surface_->orientation() != (orientation_ ? 1 : 0)) surface_->setOrientation(orientation_);
@@ -219,13 +229,18 @@ void frmPrintPreview::setupform() {
     picture_->resize(int(pageWidth_), int(pageHeight_));
     picture_->move(0, toolbar_->height());
     setscrollbars();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!maximisedOnScreen) setWindowState(windowState() | Qt::WindowMaximized);
     drawgrid();
 }
 
 void frmPrintPreview::showForJob() {
     storeReady();
-    if (isVisible()) return;  // painted before: its store is ready
+    if (isVisible()) {  // painted before: its store is ready
+        // Shown again as when first shown: in front, with the focus.
+        raise();
+        activateWindow();
+        return;
+    }
     // The window manager maximises the window a little after it is shown, and the first
     // paint then writes a screenful of fresh memory, which on some (virtual) machines
     // costs several microseconds a 4 kB page. The store is made for the whole screen

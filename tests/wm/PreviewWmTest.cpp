@@ -1,0 +1,94 @@
+// Print Preview given again while its window is open on a real desktop: the window
+// comes to the front with the keyboard, maximised, laid out for the size the window
+// manager gave it, whatever the user made of it meanwhile.
+#include "WmFixture.h"
+
+#include "document/WindowLog.h"
+
+#include <preview/frmPrintPreview.h>
+
+#include <QProcess>
+#include <QScreen>
+
+#include <functional>
+
+namespace {
+
+// The size the X server gives the window, by xdotool.
+QSize xWindowSize(const QWidget* w)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", QString::number(w->winId())});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    QSize size;
+    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+class PreviewWmTest : public WmMainWindowTest {
+protected:
+    void TearDown() override
+    {
+        delete frmPrintPreview::existing();
+        WmMainWindowTest::TearDown();
+    }
+    // Runs Print Preview and waits until the window is maximised with its size settled:
+    // the same in Qt as on the X server, across the screen's free width.
+    frmPrintPreview* preview()
+    {
+        stratik::printLogs(2, std::nullopt, true);
+        frmPrintPreview* window = frmPrintPreview::existing();
+        if (!window)
+            return nullptr;
+        const int freeWidth = window->screen()->availableGeometry().width();
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                return window->windowState() == Qt::WindowMaximized && window->frameGeometry().width() == freeWidth &&
+                    xWindowSize(window) == window->size();
+            },
+            5000);
+        EXPECT_TRUE(settled) << "Qt " << window->width() << "x" << window->height() << ", X server "
+                             << xWindowSize(window).width() << "x" << xWindowSize(window).height();
+        QTest::qWait(300);  // any late answer of the window manager comes meanwhile
+        return window;
+    }
+};
+
+} // namespace
+
+TEST_F(PreviewWmTest, PreviewGivenAgainBringsItsWindowToTheFrontMaximisedAndLaidOutForItsSize)
+{
+    frmPrintPreview* window = preview();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(realinput::holdsKeyboard(window));
+    const int freeWidth = window->screen()->availableGeometry().width();
+    const struct {
+        const char* name;
+        std::function<void(frmPrintPreview&)> leave;  // what the user made of the window
+    } cases[] = {
+        {"left maximised behind the main window", [](frmPrintPreview&) {}},
+        {"minimised", [](frmPrintPreview& w) { w.showMinimized(); }},
+        {"in its normal state", [](frmPrintPreview& w) { w.showNormal(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.leave(*window);
+        QTest::qWait(500);
+        main_->activateWindow();
+        ASSERT_TRUE(realinput::holdsKeyboard(main_.get()));
+        ASSERT_EQ(preview(), window);  // the same window, run again
+        EXPECT_TRUE(realinput::holdsKeyboard(window));
+        EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
+        EXPECT_EQ(xWindowSize(window), window->size());
+        EXPECT_EQ(window->frameGeometry().width(), freeWidth);
+        // The page is fitted to the width the window has.
+        const QWidget* page = window->picture();
+        EXPECT_EQ(page->width(), window->findChild<QWidget*>(QStringLiteral("VScroll1"))->x());
+    }
+}
