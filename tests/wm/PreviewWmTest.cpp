@@ -7,7 +7,6 @@
 
 #include <preview/frmPrintPreview.h>
 
-#include <QProcess>
 #include <QScreen>
 
 #include <functional>
@@ -17,12 +16,9 @@ namespace {
 // The size the X server gives the window, by xdotool.
 QSize xWindowSize(const QWidget* w)
 {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", QString::number(w->winId())});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
-        return {};
     QSize size;
-    for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(u'\n')) {
+    const QString shell = realinput::xdotoolQuery({"getwindowgeometry", "--shell", QString::number(w->winId())});
+    for (const QString& line : shell.split(u'\n')) {
         if (line.startsWith(QLatin1String("WIDTH=")))
             size.setWidth(line.mid(6).toInt());
         if (line.startsWith(QLatin1String("HEIGHT=")))

@@ -23,10 +23,10 @@ inline void xdotool(const QStringList& args)
 }
 
 // What xdotool prints for a query ("getwindowfocus", "getactivewindow"), or nothing.
-inline QString xdotoolQuery(const QString& query)
+inline QString xdotoolQuery(const QStringList& query)
 {
     QProcess p;
-    p.start(QStringLiteral("xdotool"), {query});
+    p.start(QStringLiteral("xdotool"), query);
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         return {};
     return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
@@ -42,8 +42,8 @@ inline QString xdotoolQuery(const QString& query)
     const QString id = QString::number(w->window()->winId());
     const QDeadlineTimer deadline(timeout);
     for (int settled = 0; !deadline.hasExpired(); QTest::qWait(50)) {
-        const bool holds = w->isActiveWindow() && xdotoolQuery("getwindowfocus") == id
-            && xdotoolQuery("getactivewindow") == id;
+        const bool holds = w->isActiveWindow() && xdotoolQuery({"getwindowfocus"}) == id
+            && xdotoolQuery({"getactivewindow"}) == id;
         settled = holds ? settled + 1 : 0;
         if (settled == 2)
             return true;
