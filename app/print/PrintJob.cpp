@@ -243,7 +243,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         return;
     }
     // A first preview's window waits on fresh memory for its page: that starts now,
-    // beside the template's reading and the layout.
+    // beside the template's reading and the layout. The layout stays on this thread,
+    // though the window could be made meanwhile: Qt keeps the fonts it has loaded per
+    // thread, so the page would load again every font the layout measured with.
     if (preview && !source.surface && source.previewPage)
         source.previewPage->prepare();
     if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
