@@ -38,8 +38,12 @@ PageImageSurface::PageImageSurface(int orientation) : PageImageSurface(orientati
 PageImageSurface::PageImageSurface(int orientation, QImage blank)
     : DrawingSurface(kDpi, 8.5, 11.0, kInches), orientation_(orientation ? 1 : 0) {
     beginPage();
-    image_ = pageShaped(blank, orientation_) ? std::move(blank) : blankPage(orientation_);
-    painter_.begin(&image_);
+    // A blank page made white elsewhere is taken as it is; otherwise the page is made
+    // when first used, as after every page taken.
+    if (pageShaped(blank, orientation_)) {
+        image_ = std::move(blank);
+        painter_.begin(&image_);
+    }
 }
 
 PageImageSurface::~PageImageSurface() {

@@ -57,7 +57,8 @@ public:
     // Discards every stored page.
     void clearPages();
     // Shows the window for a job, and readies the memory its first paint will draw
-    // into while the job draws the first page.
+    // into while the job draws the first page; a window already shown comes to the
+    // front with the focus.
     void showForJob();
     void setorientation(int orientval);
     void showgrid(bool on);
