@@ -44,7 +44,9 @@ TEST(PageStore, EveryPageReadsBackAsDrawnBeforeAndAfterTheNextOneComes) {
         ASSERT_EQ(store.size(), n);
         EXPECT_EQ(store.image(n), drawn.back()) << "newest page " << n;
         EXPECT_EQ(store.image(n).dotsPerMeterX(), drawn.back().dotsPerMeterX());
-        if (n > 1) EXPECT_EQ(store.image(n - 1), drawn[size_t(n - 2)]) << "page " << n - 1 << " once compressed";
+        if (n > 1) {
+            EXPECT_EQ(store.image(n - 1), drawn[size_t(n - 2)]) << "page " << n - 1 << " once compressed";
+        }
     }
     EXPECT_EQ(onShow, drawn.front());
     // The compact form of the newest page, made on demand, is the same page.
