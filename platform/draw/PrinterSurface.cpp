@@ -17,13 +17,13 @@ namespace {
 
 double pageWidth(const PrinterSettings& s) {
     double w, h;
-    paperInches(s.paperSize, s.orientation, w, h);
+    paperInches(s, s.orientation, w, h);
     return w;
 }
 
 double pageHeight(const PrinterSettings& s) {
     double w, h;
-    paperInches(s.paperSize, s.orientation, w, h);
+    paperInches(s, s.orientation, w, h);
     return h;
 }
 

@@ -72,6 +72,30 @@ TEST_F(CupsPrintTest, AJobGoesToTheDefaultPrinterOnItsPaperNamedAfterTheLog)
     EXPECT_TRUE(cups_.jobs("Plotter").isEmpty());
 }
 
+// A default paper the program has no number for (ISO B5, 176 x 250 mm) is used by its
+// size, named as the printer names it: on Letter the log would be cut at B5's edges.
+TEST_F(CupsPrintTest, ADefaultPaperWithoutANumberIsPrintedOnByItsSize)
+{
+    ASSERT_TRUE(cups_.addQueue("Office-B5", "ISOB5"));
+    ASSERT_TRUE(cups_.command("lpadmin", {"-d", "Office-B5"}));
+    printerChoice() = draw::defaultPrinterSettings();
+    EXPECT_EQ(printerChoice().deviceName, "Office-B5");
+    PrintDialogForm form;
+    EXPECT_EQ(form.findChild<QLabel*>("lblPaper")->text(), "Paper: B5 (ISO)");
+
+    printLogs(3);
+    EXPECT_TRUE(said().isEmpty()) << said().toStdString();
+    const QList<PrivateCups::Job> jobs = cups_.jobs("Office-B5");
+    ASSERT_EQ(jobs.size(), 1);
+    const QStringList size = pageSize(jobs[0].file).split(" x ");
+    ASSERT_EQ(size.size(), 2) << jobs[0].file.toStdString();
+    EXPECT_NEAR(size[0].toDouble(), 498.9, 0.5);
+    EXPECT_NEAR(size[1].toDouble(), 708.7, 0.5);
+    const QString kept = outputFolder() + "/queued on B5.pdf";
+    QFile::remove(kept);
+    QFile::copy(jobs[0].file, kept);
+}
+
 TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsSaidWithTheServicesReason)
 {
     ASSERT_TRUE(cups_.command("cupsreject", {"Plotter"}));
