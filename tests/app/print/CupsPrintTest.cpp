@@ -9,6 +9,7 @@
 #include "print/PrintJob.h"
 
 #include <draw/PrinterSettings.h>
+#include <draw/PrinterSurface.h>
 
 #include <QFile>
 #include <QLabel>
@@ -118,6 +119,24 @@ TEST_F(CupsPrintTest, APrinterRemovedAfterItWasChosenIsSaidAndNoOtherPrinterGets
     EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" is no longer installed, so nothing was "
                       "sent to it. Choose another printer with Setup/Change under Printing Options.");
     EXPECT_TRUE(cups_.jobs().isEmpty());  // not on the default printer either
+}
+
+// A queue deleted while the job's pages are drawn: the service cannot take the job,
+// and the message says the printer was removed, not what the service answered.
+TEST_F(CupsPrintTest, APrinterRemovedDuringTheJobIsSaidToBeRemoved)
+{
+    draw::PrinterSettings settings;
+    settings.deviceName = QStringLiteral("Plotter");
+    draw::PrinterSurface surface(settings, QStringLiteral("B-7 - b7.stk"));
+    surface.setScaleMode(draw::kInches);
+    surface.Line(1, 1, 5, 5);
+    ASSERT_TRUE(surface.errorText().isEmpty()) << surface.errorText().toStdString();
+    ASSERT_TRUE(cups_.command("lpadmin", {"-x", "Plotter"}));
+    surface.EndDoc();
+    EXPECT_EQ(surface.errorText().toStdString(),
+              "The printer \"Plotter\" was removed while the job was printed, so it did not get the job. Choose "
+              "another printer with Setup/Change under Printing Options.");
+    EXPECT_TRUE(cups_.jobs().isEmpty());
 }
 
 TEST_F(CupsPrintTest, AStoppedServiceIsSaidOnceForAllCopies)
