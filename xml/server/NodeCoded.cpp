@@ -18,6 +18,7 @@
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,10 @@ static_assert(kInflateRatio == 100 && kInflateFloor == 64u << 20, "the text belo
 constexpr char kBomb[] =
     "The data decompress to more than 100 times their compressed size and past 64 MiB: refused as a decompression bomb";
 constexpr char kUnexpected[] = "Unexpected error.";
+
+static_assert(kTreeElementsPerByte == 4 && kTreeFloorElements == 262144, "the text below names the bound");
+constexpr char kTreeBomb[] = "The data decompress to more than 4 elements for each compressed byte and past 262144 "
+                             "elements: refused as a decompression bomb";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
 
@@ -124,11 +129,14 @@ const char* inflateBytes(const char* entryName, const DataBuffer& compressed, un
 
 // Decodes the node's base64 content and inflates it into plain, which becomes a
 // content (a BSTR must still hold it); the log text of the failure, or null.
-const char* inflateContent(TreeNode* node, DataBuffer& plain)
+// compressedSize, when given, receives the size of the compressed bytes.
+const char* inflateContent(TreeNode* node, DataBuffer& plain, uint64_t* compressedSize = nullptr)
 {
     DataBuffer compressed;
     if (!decodeContent(node, compressed))
         return kDecodeFailed;
+    if (compressedSize)
+        *compressedSize = compressed.getSize();
     return inflateBytes("x", compressed, unsigned(StringBuffer::maxBstrLength), kTooLarge, plain);
 }
 
@@ -340,10 +348,14 @@ HRESULT CNorvaneXml::DecompressSubtree()
 {
     return rewriteContent("DecompressSubtree", false, [&]() -> const char* {
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_.get(), plain))
+        uint64_t compressedSize = 0;
+        if (const char* failure = inflateContent(node_.get(), plain, &compressedSize))
             return failure;
         if (plain.getSize() == 0)
             return nullptr;
+        const uint64_t allowed = treeElementLimit(compressedSize);
+        if (elementStarts(plain.getData(), plain.getSize(), allowed) > allowed)
+            return kTreeBomb;
         // The parsed root takes the old data and children in the swap; it goes with
         // this reference unless a node object still refers into it.
         NodeRef parsed(
