@@ -103,8 +103,9 @@ TEST_F(WrittenAlike, HandMadeDocuments)
         {"a reference in the declared single-byte charset",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"&#233;\">&#8364;</r>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r a=\"\xE9\">\x80</r>\n"},
-        {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>&#8364;</r>",
-         nullptr},
+        {"a reference to a character the declared charset lacks stays one",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"&#x20AC;\">&#8364;&amp;#8364;</r>",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n<r a=\"&#8364;\">&#8364;&amp;#8364;</r>\n"},
         {"a reference to NUL", "<r>&#0;</r>", nullptr},
         {"a reference to a surrogate", "<r a=\"&#xD800;\"/>", nullptr},
         {"a reference beyond Unicode", "<r>&#x110000;</r>", nullptr},
@@ -177,8 +178,13 @@ TEST_F(WrittenAlike, LoadXmlHoldsATextInTheCharsetItDeclares)
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xC3\xA9</r>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r>\xE9</r>\n", "",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE9</r>"},
-        {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\xE2\x82\xAC</r>",
-         nullptr, "the charset it declares cannot hold"},
+        {"a character the declared charset lacks, held as its reference",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"\xE2\x82\xAC\"><!-- \xE2\x82\xAC -->\xE2\x82\xAC&#233;</r>",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n<r a=\"&#8364;\">&#8364;\xE9</r>\n", "",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"&#8364;\">&#8364;\xE9</r>"},
+        {"a name the declared charset lacks a character of",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r\xE2\x82\xAC/>", nullptr,
+         "the charset it declares cannot hold"},
         {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x82\xAC&#8364;</r>",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r>\xE2\x82\xAC\xE2\x82\xAC</r>\n"},
     };
@@ -385,7 +391,7 @@ TEST_F(WrittenAlike, DropsAndRefusalsAreLogged)
         {u"<!-- only -->", "The text holds no element"},
         {u"<r>&#0;</r>", "A character reference names a character the document cannot hold"},
         {std::u16string(u"<r>a\0b</r>", 10), "NUL"},
-        {u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u20AC</r>", "the charset it declares cannot hold"},
+        {u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r\u20AC>x</r>", "the charset it declares cannot hold"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.reason);
