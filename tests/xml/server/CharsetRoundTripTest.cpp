@@ -247,4 +247,29 @@ TEST_F(CharsetFilesByCharacters, BytesOfMarkupInsideCharactersAreNoMarkup)
     EXPECT_NE(log.find("Shift_JIS"), std::string::npos) << log;
 }
 
+TEST_F(CharsetFilesByCharacters, EncodingPutMovesEveryTextIntoTheCharset)
+{
+    Node node = loadNode("<r\xC3\xA9 a=\"\xC3\xA9\xE2\x82\xAC\">\xC3\xA9\xCE\xA9 &amp;#65;<c/></r\xC3\xA9>");
+    const fs::path out = dir_ / "out.xml";
+    auto saved = [&] {
+        EXPECT_EQ(node->SaveXml(Bstr(out.string())), S_OK);
+        return readFile(out);
+    };
+    // Put through a child, for the whole tree.
+    ASSERT_EQ(child(node.get(), 0)->put_Encoding(Bstr("windows-1252")), S_OK);
+    EXPECT_EQ(saved(), "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n"
+                       "<r\xE9 a=\"\xE9\x80\">\xE9&#937; &amp;#65;<c></c>\n</r\xE9>\n");
+    EXPECT_EQ(contentOf(node.get()), "\xC3\xA9\xCE\xA9 &#65;");
+    // A charset lacking a character of a name is refused, and nothing changes.
+    const std::string before = xmlOf(node.get());
+    EXPECT_EQ(node->put_Encoding(Bstr("ISO-8859-5")), E_FAIL);
+    const std::string why = takeError().description;
+    EXPECT_NE(why.find("U+00E9"), std::string::npos) << why;
+    EXPECT_EQ(xmlOf(node.get()), before);
+    // Back to UTF-8: the references are characters again.
+    ASSERT_EQ(node->put_Encoding(Bstr("UTF-8")), S_OK);
+    EXPECT_EQ(saved(), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                       "<r\xC3\xA9 a=\"\xC3\xA9\xE2\x82\xAC\">\xC3\xA9\xCE\xA9 &amp;#65;<c></c>\n</r\xC3\xA9>\n");
+}
+
 } // namespace
