@@ -283,9 +283,8 @@ void TreeCharset::toUtf8(std::string_view held, As as, std::string& out) const
     out += text::utf16ToUtf8(units);
 }
 
-char32_t TreeCharset::firstUnfit(std::string_view held) const
+std::optional<char32_t> TreeCharset::firstUnfit(std::string_view held) const
 {
-    std::u16string units;
     if (isUtf8()) {
         for (const char* p = held.data(), *end = p + held.size(); p < end;) {
             uint32_t cp = 0;
@@ -294,7 +293,7 @@ char32_t TreeCharset::firstUnfit(std::string_view held) const
             if (!xmlchars::isXmlChar(cp)) return cp;
             p += length;
         }
-        return 0;
+        return std::nullopt;
     }
     const auto decoded = text::toUtf16(codePage_, held, true);
     if (!decoded) return 0xFFFD;
@@ -308,7 +307,7 @@ char32_t TreeCharset::firstUnfit(std::string_view held) const
         if (cp == '&') referenceAt(p, end, &cp); // what a reference stands for must be a character too
         if (!xmlchars::isXmlChar(cp)) return cp;
     }
-    return 0;
+    return std::nullopt;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 // document sees it. A name cannot hold a reference: a character a name's charset
 // lacks is refused.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -56,8 +57,9 @@ public:
     void toUtf16(std::string_view held, As as, std::u16string& out) const;
     void toUtf8(std::string_view held, As as, std::string& out) const;
     // The first character of held bytes that XML cannot hold (references
-    // included), or a byte the charset does not define (as U+FFFD); 0 when none.
-    char32_t firstUnfit(std::string_view held) const;
+    // included), or a byte the charset does not define (as U+FFFD); nothing
+    // when every character fits.
+    std::optional<char32_t> firstUnfit(std::string_view held) const;
 
     // The "encoding" the XML declaration of a text names: the declaration at its
     // start, after only white space, text, comments and processing instructions,

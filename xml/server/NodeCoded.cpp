@@ -339,9 +339,9 @@ HRESULT CNorvaneXml::DecompressNode()
         // The content is a text of the document: one it cannot hold would be
         // written into a file no reader takes.
         const std::string_view text(reinterpret_cast<const char*>(plain.getData()), plain.getSize());
-        if (const char32_t unfit = TreeCharset::of(node_.get()).firstUnfit(text)) {
-            notText = unfit == 0xFFFD ? "The decompressed data are no text in the document's charset"
-                                      : "The decompressed text holds a character XML cannot hold: " + characterCode(unfit);
+        if (const std::optional<char32_t> unfit = TreeCharset::of(node_.get()).firstUnfit(text)) {
+            notText = *unfit == 0xFFFD ? "The decompressed data are no text in the document's charset"
+                                       : "The decompressed text holds a character XML cannot hold: " + characterCode(*unfit);
             return notText.c_str();
         }
         node_->setContentBytes(text.data(), int(text.size()));

@@ -136,6 +136,7 @@ TEST(NodeCoded, DecompressedContentIsTextTheDocumentCanHold) {
     };
     const Case cases[] = {
         {"a control character", "<a/>", "a\x01" "b", nullptr, "U+0001"},
+        {"a NUL", "<a/>", std::string("a\0b", 3), nullptr, "U+0000"},
         {"bytes that are no UTF-8", "<a/>", "\xFF\xFE", nullptr, "no text in the document's charset"},
         {"UTF-8 text", "<a/>", "caf\xC3\xA9 &#0; <x>", "caf\xC3\xA9 &#0; <x>", ""},
         {"Windows-1252 text with a reference to what it lacks", latin, "caf\xE9 &#937;", "caf\xC3\xA9 \xCE\xA9", ""},
