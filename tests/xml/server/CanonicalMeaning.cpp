@@ -148,18 +148,31 @@ void silent(void*, const char*, ...) {}
 
 } // namespace
 
-std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base)
+std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base, std::string* error)
 {
     bool ok = false;
     const std::string bytes = readBytes(path, &ok);
-    if (!ok) return std::nullopt;
-    return meaningsOfBytes(bytes, base.empty() ? path : base);
+    if (!ok) {
+        if (error) *error = "the file cannot be read";
+        return std::nullopt;
+    }
+    return meaningsOfBytes(bytes, base.empty() ? path : base, nullptr, error);
 }
 
-std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base, const char* encoding)
+std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base, const char* encoding,
+                                        std::string* error)
 {
     xmlSetGenericErrorFunc(nullptr, silent); // the canonical writer's complaints about a file it cannot write
-    Doc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), base.c_str(), encoding, kReadOptions));
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (!context) return std::nullopt;
+    Doc doc(xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()), base.c_str(), encoding,
+                              kReadOptions));
+    if (!doc && error) {
+        const xmlError* e = xmlCtxtGetLastError(context);
+        *error = e && e->message ? e->message : "not well-formed";
+        while (!error->empty() && error->back() == '\n') error->pop_back();
+    }
+    xmlFreeParserCtxt(context);
     if (!doc) return std::nullopt;
     Meanings m;
     m.withoutSpace = describe(doc.get(), Rules{false, false}, &m.undeclaredReference);
@@ -170,7 +183,10 @@ std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::str
     const int size =
         m.undeclaredReference ? -1 : xmlC14NDocDumpMemory(doc.get(), nullptr, XML_C14N_1_0, nullptr, 0, &canonical);
     if (size < 0 || !canonical) {
-        if (!m.undeclaredReference) return std::nullopt;
+        if (!m.undeclaredReference) {
+            if (error) *error = "no canonical form";
+            return std::nullopt;
+        }
     } else {
         m.exact.assign(reinterpret_cast<const char*>(canonical), static_cast<size_t>(size));
     }

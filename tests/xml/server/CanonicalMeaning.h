@@ -27,14 +27,14 @@ struct Meanings {
     bool undeclaredReference = false; // a reference to an entity it does not declare stands in a text
 };
 
-// The meanings of the file; nullopt when libxml2 does not accept it. Relative
-// references (external entities) are resolved against base, the file itself when
-// base is empty.
-std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base = "");
+// The meanings of the file; nullopt when libxml2 does not accept it (its first
+// message then in *error). Relative references (external entities) are resolved
+// against base, the file itself when base is empty.
+std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base = "", std::string* error = nullptr);
 // The same for the bytes of a file that would stand at base; read in encoding
 // whatever they declare, when one is given (a text GetXml gave is UTF-8).
 std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base,
-                                        const char* encoding = nullptr);
+                                        const char* encoding = nullptr, std::string* error = nullptr);
 
 enum class Likeness {
     Equal,
