@@ -17,6 +17,7 @@
 #include <text/xmlshape.h>
 
 #include <text/codepage.h>
+#include <text/utf.h>
 
 #include <cerrno>
 #include <climits>
@@ -33,6 +34,26 @@ constexpr int kLoadProgressValue = 0;
 TreeNode* parseValidating(const StringBuffer& text, StringBuffer& errorText)
 {
     return ValidatingParser::buildTree(text.getString(), text.getSize(), errorText);
+}
+
+// The bytes of a file as the validating parser reads them, in UTF-8: converted
+// from the charset their declaration names (bytes that are no characters of it
+// stand for U+FFFD); left as they are without one, or in one not known here.
+void toUtf8(StringBuffer& bytes)
+{
+    const std::string_view text(bytes.getString(), static_cast<std::size_t>(bytes.getSize()));
+    const TreeCharset declared = TreeCharset::named(TreeCharset::declaredIn(text));
+    const unsigned source = declared.convertedFrom() ? declared.convertedFrom() : declared.codePage();
+    if (source == CP_UTF8 || CharsetConvert::isWideCodePage(static_cast<int>(source)))
+        return;
+    const std::optional<std::u16string> units = text::toUtf16(source, text);
+    if (!units)
+        return;
+    const std::string utf8 = text::utf16ToUtf8(*units);
+    if (utf8.size() >= INT_MAX)
+        throw std::bad_alloc();
+    bytes.clear();
+    bytes.appendBytes(utf8.data(), static_cast<int>(utf8.size()));
 }
 
 // The BSTR's text in the charset the parser reads it in: *asBytes when that is
@@ -146,6 +167,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
             } else {
                 if (autoFix_)
                     text->dropControlChars();
+                toUtf8(*text);
                 StringBuffer errorText;
                 root = parseValidating(*text, errorText);
                 if (!root)
