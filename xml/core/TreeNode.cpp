@@ -574,23 +574,22 @@ int TreeNode::treeId() const
 
 // ---- swaps ----
 
-bool TreeNode::recodeForSwap(TreeNode* other, int scope, char32_t* lacking)
+bool TreeNode::recodeForSwap(TreeNode* other, TreeCharset::Scope scope, char32_t* lacking)
 {
     if (root_ == other->root_) return true;
     const TreeCharset mine = TreeCharset::of(this), theirs = TreeCharset::of(other);
     if (mine == theirs) return true;
     // Each side in the charset of the tree it moves to, checked before either moves.
-    const auto what = static_cast<TreeCharset::Scope>(scope);
-    if (!TreeCharset::recode(this, mine, theirs, what, lacking)) return false;
-    if (TreeCharset::recode(other, theirs, mine, what, lacking)) return true;
-    TreeCharset::recode(this, theirs, mine, what, nullptr); // back as it was: it came from there
+    if (!TreeCharset::recode(this, mine, theirs, scope, lacking)) return false;
+    if (TreeCharset::recode(other, theirs, mine, scope, lacking)) return true;
+    TreeCharset::recode(this, theirs, mine, scope, nullptr); // back as it was: it came from there
     return false;
 }
 
 bool TreeNode::swapNodeData(TreeNode* other, char32_t* lacking)
 {
     if (!other || other == this) return true;
-    if (!recodeForSwap(other, static_cast<int>(TreeCharset::Scope::Node), lacking)) return false;
+    if (!recodeForSwap(other, TreeCharset::Scope::Node, lacking)) return false;
     swapOwnData(other);
     return true;
 }
@@ -623,7 +622,7 @@ bool TreeNode::swapWith(TreeNode* other, char32_t* lacking)
     if (other == this) return true;
     // Swapping with a node of one's own subtree would make a cycle: refused.
     if (contains(other) || other->contains(this)) return false;
-    if (!recodeForSwap(other, static_cast<int>(TreeCharset::Scope::Subtree), lacking)) return false;
+    if (!recodeForSwap(other, TreeCharset::Scope::Subtree, lacking)) return false;
     swapOwnData(other);
 
     ExtPtrArray* mine = children_;

@@ -5,6 +5,7 @@
 #include "core/NorvaneObject.h"
 #include "core/NumberRun.h"
 #include "core/StringBuffer.h"
+#include "core/TreeCharset.h"
 
 #include <com/com.h>
 
@@ -164,9 +165,9 @@ private:
     static TreeNode* parseAsUtf8(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log);
     void unlink();                                 // detach without a change of charset
     void swapOwnData(TreeNode* other);             // tag, content and attributes as they are
-    // Before a swap between two trees: the texts in scope (TreeCharset::Scope) of
-    // each node in the other's charset; false, with nothing changed, when one cannot be.
-    bool recodeForSwap(TreeNode* other, int scope, char32_t* lacking);
+    // Before a swap between two trees: the texts in scope of each node in the
+    // other's charset; false, with nothing changed, when one cannot be.
+    bool recodeForSwap(TreeNode* other, TreeCharset::Scope scope, char32_t* lacking);
     void addRef();                                 // ownRefs + 1, the root's treeRefs + 1
     void release();                                // ownRefs - 1, then dropTreeRefs(root, 1)
     // root's tree loses n > 0 references; it is deleted when they were its last.
