@@ -4,6 +4,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "HeldText.h"
 #include "MarkupNames.h"
 
 #include "ClsAesInterop.h"
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -334,12 +337,22 @@ HRESULT CNorvaneXml::CompressSubtree()
 
 HRESULT CNorvaneXml::DecompressNode()
 {
+    std::string notText;
     return rewriteContent("DecompressNode", false, [&]() -> const char* {
         DataBuffer plain;
         if (const char* failure = inflateContent(node_.get(), plain))
             return failure;
-        if (plain.getSize() > 0)
-            node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
+        if (plain.getSize() == 0)
+            return nullptr;
+        // The content is a text of the document: one it cannot hold would be
+        // written into a file no reader takes.
+        const std::string_view text(reinterpret_cast<const char*>(plain.getData()), plain.getSize());
+        if (const std::optional<char32_t> unfit = TreeCharset::of(node_.get()).firstUnfit(text)) {
+            notText = *unfit == 0xFFFD ? "The decompressed data are no text in the document's charset"
+                                       : "The decompressed text holds a character XML cannot hold: " + characterCode(*unfit);
+            return notText.c_str();
+        }
+        node_->setContentBytes(text.data(), int(text.size()));
         return nullptr;
     });
 }
@@ -356,15 +369,21 @@ HRESULT CNorvaneXml::DecompressSubtree()
         const uint64_t allowed = treeElementLimit(compressedSize);
         if (elementStarts(plain.getData(), plain.getSize(), allowed) > allowed)
             return kTreeBomb;
-        // The parsed root takes the old data and children in the swap; it goes with
-        // this reference unless a node object still refers into it.
-        NodeRef parsed(
-            TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr));
+        // Written in this tree's charset, read by its characters. The parsed root
+        // takes the old data and children in the swap; it goes with this reference
+        // unless a node object still refers into it.
+        std::string utf8;
+        TreeCharset::of(node_.get()).toUtf8({reinterpret_cast<const char*>(plain.getData()), plain.getSize()},
+                                            TreeCharset::As::Name, utf8);
+        if (utf8.size() >= 0x7FFFFFFFu)
+            return kTooLarge;
+        NodeRef parsed(TreeNode::parseUtf8Text(StringBuffer(utf8.data(), int(utf8.size())), nullptr));
         if (!parsed)
             return "Failed to parse the decompressed XML";
         // The flag travels as the CDATA section of the serialised content.
         const bool cdata = parsed->cdata;
-        node_->swapWith(parsed.get());
+        if (!node_->swapWith(parsed.get()))
+            return "The decompressed XML holds a name the document's charset cannot hold";
         node_->cdata = cdata;
         return nullptr;
     });

@@ -122,6 +122,56 @@ TEST(NodeCoded, CompressSubtreeRoundTripsTheWholeNode) {
         }
 }
 
+TEST(NodeCoded, DecompressedContentIsTextTheDocumentCanHold) {
+    // The inflated bytes become the content as the tree holds it: in the
+    // document's charset, with characters XML allows; anything else is refused
+    // and the content stays as it was.
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>";
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string bytes;
+        const char* content;  // UTF-8; null: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a control character", "<a/>", "a\x01" "b", nullptr, "U+0001"},
+        {"a NUL", "<a/>", std::string("a\0b", 3), nullptr, "U+0000"},
+        {"bytes that are no UTF-8", "<a/>", "\xFF\xFE", nullptr, "no text in the document's charset"},
+        {"UTF-8 text", "<a/>", "caf\xC3\xA9 &#0; <x>", "caf\xC3\xA9 &#0; <x>", ""},
+        {"Windows-1252 text with a reference to what it lacks", latin, "caf\xE9 &#937;", "caf\xC3\xA9 \xCE\xA9", ""},
+        {"a reference to a character XML does not allow", latin, "x&#1;", nullptr, "U+0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node node = loadNode(c.document);
+        ByteVariant compressed(bytesOf(c.bytes));
+        ASSERT_EQ(node->SetBinaryContent(1, 0, nullptr, compressed.v), S_OK);
+        const std::string before = xmlOf(node.get());
+        if (!c.content) {
+            EXPECT_EQ(node->DecompressNode(), E_FAIL);
+            const std::string why = takeError().description;
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+            EXPECT_EQ(xmlOf(node.get()), before);
+            continue;
+        }
+        ASSERT_EQ(node->DecompressNode(), S_OK);
+        EXPECT_EQ(contentOf(node.get()), c.content);
+        Node again = loadNode(xmlOf(node.get()));
+        EXPECT_EQ(contentOf(again.get()), c.content);
+    }
+    // A subtree comes back in the document's charset, references to what it lacks too.
+    Node node = loadNode("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><s a=\"&#937;\">\xC3\xA9&#8804;</s></r>");
+    Node s = child(node.get(), 0);
+    const std::string before = xmlOf(node.get());
+    ASSERT_EQ(s->CompressSubtree(), S_OK);
+    ASSERT_EQ(s->DecompressSubtree(), S_OK);
+    EXPECT_EQ(contentOf(s.get()), "\xC3\xA9\xE2\x89\xA4");
+    EXPECT_EQ(attr(s.get(), "a"), "\xCE\xA9");
+    ASSERT_EQ(s->put_Cdata(0), S_OK);
+    EXPECT_EQ(xmlOf(node.get()), before);
+}
+
 TEST(NodeCoded, ChildrenHeldByOtherObjectsSurviveCompression) {
     Node node = loadNode("<a><b>kept</b></a>");
     Node b = child(node.get(), 0);
