@@ -102,7 +102,12 @@ void CenterForm(QWidget* form, int mode)
     }
 }
 
-QString recentFile(const QAction* entry) { return entry->data().toString(); }
+QString recentFile(const QAction* entry)
+{
+    // An entry that no recent-files routine filled shows its path whole.
+    const QVariant path = entry->data();
+    return path.isValid() ? path.toString() : entry->text();
+}
 
 void LoadMRU(const QList<QAction*>& menu, const QString& section, int count)
 {
