@@ -435,8 +435,10 @@ bool frmPrintPreview::savejpeg(const ui::FileResult& result) {
     // Through the program's writer: a failed write leaves an older file whole,
     // and a file replaced keeps its owner, permissions and links.
     platform::file::Failure why;
+    platform::file::Options options;
+    options.inPlace = true;
     ok = ok && platform::file::replaceFile(QFile::encodeName(result.path).toStdString(), bytes.constData(),
-                                           size_t(bytes.size()), &why);
+                                           size_t(bytes.size()), &why, options);
     if (!ok)
         ui::messageBox(QStringLiteral("Could not save page %1 as \"%2\"%3.")
                            .arg(currentPage_)

@@ -33,6 +33,7 @@ struct LastDocument {
     FileStamp stamp;
     XmlNode root;
     quint64 tree = 0;
+    QString dropped;
 };
 
 LastDocument& lastDocument()
@@ -41,13 +42,15 @@ LastDocument& lastDocument()
     return last;
 }
 
-void remember(const QString& path, const FileStamp& stamp, const XmlNode& root, quint64 tree)
+void remember(const QString& path, const FileStamp& stamp, const XmlNode& root, quint64 tree,
+              const QString& dropped = {})
 {
     LastDocument& last = lastDocument();
     last.path = path;
     last.stamp = stamp;
     last.root = root;
     last.tree = tree;
+    last.dropped = dropped;
 }
 
 quint64 newTreeNumber()
@@ -72,19 +75,24 @@ bool DocumentFile::open(const QString& path, QString* reason)
     path_ = path;
     root_ = XmlNode();
     tree_ = 0;
+    journal_.clear();
+    dropped_.clear();
     const LastDocument& last = lastDocument();
     if (last.root && last.path == path && last.stamp.exists && fileStamp(path) == last.stamp) {
         stamp_ = last.stamp;
         root_ = last.root;
         tree_ = last.tree;
+        dropped_ = last.dropped;
         return true;
     }
-    // Checked before the parser sees it: a FIFO would block it.
+    // Checked before the parser sees it: a FIFO would block it, and a save cut
+    // short is undone first.
     QString why;
     QFile file;
-    if (!openRegularFile(file, path, &why))
+    if (!openRegularFile(file, path, &why, &journal_))
         return fail(reason, why);
     stamp_ = fileStamp(path);
+    const QByteArray bytes = file.readAll();
     file.close();
 
     QString createError;
@@ -95,19 +103,21 @@ bool DocumentFile::open(const QString& path, QString* reason)
         logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
-    // Checked first: a file cut short or broken inside may parse as anything.
-    bool cutShort = true;
-    if (const QString damage = unclosedAtEndOfFile(path, &cutShort); !damage.isEmpty())
-        return fail(reason, (cutShort ? QStringLiteral("the document is cut short (")
-                                      : QStringLiteral("the document is damaged (")) +
-                                damage + u')');
+    // A file cut short or broken inside may parse as anything; one the parser
+    // reads otherwise than it stands would change at its next save.
+    const DocumentShape shape = documentShape(bytes);
+    if (!shape.damage.isEmpty())
+        return fail(reason, (shape.cutShort ? QStringLiteral("the document is cut short (")
+                                            : QStringLiteral("the document is damaged (")) +
+                                shape.damage + u')');
     const QString tag = root.tag();
     if (tag != kDocument)
         return fail(reason, QStringLiteral("it is not a Stratik document (its root element is \"") + tag +
                                 QStringLiteral("\", not \"Document\")"));
     root_ = std::move(root);
     tree_ = newTreeNumber();
-    remember(path_, stamp_, root_, tree_);
+    dropped_ = shape.dropped;
+    remember(path_, stamp_, root_, tree_, dropped_);
     return true;
 }
 

@@ -25,6 +25,12 @@ public:
     bool create(const QString& path, QString* reason = nullptr);
 
     bool isOpen() const { return !root_.isNull(); }
+    // After open() refused a file whose save was cut short and whose old content
+    // could not be put back: the journal that holds that content whole; else "".
+    const QString& journal() const { return journal_; }
+    // What of the opened file a save of the log holding it does not keep, for the
+    // user to be told first ("a control character (U+0007) at line 12, ..."); "" for nothing.
+    const QString& dropped() const { return dropped_; }
     const QString& path() const { return path_; }
     // The file as it was read or last written by save().
     const FileStamp& stamp() const { return stamp_; }
@@ -59,6 +65,8 @@ private:
     XmlNode root_;
     FileStamp stamp_;
     quint64 tree_ = 0;
+    QString journal_;
+    QString dropped_;
 };
 
 // The attributes of the "Data" rows of a log's "Soil_Layers", "Samples" and

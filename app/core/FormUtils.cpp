@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -22,12 +23,20 @@ std::string settingKey(int entry) { return "MRU" + std::to_string(entry + 1); }
 
 bool inUse(const QAction* entry) { return entry->isEnabled() && entry->isVisible(); }
 
+// The widest a recent file's caption is shown: a long path keeps its start and
+// its file name, with the middle elided, so the File menu keeps its width.
+constexpr int kMaxEntryChars = 80;
+
 // An entry shows a file; one moved down without a file stays out of the menu
-// rather than showing as a blank, clickable line.
-void showEntry(QAction* entry, const QString& caption)
+// rather than showing as a blank, clickable line. The whole path is the entry's
+// data (and tip) where its caption is elided.
+void showEntry(QAction* entry, const QString& path)
 {
-    entry->setText(caption);
-    const bool hasFile = !caption.trimmed().isEmpty();
+    entry->setData(path);
+    const QFontMetrics metrics(entry->font());
+    entry->setText(metrics.elidedText(path, Qt::ElideMiddle, metrics.averageCharWidth() * kMaxEntryChars));
+    entry->setToolTip(path);
+    const bool hasFile = !path.trimmed().isEmpty();
     entry->setEnabled(hasFile);
     entry->setVisible(hasFile);
 }
@@ -93,6 +102,13 @@ void CenterForm(QWidget* form, int mode)
     }
 }
 
+QString recentFile(const QAction* entry)
+{
+    // An entry that no recent-files routine filled shows its path whole.
+    const QVariant path = entry->data();
+    return path.isValid() ? path.toString() : entry->text();
+}
+
 void LoadMRU(const QList<QAction*>& menu, const QString& section, int count)
 {
     const std::string sectionName = section.toStdString();
@@ -110,7 +126,7 @@ void SaveMRU(const QList<QAction*>& menu, const QString& section, int count)
     for (int i = 0; i < entryCount(menu, count); ++i)
         if (inUse(menu[i]))
             registry::saveSetting(registry::kSettingsApp, sectionName, settingKey(i),
-                                  menu[i]->text().trimmed().toStdString());
+                                  recentFile(menu[i]).trimmed().toStdString());
 }
 
 void AddMRU(const QList<QAction*>& menu, const QString& fileName, int count)
@@ -121,7 +137,7 @@ void AddMRU(const QList<QAction*>& menu, const QString& fileName, int count)
         return;
     QStringList captions;
     for (int i = 0; i < entries; ++i)
-        captions << menu[i]->text();
+        captions << recentFile(menu[i]);
 
     int found = -1;
     for (int i = 0; i < entries && found < 0; ++i)

@@ -63,10 +63,13 @@ void CenterForm(QWidget* form, int mode = 1);
 // followed by i + 1 in section of the application "Quarne Software". An entry is in
 // use when it is enabled and visible.
 
+// The path of a recent-files entry (its caption may be elided); "" for none.
+QString recentFile(const QAction* entry);
+
 // Shows each of the first count entries whose key holds a path; the others keep their state.
 void LoadMRU(const QList<QAction*>& menu, const QString& section, int count);
 
-// Stores the caption of each entry in use among the first count; other keys are left alone.
+// Stores the path of each entry in use among the first count; other keys are left alone.
 void SaveMRU(const QList<QAction*>& menu, const QString& section, int count);
 
 // Puts fileName at the top of the first count entries: an entry in use with the

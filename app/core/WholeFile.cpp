@@ -7,12 +7,15 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace stratik {
 
-bool openRegularFile(QFile& file, const QString& path, QString* reason)
+bool openRegularFile(QFile& file, const QString& path, QString* reason, QString* journal)
 {
+    if (journal)
+        journal->clear();
     auto fail = [reason](const QString& why) {
         if (reason)
             *reason = why;
@@ -26,6 +29,19 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason)
     platform::file::Failure why;
     const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why);
     if (fd < 0) {
+        const QString kept = QString::fromLocal8Bit(why.journal.c_str());
+        if (!kept.isEmpty() && why.error == EBADMSG)
+            return fail(QStringLiteral("a save of it was cut short, and the journal that holds its old content, \"") +
+                        kept + QStringLiteral("\", is damaged (removing that journal opens the file as it now stands)"));
+        if (!kept.isEmpty()) {
+            if (journal)
+                *journal = kept;
+            return fail(QStringLiteral("a save of it was cut short, and its old content, kept whole in \"") + kept +
+                        QStringLiteral("\", could not be put back (") + QString::fromLocal8Bit(std::strerror(why.error)) +
+                        u')');
+        }
+        if (why.error == EWOULDBLOCK)
+            return fail(QStringLiteral("another program is saving it and has not finished"));
         if (why.text == platform::file::kNotRegularText)
             return fail(QStringLiteral("it is a FIFO, device or socket, not a file"));
         if (why.error == ENOENT)
@@ -80,6 +96,28 @@ QString unclosedAtEnd(const QByteArray& xml, bool* cutShort)
     if (cutShort)
         *cutShort = damage.cutShort();
     return QString::fromStdString(text::describe(damage));
+}
+
+DocumentShape documentShape(const QByteArray& xml)
+{
+    DocumentShape shape;
+    const bool le = xml.startsWith("\xFF\xFE"), be = xml.startsWith("\xFE\xFF");
+    const QByteArray utf8 =
+        le || be ? QString(QStringDecoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)(xml)).toUtf8() : xml;
+    const text::XmlDamage damage = text::findXmlDamage({utf8.constData(), size_t(utf8.size())}, true);
+    shape.damage = QString::fromStdString(text::describe(damage));
+    shape.cutShort = damage.cutShort();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < utf8.size() && shape.dropped.isEmpty(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c == '\n')
+            ++line;
+        else if (c < 0x20 && c != '\t' && c != '\r')
+            shape.dropped = QStringLiteral("a control character (U+%1) at line %2, which no box of a log holds")
+                                .arg(c, 4, 16, QLatin1Char('0'))
+                                .arg(line);
+    }
+    return shape;
 }
 
 QString unclosedAtEndOfFile(const QString& path, bool* cutShort)

@@ -14,7 +14,10 @@ namespace stratik {
 // Opens path for reading into file: true, or false with the reason in words
 // ("the file does not exist", "it is a folder, not a file", "it is a FIFO,
 // device or socket, not a file", "the file cannot be read (Permission denied)").
-bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr);
+// A file whose save was cut short has its old content put back first; where
+// that cannot be, it is refused, and *journal (when given) names the file
+// that holds the old content whole ("" when it is damaged too).
+bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr, QString* journal = nullptr);
 
 // Copies the file from to the new file to through the program's writer (synced,
 // made whole or not at all; an existing to is never replaced). False with the
@@ -29,5 +32,18 @@ bool copyToNewFile(const QString& from, const QString& to, QString* reason = nul
 QString unclosedAtEnd(const QByteArray& xml, bool* cutShort = nullptr);
 // The same for a file; "" also when it cannot be read (its reader says why).
 QString unclosedAtEndOfFile(const QString& path, bool* cutShort = nullptr);
+
+// What a document file's bytes show before they are used, found in one walk.
+struct DocumentShape {
+    // Why it is refused, as unclosedAtEnd says it, and also where it would not
+    // be written back as it stands (an attribute given twice, a value not in
+    // quotes or holding a "<", text outside the root element); "" when whole.
+    QString damage;
+    bool cutShort = false;
+    // What a save does not keep, told before anything is saved: a control
+    // character, which no box holds ("a control character (U+0007) at line 12").
+    QString dropped;
+};
+DocumentShape documentShape(const QByteArray& xml);
 
 } // namespace stratik

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
+#include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -34,6 +35,9 @@
 #include <QTabBar>
 
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace stratik {
 
@@ -108,6 +112,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
 frmDocument::~frmDocument()
 {
+    if (heldFd_ >= 0)
+        ::close(heldFd_);
     endSpellCheck();
     removeEventFilter(this);
     // Children still lose their focus while they are destroyed after this body: their
@@ -306,13 +312,20 @@ void frmDocument::applyTemplateCaptions()
 
 // ---- identity and state ----
 
-QString frmDocument::Caption() const { return windowTitle(); }
-
 void frmDocument::setCaption(const QString& caption)
 {
     if (caption.startsWith(QStringLiteral("Document")))
         untitledCaption_ = caption;
-    setWindowTitle(caption);
+    caption_ = caption;
+    setWindowTitle(logInCaption_.isEmpty() ? caption_ : caption_ + QStringLiteral(" (") + logInCaption_ + u')');
+}
+
+void frmDocument::setLogInCaption(const QString& label)
+{
+    if (label == logInCaption_)
+        return;
+    logInCaption_ = label;
+    setCaption(caption_);
 }
 
 void frmDocument::bind(const QString& file, const FileStamp& stamp)
@@ -322,15 +335,39 @@ void frmDocument::bind(const QString& file, const FileStamp& stamp)
         return;
     }
     boundFile_ = file;
-    boundStamp_ = stamp;
+    logSavedElsewhere_ = false;
     setCaption(file);
+    setBoundStamp(stamp);
+}
+
+void frmDocument::setBoundStamp(const FileStamp& stamp)
+{
+    boundStamp_ = stamp;
+    holdFile();
+}
+
+void frmDocument::holdFile()
+{
+    if (heldFd_ >= 0)
+        ::close(heldFd_);
+    heldFd_ = boundFile_.isEmpty() ? -1
+                                   : ::open(QFile::encodeName(boundFile_).constData(),
+                                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+QString frmDocument::heldFile() const
+{
+    return heldFd_ < 0 ? QString() : QStringLiteral("/proc/self/fd/") + QString::number(heldFd_);
 }
 
 void frmDocument::unbind()
 {
     boundFile_.clear();
     boundStamp_ = {};
-    setWindowTitle(untitledCaption_.isEmpty() ? QStringLiteral("Document") : untitledCaption_);
+    logSavedElsewhere_ = false;
+    holdFile();
+    logInCaption_.clear();
+    setCaption(untitledCaption_.isEmpty() ? QStringLiteral("Document") : untitledCaption_);
     tag_ = QStringLiteral("1");
 }
 
@@ -370,7 +407,7 @@ bool frmDocument::Form_QueryUnload()
     activeDocument = this;
     if (changeddata_) {
         ui::MessageRequest ask;
-        ask.text = QStringLiteral("Save changed data (") + Caption() + QStringLiteral(")?");
+        ask.text = QStringLiteral("Save changed data (") + shownName() + QStringLiteral(")?");
         ask.title = QStringLiteral("Unsaved Data");
         ask.buttons = ui::Buttons::YesNoCancel;
         ask.icon = ui::Icon::Question;

@@ -46,8 +46,14 @@ public:
 
     // ---- identity and state ----
     // The document file's path, or "Document " and a number for a log never saved.
-    QString Caption() const;
+    QString Caption() const { return caption_; }
     void setCaption(const QString& caption);
+    // The log's name, shown after the caption while another window shows a log of
+    // the same file (the windows are told apart by it); "" shows the caption alone.
+    void setLogInCaption(const QString& label);
+    // The window as its caption bar names it: the caption, and the log where it
+    // is needed. Questions about the window's log name it so.
+    QString shownName() const { return windowTitle(); }
     // The log's 1-based dataset position in that file, as text.
     QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
@@ -57,12 +63,23 @@ public:
     QString boundFile() const { return boundFile_; }
     bool isUntitled() const { return boundFile_.isEmpty(); }
     const FileStamp& boundStamp() const { return boundStamp_; }
-    // Ties the window to file (the caption shows it) as the file stands at stamp.
+    // Ties the window to file (the caption shows it) as the file stands at stamp,
+    // holding the file open as it is now (see heldFile).
     void bind(const QString& file, const FileStamp& stamp);
-    // Notes that the program itself rewrote the bound file (it now stands at stamp).
-    void setBoundStamp(const FileStamp& stamp) { boundStamp_ = stamp; }
+    // Notes that the program itself rewrote the bound file (it now stands at
+    // stamp, and is held as it is now).
+    void setBoundStamp(const FileStamp& stamp);
     // Forgets the file: the caption goes back to the untitled name the window had.
     void unbind();
+    // A path that reads the bound file as it was when the window last read, wrote
+    // or followed it, also after it was moved or deleted; "" when it could not
+    // be held open.
+    QString heldFile() const;
+    // True once another window of this program saved this window's log into the
+    // file after this window read it (until it reads or writes the file again):
+    // its save then asks first, as over another program's change.
+    bool logSavedElsewhere() const { return logSavedElsewhere_; }
+    void setLogSavedElsewhere() { logSavedElsewhere_ = true; }
     // True while the log has unsaved changes.
     bool changeddata() const { return changeddata_; }
     // Sets the unsaved state and shows it on the main window's icon.
@@ -283,9 +300,16 @@ private:
         bool operator==(const ColumnFit&) const = default;
     };
     std::map<const QV_Grid*, ColumnFit> columnFits_;
+    // Holds the bound file open as the window last knew it.
+    void holdFile();
+
+    QString caption_;
+    QString logInCaption_;
     QString untitledCaption_;
     QString boundFile_;
     FileStamp boundStamp_;
+    int heldFd_ = -1;
+    bool logSavedElsewhere_ = false;
     bool changeddata_ = false;
     // The input system whose units the log's numbers are in (the last one applied).
     QString appliedInput_;

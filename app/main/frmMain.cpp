@@ -492,6 +492,8 @@ frmDocument* frmMain::LoadNewDoc()
     mdiArea_->setActiveSubWindow(window);
     activeDocument = doc;
     doc->setTag(QStringLiteral("1"));
+    // A window closed may leave one window alone on a file: its caption needs no log.
+    connect(doc, &QObject::destroyed, this, [this] { nameSharedLogs(); }, Qt::QueuedConnection);
     tvtemplates_Click();
     doc->modified(false);
     // The log's captions set how wide the window must be: the frame opens at least

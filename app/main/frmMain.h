@@ -164,6 +164,16 @@ private:
     // Binds activeDocument to log index (0-based) of file and shows it; false when
     // the file could not be read (the window then keeps what it had).
     bool showLog(const QString& file, int index);
+    // Says why file (opened for the command titled title) could not be opened.
+    // Where the old content of a save cut short could not be put back, offers to
+    // save that content under a name the user chooses: that file's path, to be
+    // opened in file's place, or "" when nothing is to be opened.
+    QString refuseOpen(const QString& title, const QString& file, const QString& why, const QString& journal);
+    // Tells what a save of the document just opened would not keep, if anything.
+    void tellDropped(const DocumentFile& document);
+    // Opens file into document for showing it, or the copy of its old content the
+    // user chose to save (refuseOpen); false, after saying why, when neither opens.
+    bool openToShow(DocumentFile& document, const QString& file);
     // The same from a file already read. Open empties the window, fills it and
     // applies the selected template; Written, for the log the window itself has
     // just written there, changes only what the window shows otherwise than the
@@ -173,12 +183,22 @@ private:
     // After this program rewrote file: every other window bound to it (all when
     // except is null) moves to its log's new position, which remap gives from the
     // old one (both 0-based), and takes the file's new stamp; a window whose log
-    // is gone (remap gives nothing) is told so and becomes untitled, keeping its data.
+    // is gone (remap gives nothing) is told so and becomes untitled, keeping its
+    // data. A window on the log at savedLog (the one except saved) is marked so
+    // that its own save asks first.
     void followRewrite(const QString& file, const std::function<std::optional<int>(int)>& remap,
-                       frmDocument* except);
+                       frmDocument* except, std::optional<int> savedLog = std::nullopt);
+    // Names the log in the caption of each window that shares its file with
+    // another window, and only there.
+    void nameSharedLogs();
     // The question before a save over a file that another program changed since
-    // the log was read: Yes overwrites, No saves to another file, Cancel stops.
-    ui::Answer askChangedOnDisk(const QString& file);
+    // the log was read (or, byWindow, whose log another window saved since): Yes
+    // overwrites, No saves to another file, Cancel stops.
+    ui::Answer askChangedOnDisk(const QString& file, bool byWindow = false);
+    // A save whose file was moved away or deleted since the log was read: says
+    // so and offers to save the whole document the window knows (its other logs
+    // as they were, this log as it is) under a name the user chooses.
+    bool saveMovedDocument(const QString& file);
     // Asks for a file and writes the log of activeDocument into it (appended to an
     // existing document); false when cancelled or failed.
     bool saveToChosenFile();

@@ -13,6 +13,7 @@
 #include "document/LogFile.h"
 #include "main/frmOrderLogs.h"
 
+#include <file/ReplaceFile.h>
 #include <ui/Dialogs.h>
 
 #include <QComboBox>
@@ -79,7 +80,7 @@ frmMain::SaveAnswer frmMain::offerSave(const QString& trailing, bool withCancel)
     if (!doc || !doc->changeddata())
         return SaveAnswer::Unchanged;
     ui::MessageRequest ask;
-    ask.text = QStringLiteral("Save changed data (") + doc->Caption() + QStringLiteral(")?") + trailing;
+    ask.text = QStringLiteral("Save changed data (") + doc->shownName() + QStringLiteral(")?") + trailing;
     ask.title = QStringLiteral("Unsaved Data");
     ask.buttons = withCancel ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo;
     ask.icon = ui::Icon::Question;
@@ -101,11 +102,51 @@ bool frmMain::showLog(const QString& file, int index)
     DocumentFile document;
     QString why;
     if (!document.open(file, &why)) {
-        showFailure(QStringLiteral("Open"), fileMessage(QStringLiteral("Could not open"), file, why));
-        return false;
+        const QString copy = refuseOpen(QStringLiteral("Open"), file, why, document.journal());
+        return !copy.isEmpty() && showLog(copy, 0);
     }
     showLog(document, index);
     return true;
+}
+
+QString frmMain::refuseOpen(const QString& title, const QString& file, const QString& why, const QString& journal)
+{
+    const QString message = fileMessage(QStringLiteral("Could not open"), file, why);
+    if (journal.isEmpty()) {
+        showFailure(title, message);
+        return {};
+    }
+    ui::MessageRequest ask;
+    ask.text = message + QStringLiteral("\n\nSave that old content under a name you choose, and open it from there?");
+    ask.title = title;
+    ask.buttons = ui::Buttons::YesNo;
+    ask.icon = ui::Icon::Exclamation;
+    if (ui::messageBox(ask) != ui::Answer::Yes)
+        return {};
+    const QString copy = fileToSave(QStringLiteral("Save the Old Content As"));
+    if (copy.isEmpty())
+        return {};
+    std::string content;
+    platform::file::Failure failure;
+    if (canonicalPath(copy) == canonicalPath(file))
+        failure.text = "it is the file whose save was cut short";
+    else if (platform::file::journalContent(QFile::encodeName(journal).toStdString(), &content, &failure))
+        platform::file::replaceFile(QFile::encodeName(copy).toStdString(), content.data(), content.size(), &failure);
+    if (!failure.text.empty()) {
+        showFailure(title, fileMessage(QStringLiteral("The old content could not be saved to"), copy,
+                                       QString::fromLocal8Bit(failure.text.c_str())));
+        return {};
+    }
+    return copy;
+}
+
+void frmMain::tellDropped(const DocumentFile& document)
+{
+    if (document.dropped().isEmpty())
+        return;
+    ui::messageBox(QStringLiteral("\"") + document.path() + QStringLiteral("\" holds ") + document.dropped() +
+                       QStringLiteral(": it is not kept when the log holding it is saved."),
+                   ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("Open"));
 }
 
 void frmMain::showLog(const DocumentFile& file, int index, ShowStep step)
@@ -119,6 +160,7 @@ void frmMain::showLog(const DocumentFile& file, int index, ShowStep step)
         refreshDataset(file, index);
     else
         loadDataset(file, index);
+    nameSharedLogs();
     selectingLog_ = true;
     tvLogs_->selectNode(tvLogs_->nodeCount() >= index + 1 ? index + 1 : tvLogs_->nodeCount() > 0 ? 1 : 0);
     selectingLog_ = false;
@@ -130,7 +172,7 @@ void frmMain::showLog(const DocumentFile& file, int index, ShowStep step)
 }
 
 void frmMain::followRewrite(const QString& file, const std::function<std::optional<int>(int)>& remap,
-                            frmDocument* except)
+                            frmDocument* except, std::optional<int> savedLog)
 {
     // Looked up only once another window on a file is found: most saves have none.
     std::optional<QString> rewritten;
@@ -145,10 +187,14 @@ void frmMain::followRewrite(const QString& file, const std::function<std::option
             continue;
         if (!stamp)
             stamp = fileStamp(file);
-        const std::optional<int> position = remap(std::max(1, tagNumber(doc)) - 1);
+        const int was = std::max(1, tagNumber(doc)) - 1;
+        const std::optional<int> position = remap(was);
         if (position) {
             doc->setTag(QString::number(*position + 1));
             doc->setBoundStamp(*stamp);
+            // Its log in the file is another window's save now, not what it read.
+            if (savedLog && was == *savedLog)
+                doc->setLogSavedElsewhere();
             continue;
         }
         const QString label = doc->inputvalue(4)->currentText();
@@ -160,14 +206,32 @@ void frmMain::followRewrite(const QString& file, const std::function<std::option
                            doc->Caption() + QStringLiteral("\"."),
                        ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Log Removed"));
     }
+    nameSharedLogs();
 }
 
-ui::Answer frmMain::askChangedOnDisk(const QString& file)
+void frmMain::nameSharedLogs()
+{
+    QHash<QString, int> windowsOn;
+    std::vector<std::pair<frmDocument*, QString>> bound;
+    for (const QPointer<frmDocument>& window : documents_) {
+        if (frmDocument* doc = window.data(); doc && !doc->isUntitled()) {
+            bound.emplace_back(doc, canonicalPath(doc->boundFile()));
+            ++windowsOn[bound.back().second];
+        }
+    }
+    for (const auto& [doc, file] : bound)
+        doc->setLogInCaption(windowsOn.value(file) > 1 ? doc->inputvalue(4)->currentText().trimmed() : QString());
+}
+
+ui::Answer frmMain::askChangedOnDisk(const QString& file, bool byWindow)
 {
     ui::MessageRequest ask;
-    ask.text = QStringLiteral("The file \"") + file +
-               QStringLiteral("\" was changed by another program after this log was read from it.\n\n"
-                              "Yes: overwrite it with this log\nNo: save this log to another file\nCancel: do not save");
+    const QString log = activeDocument ? activeDocument->inputvalue(4)->currentText().trimmed() : QString();
+    ask.text = (byWindow ? QStringLiteral("The log \"") + log + QStringLiteral("\" was saved into \"") + file +
+                               QStringLiteral("\" from another window after this window read it.")
+                         : QStringLiteral("The file \"") + file +
+                               QStringLiteral("\" was changed by another program after this log was read from it.")) +
+               QStringLiteral("\n\nYes: overwrite it with this log\nNo: save this log to another file\nCancel: do not save");
     ask.title = QStringLiteral("File Changed");
     ask.buttons = ui::Buttons::YesNoCancel;
     ask.icon = ui::Icon::Exclamation;
@@ -188,10 +252,16 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     bool ready = lockDocument(lock, file, &why);
     if (!guard)
         return false;
-    // Another program's changes to the file are never written over unasked.
-    if (ready && askWhenChanged && fileStamp(file) != doc->boundStamp()) {
+    // Another program's changes to the file, and another window's save of this
+    // log, are never written over unasked; a file moved away is not made anew.
+    const FileStamp now = ready && askWhenChanged ? fileStamp(file) : FileStamp{};
+    if (ready && askWhenChanged && !now.exists && doc->boundStamp().exists) {
         lock.unlock();
-        switch (askChangedOnDisk(file)) {
+        return saveMovedDocument(file);
+    }
+    if (ready && askWhenChanged && (now != doc->boundStamp() || doc->logSavedElsewhere())) {
+        lock.unlock();
+        switch (askChangedOnDisk(file, now == doc->boundStamp())) {
         case ui::Answer::Yes:
             break;
         case ui::Answer::No:
@@ -223,7 +293,7 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     // Replacing or appending a log leaves the others where they were; a copy
     // replaced whatever the target held, so windows on its old logs lose them.
     if (from == file)
-        followRewrite(file, [](int p) { return std::optional<int>(p); }, doc);
+        followRewrite(file, [](int p) { return std::optional<int>(p); }, doc, std::max(1, tagNumber(doc)) - 1);
     else
         followRewrite(file, [](int) { return std::optional<int>(); }, doc);
     // The log is shown back as it now stands in the file (the save drops empty
@@ -231,6 +301,32 @@ bool frmMain::writeAndShow(const QString& file, std::optional<int> index, const 
     showLog(document, std::max(1, tagNumber(doc)) - 1, ShowStep::Written);
     AddMRU(mnuMRU_, file, 4);
     return true;
+}
+
+bool frmMain::saveMovedDocument(const QString& file)
+{
+    frmDocument* doc = activeDocument;
+    const QString held = doc->heldFile();
+    const qsizetype logs = held.isEmpty() ? 0 : datasetLabels(held).size();
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("The file \"") + file +
+               QStringLiteral("\" was moved or deleted after this log was read from it.\n\n") +
+               (logs > 1 ? QStringLiteral("Save the whole document (its %1 logs, this one as it is now) under a name "
+                                          "you choose?")
+                               .arg(logs)
+                         : QStringLiteral("Save this log under a name you choose?"));
+    ask.title = QStringLiteral("File Moved or Deleted");
+    ask.buttons = ui::Buttons::YesNo;
+    ask.icon = ui::Icon::Exclamation;
+    if (ui::messageBox(ask) != ui::Answer::Yes)
+        return false;
+    if (logs == 0)
+        return saveToChosenFile();
+    const QString chosen = fileToSave(QStringLiteral("Save As"));
+    if (chosen.isEmpty())
+        return false;
+    // The document as the window knew it is the source, as for Save As.
+    return writeAndShow(canonicalPath(chosen), std::max(1, tagNumber(doc)) - 1, held);
 }
 
 bool frmMain::saveToChosenFile()
@@ -401,17 +497,30 @@ bool frmMain::mnuFileOpen_Click()
     }
     file = QFileInfo(file).absoluteFilePath();
     DocumentFile document;
-    QString why;
-    if (!document.open(file, &why)) {
-        showFailure(QStringLiteral("Open"), fileMessage(QStringLiteral("Could not open"), file, why));
+    if (!openToShow(document, file))
         return false;
-    }
+    file = document.path();
     lastPath = splitPath(file)[0];
     if (inNewWindow)
         LoadNewDoc();
     showLog(document, 0);
     AddMRU(mnuMRU_, file, 4);
+    tellDropped(document);
     return true;
+}
+
+bool frmMain::openToShow(DocumentFile& document, const QString& file)
+{
+    QString why;
+    if (document.open(file, &why))
+        return true;
+    const QString copy = refuseOpen(QStringLiteral("Open"), file, why, document.journal());
+    if (copy.isEmpty())
+        return false;
+    if (document.open(copy, &why))
+        return true;
+    showFailure(QStringLiteral("Open"), fileMessage(QStringLiteral("Could not open"), copy, why));
+    return false;
 }
 
 bool frmMain::mnuFileSave_Click()
@@ -461,7 +570,7 @@ bool frmMain::mnuMRU_Click(int index)
 {
     if (index < 0 || index >= mnuMRU_.size())
         return false;
-    const QString file = mnuMRU_[index]->text();
+    const QString file = recentFile(mnuMRU_[index]);
     if (!QFileInfo(file).isFile()) {
         showFailure(QStringLiteral("File Not Found"),
                     fileMessage(QStringLiteral("Could not open"), file,
@@ -473,7 +582,12 @@ bool frmMain::mnuMRU_Click(int index)
         LoadNewDoc();
     if (offerSave(QString(), true) == SaveAnswer::Stop)
         return false;
-    return showLog(file, 0);
+    DocumentFile document;
+    if (!openToShow(document, file))
+        return false;
+    showLog(document, 0);
+    tellDropped(document);
+    return true;
 }
 
 // ---- new logs ----
@@ -545,6 +659,13 @@ bool frmMain::mnuFileMerge_Click()
     const QString other = fileToOpen(QStringLiteral("Select file to merge."));
     if (other.isEmpty())
         return false;
+    // The file to merge is read first: one that cannot be is refused before the
+    // user names the merged file.
+    QString unreadable;
+    if (!isReadableDocument(other, &unreadable)) {
+        showFailure(QStringLiteral("Merge File Into Current"), unreadable);
+        return false;
+    }
     const QString target =
         fileToSave(QStringLiteral("Enter filename for merged file"), lastPath, proposeMergedName(lastPath));
     if (target.isEmpty())

@@ -188,8 +188,8 @@ void frmMain::mnuTemplateDelete_Click()
         if (doc && !doc->isUntitled())
             files << canonicalPath(doc->boundFile());
     for (const QAction* recent : mnuMRU_)
-        if (recent->isVisible() && !recent->text().isEmpty())
-            files << canonicalPath(recent->text());
+        if (recent->isVisible() && !recentFile(recent).isEmpty())
+            files << canonicalPath(recentFile(recent));
     files.removeDuplicates();
     QStringList users;
     for (const QString& document : files)

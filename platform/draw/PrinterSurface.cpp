@@ -77,10 +77,12 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& j
     } else {
         auto pdf = std::make_unique<platform::file::ReplacingFile>();
         platform::file::Failure why;
+        platform::file::Options options;
+        options.inPlace = true;  // the user's own file, kept what it is
         if (settings.pdfFileName.isEmpty()) {
             failed_ = true;
             error_ = QStringLiteral("No PDF file name was given.");
-        } else if (!pdf->open(QFile::encodeName(settings.pdfFileName).toStdString(), &why)) {
+        } else if (!pdf->open(QFile::encodeName(settings.pdfFileName).toStdString(), &why, options)) {
             failed_ = true;
             error_ = QStringLiteral("Could not write \"%1\": %2.")
                          .arg(settings.pdfFileName, QString::fromLocal8Bit(why.text.c_str()));

@@ -30,16 +30,6 @@ bool inMyGroups(gid_t gid)
     return false;
 }
 
-bool isMountPoint(int folder, const std::string& name, const struct stat& old)
-{
-    struct statx info {};
-    if (::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &info) == 0 &&
-        (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
-        return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-    struct stat here {};
-    return ::fstat(folder, &here) == 0 && here.st_dev != old.st_dev;
-}
-
 // The names of the extended attributes of the file open as fd.
 std::vector<std::string> attributeNames(int fd)
 {
@@ -86,6 +76,16 @@ bool readAttribute(int fd, const std::string& name, std::vector<char>& value)
 }
 
 } // namespace
+
+bool isMountPoint(int folder, const std::string& name, const struct stat& old)
+{
+    struct statx info {};
+    if (::statx(folder, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &info) == 0 &&
+        (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT))
+        return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+    struct stat here {};
+    return ::fstat(folder, &here) == 0 && here.st_dev != old.st_dev;
+}
 
 const char* reasonToWriteInPlace(int folder, const std::string& name, const struct stat& old)
 {

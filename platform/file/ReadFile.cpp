@@ -34,6 +34,20 @@ int openForReading(const std::string& path, Failure* why)
         return failed(why, errno, "while opening the file"), -1;
     if (!S_ISREG(info.st_mode))
         return refused(why, EINVAL, kNotRegularText), -1;
+    // Nothing reads a file whose save was cut short: its journal goes first.
+    std::string target;
+    if (!linkTarget(path, target))
+        return failed(why, errno, "while following the link"), -1;
+    const std::string folderPath = folderOf(target);
+    int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0 && errno == EACCES)
+        folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        const bool readable = recoverJournal(folder, nameOf(target), target, why);
+        ::close(folder);
+        if (!readable)
+            return -1;
+    }
     return openRegular(path, O_RDONLY, 0, why, "while opening the file");
 }
 

@@ -1,6 +1,6 @@
 // The writer: it looks at the target once, chooses its way before writing
 // anything (a replacement by rename that keeps what the file is, or a write in
-// place behind a kept copy) and syncs the file and its folder.
+// place behind a rollback journal) and syncs the file and its folder.
 #include "Steps.h"
 
 #include <cerrno>
@@ -14,42 +14,6 @@
 namespace platform::file {
 using namespace detail;
 namespace {
-
-// Follows symbolic links to the file they name, so renaming replaces that file.
-bool linkTarget(const std::string& path, std::string& target)
-{
-    target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info {};
-        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
-        std::string link(4096, '\0');
-        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
-        if (n < 0 || static_cast<size_t>(n) >= link.size())
-            return true;
-        link.resize(static_cast<size_t>(n));
-        const size_t slash = target.rfind('/');
-        target = link[0] == '/' || slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string procPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
-
-bool procAvailable() { return ::access("/proc/self/fd", X_OK) == 0; }
 
 // Whether this user may change the file: the mode alone for root, whom
 // permissions never stop.
@@ -72,7 +36,7 @@ void ReplacingFile::closeAll()
         ::unlinkat(folder_, temp_.c_str(), 0);
     if (folder_ >= 0)
         ::close(folder_);
-    dropCopy(kept_, false, shown_);
+    closeJournal(journal_);
     fd_ = folder_ = -1;
     temp_.clear();
     way_ = Way::None;
@@ -81,10 +45,10 @@ void ReplacingFile::closeAll()
 
 bool ReplacingFile::undoInPlace()
 {
-    if (way_ != Way::InPlace || kept_.folder < 0)
+    if (way_ != Way::InPlace || !journal_.complete)
         return true;
-    const bool whole = !touched_ || restoreFromCopy(kept_, fd_) == 0;
-    dropCopy(kept_, whole, shown_);
+    const bool whole = (!touched_ || putBack(journal_, fd_) == 0) && removeJournal(journal_, shown_) == 0;
+    closeJournal(journal_);  // one that could not serve stays complete, for the next open
     touched_ = false;
     return whole;
 }
@@ -97,12 +61,12 @@ void ReplacingFile::abort()
 
 bool ReplacingFile::fail(Failure* why, int error, const char* step)
 {
-    const std::string keptAt = kept_.path;
+    const std::string journal = journal_.path;
     const bool whole = undoInPlace();
     abort();
     failed(why, error, step);
     if (!whole && why)
-        why->text += " (the old content is kept in \"" + keptAt + "\")";
+        why->text += " (the old content is kept whole in \"" + journal + "\", which puts it back when the file is next opened)";
     errno = error;
     return false;
 }
@@ -166,13 +130,35 @@ bool ReplacingFile::start(Failure* why)
         return refused(why, error, refusal);
     }
     removeLeftTemporaries(folder_);
-    if (exists_ && reasonToWriteInPlace(folder_, name_, old_))
+    if (exists_) {
+        // A save cut short before is undone first; a running one is waited for.
+        Failure journal;
+        if (!recoverJournal(folder_, name_, shown_, &journal) && journal.error == EWOULDBLOCK) {
+            closeAll();
+            return refused(why, journal.error, journal.text.c_str());
+        }
+        if (::fstatat(folder_, name_.c_str(), &old_, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(old_.st_mode)) {
+            const int error = errno ? errno : EAGAIN;
+            closeAll();
+            return failed(why, error, "(the file was replaced while it was being saved)");
+        }
+    }
+    const bool renameLosesIt = exists_ && reasonToWriteInPlace(folder_, name_, old_);
+    if (renameLosesIt && options_.inPlace)
         return startInPlace(why);
+    if (renameLosesIt && isMountPoint(folder_, name_, old_)) {
+        closeAll();
+        return refused(why, EBUSY, "The file is a mount point, which only its own content can be written into");
+    }
     bool tryInPlace = false;
     if (startTemporary(why, &tryInPlace))
         return true;
     if (!tryInPlace)
         return false;
+    if (!options_.inPlace) {
+        closeAll();
+        return false;
+    }
     if (why)
         *why = {};  // the way that failed is not this one's failure
     return startInPlace(why);
@@ -200,7 +186,10 @@ bool ReplacingFile::startTemporary(Failure* why, bool* tryInPlace)
             closeAll();
         return failed(why, error, "while creating a temporary file beside it");
     }
-    if (exists_ && !keepAttributes(fd_, folder_, name_, old_)) {
+    // Where the old file's owner or attributes cannot be kept, a save of the
+    // user's file writes it in place; anything else makes a new file of its own.
+    const bool kept = exists_ && keepAttributes(fd_, folder_, name_, old_);
+    if (exists_ && !kept && options_.inPlace) {
         ::close(fd_);
         fd_ = -1;
         if (!temp_.empty())
@@ -209,7 +198,7 @@ bool ReplacingFile::startTemporary(Failure* why, bool* tryInPlace)
         *tryInPlace = true;
         return false;
     }
-    if (exists_ && !options_.forceMode)
+    if (kept && !options_.forceMode)
         return true;
     const bool set = options_.forceMode ? setExactMode(fd_, options_.newFileMode & 07777)
                                         : ::fchmod(fd_, options_.newFileMode & 0777 & ~currentUmask()) == 0;
@@ -221,10 +210,7 @@ bool ReplacingFile::startTemporary(Failure* why, bool* tryInPlace)
 bool ReplacingFile::startInPlace(Failure* why)
 {
     way_ = Way::InPlace;
-    if (!keepCopy(folder_, name_, shown_, kept_, why)) {
-        closeAll();
-        return false;
-    }
+    // Opened first: a file that cannot be written (a read-only mount) costs no journal.
     fd_ = ::openat(folder_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0)
         return fail(why, errno, "while opening the file to write it in place");
@@ -232,6 +218,10 @@ bool ReplacingFile::startInPlace(Failure* why)
     if (::fstat(fd_, &now) != 0 || now.st_ino != old_.st_ino || now.st_dev != old_.st_dev)
         return fail(why, EAGAIN, "(the file was replaced while it was being saved)");
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    if (!makeJournal(folder_, name_, shown_, old_, journal_, why)) {
+        closeAll();
+        return false;
+    }
     if (options_.forceMode && !setExactMode(fd_, options_.newFileMode & 07777))
         return fail(why, errno, "while setting the file's permissions");
     return true;
@@ -328,6 +318,8 @@ bool ReplacingFile::commitRename(Failure* why)
     }
     // The rename is part of the folder: without this a power cut may undo it.
     error = syncStep(folder_, "dirsync", shown_);
+    // The file is new and whole: a journal it left before has nothing to undo.
+    removeStaleJournals(folder_, name_, shown_);
     closeAll();
     if (error && error != EBADF && error != EINVAL)
         return failed(why, error, "while syncing its folder");
@@ -346,8 +338,17 @@ bool ReplacingFile::commitInPlace(Failure* why)
     }
     if (const int error = syncStep(fd_, "fsync", shown_))
         return fail(why, error, "while syncing the file to disk");
-    // The new content is on disk: the kept copy has served.
-    dropCopy(kept_, true, shown_);
+    // The new content is on disk: the journal has served. One left whole would
+    // put the old content back at the next open, so that is no success.
+    const std::string journal = journal_.path;
+    if (const int error = removeJournal(journal_, shown_)) {
+        closeAll();
+        return failed(why, error,
+                      ("while removing the journal \"" + journal +
+                       "\" after the file was saved; until it is removed, opening the file puts the old content back")
+                          .c_str());
+    }
+    removeStaleJournals(folder_, name_, shown_);
     closeAll();
     return true;
 }

@@ -313,30 +313,32 @@ bool RegistryStore::beginWrite()
     lastFailure_ = {};
     path_ = registryFile();
     if (path_.empty()) {
-        lastFailure_ = {ENOENT, "The user's home folder is not known (HOME is not set), so there is no place for the "
-                                "settings"};
+        lastFailure_ = {ENOENT,
+                        "The user's home folder is not known (HOME is not set), so there is no place for the settings",
+                        {}};
         return false;
     }
     if (!makeParentDirectories(path_, lastFailure_))
         return false;
     // Another process holding the lock for ever must not stop this one for ever:
-    // the first wait is as long as a document's, and while the lock stays held the
-    // next writes of this run try only briefly.
+    // a run waits once, as long as for a document, and once that wait has run
+    // out, its later writes (a start-up makes a dozen) try without waiting, so the
+    // failure is told as soon as the one wait ends.
     platform::file::Failure why;
-    const int timeoutMs = lockTimedOut_ ? kShortLockWaitMs : kLockWaitMs;
+    const int timeoutMs = lockTimedOut_ ? 0 : kLockWaitMs;
     bool locked = lock_.lockCreating(path_ + ".lock", timeoutMs, &why);
     // In a folder this user cannot write the file itself is the lock (it is then
     // written in place).
     if (!locked && (why.error == EACCES || why.error == EPERM || why.error == EROFS))
         locked = lock_.lock(path_, timeoutMs, &why);
     if (!locked) {
-        lockTimedOut_ = why.error == EWOULDBLOCK;
-        lastFailure_ = {why.error, lockTimedOut_ ? "Another program keeps the registry locked (\"" + path_ +
-                                                       ".lock\")"
-                                                 : why.text + " (\"" + path_ + ".lock\")"};
+        lockTimedOut_ = lockTimedOut_ || why.error == EWOULDBLOCK;
+        lastFailure_ = {why.error,
+                        why.error == EWOULDBLOCK ? "Another program keeps the registry locked (\"" + path_ + ".lock\")"
+                                                 : why.text + " (\"" + path_ + ".lock\")",
+                        {}};
         return false;
     }
-    lockTimedOut_ = false;
     refresh();
     return true;
 }
@@ -351,6 +353,7 @@ bool RegistryStore::endWrite(bool changed)
         platform::file::Options options;
         options.newFileMode = 0600;
         options.forceMode = true;
+        options.inPlace = true;  // the user's own file: a hard link to it stays one
         ok = platform::file::replaceFile(path_, data.data(), data.size(), &lastFailure_, options);
         // On success the next refresh adopts the new file; on failure it reloads the
         // old one, dropping the change that could not be saved.

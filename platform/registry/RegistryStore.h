@@ -72,9 +72,8 @@ private:
     off_t loadedSize_ = 0;
     struct timespec loadedMtime_ {};
     platform::file::FileLock lock_; // held during a write
-    bool lockTimedOut_ = false;     // the last write found the lock held too long
+    bool lockTimedOut_ = false;     // a write of this run waited for the lock in vain
     static constexpr int kLockWaitMs = 20000;
-    static constexpr int kShortLockWaitMs = 500;
 public:
     platform::file::Failure lastFailure_; // of the last write, read under no lock
 };

@@ -35,7 +35,10 @@ struct Element {
 
 class Walk {
 public:
-    explicit Walk(std::string_view xml) : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()) {}
+    Walk(std::string_view xml, bool strict)
+        : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()), strict_(strict)
+    {
+    }
 
     XmlDamage run();
 
@@ -78,10 +81,23 @@ private:
     bool doctype(); // past a DOCTYPE declaration in the prolog; false when it is not closed
     XmlDamage endTag();
     XmlDamage startTag();
+    // Strict: notes text other than white space (and a byte-order mark) from p_
+    // to until, where it stands outside the root element.
+    void checkTextOutsideRoot(const char* until);
 
     const char* begin_;
     const char* p_;
     const char* end_;
+    const bool strict_;
+    std::vector<std::string_view> attributes_; // of the start tag being walked
+    // Strict: the first damage found that leaves the walk going; told only when
+    // nothing broken or cut short follows, which says better where the text went wrong.
+    XmlDamage strictDamage_;
+    void noteStrict(XmlDamage d)
+    {
+        if (!strictDamage_)
+            strictDamage_ = std::move(d);
+    }
     std::vector<Element> open_;
     bool rootClosed_ = false;
     std::string_view root_;
@@ -181,6 +197,7 @@ XmlDamage Walk::startTag()
     if (open_.empty() && rootClosed_)
         return damage(XmlDamage::SecondRoot, start, root_);
     bool selfClosing = false;
+    attributes_.clear();
     for (;;) {
         q = skipSpaces(q);
         if (q < end_ && *q == '/') {
@@ -193,8 +210,18 @@ XmlDamage Walk::startTag()
         if (*q == '>')
             break;
         // An attribute: a name, and perhaps "=" and a value, as the parser reads them.
+        const char* attributeName = q;
         while (q < end_ && !isAttributeNameEnd(*q))
             ++q;
+        if (strict_) {
+            const std::string_view attribute(attributeName, size_t(q - attributeName));
+            if (std::find(attributes_.begin(), attributes_.end(), attribute) != attributes_.end()) {
+                XmlDamage d = damage(XmlDamage::AttributeTwice, attributeName, tag);
+                d.attribute = plainName(attribute);
+                noteStrict(std::move(d));
+            }
+            attributes_.push_back(attribute);
+        }
         q = skipSpaces(q);
         if (q < end_ && *q == '=') {
             q = skipSpaces(q + 1);
@@ -202,8 +229,12 @@ XmlDamage Walk::startTag()
                 const char* mark = find(q + 1, *q);
                 if (!mark)
                     return damage(XmlDamage::AttributeOpen, start, tag);
+                if (strict_ && std::memchr(q + 1, '<', size_t(mark - q - 1)))
+                    noteStrict(damage(XmlDamage::LessThanInValue, q, tag));
                 q = mark + 1;
             } else {
+                if (strict_ && q < end_ && *q != '>')
+                    noteStrict(damage(XmlDamage::ValueUnquoted, q, tag));
                 while (q < end_ && *q != '"' && *q != '\'' && *q != '>')
                     ++q;
                 if (q < end_ && *q != '>')
@@ -221,10 +252,24 @@ XmlDamage Walk::startTag()
     return {};
 }
 
+void Walk::checkTextOutsideRoot(const char* until)
+{
+    if (!strict_ || !open_.empty())
+        return;
+    const char* q = p_;
+    if (q == begin_ && size_t(until - q) >= 3 && std::memcmp(q, "\xEF\xBB\xBF", 3) == 0)
+        q += 3;
+    while (q < until && isSpace(*q))
+        ++q;
+    if (q < until)
+        noteStrict(damage(XmlDamage::TextOutsideRoot, q, root_));
+}
+
 XmlDamage Walk::run()
 {
     while (p_ < end_) {
         const char* lt = find(p_, '<');
+        checkTextOutsideRoot(lt ? lt : end_);
         if (!lt)
             break;
         p_ = lt;
@@ -265,13 +310,13 @@ XmlDamage Walk::run()
     }
     if (!open_.empty())
         return damage(XmlDamage::ElementOpen, open_.back().start, open_.back().name);
-    return {};
+    return strictDamage_;
 }
 
 
 } // namespace
 
-XmlDamage findXmlDamage(std::string_view xml) { return Walk(xml).run(); }
+XmlDamage findXmlDamage(std::string_view xml, bool strict) { return Walk(xml, strict).run(); }
 
 std::string describe(const XmlDamage& d)
 {
@@ -293,6 +338,13 @@ std::string describe(const XmlDamage& d)
                " does not close " + element + " element";
     case XmlDamage::DoctypeInside: return "a DOCTYPE declaration" + at + " is not at the start of the document";
     case XmlDamage::SecondRoot: return "a second root element" + at + " follows " + element + " element";
+    case XmlDamage::AttributeTwice:
+        return (d.attribute.empty() ? std::string("an attribute") : "the attribute \"" + d.attribute + "\"") +
+               " is given twice in " + element + " element" + at;
+    case XmlDamage::ValueUnquoted: return "an attribute value of " + element + " element" + at + " is not in quotes";
+    case XmlDamage::LessThanInValue: return "an attribute value of " + element + " element" + at + " holds a \"<\"";
+    case XmlDamage::TextOutsideRoot:
+        return "text" + at + " stands outside " + (d.element.empty() ? std::string("the root") : "the \"" + d.element + "\"") + " element";
     }
     return {};
 }

@@ -164,7 +164,11 @@ bool FileSys::writeFileQuiet(const char* path, const void* bytes, std::size_t n,
 {
     if (!path || !*path) return false;
     platform::file::Failure why;
-    if (platform::file::replaceFile(path, bytes, bytes ? n : 0, &why)) return true;
+    // A file saved under its name is the caller's own: where a rename cannot keep
+    // it, it is written in place behind a journal.
+    platform::file::Options options;
+    options.inPlace = true;
+    if (platform::file::replaceFile(path, bytes, bytes ? n : 0, &why, options)) return true;
     if (errorText) {
         // The system's text, or the writer's own words where it refused ("Not a regular file").
         const std::string system = why.error ? std::strerror(why.error) : "";

@@ -33,8 +33,9 @@ public:
     // when taken), created exclusively; out receives its path. False when none can be made.
     bool makeUniqueFileName(const char* name, const char* directory, StringBuffer& out);
     // Replaces the file by exactly n bytes through the program's one writer (which
-    // keeps the old file whole when a step fails, and keeps its owner, mode and
-    // attributes); false with the system text in errorText and, when given, the
+    // keeps the old file whole when a step fails, and keeps its owner, mode,
+    // attributes and hard links, writing it in place behind a journal where a
+    // rename cannot); false with the system text in errorText and, when given, the
     // error number and the failed step in *failure. A path that is a symbolic link
     // writes the link's final target; the link stays.
     bool writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText,

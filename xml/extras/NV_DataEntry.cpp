@@ -309,6 +309,8 @@ int NV_DataEntry::extractToFile(const char* folder, bool dropPath, LogBase* extr
         ::close(dir);
         return refuse("Another entry of this name was extracted already", {});
     }
+    // A new file takes the entry's name (never written in place): a file already
+    // there keeps its bytes, also under its other names or as another user's.
     platform::file::ReplacingFile out;
     platform::file::Failure failure;
     platform::file::Options options;

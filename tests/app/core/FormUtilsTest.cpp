@@ -59,9 +59,11 @@ struct MruMenu {
             entries << actions.back().get();
         }
     }
+    // Entries as the recent-files routines leave them: the path as data and caption.
     void use(const QStringList& captions)
     {
         for (int i = 0; i < captions.size(); ++i) {
+            entries[i]->setData(captions[i]);
             entries[i]->setText(captions[i]);
             entries[i]->setVisible(!captions[i].isEmpty());
             entries[i]->setEnabled(!captions[i].isEmpty());

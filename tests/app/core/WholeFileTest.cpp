@@ -6,6 +6,8 @@
 
 #include <QStringEncoder>
 
+#include <random>
+
 using namespace stratik;
 
 namespace {
@@ -69,6 +71,72 @@ TEST(WholeFileTest, ReadsUtf16WithItsByteOrderMark)
         QStringEncoder encodeCut(encoding, QStringEncoder::Flag::WriteBom);
         EXPECT_EQ(unclosedAtEnd(encodeCut(QStringLiteral("<Document><!-- x"))),
                   QStringLiteral("a comment at line 1 is not closed"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+struct ShapeCase {
+    const char* xml;
+    const char* damage;   // "" when whole
+    const char* dropped;  // "" when a save keeps all
+};
+
+// A document must read back as it stands: what the forgiving parser reads
+// without a word but a save would write otherwise is damage too; a control
+// character, which the log's boxes drop, is what a save does not keep.
+TEST(DocumentShapeTest, NamesWhatASaveWouldNotWriteBack)
+{
+    const ShapeCase cases[] = {
+        {"\xEF\xBB\xBF<Document>\n<Data A=\"1\" B='2'/></Document>\n\n", "", ""},
+        {"<?xml version=\"1.0\"?>\n<!-- before --><Document Title=\"a &amp; b\"/><!-- after -->", "", ""},
+        {"<Document><Data A=\"1\" A=\"2\"/></Document>",
+         "the attribute \"A\" is given twice in the \"Data\" element at line 1", ""},
+        {"<Document>\n<Data A=1></Data></Document>", "an attribute value of the \"Data\" element at line 2 is not in quotes",
+         ""},
+        {"<Document><Data A=\"x<y\"/></Document>", "an attribute value of the \"Data\" element at line 1 holds a \"<\"",
+         ""},
+        {"<Document/>\nB-4", "text at line 2 stands outside the \"Document\" element", ""},
+        {"B-0<Document/>", "text at line 1 stands outside the root element", ""},
+        // Broken or cut short is said first: it tells better where the text went wrong.
+        {"<Document><Data A=\"1\" A=\"2\"><Note T=\"", "an attribute value of the \"Note\" element at line 1 is not closed",
+         ""},
+        {"<Document>\n\n<Data A=\"so\x07"
+         "ft\"/></Document>",
+         "", "a control character (U+0007) at line 3, which no box of a log holds"},
+    };
+    for (const ShapeCase& c : cases) {
+        const DocumentShape shape = documentShape(QByteArray(c.xml));
+        EXPECT_EQ(shape.damage.toStdString(), c.damage) << c.xml;
+        EXPECT_EQ(shape.dropped.toStdString(), c.dropped) << c.xml;
+    }
+}
+
+// Whatever values a document holds, the text the writer composes of them reads
+// back whole: the strict check never refuses what the program itself writes.
+TEST(DocumentShapeTest, AcceptsEveryDocumentTheWriterComposes)
+{
+    std::mt19937 random(75);
+    const char pieces[] = {'<', '>', '&', '"', '\'', ' ', '\t', '\n', 'a', 'Z', '9', '=', '/', ';', '#'};
+    for (int round = 0; round < 300; ++round) {
+        QByteArray xml = "<Document Title=\"Stratik\">";
+        const int rows = 1 + int(random() % 4);
+        for (int r = 0; r < rows; ++r) {
+            xml += "<Data";
+            const int attributes = int(random() % 5);
+            for (int a = 0; a < attributes; ++a) {
+                QString value;
+                for (int n = int(random() % 12); n > 0; --n)
+                    value += random() % 8 ? QChar(pieces[random() % sizeof pieces]) : QChar(0xE9 + int(random() % 40));
+                xml += " A" + QByteArray::number(a) + "=\"" + value.toHtmlEscaped().toUtf8() + "\"";
+            }
+            xml += random() % 2 ? QByteArray("/>\n") : QByteArray("></Data>\n");
+        }
+        xml += "</Document>\n";
+        const DocumentShape shape = documentShape(xml);
+        ASSERT_EQ(shape.damage, QString()) << xml.toStdString();
     }
 }
 

@@ -4,13 +4,20 @@
 // the exit question is remembered.
 #include "MainWindowFixture.h"
 
+#include "core/DocumentFile.h"
 #include "core/ErrorReport.h"
+#include "core/FormUtils.h"
 #include "core/FileStamp.h"
 #include "main/Startup.h"
 #include "core/modErrorHandler.h"
 #include "main/frmOrderLogs.h"
 
+#include <grid/QV_Grid.h>
+
+#include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -48,6 +55,19 @@ QByteArray sampleWithUnclosed(const char* construct)
     EXPECT_GT(at, 0);
     return bytes.insert(at, construct);
 }
+
+// The sample with the first text from changed to to.
+QByteArray sampleWith(const char* from, const char* to)
+{
+    QFile sample(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
+    EXPECT_TRUE(sample.open(QIODevice::ReadOnly));
+    QByteArray bytes = sample.readAll();
+    const qsizetype at = bytes.indexOf(from);
+    EXPECT_GE(at, 0) << from;
+    return bytes.replace(at, qsizetype(std::strlen(from)), to);
+}
+
+const char* const kFirstLayer = "Description=\"ASPHALT CONCRETE, 3 inches over 8 inches of crushed rock base\"";
 
 QByteArray shippedTemplate()
 {
@@ -91,9 +111,112 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"UnclosedAttribute", [] { return sampleWithUnclosed("<Note Text=\""); },
                                   "damaged (the end tag \"Data\" at line 27 does not close the \"Note\" element)"},
                       RefusedCase{"Template", shippedTemplate, "not a Stratik document"},
+                      // What the parser reads without a word but a save would not write back.
+                      RefusedCase{"AttributeTwice",
+                                  [] { return sampleWith("Consistency=\"\"", "Consistency=\"\" Consistency=\"soft\""); },
+                                  "damaged (the attribute \"Consistency\" is given twice in the \"Data\" element at line"},
+                      RefusedCase{"ValueUnquoted", [] { return sampleWith("Top=\"0\"", "Top=0"); },
+                                  "an attribute value of the \"Data\" element at line 27 is not in quotes"},
+                      RefusedCase{"LessThanInValue", [] { return sampleWith("ASPHALT CONCRETE", "ASPHALT <CONCRETE"); },
+                                  "an attribute value of the \"Data\" element at line 27 holds a \"<\""},
+                      RefusedCase{"TextAfterTheEnd", [] { return sampleWith("</Document>\n", "</Document>\nB-4\n"); },
+                                  "stands outside the \"Document\" element"},
+                      RefusedCase{"TextBeforeTheRoot", [] { return sampleWith("<Document ", "B-0 <Document "); },
+                                  "text at line 1 stands outside the root element"},
                       RefusedCase{"NotXml", [] { return QByteArray("\x01\x02 not xml <<<"); }, "not an XML file"},
                       RefusedCase{"Empty", [] { return QByteArray(); }, "not an XML file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What stays readable by decision: bytes that are not UTF-8 read as Windows-1252,
+// a bare "&" kept as text; both are saved back as they read. A control character,
+// which no box holds, is told at open, before anything is saved.
+struct ReadableCase {
+    const char* name;
+    const char* layer;     // the first layer's description in the file
+    QString shown;         // as the window's grid holds it
+    QString saved;         // as the file holds it after a Save
+    const char* told;      // a part of the message at open, or null for none
+};
+
+void PrintTo(const ReadableCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadableDamageTest : public MainWindowTest, public ::testing::WithParamInterface<ReadableCase> {};
+
+TEST_P(ReadableDamageTest, OpensAndSavesBackWhatItShowed)
+{
+    const ReadableCase& c = GetParam();
+    const QString file =
+        home_.write("data/kept.stk", sampleWith(kFirstLayer, (QByteArray("Description=\"") + c.layer + "\"").constData()));
+    responder_.answerFile(file);
+    if (c.told)
+        responder_.answerMessage(Answer::Ok);
+    ASSERT_TRUE(main_->mnuFileOpen_Click());
+    EXPECT_EQ(responder_.pending(), 0);
+    if (c.told) {
+        const QString message = responder_.messageTexts().last();
+        EXPECT_TRUE(message.contains(file) && message.contains(QString::fromLatin1(c.told))) << message.toStdString();
+    } else {
+        EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join('\n').toStdString();
+    }
+    EXPECT_EQ(doc()->QV_Grid1()->TextMatrix(1, 6), c.shown);
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    DocumentFile::forgetLastDocument();
+    DocumentFile saved;
+    QString why;
+    ASSERT_TRUE(saved.open(file, &why)) << why.toStdString();
+    EXPECT_EQ(saved.dataset(0).childWithTag("Soil_Layers").nthChildWithTag("Data", 0).attr("Description"), c.saved);
+    EXPECT_EQ(saved.labels(), (QStringList{"B-1", "MW-1", "B-2"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadableDamageTest,
+    ::testing::Values(ReadableCase{"BareAmpersand", "SAND & GRAVEL", "SAND & GRAVEL", "SAND & GRAVEL", nullptr},
+                      ReadableCase{"Windows1252", "CLAY, 5\xB0 slope", QString::fromUtf8("CLAY, 5\u00B0 slope"),
+                                   QString::fromUtf8("CLAY, 5\u00B0 slope"), nullptr},
+                      ReadableCase{"ControlCharacter", "SILT\x07 soft", "SILT\x07 soft", "SILT soft",
+                                   "holds a control character (U+0007) at line 27"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A file to merge is read before the merged file is named: a damaged one is
+// refused first, and no name is asked for.
+TEST_F(MainWindowTest, MergeRefusesADamagedFileBeforeAskingForTheMergedFile)
+{
+    open(sample_);
+    const QString bad = home_.write("data/bad.stk", sampleWith("Top=\"0\"", "Top=0"));
+    responder_.answerFile(bad);
+    responder_.answerMessage(Answer::Ok);
+    const size_t before = responder_.prompts().size();
+    EXPECT_FALSE(main_->mnuFileMerge_Click());
+    ASSERT_EQ(responder_.prompts().size(), before + 2);
+    EXPECT_EQ(responder_.prompts()[before].title, "Select file to merge.");
+    EXPECT_TRUE(responder_.prompts()[before + 1].text.contains(bad) &&
+                responder_.prompts()[before + 1].text.contains("is not in quotes"))
+        << responder_.prompts()[before + 1].text.toStdString();
+    EXPECT_EQ(responder_.pending(), 0);
+}
+
+// A recent file of a long path keeps the File menu narrow: the middle of its
+// caption is elided, and the entry still opens the whole path.
+TEST_F(MainWindowTest, ALongRecentPathIsElidedInTheMenu)
+{
+    QString folder = home_.file("data");
+    while (folder.size() < 1000)
+        folder += QStringLiteral("/a-folder-of-a-project-archive");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/B-7 final.stk");
+    QFile::copy(sample_, file);
+    open(file);
+    QAction* entry = main_->mnuMRU()[0];
+    EXPECT_LT(entry->text().size(), 100);
+    EXPECT_TRUE(entry->text().endsWith("B-7 final.stk")) << entry->text().toStdString();
+    EXPECT_EQ(recentFile(entry), file);
+    QMenu* fileMenu = main_->findChild<QMenu*>("mnuFile");
+    ASSERT_NE(fileMenu, nullptr);
+    EXPECT_LT(fileMenu->sizeHint().width(), 900);
+    main_->LoadNewDoc();
+    EXPECT_TRUE(main_->mnuMRU_Click(0));
+    EXPECT_EQ(doc()->Caption(), file);
+}
 
 TEST_F(MainWindowTest, TheXmlComponentsLogGoesToTheErrorLog)
 {

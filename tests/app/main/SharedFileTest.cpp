@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <functional>
 
@@ -288,11 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        {"L2 layer"}},
         SecondSaveCase{"OtherWindowSavedTheSameLog",
-                       [](SharedFileTest& t, frmMain& main, ui::ScriptedResponder&, const QString&) {
+                       [](SharedFileTest& t, frmMain& main, ui::ScriptedResponder& r, const QString&) {
                            t.activate(t.a());
                            t.clickLog(2);
                            t.a()->QV_Grid1()->TextMatrix(1, 6, "A's layer");
                            ASSERT_TRUE(main.mnuFileSave_Click());
+                           r.answerMessage(Answer::Yes);   // B's save asks first: overwrite
                        },
                        {"L2 layer"}},
         SecondSaveCase{"LogsReordered",
@@ -390,6 +392,124 @@ INSTANTIATE_TEST_SUITE_P(
                          },
                          {"L1", "L2", "L3"}, "L1 layer", "cut short"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two windows of the program on one log: the second save asks first, as a save
+// over another program's change does, whichever window saves first.
+struct OneLogCase {
+    const char* name;
+    bool aFirst;      // window A saves first, else B
+    Answer answer;    // to the second save's question
+    QString fileHolds; // the log's layer in the file afterwards
+};
+
+void PrintTo(const OneLogCase& c, std::ostream* os) { *os << c.name; }
+
+class TwoWindowsOnOneLog : public SharedFileTest, public ::testing::WithParamInterface<OneLogCase> {};
+
+TEST_P(TwoWindowsOnOneLog, TheSecondSaveAsksFirst)
+{
+    const OneLogCase& c = GetParam();
+    activate(a_);
+    clickLog(2);                                       // A on L2, as B is
+    a_->QV_Grid1()->TextMatrix(1, 6, "EDIT-A");
+    a_->modified(true);
+    activate(b_);
+    b_->QV_Grid1()->TextMatrix(1, 6, "EDIT-B");
+    b_->modified(true);
+    frmDocument* first = c.aFirst ? a_ : b_;
+    frmDocument* second = c.aFirst ? b_ : a_;
+    activate(first);
+    const size_t before = responder_.prompts().size();
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    EXPECT_EQ(responder_.prompts().size(), before) << "the first save asks nothing";
+
+    activate(second);
+    responder_.answerMessage(c.answer);
+    const QString elsewhere = home_.file("data/elsewhere.stk");
+    if (c.answer == Answer::No)
+        responder_.answerFile(elsewhere);
+    main_->mnuFileSave_Click();
+    ASSERT_GT(responder_.prompts().size(), before);
+    const ui::Prompt& asked = responder_.prompts()[before];
+    EXPECT_EQ(asked.title, "File Changed");
+    EXPECT_TRUE(asked.text.contains("\"L2\" was saved into \"" + file_ + "\" from another window"))
+        << asked.text.toStdString();
+    EXPECT_EQ(layersOf(file_, "L2"), QStringList{c.fileHolds});
+    if (c.answer == Answer::No) {
+        EXPECT_EQ(layersOf(elsewhere, "L2"), QStringList{c.aFirst ? "EDIT-B" : "EDIT-A"});
+    }
+    EXPECT_EQ(second->changeddata(), c.answer == Answer::Cancel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, TwoWindowsOnOneLog,
+    ::testing::Values(OneLogCase{"AThenBCancels", true, Answer::Cancel, "EDIT-A"},
+                      OneLogCase{"BThenACancels", false, Answer::Cancel, "EDIT-B"},
+                      OneLogCase{"AThenBSavesElsewhere", true, Answer::No, "EDIT-A"},
+                      OneLogCase{"BThenAOverwrites", false, Answer::Yes, "EDIT-A"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Windows on one file name their logs in their captions, and the unsaved-data
+// question names the log too; a window alone on its file shows the path alone.
+TEST_F(SharedFileTest, WindowsOnOneFileNameTheirLogs)
+{
+    EXPECT_EQ(a_->windowTitle(), file_ + " (L1)");
+    EXPECT_EQ(b_->windowTitle(), file_ + " (L2)");
+    EXPECT_EQ(a_->Caption(), file_);
+    activate(a_);
+    type(4, "L1-edited");
+    responder_.answerMessage(Answer::Cancel);
+    main_->mnuFileNew_Click();
+    EXPECT_EQ(responder_.messageTexts().last(), "Save changed data (" + file_ + " (L1))?");
+    a_->modified(false);
+    b_->modified(false);
+    for (QMdiSubWindow* w : main_->mdiArea()->subWindowList())
+        if (w->widget() == b_)
+            w->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a_->windowTitle() == file_; }, 5000)) << a_->windowTitle().toStdString();
+}
+
+// The file a window's log came from was moved away or deleted: Save says so and
+// saves the whole document the window knows, under a name the user chooses.
+struct MovedCase {
+    const char* name;
+    bool deleted;
+};
+
+void PrintTo(const MovedCase& c, std::ostream* os) { *os << c.name; }
+
+class MovedAway : public SharedFileTest, public ::testing::WithParamInterface<MovedCase> {};
+
+TEST_P(MovedAway, SaveOffersTheWholeDocumentUnderANewName)
+{
+    const QString moved = home_.file("data/moved.stk");
+    if (GetParam().deleted)
+        ASSERT_TRUE(QFile::remove(file_));
+    else
+        ASSERT_TRUE(QFile::rename(file_, moved));
+    activate(b_);
+    type(4, "L2-edited");
+    const QString chosen = home_.file("data/chosen.stk");
+    responder_.answerMessage(Answer::Yes);
+    responder_.answerFile(chosen);
+    const size_t before = responder_.prompts().size();
+    ASSERT_TRUE(main_->mnuFileSave_Click());
+    ASSERT_GT(responder_.prompts().size(), before);
+    const ui::Prompt& asked = responder_.prompts()[before];
+    EXPECT_TRUE(asked.text.contains("\"" + file_ + "\" was moved or deleted")) << asked.text.toStdString();
+    EXPECT_TRUE(asked.text.contains("its 3 logs")) << asked.text.toStdString();
+    EXPECT_FALSE(QFile::exists(file_)) << "no file of one log was made under the old name";
+    EXPECT_EQ(labelsOf(chosen), (QStringList{"L1", "L2-edited", "L3"}));
+    EXPECT_EQ(layersOf(chosen, "L3"), QStringList{"L3 layer"});
+    EXPECT_EQ(b_->boundFile(), chosen);
+    EXPECT_FALSE(b_->changeddata());
+    if (!GetParam().deleted) {
+        EXPECT_EQ(labelsOf(moved), (QStringList{"L1", "L2", "L3"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MovedAway, ::testing::Values(MovedCase{"Moved", false}, MovedCase{"Deleted", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogPositions, FollowDeletesAndMoves)
 {

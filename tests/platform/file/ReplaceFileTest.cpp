@@ -344,24 +344,43 @@ TEST_F(ReplaceFileTest, ANameThatIsALinkIsRefusedWhereLinksAreNotFollowed)
     EXPECT_EQ(read(file("victim.txt")), "old");
 }
 
-// Where renaming would split a hard link, the file is written in place behind a
-// kept copy; a failed write puts the old content back.
+// Where renaming would split a hard link, a save of the user's file writes it in
+// place behind a journal; a failed write puts the old content back.
 TEST_F(ReplaceFileTest, AHardLinkedFileIsWrittenInPlaceAndBothNamesShowIt)
+{
+    Options inPlace;
+    inPlace.inPlace = true;
+    write(file("doc.stk"), "old content");
+    ASSERT_EQ(::link(file("doc.stk").c_str(), file("other.stk").c_str()), 0);
+    ASSERT_TRUE(replaceFile(file("doc.stk"), "new", 3, nullptr, inPlace));
+    EXPECT_EQ(read(file("doc.stk")), "new");
+    EXPECT_EQ(read(file("other.stk")), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"}));
+
+    for (const char* step : {"write:ENOSPC", "truncate:EIO", "fsync:EIO", "journal-write:ENOSPC",
+                             "journal-fsync:EIO", "journal-rename:EIO", "journal-dirsync:EIO"}) {
+        ::setenv("STRATIK_FAIL_FILE_STEP", step, 1);
+        Failure why;
+        EXPECT_FALSE(replaceFile(file("doc.stk"), "a longer new content", 20, &why, inPlace)) << step;
+        EXPECT_EQ(read(file("other.stk")), "new") << step;
+        EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"})) << step;
+    }
+}
+
+// Anything but a save of the user's file (an extraction) never writes into an
+// existing file's bytes: the name gets a new file, the other names keep theirs.
+TEST_F(ReplaceFileTest, AHardLinkedFileIsReplacedByANewFileUnlessWrittenInPlaceIsAsked)
 {
     write(file("doc.stk"), "old content");
     ASSERT_EQ(::link(file("doc.stk").c_str(), file("other.stk").c_str()), 0);
     ASSERT_TRUE(replaceFile(file("doc.stk"), "new", 3));
     EXPECT_EQ(read(file("doc.stk")), "new");
-    EXPECT_EQ(read(file("other.stk")), "new");
-    EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"}));
-
-    for (const char* step : {"write:ENOSPC", "truncate:EIO", "fsync:EIO"}) {
-        ::setenv("STRATIK_FAIL_FILE_STEP", step, 1);
-        Failure why;
-        EXPECT_FALSE(replaceFile(file("doc.stk"), "a longer new content", 20, &why)) << step;
-        EXPECT_EQ(read(file("other.stk")), "new") << step;
-        EXPECT_EQ(names(), (std::vector<std::string>{"doc.stk", "other.stk"})) << step;
-    }
+    EXPECT_EQ(read(file("other.stk")), "old content");
+    struct stat one {}, other {};
+    ASSERT_EQ(::stat(file("doc.stk").c_str(), &one), 0);
+    ASSERT_EQ(::stat(file("other.stk").c_str(), &other), 0);
+    EXPECT_NE(one.st_ino, other.st_ino);
+    EXPECT_EQ(other.st_nlink, 1u);
 }
 
 // A single file mounted over another (a bind mount) cannot be renamed over
@@ -378,8 +397,12 @@ TEST_F(ReplaceFileTest, AFileMountedOverAnotherIsWrittenInPlace)
             ::mount(file("source.stk").c_str(), file("doc.stk").c_str(), nullptr, MS_BIND, nullptr) != 0)
             ::_exit(2);
         Failure why;
-        const bool ok = replaceFile(file("doc.stk"), "new", 3, &why);
-        ::_exit(ok && read(file("doc.stk")) == "new" ? 0 : 1);
+        Options inPlace;
+        inPlace.inPlace = true;
+        const bool ok = replaceFile(file("doc.stk"), "new", 3, &why, inPlace);
+        // Anything else cannot replace a mount point, and says so.
+        const bool refused = !replaceFile(file("doc.stk"), "other", 5, &why) && why.error == EBUSY;
+        ::_exit(ok && refused && read(file("doc.stk")) == "new" ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -399,41 +422,43 @@ struct KillCase {
 
 class KilledWriterTest : public ReplaceFileTest, public ::testing::WithParamInterface<KillCase> {};
 
-// kill -9 at any step leaves the old or the new content whole, or, written in
-// place, the old content whole in the kept copy.
+// kill -9 at any step leaves the old or the new content whole; written in place,
+// as the next open of the file finds it (its journal put back).
 TEST_P(KilledWriterTest, LeavesTheOldOrTheNewContentWhole)
 {
     const KillCase& c = GetParam();
     const std::string oldContent(100000, 'o'), newContent(150000, 'n');
     write(file("doc.stk"), oldContent);
-    if (c.inPlace)
+    if (c.inPlace) {
         ASSERT_EQ(::link(file("doc.stk").c_str(), file("other.stk").c_str()), 0);
+    }
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("STRATIK_FAIL_FILE_STEP", (std::string(c.step) + ":KILL").c_str(), 1);
-        replaceFile(file("doc.stk"), newContent.data(), newContent.size());
+        Options options;
+        options.inPlace = c.inPlace;
+        replaceFile(file("doc.stk"), newContent.data(), newContent.size(), nullptr, options);
         ::_exit(0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the step was not reached";
+    Failure why;
+    const int fd = openForReading(file("doc.stk"), &why);
+    ASSERT_GE(fd, 0) << why.text;
+    ::close(fd);
     const std::string now = read(file("doc.stk"));
-    const bool kept = fs::exists(file("doc.stk.stratik-kept"));
-    if (now != oldContent && now != newContent) {
-        ASSERT_TRUE(kept) << "neither content is whole and no copy was kept";
-        EXPECT_EQ(read(file("doc.stk.stratik-kept")), oldContent);
-    }
-    if (kept && read(file("doc.stk.stratik-kept")) != oldContent)
-        EXPECT_EQ(now, oldContent) << "the copy was not whole yet, so the file may not be touched";
+    EXPECT_TRUE(now == oldContent || now == newContent) << "a mix of " << now.size() << " bytes";
+    EXPECT_FALSE(fs::exists(file("doc.stk.stratik-journal")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KilledWriterTest,
                          ::testing::Values(KillCase{"write", false}, KillCase{"fsync", false},
                                            KillCase{"close", false}, KillCase{"rename", false},
-                                           KillCase{"dirsync", false}, KillCase{"keep-write", true},
-                                           KillCase{"keep-fsync", true}, KillCase{"write", true},
+                                           KillCase{"dirsync", false}, KillCase{"journal-write", true},
+                                           KillCase{"journal-fsync", true}, KillCase{"write", true},
                                            KillCase{"truncate", true}, KillCase{"fsync", true},
-                                           KillCase{"keep-remove", true}),
+                                           KillCase{"journal-remove", true}),
                          [](const auto& info) {
                              std::string name = std::string(info.param.inPlace ? "InPlace_" : "Rename_") +
                                                 info.param.step;

@@ -200,7 +200,8 @@ TEST_F(Registry, SwitchingTheFileSwitchesTheRegistry)
 }
 
 // Another process holding the registry's lock for ever stops a write for 20
-// seconds at most, with the lock file named; later writes of the run try briefly.
+// seconds at most, with the lock file named; that is the run's one wait: later
+// writes (the dozen of a start-up) try once without waiting.
 TEST_F(Registry, AHeldLockEndsTheWriteWithAMessage)
 {
     ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "1"));
@@ -224,8 +225,9 @@ TEST_F(Registry, AHeldLockEndsTheWriteWithAMessage)
     EXPECT_NE(registry::lastWriteFailure().find("Another program keeps the registry locked"), std::string::npos);
     EXPECT_NE(registry::lastWriteFailure().find(file() + ".lock"), std::string::npos);
     const auto again = std::chrono::steady_clock::now();
-    EXPECT_FALSE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "3"));
-    EXPECT_LE(std::chrono::steady_clock::now() - again, std::chrono::seconds(2));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_FALSE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "3"));
+    EXPECT_LE(std::chrono::steady_clock::now() - again, std::chrono::seconds(1));
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_TRUE(registry::setValue(Root::CurrentUser, "Software\\T", "v", "4"));

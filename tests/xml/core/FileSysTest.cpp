@@ -8,9 +8,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -50,6 +53,28 @@ protected:
     fs::path startDir;
     Logger log;
 };
+
+// Runs act as a user whom permissions stop: this one, or, where the suite runs as
+// root (who writes read-only files), the unprivileged user "nobody" in a child
+// process, to whom the folder is given first. What act returned.
+bool asUserPermissionsStop(const fs::path& folder, const std::function<bool()>& act)
+{
+    if (::geteuid() != 0)
+        return act();
+    constexpr uid_t kNobody = 65534;
+    ::lchown(folder.c_str(), kNobody, kNobody);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ::lchown(entry.path().c_str(), kNobody, kNobody);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+                             ::setresuid(kNobody, kNobody, kNobody) == 0;
+        ::_exit(dropped && act() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 std::string threadTag()
 {
@@ -170,22 +195,20 @@ TEST_F(FileSysTest, DirectoryWalk)
 // replace files through writeFileQuiet, which refuses a read-only one.
 TEST_F(FileSysTest, OpenForWritingLeavesAReadOnlyFileAlone)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     fs::path locked = dir / "locked";
     fs::create_directories(locked);
     std::ofstream(locked / "f.txt") << "old";
     ::chmod((locked / "f.txt").c_str(), 0444);
-    EXPECT_EQ(openFileByMode((locked / "f.txt").c_str(), "w"), nullptr);
+    EXPECT_TRUE(asUserPermissionsStop(dir, [&] { return openFileByMode((locked / "f.txt").c_str(), "w") == nullptr; }));
     EXPECT_EQ(read(locked / "f.txt"), "old");
     EXPECT_EQ(fs::status(locked / "f.txt").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 TEST_F(FileSysTest, AppendModeLeavesAReadOnlyFileReadOnly)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
     std::ofstream(dir / "ro.txt") << "a";
     ::chmod((dir / "ro.txt").c_str(), 0444);
-    EXPECT_EQ(openFileByMode((dir / "ro.txt").c_str(), "a"), nullptr);
+    EXPECT_TRUE(asUserPermissionsStop(dir, [&] { return openFileByMode((dir / "ro.txt").c_str(), "a") == nullptr; }));
     EXPECT_EQ(read(dir / "ro.txt"), "a");
 }
 

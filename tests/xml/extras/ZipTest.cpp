@@ -2,10 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <grp.h>
 #include <unistd.h>
 
 #include "ClsZip.h"
@@ -211,6 +217,99 @@ TEST_F(ZipFiles, ExtractionStaysInItsFolderAndLosesNothing) {
     EXPECT_EQ(outsideNow, std::vector<std::string>{"victim.txt"});
     EXPECT_TRUE(fs::is_symlink(dest + "/sub"));
     EXPECT_TRUE(fs::is_symlink(dest + "/file-link"));
+}
+
+// Extraction makes a new file and gives it the entry's name: the bytes of a file
+// already under that name (also reached by another name, or another user's)
+// are never written, and a mount point, which cannot be replaced, is refused.
+class ExtractionOverAFile : public ZipFiles {
+protected:
+    void SetUp() override {
+        ZipFiles::SetUp();
+        std::filesystem::create_directories(dest);
+        std::filesystem::create_directories(outside);
+        // Reachable by the other user of the tests.
+        ::chmod(dir.c_str(), 0755);
+        ::chmod(dest.c_str(), 0777);
+    }
+    // Extracts an entry name holding "from the archive" into dest: its result.
+    int extract(const char* name, std::string* logged = nullptr) {
+        const std::string data = "from the archive";
+        NV_BuildZip zip;
+        NV_ZipEntry* entry = zip.addEntry(name, const_cast<char*>(data.data()), int64_t(data.size()), false);
+        Logger log;
+        const int result = entry->extractToFile(dest.c_str(), false, &log, nullptr);
+        if (logged) *logged = logText(log);
+        return result;
+    }
+    // The same in a child process that first runs prepare; its result, or -1.
+    int extractInChild(const char* name, const std::function<bool()>& prepare) {
+        const pid_t child = ::fork();
+        if (child == 0) ::_exit(prepare() ? extract(name) : 2);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string textOf(int fd) {
+        std::string text(64, '\0');
+        const ssize_t n = ::pread(fd, text.data(), text.size(), 0);
+        text.resize(n > 0 ? size_t(n) : 0);
+        return text;
+    }
+    std::string dest = dir + "/dest", outside = dir + "/outside";
+};
+
+TEST_F(ExtractionOverAFile, AHardLinkKeepsItsBytes) {
+    std::ofstream(outside + "/hl-victim.txt") << "victim";
+    ASSERT_EQ(::link((outside + "/hl-victim.txt").c_str(), (dest + "/hl.txt").c_str()), 0);
+    EXPECT_EQ(extract("hl.txt"), 1);
+    EXPECT_EQ(fileText(dest + "/hl.txt"), "from the archive");
+    EXPECT_EQ(fileText(outside + "/hl-victim.txt"), "victim");
+    struct stat victim {};
+    ASSERT_EQ(::stat((outside + "/hl-victim.txt").c_str(), &victim), 0);
+    EXPECT_EQ(victim.st_nlink, 1u);
+}
+
+TEST_F(ExtractionOverAFile, AnotherUsersFileKeepsItsBytes) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a file of another user needs the suite to run as root";
+    const std::string theirs = dest + "/theirs.txt";
+    std::ofstream(theirs) << "theirs";
+    ASSERT_EQ(::chown(theirs.c_str(), 1002, 1002), 0);
+    ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    // Extracted by root, and by a user who may write the file but not give it back.
+    for (const uid_t extractor : {uid_t(0), uid_t(1001)}) {
+        const int old = ::open(theirs.c_str(), O_RDONLY);
+        ASSERT_GE(old, 0);
+        EXPECT_EQ(extractInChild("theirs.txt", [&] {
+                      return extractor == 0 ||
+                             (::setgroups(0, nullptr) == 0 && ::setresgid(extractor, extractor, extractor) == 0 &&
+                              ::setresuid(extractor, extractor, extractor) == 0);
+                  }),
+                  1)
+            << extractor;
+        EXPECT_EQ(fileText(theirs), "from the archive") << extractor;
+        EXPECT_EQ(textOf(old), "theirs") << extractor;
+        ::close(old);
+        std::filesystem::remove(theirs);
+        std::ofstream(theirs) << "theirs";
+        ASSERT_EQ(::chown(theirs.c_str(), 1002, 1002), 0);
+        ASSERT_EQ(::chmod(theirs.c_str(), 0666), 0);
+    }
+}
+
+TEST_F(ExtractionOverAFile, AMountPointIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+    std::ofstream(outside + "/mounted-victim.txt") << "victim";
+    std::ofstream(dest + "/mnt.txt") << "the mount point";
+    const int result = extractInChild("mnt.txt", [&] {
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount((outside + "/mounted-victim.txt").c_str(), (dest + "/mnt.txt").c_str(), nullptr, MS_BIND,
+                       nullptr) == 0;
+    });
+    if (result == 2) GTEST_SKIP() << "no mount namespace of our own here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(fileText(outside + "/mounted-victim.txt"), "victim");
+    EXPECT_EQ(fileText(dest + "/mnt.txt"), "the mount point");
 }
 
 TEST(ClsZip, AppendErrors) {

@@ -6,11 +6,16 @@
 //   group, mode, ACLs and extended attributes, is synced and renamed over the
 //   target, and the folder is synced.
 // - Where that cannot keep the file (other hard links, an owner the saver may not
-//   give it back to, a folder the saver cannot write, a mount point), the file
-//   is written in place: its old content is first kept in a synced copy, which
-//   goes only once the new content is synced.
-// A failure at any step leaves the old content whole (or, after a crash in
-// place, in the kept copy) and no temporary behind.
+//   give it back to, a folder the saver cannot write, a mount point), a caller
+//   saving the user's own document may have it written in place behind a
+//   rollback journal: the old content is kept whole and synced in
+//   "<name>.stratik-journal" beside it (or in the user's own folder), marked
+//   complete with the file's identity, size and checksum before the first byte
+//   of the file is overwritten, and removed once the new content is synced.
+//   Anything else (an extraction) gets a new file under the name instead.
+// A failure at any step leaves the old content whole and no temporary behind.
+// A save cut short by a crash leaves the journal, and the next open or save of
+// the file (openForReading, ReplacingFile::open) puts the old content back first.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,11 +24,17 @@
 namespace platform::file {
 
 namespace detail {
-// The old content of a file written in place, until the new content is synced.
-struct KeptCopy {
-    int folder = -1;   // the copy's folder
-    std::string name;  // its name there
-    std::string path;  // and its whole path, for messages
+// The rollback journal of a file written in place, from before its first byte is
+// overwritten until its new content is synced.
+struct Journal {
+    int folder = -1;    // the journal's folder
+    int fd = -1;        // the journal, locked while its save runs
+    std::string name;   // its name in folder once complete
+    std::string temp;   // its temporary name there while it has one
+    std::string path;   // and its whole path, for messages
+    std::size_t headerLength = 0;  // where the old content starts in it
+    unsigned long long size = 0;   // the old content's length
+    bool complete = false;         // renamed into place: the file may be overwritten
 };
 } // namespace detail
 
@@ -32,6 +43,9 @@ struct KeptCopy {
 struct Failure {
     int error = 0;
     std::string text;
+    // A file refused because a save of it was cut short and its old content could
+    // not be put back: the journal that holds that content whole.
+    std::string journal;
 };
 
 // The words for a target that is a FIFO, device, socket or folder.
@@ -42,11 +56,19 @@ struct Options {
     bool forceMode = false;       // the file gets exactly newFileMode, also when it had another
     bool onlyNew = false;         // an existing target is refused (EEXIST), never replaced
     bool followLinks = true;      // false: a symbolic link as the target is refused
+    // A save of the user's own file, which keeps what the file is: where a
+    // rename cannot (see above), the file is written in place behind a journal.
+    // False: a new file of the saver's takes the name there, and an existing
+    // file's bytes are never written (a mount point, which cannot be renamed
+    // over, is refused).
+    bool inPlace = false;
 };
 
 // Replaces path by exactly n bytes. A path that is a symbolic link writes the file
 // the link points to (the link stays). A target that is not a regular file, a
-// read-only file and a name holding a NUL are refused and left alone. True on
+// read-only file and a name holding a NUL are refused and left alone. The
+// file's journal is looked at first, as openForReading does (a journal that
+// cannot be put back does not stop the save, which leaves none behind). True on
 // success; false with *why set.
 bool replaceFile(const std::string& path, const void* bytes, std::size_t n, Failure* why = nullptr,
                  const Options& options = {});
@@ -90,7 +112,8 @@ private:
     bool commitInPlace(Failure* why);
     // Gives up after a failed step; the old content goes back in place.
     bool fail(Failure* why, int error, const char* step);
-    // Puts the kept content back where writing in place began; false when it stays in the copy.
+    // Puts the old content back from the journal where writing in place began;
+    // false when it stays in the journal (which the next open puts back).
     bool undoInPlace();
     void closeAll();
 
@@ -99,7 +122,7 @@ private:
     std::string name_;    // the target's name in it
     int fd_ = -1;         // where the new content goes
     std::string temp_;    // the temporary's name in folder_; empty while unnamed
-    detail::KeptCopy kept_;
+    detail::Journal journal_;
     struct stat old_ {};
     bool exists_ = false;
     bool external_ = false;  // another writer fills fd() by name
@@ -117,7 +140,18 @@ bool appendLine(const std::string& path, const std::string& line, Failure* why =
 // Opens a regular file for reading without blocking on a FIFO or a device: the
 // descriptor (blocking, close-on-exec), or -1 with *why set (kNotRegularText for
 // a FIFO, device, socket or folder; EINVAL for a name holding a NUL).
+// The file's journal is looked at first, so that nothing reads a file whose save
+// was cut short: a complete journal of this file has its old content put back
+// (and goes); one whose save is still running is waited for; one of another
+// file is left alone; an empty one, or one of a save that never touched the
+// file, goes. A journal whose old content cannot be put back (a file this user
+// may only read, a damaged journal) refuses the file: -1 with why->journal
+// naming the journal (EBADMSG for a damaged one).
 int openForReading(const std::string& path, Failure* why = nullptr);
+
+// The old content a journal holds (see openForReading), checked whole against
+// its size and checksum. False with *why set.
+bool journalContent(const std::string& journal, std::string* content, Failure* why = nullptr);
 
 // The exclusive advisory lock of a file, held from lock() to unlock() or the
 // end of the object. A writer that reads a file, changes it and replaces it

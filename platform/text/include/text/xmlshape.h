@@ -19,10 +19,13 @@ struct XmlDamage {
         StartTagOpen, ElementOpen,
         // Broken inside the text:
         EndTagBroken, EndTagMismatch, DoctypeInside, SecondRoot,
+        // Found only where the whole text must read back as it stands (strict):
+        AttributeTwice, ValueUnquoted, LessThanInValue, TextOutsideRoot,
     };
     Kind kind = None;
     std::string element;  // the element concerned, "" when it has no plain name
     std::string endTag;   // EndTagMismatch: the end tag's name, "" when not plain
+    std::string attribute; // AttributeTwice: the attribute's name, "" when not plain
     std::size_t line = 0; // 1-based line where the damaged part starts
 
     explicit operator bool() const { return kind != None; }
@@ -31,7 +34,10 @@ struct XmlDamage {
 };
 
 // The first damage of the text (8-bit; UTF-16 is the caller's to convert).
-XmlDamage findXmlDamage(std::string_view xml);
+// strict also finds what the parser reads without a word but a save would not
+// write back as it stands: an attribute given twice (one value is lost), a
+// value not in quotes or holding a '<', text outside the root element.
+XmlDamage findXmlDamage(std::string_view xml, bool strict = false);
 
 // The damage in words, for messages: "the \"Dataset\" element at line 3 is not
 // closed"; "" for None.
