@@ -17,6 +17,7 @@
 
 class QKeyEvent;
 #include <array>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -63,6 +64,16 @@ public:
     void setBoundStamp(const FileStamp& stamp) { boundStamp_ = stamp; }
     // Forgets the file: the caption goes back to the untitled name the window had.
     void unbind();
+    // The template the window shows and prints its log with ("" before one is applied).
+    const QString& templateName() const { return templateName_; }
+    void setTemplateName(const QString& name) { templateName_ = name; }
+    // The template name the log's file holds, kept while the window uses another (the
+    // file's is not installed) until the user chooses a template; nullopt for a log
+    // the user gave a template (a new one, or after a choice).
+    const std::optional<QString>& fileTemplate() const { return fileTemplate_; }
+    void setFileTemplate(const std::optional<QString>& name) { fileTemplate_ = name; }
+    // The template name a save writes: the file's own, else the one in use.
+    QString templateToWrite() const { return fileTemplate_.value_or(templateName_); }
     // True while the log has unsaved changes.
     bool changeddata() const { return changeddata_; }
     // Sets the unsaved state and shows it on the main window's icon.
@@ -284,6 +295,8 @@ private:
     };
     std::map<const QV_Grid*, ColumnFit> columnFits_;
     QString untitledCaption_;
+    QString templateName_;
+    std::optional<QString> fileTemplate_;
     QString boundFile_;
     FileStamp boundStamp_;
     bool changeddata_ = false;

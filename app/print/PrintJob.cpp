@@ -238,8 +238,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
 
     job.templateName = mainForm ? mainForm->currentTemplateName() : QString();
     const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
-    if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !source.log) {
+    if (job.templateName.isEmpty() || !source.log) {
         ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    if (!QFileInfo(templatePath).isFile()) {
+        ui::messageBox(QStringLiteral("The template \"") + job.templateName +
+                           QStringLiteral("\" cannot be printed with: its file \"") + templatePath +
+                           QStringLiteral("\" is gone. Please choose another template. Nothing was printed."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     // A first preview's window waits on fresh memory for its page: that starts now,
@@ -248,9 +255,8 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // thread, so the page would load again every font the layout measured with.
     if (preview && !source.surface && source.previewPage)
         source.previewPage->prepare();
-    if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
-        ui::messageBox(QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open +
-                       QStringLiteral("). Nothing was printed."));
+    if (const QString damage = templateFileProblem(templatePath); !damage.isEmpty()) {
+        ui::messageBox(damage + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     XmlNode root = XmlNode::create();

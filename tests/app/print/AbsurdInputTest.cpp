@@ -223,7 +223,7 @@ TEST(TemplateNumbers, EveryShippedTemplateIsSane)
         const QString path = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/") + name + ".tpl";
         XmlNode root = XmlNode::create();
         ASSERT_TRUE(root.loadFile(path));
-        EXPECT_EQ(templateNumbersProblem(root, path), QString()) << name;
+        EXPECT_EQ(templateNumbersProblem(root, path).toStdString(), "") << name;
     }
 }
 
