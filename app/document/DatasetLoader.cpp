@@ -244,8 +244,9 @@ QSet<QString>& reportedTemplates()
 // Selects the template the log names, which the window uses and its file keeps.
 // A name that is not installed (or none) selects the first template listed, the
 // same every time, while the file keeps its own name until the user chooses a
-// template; an unknown name is reported once per run.
-void selectTemplate(frmDocument& doc, const QString& name)
+// template; an unknown name is reported once per run, when a log is shown afresh
+// (not when the window shows again what it has just written).
+void selectTemplate(frmDocument& doc, const QString& name, Fill fill)
 {
     doc.setFileTemplate(name);
     if (!mainForm)
@@ -263,7 +264,7 @@ void selectTemplate(frmDocument& doc, const QString& name)
         mainForm->selectTemplateNode(kFirstTemplate);
         doc.setTemplateName(first);
     }
-    if (name.trimmed().isEmpty() || reportedTemplates().contains(name))
+    if (fill == Fill::Changed || name.trimmed().isEmpty() || reportedTemplates().contains(name))
         return;
     reportedTemplates().insert(name);
     ui::messageBox(QStringLiteral("The template \"") + name + QStringLiteral("\" of this log is not installed. ") +
@@ -301,7 +302,7 @@ bool readDataset(frmDocument& doc, const XmlNode& dataset, Fill fill)
 
     const QString fontSize = dataset.attr("FontSizeOverride");
     putComboText(doc.cmbFontDefault(), fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize, fill, 0);
-    selectTemplate(doc, dataset.childWithTag("Template").attr("Name"));
+    selectTemplate(doc, dataset.childWithTag("Template").attr("Name"), fill);
 
     putComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"), fill);
     doc.comboInput_Change();

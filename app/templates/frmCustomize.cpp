@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -563,12 +564,16 @@ bool frmCustomize::fillfields(const QString& templateFile, QString* error)
 
 QStringList frmCustomize::editorState() const
 {
-    QStringList state;
+    // By name: showing a page moves it among its siblings, and so in the list of children.
+    QMap<QString, QString> controls;
     for (const QLineEdit* edit : findChildren<QLineEdit*>())
         if (!grid_->isAncestorOf(edit))  // the grid's cells are read below
-            state << edit->text();
+            controls.insert(edit->objectName(), edit->text());
     for (const QCheckBox* check : findChildren<QCheckBox*>())
-        state << check->text() << QString::number(check->isChecked());
+        controls.insert(check->objectName(), check->text() + u'|' + QString::number(check->isChecked()));
+    QStringList state;
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        state << it.key() << it.value();
     for (int r = 0; r < grid_->Rows(); ++r)
         for (int c = 0; c < grid_->Cols(); ++c)
             state << grid_->TextMatrix(r, c);
