@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -32,11 +33,27 @@ protected:
         ASSERT_TRUE(realinput::holdsKeyboard(dialog()));
         QTest::qWait(200);  // the manager's last move, if it makes one
     }
+    // Where the screen shows the word asked about: the selected characters of its box.
+    QRect wordOnScreen() const
+    {
+        QLineEdit* box = nullptr;
+        for (QLineEdit* edit : doc()->findChildren<QLineEdit*>())
+            if (edit->hasSelectedText() && edit->isVisible())
+                box = edit;
+        if (!box)
+            return {};
+        const QRect inBox = box->inputMethodQuery(Qt::ImCursorRectangle).toRect() |
+                            box->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+        return QRect(box->mapToGlobal(inBox.topLeft()), inBox.size());
+    }
 };
 
 } // namespace
 
-TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameWhereItIsOverTenStopsAndTheClicksLandOnIt)
+// The window manager never moves the dialog: it keeps its frame from stop to stop,
+// so clicks where "Ignore" was land on it, and only the program moves it, when the
+// word asked about would lie under it.
+TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameUnlessItWouldCoverTheWordAndTheClicksLandOnIt)
 {
     doc()->inputvalue(1)->setEditText("Teh projct siet");
     doc()->inputvalue(2)->setEditText("Harbr Pont");
@@ -44,15 +61,27 @@ TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameWhereItIsOverTenStopsAndTheClicks
     doc()->inputvalue(6)->setEditText("Hollw stm augr");
     doc()->inputvalue(10)->setEditText("Carlsonn");
     startCheck();
-    const QRect first = dialog()->frameGeometry();
-    const QPoint ignore = dialog()->findChild<QPushButton*>("cmdSkip")->mapToGlobal(QPoint(20, 10));
+    QRect frame = dialog()->frameGeometry();
+    const auto ignoreButton = [this] {
+        return dialog()->findChild<QPushButton*>("cmdSkip")->mapToGlobal(QPoint(20, 10));
+    };
+    QPoint ignore = ignoreButton();
     QStringList words{shownWord()};
+    EXPECT_FALSE(frame.intersects(wordOnScreen())) << words.last().toStdString();
     for (int stop = 1; stop < 10; ++stop) {
-        // Where "Ignore" was at the first stop: the user clicks there again.
+        // Where "Ignore" was at the stop before: the user clicks there again.
         realinput::clickAt(ignore);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog()->isWaiting(); }, 5000)) << stop;
+        QTest::qWait(200);  // the manager's last move, if it makes one
         words << shownWord();
-        EXPECT_EQ(dialog()->frameGeometry(), first) << "stop " << stop << ": " << words.last().toStdString();
+        const QRect word = wordOnScreen();
+        ASSERT_FALSE(word.isEmpty()) << words.last().toStdString();
+        if (dialog()->frameGeometry() != frame) {
+            EXPECT_TRUE(frame.intersects(word)) << "stop " << stop << ": moved off " << words.last().toStdString();
+            frame = dialog()->frameGeometry();
+            ignore = ignoreButton();
+        }
+        EXPECT_FALSE(frame.intersects(word)) << "stop " << stop << ": covers " << words.last().toStdString();
     }
     EXPECT_EQ(words, (QStringList{"Teh", "projct", "siet", "Harbr", "Pont", "Nmber", "Hollw", "stm", "augr",
                                   "Carlsonn"}));
