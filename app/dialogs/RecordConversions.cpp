@@ -177,10 +177,56 @@ bool isDepthText(const QString& text)
     return isDepthNumber(text) && text.trimmed().toDouble() <= kDeepestDepth;
 }
 
-QString notADepthMessage(const QString& named, const QString& text)
+namespace {
+
+// text as a message quotes it: a long one shortened, its line breaks and tabs shown as blanks.
+QString shownText(const QString& text)
 {
     constexpr int kLongest = 40;
-    const QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+    QString shown = text.size() > kLongest ? text.left(kLongest) + QStringLiteral("...") : text;
+    for (QChar& c : shown)
+        if (c.isSpace())
+            c = u' ';
+    return shown;
+}
+
+} // namespace
+
+QString numberBoxProblem(NumberKind kind, const QString& named, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    switch (kind) {
+    case NumberKind::Depth:
+        return isDepthText(trimmed) ? QString() : notADepthMessage(named, trimmed);
+    case NumberKind::Offset: {
+        const QString size = trimmed.startsWith(u'-') ? trimmed.mid(1) : trimmed;
+        if (isDepthText(size))
+            return {};
+        return named + QStringLiteral(" must be a number from -") + numberText(kDeepestDepth) + QStringLiteral(" to ") +
+               numberText(kDeepestDepth) + QStringLiteral(", with \".\" as the decimal point; \"") + shownText(trimmed) +
+               QStringLiteral("\" is not.");
+    }
+    case NumberKind::FontSize: {
+        if (trimmed.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
+            return {};
+        if (isDepthNumber(trimmed)) {
+            const double points = trimmed.toDouble();
+            if (points >= kSmallestFontSize && points <= kLargestFontSize)
+                return {};
+        }
+        return named + QStringLiteral(" must be \"Default\" or a size from ") + numberText(kSmallestFontSize) +
+               QStringLiteral(" to ") + numberText(kLargestFontSize) + QStringLiteral(" points; \"") + shownText(trimmed) +
+               QStringLiteral("\" is not.");
+    }
+    }
+    return {};
+}
+
+QString notADepthMessage(const QString& named, const QString& text)
+{
+    const QString shown = shownText(text);
     if (isDepthNumber(text))
         return named + QStringLiteral(" must be at most ") + numberText(kDeepestDepth) +
                QStringLiteral(", the deepest depth a log prints; \"") + shown + QStringLiteral("\" is deeper.");

@@ -76,6 +76,20 @@ bool isDepthText(const QString& text);
 // shortened.
 QString notADepthMessage(const QString& named, const QString& text);
 
+// What a number box of a record or header dialog holds, each checked where it is
+// typed with one rule:
+// Depth: a depth or a length, as isDepthText (a sample's length, a picture's
+//   scaled length, a groundwater depth too);
+// Offset: a depth that may lie above its mark, from -kDeepestDepth to kDeepestDepth;
+// FontSize: "Default" in any letter case, or a size from kSmallestFontSize to
+//   kLargestFontSize points.
+enum class NumberKind { Depth, Offset, FontSize };
+inline constexpr double kSmallestFontSize = 1;
+inline constexpr double kLargestFontSize = 72;
+// "" when text is blank or what a box of kind takes; otherwise the message that
+// names the box (named, as the message shows it) and says what it takes.
+QString numberBoxProblem(NumberKind kind, const QString& named, const QString& text);
+
 // ---- the document window's side ----
 // The row a click on mouseRow of a layer or sample grid opens: the first blank row
 // after the last filled one (column 1 not empty) when the click lies further down.

@@ -90,12 +90,12 @@ void RecordDialog::dropStored(int element) { asShown_ |= 1u << element; }
 bool RecordDialog::mayLeave(bool* keep)
 {
     *keep = true;
-    const QList<DepthBox> boxes = depthBoxes();
-    for (const DepthBox& depth : boxes) {
-        const QString text = depth.box->text().trimmed();
-        if (!text.isEmpty() && !isDepthText(text)) {
-            ui::messageBox(notADepthMessage(u'"' + depth.caption + u'"', text), ui::Buttons::Ok, ui::Icon::Exclamation);
-            goBackTo(depth.box);
+    const QList<NumberBox> boxes = numberBoxes();
+    for (const NumberBox& number : boxes) {
+        if (const QString problem = numberBoxProblem(number.kind, u'"' + number.caption + u'"', number.box->text());
+            !problem.isEmpty()) {
+            ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+            goBackTo(number.box);
             return false;
         }
     }

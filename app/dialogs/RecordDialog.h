@@ -56,12 +56,14 @@ protected:
     void addButtons(QBoxLayout* layout, const QString& noun);
     // True when the row may be written back: the top box is not empty (samples always).
     virtual bool storable() const = 0;
-    // The boxes that hold depths, the top first, each with the caption that names it.
-    struct DepthBox {
+    // The boxes that hold numbers, the top depth first, each with the caption that
+    // names it and what it takes; the row is left only when each holds what it takes.
+    struct NumberBox {
         QLineEdit* box;
         QString caption;
+        NumberKind kind = NumberKind::Depth;
     };
-    virtual QList<DepthBox> depthBoxes() const = 0;
+    virtual QList<NumberBox> numberBoxes() const = 0;
     // Element i is written as shown from now on: the dialog corrected it itself.
     void dropStored(int element);
 

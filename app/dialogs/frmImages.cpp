@@ -117,9 +117,10 @@ RecordRow frmImages::getproperties() const
 
 bool frmImages::storable() const { return !txtTop_->text().isEmpty(); }
 
-QList<RecordDialog::DepthBox> frmImages::depthBoxes() const
+QList<RecordDialog::NumberBox> frmImages::numberBoxes() const
 {
-    return {{txtTop_, QStringLiteral("Top of picture (feet depth, on log)")}};
+    return {{txtTop_, QStringLiteral("Top of picture (feet depth, on log)")},
+            {txtImageHeight_, QStringLiteral("Scaled Length (feet, on log)")}};
 }
 
 void frmImages::updatePreview()

@@ -28,7 +28,7 @@ public:
 
 protected:
     bool storable() const override;
-    QList<DepthBox> depthBoxes() const override;
+    QList<NumberBox> numberBoxes() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -237,11 +237,12 @@ RecordRow frmLayers::getproperties() const
 
 bool frmLayers::storable() const { return !txtTop_->text().isEmpty(); }
 
-QList<RecordDialog::DepthBox> frmLayers::depthBoxes() const
+QList<RecordDialog::NumberBox> frmLayers::numberBoxes() const
 {
-    QList<DepthBox> boxes{{txtTop_, Label1_->text()}};
+    QList<NumberBox> boxes{{txtTop_, Label1_->text()}};
     if (selectedBoundary() == kThinLayerBoundary)
         boxes.append({txtBottom_, lblBottom_->text()});
+    boxes.append({comboFontSize_->lineEdit(), QStringLiteral("Font Size Override"), NumberKind::FontSize});
     return boxes;
 }
 

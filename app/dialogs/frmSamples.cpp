@@ -218,10 +218,13 @@ RecordRow frmSamples::getproperties() const
     return row;
 }
 
-QList<RecordDialog::DepthBox> frmSamples::depthBoxes() const
+QList<RecordDialog::NumberBox> frmSamples::numberBoxes() const
 {
     const auto caption = [this](const char* label) { return findChild<QLabel*>(QLatin1String(label))->text(); };
-    return {{txtTop_, caption("Label1")}, {txtLength_, caption("Label2")}};
+    return {{txtTop_, caption("Label1")},
+            {txtLength_, caption("Label2")},
+            {txtOffset_, QStringLiteral("Vertical Label Offset (log units)"), NumberKind::Offset},
+            {comboFontSize_->lineEdit(), QStringLiteral("Font Size Override"), NumberKind::FontSize}};
 }
 
 void frmSamples::cmdPickImage_Click()

@@ -32,7 +32,7 @@ public:
 
 protected:
     bool storable() const override { return true; }
-    QList<DepthBox> depthBoxes() const override;
+    QList<NumberBox> numberBoxes() const override;
 
 private:
     QLineEdit* txtTop_;

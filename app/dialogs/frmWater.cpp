@@ -3,6 +3,7 @@
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
 #include "dialogs/DialogWidgets.h"
+#include "dialogs/RecordConversions.h"
 
 #include <ui/Dialogs.h>
 
@@ -13,6 +14,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace stratik {
 
@@ -185,6 +189,21 @@ void frmWater::cmdOK_Click()
         accept();
         return;
     }
+    // The depths of the way chosen, each checked as every depth box is.
+    std::vector<std::pair<QLineEdit*, const QLabel*>> depths;
+    if (mode() == WaterMode::Formatted)
+        depths = {{txtATD_, Label4_}, {txtWait_, Label5_}};
+    else if (mode() == WaterMode::OnDate)
+        depths = {{txtDateLevel_, lblDate_}};
+    for (const auto& [box, label] : depths)
+        if (const QString problem = numberBoxProblem(
+                NumberKind::Depth, QStringLiteral("The depth before \"") + label->text() + u'"', box->text());
+            !problem.isEmpty()) {
+            ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle());
+            box->setFocus(Qt::OtherFocusReason);
+            box->selectAll();
+            return;
+        }
     WaterFields f;
     f.mode = mode();
     f.atd = txtATD_->text();

@@ -241,23 +241,38 @@ QSet<QString>& reportedTemplates()
     return reported;
 }
 
-// Selects the template the log names; an unknown name keeps the current template
-// and is reported once per run.
-void selectTemplate(const QString& name)
+// Selects the template the log names, which the window uses and its file keeps.
+// A name that is not installed (or none) selects the first template listed, the
+// same every time, while the file keeps its own name until the user chooses a
+// template; an unknown name is reported once per run, when a log is shown afresh
+// (not when the window shows again what it has just written).
+void selectTemplate(frmDocument& doc, const QString& name, Fill fill)
 {
-    if (!mainForm || name.isEmpty())
+    doc.setFileTemplate(name);
+    if (!mainForm)
         return;
+    constexpr int kFirstTemplate = 4;  // after the three roots
     const QStringList nodes = mainForm->templateNodeTexts();
-    const int found = nodes.lastIndexOf(name);
+    const int found = name.isEmpty() ? -1 : int(nodes.lastIndexOf(name));
     if (found >= 0) {
         mainForm->selectTemplateNode(found + 1);
+        doc.setTemplateName(name);
         return;
     }
-    if (reportedTemplates().contains(name))
+    const QString first = nodes.size() >= kFirstTemplate ? nodes[kFirstTemplate - 1] : QString();
+    if (!first.isEmpty()) {
+        mainForm->selectTemplateNode(kFirstTemplate);
+        doc.setTemplateName(first);
+    }
+    if (fill == Fill::Changed || name.trimmed().isEmpty() || reportedTemplates().contains(name))
         return;
     reportedTemplates().insert(name);
-    ui::messageBox(QStringLiteral("The template \"") + name +
-                       QStringLiteral("\" of this log is not installed. The log keeps the current template."),
+    ui::messageBox(QStringLiteral("The template \"") + name + QStringLiteral("\" of this log is not installed. ") +
+                       (first.isEmpty() ? QStringLiteral("No template is installed to show it with.")
+                                        : QStringLiteral("The log is shown and printed with \"") + first +
+                                              QStringLiteral("\", the first template listed; its file keeps the "
+                                                             "name \"") +
+                                              name + QStringLiteral("\" until another template is chosen.")),
                    ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
 }
 
@@ -287,7 +302,7 @@ bool readDataset(frmDocument& doc, const XmlNode& dataset, Fill fill)
 
     const QString fontSize = dataset.attr("FontSizeOverride");
     putComboText(doc.cmbFontDefault(), fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize, fill, 0);
-    selectTemplate(dataset.childWithTag("Template").attr("Name"));
+    selectTemplate(doc, dataset.childWithTag("Template").attr("Name"), fill);
 
     putComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"), fill);
     doc.comboInput_Change();

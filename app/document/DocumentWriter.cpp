@@ -130,7 +130,10 @@ void buildDataset(Builder& b, frmDocument& doc, XmlNode& dataset, const XmlNode&
     b.attr(dataset, "FontSizeOverride", doc.cmbFontDefault()->currentText());
 
     XmlNode templ = b.child(dataset, "Template");
-    b.attr(templ, "Name", mainForm ? mainForm->currentTemplateName() : QString());
+    // The template the file names stays until the user chooses another.
+    b.attr(templ, "Name",
+           doc.fileTemplate() || !doc.templateName().isEmpty() || !mainForm ? doc.templateToWrite()
+                                                                            : mainForm->currentTemplateName());
 
     XmlNode unitsNode = b.child(dataset, "Units");
     const QString input = spaced(doc.comboInput());

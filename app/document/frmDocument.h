@@ -17,6 +17,8 @@
 
 class QKeyEvent;
 #include <array>
+#include <map>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -80,6 +82,16 @@ public:
     // its save then asks first, as over another program's change.
     bool logSavedElsewhere() const { return logSavedElsewhere_; }
     void setLogSavedElsewhere() { logSavedElsewhere_ = true; }
+    // The template the window shows and prints its log with ("" before one is applied).
+    const QString& templateName() const { return templateName_; }
+    void setTemplateName(const QString& name) { templateName_ = name; }
+    // The template name the log's file holds, kept while the window uses another (the
+    // file's is not installed) until the user chooses a template; nullopt for a log
+    // the user gave a template (a new one, or after a choice).
+    const std::optional<QString>& fileTemplate() const { return fileTemplate_; }
+    void setFileTemplate(const std::optional<QString>& name) { fileTemplate_ = name; }
+    // The template name a save writes: the file's own, else the one in use.
+    QString templateToWrite() const { return fileTemplate_.value_or(templateName_); }
     // True while the log has unsaved changes.
     bool changeddata() const { return changeddata_; }
     // Sets the unsaved state and shows it on the main window's icon.
@@ -306,6 +318,8 @@ private:
     QString caption_;
     QString logInCaption_;
     QString untitledCaption_;
+    QString templateName_;
+    std::optional<QString> fileTemplate_;
     QString boundFile_;
     FileStamp boundStamp_;
     int heldFd_ = -1;

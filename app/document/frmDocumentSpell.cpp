@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTableView>
 
@@ -52,6 +54,47 @@ QRect cellRectOn(const QWidget* window, QV_Grid* grid, int row, int col)
 }
 
 QRect globalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Brings the rectangle area (pixels of the document window) into sight: the window's
+// canvas scrolls to it, and a window that stands partly outside the workspace of
+// the main window moves so that area lies inside it.
+void bringIntoSight(QWidget* doc, const QRect& area)
+{
+    if (auto* scroller = doc->findChild<QScrollArea*>(QStringLiteral("documentScroll"))) {
+        const QRect onCanvas(scroller->widget()->mapFrom(doc, area.topLeft()), area.size());
+        const QSize view = scroller->viewport()->size();
+        scroller->ensureVisible(onCanvas.center().x(), onCanvas.center().y(),
+                                std::min(onCanvas.width() / 2 + 8, view.width() / 2),
+                                std::min(onCanvas.height() / 2 + 8, view.height() / 2));
+    }
+    auto* frame = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+    if (!frame || frame->isMaximized() || !frame->parentWidget())
+        return;
+    const QWidget* workspace = frame->parentWidget();
+    const QRect inside = workspace->rect();
+    // area, read again: the canvas may have scrolled.
+    const QRect word(doc->mapTo(workspace, area.topLeft()), area.size());
+    QPoint shift;
+    if (word.right() > inside.right())
+        shift.rx() = inside.right() - word.right();
+    if (word.left() + shift.x() < inside.left())
+        shift.rx() = inside.left() - word.left();
+    if (word.bottom() > inside.bottom())
+        shift.ry() = inside.bottom() - word.bottom();
+    if (word.top() + shift.y() < inside.top())
+        shift.ry() = inside.top() - word.top();
+    if (!shift.isNull())
+        frame->move(frame->pos() + shift);
+}
+
+// The part of w that its parents leave in sight, in global pixels.
+QRect visibleGlobalRect(const QWidget* w)
+{
+    QRect visible = globalRect(w);
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        visible &= globalRect(p);
+    return visible;
+}
 
 // The log's texts as the spell check reads, shows and changes them.
 class DocumentSpellTexts : public QObject, public SpellWindow {
@@ -95,6 +138,7 @@ public:
             for (int tab = 0; tab < tabs->count(); ++tab)
                 if (tabs->tabData(tab).toString() == QLatin1String(g->tab) && tabs->currentIndex() != tab)
                     tabs->setCurrentIndex(tab);
+            bringIntoSight(doc_, cellRectOn(doc_, gridOf(*g), place.row, place.col));
             overlay_->setGeometry(cellRectOn(doc_, gridOf(*g), place.row, place.col));
             overlay_->setEditText(spellText(place));
             overlay_->show();
@@ -103,7 +147,14 @@ public:
             return globalRect(overlay_);
         }
         QComboBox* input = doc_->inputvalue(place.field);
-        input->lineEdit()->setSelection(span.start, span.length);
+        QLineEdit* edit = input->lineEdit();
+        edit->setSelection(span.start, span.length);
+        // The word within its box (a long text scrolls inside the box), then the box.
+        const QRect word = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect() |
+                           edit->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+        const QRect inBox(edit->mapTo(doc_, QPoint(word.left(), 0)), QSize(std::max(word.width(), 1), edit->height()));
+        bringIntoSight(doc_, QRect(input->mapTo(doc_, QPoint(0, 0)), input->size()));
+        bringIntoSight(doc_, QRect(edit->mapTo(doc_, QPoint(word.left(), 0)), inBox.size()));
         // The dialog is placed clear of the input's whole group, so that it stays
         // clear of the group's other inputs too.
         for (const QWidget* w = input->parentWidget(); w && w != doc_; w = w->parentWidget())
@@ -111,6 +162,8 @@ public:
                 return globalRect(w) | globalRect(input);
         return globalRect(input);
     }
+
+    QRect spellWindowRect() const override { return visibleGlobalRect(doc_); }
 
     void leaveSpellText(const SpellPlace& place) override
     {

@@ -538,6 +538,7 @@ void frmMain::subWindowActivated(QMdiSubWindow* window)
         return;
     lastActivated_ = doc;
     doc->Form_Activate();
+    showTemplateOf(doc);
 }
 
 void frmMain::showModifiedIcon(bool unsaved)

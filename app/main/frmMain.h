@@ -63,13 +63,20 @@ public:
     void tvtemplates_Click();
     bool clickedTemplate();
     void tvTemplates_MouseUp(int button, int shift);
-    // A left click on the template tree: applies the template; choosing another
-    // than the one applied marks the log modified.
+    // A left click on the template tree: the user chooses the template (see
+    // chooseSelectedTemplate).
     void tvTemplates_UserClick();
+    // Applies the selected template to the active window as the user's choice: its
+    // log is saved with it from now on, and is marked modified when its file names
+    // another.
+    void chooseSelectedTemplate();
+    // Selects and applies the template of doc, which has become the active window.
+    void showTemplateOf(frmDocument* doc);
     void mnuBasicTemplate_Click();
     // Copies the selected template under a name asked for; true when a copy was made.
     bool templateCopy();
-    void mnuTemplateCopy_Click() { templateCopy(); }
+    // Copies the selected template, and the log goes on with the copy.
+    void mnuTemplateCopy_Click();
     void mnuTemplateDelete_Click();
 
     // ---- logs tree ----

@@ -85,9 +85,16 @@ std::optional<int> askPrintOptions(bool blankLogs, const QString& title, const Q
 
 void frmMain::mnuFilePrint_Click()
 {
-    const QString file = existingTemplateFile(currentTemplateName());
+    const QString name = currentTemplateName();
+    const QString file = existingTemplateFile(name);
     if (file.isEmpty()) {
-        ui::messageBox(QStringLiteral("Please choose a valid template."));
+        // A template deleted while the program runs is named, and where it was.
+        ui::messageBox(name.isEmpty() ? QStringLiteral("Please choose a valid template.")
+                                      : QStringLiteral("The template \"") + name +
+                                            QStringLiteral("\" cannot be printed with: its file \"") +
+                                            templatePath(name) +
+                                            QStringLiteral("\" is gone. Please choose another template."),
+                       ui::Buttons::Ok, name.isEmpty() ? ui::Icon::None : ui::Icon::Exclamation);
         return;
     }
     QString figure;

@@ -7,6 +7,7 @@
 #include "document/LogFile.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
+#include "print/TemplateChecks.h"
 #include "templates/TemplateCatalog.h"
 #include "print/MaterialLegend.h"
 #include "print/SamplerLegend.h"
@@ -28,11 +29,11 @@ constexpr int kFirstTemplateNode = 4;  // after the three roots
 bool applyTemplate(const QString& name)
 {
     const QString file = templatePath(name);
-    // A template cut short would be read as far as it goes: a log without its columns.
-    if (const QString open = unclosedAtEndOfFile(file); !open.isEmpty()) {
-        ui::messageBox(QStringLiteral("The template \"") + file + QStringLiteral("\" is cut short (") + open +
-                           QStringLiteral("); it was not applied."),
-                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Template"));
+    // A template that is damaged, or cut short, would be read as far as it goes: a
+    // log without its columns.
+    if (const QString problem = templateFileProblem(file); !problem.isEmpty()) {
+        ui::messageBox(problem + QStringLiteral(" It was not applied."), ui::Buttons::Ok, ui::Icon::Exclamation,
+                       QStringLiteral("Template"));
         return false;
     }
     buildSamplerLegend(file, activeHeaderCaptions());
@@ -82,22 +83,68 @@ bool frmMain::clickedTemplate()
 
 void frmMain::tvtemplates_Click()
 {
-    // A refused template is refused once per click.
-    const bool applied = clickedTemplate();
+    // A refused template is refused once per click; the window then keeps a template
+    // it can use: the first listed, else the one applied before.
+    const QString chosen = currentTemplateName();
+    bool applied = clickedTemplate();
+    if (!applied) {
+        const QStringList nodes = templateNodeTexts();
+        QString first;
+        for (int k = kFirstTemplateNode - 1; k < nodes.size() && first.isEmpty(); ++k)
+            if (!nodes[k].isEmpty() && nodes[k] != chosen)
+                first = nodes[k];
+        for (const QString& fallback : {first, appliedTemplate_}) {
+            const int k = int(nodes.lastIndexOf(fallback));
+            if (fallback.isEmpty() || fallback == chosen || k < kFirstTemplateNode - 1)
+                continue;
+            tvTemplates_->selectNode(k + 1);
+            applied = clickedTemplate();
+            break;
+        }
+    }
     previousSoilClasses = soilClasses;
     const QString name = currentTemplateName();
     if (applied && !name.isEmpty())
         applyTemplate(name);
-    appliedTemplate_ = currentTemplateName();
+    appliedTemplate_ = applied ? name : QString();
+    if (activeDocument && applied && !name.isEmpty())
+        activeDocument->setTemplateName(name);
 }
 
-void frmMain::tvTemplates_UserClick()
+void frmMain::tvTemplates_UserClick() { chooseSelectedTemplate(); }
+
+void frmMain::chooseSelectedTemplate()
 {
-    // The log is saved with the template chosen: choosing another changes the log.
-    const QString before = appliedTemplate_;
+    // The log is saved with the template the user chooses: choosing another than
+    // the one its file names changes the log.
+    const QString chosen = currentTemplateName();
     tvtemplates_Click();
-    if (activeDocument && !appliedTemplate_.isEmpty() && appliedTemplate_ != before)
-        activeDocument->modified(true);
+    frmDocument* doc = activeDocument;
+    if (!doc || chosen.isEmpty() || appliedTemplate_ != chosen)
+        return;  // a group node, or a template refused
+    const QString before = doc->templateToWrite();
+    doc->setFileTemplate(std::nullopt);
+    if (before != chosen)
+        doc->modified(true);
+}
+
+void frmMain::showTemplateOf(frmDocument* doc)
+{
+    // The tree shows the template of the window that is active, and every command
+    // uses it. One deleted meanwhile gives way to the first template listed; the
+    // window's file keeps naming its own until the user chooses one.
+    const QString name = doc->templateName();
+    const int k = name.isEmpty() ? -1 : int(templateNodeTexts().lastIndexOf(name));
+    if (k >= kFirstTemplateNode - 1) {
+        if (appliedTemplate_ == name && currentTemplateName() == name)
+            return;
+        tvTemplates_->selectNode(k + 1);
+    } else if (!name.isEmpty()) {
+        if (!doc->fileTemplate())
+            doc->setFileTemplate(name);
+        tvTemplates_->selectNode(kFirstTemplateNode);
+    }
+    tvtemplates_Click();
 }
 
 void frmMain::tvTemplates_MouseUp(int button, int shift)
@@ -105,7 +152,7 @@ void frmMain::tvTemplates_MouseUp(int button, int shift)
     if (button != 2)
         return;  // a left click is tvTemplates_UserClick
     // A right click only opens the menu: the template applied stays the current one.
-    if (const int k = int(templateNodeTexts().indexOf(appliedTemplate_)); k >= kFirstTemplateNode - 1)
+    if (const int k = int(templateNodeTexts().lastIndexOf(appliedTemplate_)); k >= kFirstTemplateNode - 1)
         tvTemplates_->selectNode(k + 1);
     else
         clickedTemplate();
@@ -131,6 +178,8 @@ void frmMain::mnuBasicTemplate_Click()
         ask.icon = ui::Icon::Question;
         if (ui::messageBox(ask) != ui::Answer::Yes || !templateCopy())
             return;
+        // The log goes on with the copy it is to be edited as.
+        chooseSelectedTemplate();
     }
     const QString current = currentTemplateName();
     if (templateEditor && !current.isEmpty())
@@ -143,9 +192,12 @@ bool frmMain::templateCopy()
     if (source.isEmpty())
         return false;
     QString name = source;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const QString target = templatePath(name);
-        if (templateNameProblem(name).isEmpty() && !QFileInfo::exists(target)) {
+        QString problem = templateNameProblem(name);
+        if (problem.isEmpty() && (QFileInfo::exists(target) || QFileInfo(target).isSymLink()))
+            problem = QStringLiteral("A template named \"%1\" exists already.").arg(name);
+        if (problem.isEmpty()) {
             QString error;
             if (!copyTemplateFile(templatePath(source), target, &error) ||
                 !changeTemplateLock(target, false, &error)) {
@@ -158,12 +210,22 @@ bool frmMain::templateCopy()
             tvTemplates_->selectNode(tvTemplates_->nodeCount());
             return true;
         }
-        // A name that is taken, or that would leave the templates folder, is asked for again.
+        // The template's own name is only the starting point: a name typed that
+        // cannot be used is asked for again, saying why.
+        if (!first)
+            ui::messageBox(problem + QStringLiteral(" Please enter another name."), ui::Buttons::Ok,
+                           ui::Icon::Exclamation, QStringLiteral("New Template Name"));
         name = ui::inputBox(QStringLiteral("Please enter root name (no extension) for new template:"),
                             QStringLiteral("New Template Name"));
         if (name.isEmpty())
             return false;
     }
+}
+
+void frmMain::mnuTemplateCopy_Click()
+{
+    if (templateCopy())
+        chooseSelectedTemplate();
 }
 
 void frmMain::mnuTemplateDelete_Click()
@@ -195,10 +257,13 @@ void frmMain::mnuTemplateDelete_Click()
     for (const QString& document : files)
         if (const QStringList labels = labelsUsingTemplate(document, name); !labels.isEmpty())
             users << labels.join(QStringLiteral(", ")) + QStringLiteral(" in \"") + document + u'"';
+    const QStringList nodes = templateNodeTexts();
+    const QString firstListed = nodes.value(kFirstTemplateNode - 1) == name ? nodes.value(kFirstTemplateNode)
+                                                                          : nodes.value(kFirstTemplateNode - 1);
     if (!users.isEmpty()) {
-        ask.text += QStringLiteral("\n\nThese saved logs use it and will open with the first template listed "
-                                   "instead:\n") +
-                    users.join(u'\n');
+        ask.text += QStringLiteral("\n\nThese saved logs use it and will open with ") +
+                    (firstListed.isEmpty() ? QStringLiteral("no template") : u'"' + firstListed + u'"') +
+                    QStringLiteral(", the first template listed, instead:\n") + users.join(u'\n');
         ask.icon = ui::Icon::Exclamation;
     }
     if (ui::messageBox(ask) != ui::Answer::Yes)
@@ -209,8 +274,16 @@ void frmMain::mnuTemplateDelete_Click()
         return;
     }
     tvTemplates_->removeNode(k);
-    // The first template, not a group, so that the next print has a template; the
-    // window shows it too, so the captions on screen are those the log prints with.
+    // Every window that used it takes the first template listed, the same that its
+    // file will open with; each file keeps naming the deleted one until the user
+    // chooses another, so nothing is marked modified.
+    for (const QPointer<frmDocument>& doc : documents_) {
+        if (!doc || doc->templateName() != name)
+            continue;
+        if (!doc->fileTemplate())
+            doc->setFileTemplate(name);
+        doc->setTemplateName(firstListed);
+    }
     tvTemplates_->selectNode(tvTemplates_->nodeCount() >= kFirstTemplateNode ? kFirstTemplateNode : 0);
     if (tvTemplates_->nodeCount() >= kFirstTemplateNode)
         tvtemplates_Click();

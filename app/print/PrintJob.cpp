@@ -21,6 +21,8 @@
 #include "render/RenderErrors.h"
 #include "render/SheetCount.h"
 
+#include <cmath>
+
 #include <draw/MeasuringSurface.h>
 #include <draw/PrinterSurface.h>
 #include <preview/QV_PageView.h>
@@ -96,11 +98,22 @@ bool confirmPageCount(const PrintJobState& job)
     const double depth = job.blankLog ? job.maxDepth : logDepth(job.log, job.totalDepthColumn);
     const QString source =
         job.blankLog ? QStringLiteral("the maximum depth to print") : deepestDepthSource(job.log, job.totalDepthColumn);
-    const QString text =
-        QStringLiteral("This log would print on %1 pages: %2 is %3 %4, and each page after the first covers %5 %4.\n\n"
-                       "Print all %1 pages?")
-            .arg(job.pageCount)
-            .arg(source, numberText(depth), unit, numberText(job.remainingPageRange));
+    // The count said is the one the depth and the pages' range give: a job held to
+    // kMaxSheets is refused, not printed short of its depth.
+    const double needed = sheetsNeeded(depth, job.firstPageRange, job.remainingPageRange);
+    const QString figures = QStringLiteral("%1 is %2 %3, and each page after the first covers %4 %3")
+                                .arg(source, numberText(depth), unit, numberText(job.remainingPageRange));
+    if (!(needed <= kMaxSheets)) {
+        ui::messageBox(QStringLiteral("This log cannot be printed: ") + figures +
+                           QStringLiteral(", which would take %1 pages; a print takes at most %2. Please correct the "
+                                          "depth. Nothing was printed.")
+                               .arg(std::isfinite(needed) ? numberText(needed) : QStringLiteral("endless"))
+                               .arg(kMaxSheets),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    const QString text = QStringLiteral("This log would print on %1 pages: ").arg(job.pageCount) + figures +
+                         QStringLiteral(".\n\nPrint all %1 pages?").arg(job.pageCount);
     return ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) == ui::Answer::Yes;
 }
 
@@ -238,8 +251,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
 
     job.templateName = mainForm ? mainForm->currentTemplateName() : QString();
     const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
-    if (job.templateName.isEmpty() || !QFileInfo(templatePath).isFile() || !source.log) {
+    if (job.templateName.isEmpty() || !source.log) {
         ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return;
+    }
+    if (!QFileInfo(templatePath).isFile()) {
+        ui::messageBox(QStringLiteral("The template \"") + job.templateName +
+                           QStringLiteral("\" cannot be printed with: its file \"") + templatePath +
+                           QStringLiteral("\" is gone. Please choose another template. Nothing was printed."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     // A first preview's window waits on fresh memory for its page: that starts now,
@@ -248,9 +268,8 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // thread, so the page would load again every font the layout measured with.
     if (preview && !source.surface && source.previewPage)
         source.previewPage->prepare();
-    if (const QString open = unclosedAtEndOfFile(templatePath); !open.isEmpty()) {
-        ui::messageBox(QStringLiteral("The template \"") + templatePath + QStringLiteral("\" is cut short (") + open +
-                       QStringLiteral("). Nothing was printed."));
+    if (const QString damage = templateFileProblem(templatePath); !damage.isEmpty()) {
+        ui::messageBox(damage + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
     XmlNode root = XmlNode::create();

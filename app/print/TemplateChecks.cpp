@@ -1,7 +1,12 @@
 #include "print/TemplateChecks.h"
 
 #include "core/Strings.h"
+#include "core/Units.h"
+#include "core/WholeFile.h"
 #include "core/XmlNode.h"
+#include "print/TemplateValues.h"
+
+#include <QFile>
 
 #include <QHash>
 
@@ -17,6 +22,7 @@ namespace {
 struct Range {
     const char* what;
     double low, high;
+    bool aboveLow = false;  // low itself is not in the range
 };
 
 const Range kPosition{"position in inches", -100, 100};
@@ -25,7 +31,8 @@ const Range kFontSize{"font size in points", 0, 400};
 const Range kCount{"count or index", 0, 100000};
 const Range kAngle{"angle in degrees", -360, 360};
 const Range kFactor{"scale factor", 0, 100};
-const Range kDepthSpan{"depth range", -100000, 100000};
+const Range kFirstRange{"depth range above 0", 0, kDeepestDepth, true};
+const Range kLaterRange{"depth range (0: that of the first page)", 0, kDeepestDepth};
 const Range kDensity{"hatch density", 0, 100};
 const Range kSpacing{"spacing in inches", 0, 10};
 
@@ -46,7 +53,7 @@ const QHash<QString, const Range*>& attributeRanges()
         {"NumCols", &kCount},         {"ItemsPerCol", &kCount},     {"TotalDepthCol", &kCount},
         {"ElevationCol", &kCount},    {"ScreenCaptionIndex", &kCount}, {"ID", &kCount},
         {"id", &kCount},              {"Rotation", &kAngle},        {"RotationAngle", &kAngle},
-        {"Factor", &kFactor},         {"Range1", &kDepthSpan},      {"Range2", &kDepthSpan},
+        {"Factor", &kFactor},         {"Range1", &kFirstRange},     {"Range2", &kLaterRange},
     };
     return ranges;
 }
@@ -59,18 +66,56 @@ const QHash<QString, const Range*>& contentRanges()
     return ranges;
 }
 
-bool inRange(double v, const Range& range) { return std::isfinite(v) && v >= range.low && v <= range.high; }
-
-QString problem(const QString& path, const QString& element, const QString& item, const QString& value,
-                const Range& range)
+bool inRange(double v, const Range& range)
 {
-    return QStringLiteral("The template \"%1\" cannot be printed: %2 %3 is \"%4\", which is not a %5 from %6 "
-                          "to %7. Nothing was printed.")
-        .arg(path, element, item, value, QString::fromLatin1(range.what), numberText(range.low),
-             numberText(range.high));
+    return std::isfinite(v) && (range.aboveLow ? v > range.low : v >= range.low) && v <= range.high;
+}
+
+// A value as a message quotes it: a long one shortened.
+QString shown(const QString& value)
+{
+    constexpr int kLongest = 40;
+    return value.size() > kLongest ? value.left(kLongest) + QStringLiteral("...") : value;
+}
+
+// What is wrong with value in range ("" when nothing): blanks read as 0 where 0 is
+// in the range; anything but a number as a whole is refused (a leading number would
+// print something else than the text says: "2,7x" as 2).
+QString valueProblem(const QString& value, const Range& range)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty() ? inRange(0, range) : isNumber(trimmed) && inRange(leadingNumber(trimmed), range))
+        return {};
+    return QStringLiteral("is \"%1\", which is not a %2 from %3 to %4")
+        .arg(shown(value), QString::fromLatin1(range.what), numberText(range.low), numberText(range.high));
+}
+
+QString problem(const QString& path, const QString& element, const QString& item, const QString& what)
+{
+    return QStringLiteral("The template \"%1\" cannot be printed: %2 %3 %4. Nothing was printed.")
+        .arg(path, element, item, what);
 }
 
 } // namespace
+
+QString templateValueProblem(const QString& item, const QString& value)
+{
+    const Range* range = attributeRanges().value(item);
+    if (!range)
+        range = contentRanges().value(item);
+    return range ? valueProblem(value, *range) : QString();
+}
+
+QString columnEndProblem(double xOffset, double left, double width)
+{
+    // The print moves the log no further right than leaves its 7.2-inch frame and
+    // 0.2 inches on the sheet.
+    const double end = std::min(xOffset, kSheetWidth - 7.2 - 0.2) + left + width;
+    if (!std::isfinite(end) || end <= kSheetWidth + 1e-6)
+        return {};
+    return QStringLiteral("makes the column end %1 inches from the sheet's left edge, beyond the sheet's %2 inches")
+        .arg(numberText(std::round(end * 1000) / 1000), numberText(kSheetWidth));
+}
 
 QString templateNumbersProblem(const XmlNode& root, const QString& path)
 {
@@ -87,21 +132,50 @@ QString templateNumbersProblem(const XmlNode& root, const QString& path)
     while (!pending.empty()) {
         const Pending p = std::move(pending.back());
         pending.pop_back();
-        for (const auto& [name, value] : p.node.attributes()) {
-            const Range* range = attributeRanges().value(name);
-            if (range && !value.trimmed().isEmpty() && !inRange(leadingNumber(value), *range))
-                return problem(path, p.name, QStringLiteral("attribute \"%1\"").arg(name), value, *range);
-        }
+        // Boundary's Width is a word ("Full", "Normal"), not a size.
+        const bool words = p.node.tag() == QLatin1String("Boundary");
+        for (const auto& [name, value] : p.node.attributes())
+            if (const QString what = words ? QString() : templateValueProblem(name, value); !what.isEmpty())
+                return problem(path, p.name, QStringLiteral("attribute \"%1\"").arg(name), what);
         if (const Range* range = contentRanges().value(p.node.tag())) {
-            const QString content = p.node.content();
-            if (isNumber(content.trimmed()) && !inRange(leadingNumber(content), *range))
-                return problem(path, p.name, QStringLiteral("content"), content.trimmed(), *range);
+            if (const QString what = valueProblem(p.node.content(), *range); !what.isEmpty())
+                return problem(path, p.name, QStringLiteral("content"), what);
         }
         const int n = p.node.numChildren();
         for (int i = n - 1; i >= 0; --i)
             if (XmlNode c = p.node.child(i))
                 pending.push_back({c, p.name + QLatin1Char('/') + c.tag()});
     }
+    // A column that ends beyond the sheet prints off it, and the columns after it too.
+    const double xOffset =
+        leadingNumber(root.childWithTag(QStringLiteral("Global")).childWithTag(QStringLiteral("Page")).attr(
+            QStringLiteral("X-Offset")));
+    for (const XmlNode& column : root.childWithTag(QStringLiteral("Print")).childrenWithTag(QStringLiteral("Column")))
+        if (isEnabled(column.attr(QStringLiteral("Enabled"))))
+            if (const QString what = columnEndProblem(xOffset, leadingNumber(column.attr(QStringLiteral("XCoord"))),
+                                                      leadingNumber(column.attr(QStringLiteral("Width"))));
+                !what.isEmpty())
+                return problem(path, QStringLiteral("Print/Column"),
+                               QStringLiteral("\"%1\" (Index %2)")
+                                   .arg(column.attr(QStringLiteral("Caption")), column.attr(QStringLiteral("Index"))),
+                               what);
+    return {};
+}
+
+QString templateFileProblem(const QString& path)
+{
+    QFile file;
+    if (QString why; !openRegularFile(file, path, &why))
+        return QStringLiteral("The template \"%1\" cannot be read: %2.").arg(path, why);
+    file.close();
+    bool cutShort = false;
+    if (const QString open = unclosedAtEndOfFile(path, &cutShort); !open.isEmpty())
+        return QStringLiteral("The template \"%1\" is %2 (%3).")
+            .arg(path, cutShort ? QStringLiteral("cut short") : QStringLiteral("damaged"), open);
+    XmlNode root = XmlNode::create();
+    QString reason;
+    if (root && !root.loadFileValidated(path, &reason))
+        return QStringLiteral("The template \"%1\" is damaged: %2").arg(path, reason.isEmpty() ? QStringLiteral("its XML cannot be read.") : reason);
     return {};
 }
 

@@ -9,9 +9,29 @@ namespace stratik {
 class XmlNode;
 
 // "" when every number that printing reads from the template rooted at root is a
-// finite number in its range; otherwise one message naming the file (path), the
-// element, the attribute (or element content) and the value of the first that is not,
-// with the range it must lie in.
+// number (the whole text, blanks aside; a blank text reads as 0) in its range, and
+// every enabled log column ends on the sheet; otherwise one message naming
+// the file (path), the element, the attribute (or element content) and the value of
+// the first that is not, with the range it must lie in.
 QString templateNumbersProblem(const XmlNode& root, const QString& path);
+
+// The check above for one value: "" when value may stand in the attribute (or the
+// content of the value element) named item; otherwise what is wrong, as the end of a
+// sentence ("is \"-3\", which is not a size in inches from 0 to 100"). Items
+// printing does not read as numbers take anything.
+QString templateValueProblem(const QString& item, const QString& value);
+
+// The width of the sheet a template is laid out for, inches (Letter): every enabled
+// column ends on it. One beyond prints off the sheet, and so do those after it.
+inline constexpr double kSheetWidth = 8.5;
+// "" when a column from left (inches, from the log's left edge, which stands
+// xOffset from the sheet's) of width ends on the sheet; otherwise what is wrong,
+// as the end of a sentence.
+QString columnEndProblem(double xOffset, double left, double width);
+
+// "" when the template file at path can be read as a template: a regular file, whole
+// (not cut short) and well-formed XML as the validating parser reads it; otherwise
+// why not, as a sentence naming the file.
+QString templateFileProblem(const QString& path);
 
 } // namespace stratik

@@ -46,6 +46,15 @@ int sheetCount(double depth, double firstPageDepth, double pageDepthSpan)
     return later < kMaxSheets ? 1 + static_cast<int>(later) : kMaxSheets;
 }
 
+double sheetsNeeded(double depth, double firstPageDepth, double pageDepthSpan)
+{
+    if (!(depth > firstPageDepth))
+        return 1;
+    if (pageDepthSpan <= 0)
+        return 2;
+    return 1 + std::ceil((depth - firstPageDepth) / pageDepthSpan);
+}
+
 int getDepthRange(const LogReader& log, const PrintJobState& job, double depth)
 {
     return sheetCount(depth >= 0 ? depth : logDepth(log, job.totalDepthColumn), job.firstPageRange,

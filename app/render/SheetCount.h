@@ -23,6 +23,9 @@ QString deepestDepthSource(const LogReader& log, int totalDepthColumn);
 // Never more than kMaxSheets.
 inline constexpr int kMaxSheets = 10000;
 int sheetCount(double depth, double firstPageDepth, double pageDepthSpan);
+// The sheets the same log would take were there no limit (infinite for a depth that
+// is not finite).
+double sheetsNeeded(double depth, double firstPageDepth, double pageDepthSpan);
 
 // The sheets of log against the job's firstPageRange and remainingPageRange, with
 // the total depth in header input job.totalDepthColumn. depth >= 0 replaces the log's

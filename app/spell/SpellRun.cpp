@@ -42,7 +42,8 @@ std::optional<QString> SpellRun::change(const QString& replacement)
     const std::optional<WordSpan> at = findWordAgain(present, word, span_);
     newText_ = false;
     if (!at) {
-        position_ = std::min(span_.start + span_.length, int(present.size()));
+        // The check goes on where the word was: what stands there now is read afresh.
+        position_ = std::min(span_.start, int(present.size()));
         return std::nullopt;
     }
     present.replace(at->start, at->length, replacement);

@@ -55,7 +55,7 @@ public:
     // Change: the text as it stands now with the word replaced by replacement: the
     // word as a whole word at its span or, when the text was edited meanwhile, the
     // occurrence nearest to it; nullopt when it is no longer there. The run goes on
-    // after the replacement (or after the word's old place).
+    // after the replacement (or from the word's old place, read afresh).
     std::optional<QString> change(const QString& replacement);
     // Closes the current text: the run goes on with the next one.
     void skipText();

@@ -60,7 +60,7 @@ void SpellSession::showNext()
     const QRect box = texts_.showSpellWord(run_->place(), run_->span());
     if (!dialog_)
         return;
-    dialog_->ask(run_->word(), run_->place().context, run_->original(), box);
+    dialog_->ask(run_->word(), run_->place().context, run_->original(), box, texts_.spellWindowRect());
     // Activating the dialog can take the selection from the box in the window:
     // show the word there again once the activation has run.
     QMetaObject::invokeMethod(

@@ -25,6 +25,9 @@ public:
     virtual QRect showSpellWord(const SpellPlace& place, WordSpan span) = 0;
     // The check has left the text at place (its selection is cleared).
     virtual void leaveSpellText(const SpellPlace& place) = 0;
+    // Where the window showing the texts stands on the screen (global pixels); the
+    // dialog keeps clear of it where the screen allows. Empty: no window to avoid.
+    virtual QRect spellWindowRect() const { return {}; }
 };
 
 class SpellSession : public QObject {

@@ -31,21 +31,25 @@ int getNextWordDivider(const QString& text, int startPos);
 // True when the first character of character is "A" to "Z".
 bool iscapitalized(const QString& character);
 
-// At most this many words of a bucket are offered as suggestions, in bucket order.
+// At most this many words are offered as suggestions.
 inline constexpr qsizetype kMaxSuggestions = 1000;
 
 // What checking one word gives.
 struct WordCheck {
     enum Outcome {
         NotChecked,     // numeric or blank: nothing shown changes
-        Correct,        // found in its bucket: the list and the replacement are emptied
-        NoSuggestions,  // misspelled, no word shares its code
-        Suggestions     // misspelled, the bucket's words are offered
+        Correct,        // in the dictionary
+        NoSuggestions,  // misspelled, no word is near it
+        Suggestions     // misspelled, words near it are offered
     };
     Outcome outcome = NotChecked;
     QString word;             // the word trimmed of spaces and lower-cased (a number as given)
-    QStringList suggestions;  // the bucket in order (its first kMaxSuggestions), capitalised like the word
-    int selected = -1;        // 0-based: the first with the longest common prefix, -1 when none shares a letter
+    // The dictionary's words nearest to the word, capitalised like it: those one
+    // edit away and those of its sound code (the first kMaxSuggestions of its
+    // bucket); the fewest edits first, then those of its sound code, of its length,
+    // with the longest common start, then in the dictionary's order.
+    QStringList suggestions;
+    int selected = -1;        // 0 (the nearest) when it is near enough to offer, else -1
 
     bool misspelled() const { return outcome == NoSuggestions || outcome == Suggestions; }
 };
@@ -56,6 +60,14 @@ WordCheck checkWord(const clsWordTree& tree, const QString& word);
 // checkWord(...).misspelled() without building the suggestions.
 bool isMisspelled(const clsWordTree& tree, const QString& word);
 
+// The number of single-character edits (insertion, deletion, substitution, or the
+// exchange of two neighbours) that turn a into b.
+int editDistance(QStringView a, QStringView b);
+
+// True when text is a word as the check reads words: letters, with apostrophes only
+// between letters ("don't").
+bool isWord(QStringView text);
+
 // A word of a text: 0-based start and length.
 struct WordSpan {
     int start = 0;
@@ -64,8 +76,11 @@ struct WordSpan {
 
 // The first word at or after position (a count of characters before it, as a
 // selection start counts) that checkWord reports misspelled; nullopt at the end.
-// Of a hyphenated word whose whole is unknown, the first unknown part is the word;
-// one whose parts are all known is passed over.
+// A word is a run of letters with apostrophes inside it: it ends at every other
+// character (a slash, a tab, a dash, "="). Run together without blanks, words and
+// the signs between them make a group: a group holding a digit (a model "CME-55",
+// a date "6/12/2025"), a code of capitals ("SM/ML", "SP-SM", "GW-GC") and a
+// hyphenated group the dictionary knows whole are passed over.
 std::optional<WordSpan> findNextMisspelledWord(const clsWordTree& tree, const QString& text, int position);
 
 // Where word stands in text now: the occurrence of it as a whole word (no letter

@@ -16,6 +16,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace stratik {
 namespace {
@@ -90,6 +92,8 @@ void frmSpellCheck::buildControls()
     });
     connect(List1_, &QListWidget::itemClicked, this, [this] { List1_Click(); });
     connect(txtWord_, &QLineEdit::textChanged, this, [this] { txtWord_Change(); });
+    // Return in the box is "&Change".
+    connect(txtWord_, &QLineEdit::returnPressed, this, [this] { cmdInsert_Click(); });
 }
 
 bool frmSpellCheck::LoadWords(const QString& dictionaryFile)
@@ -132,7 +136,8 @@ bool frmSpellCheck::SpellCheckWord(QString& sWord)
     return false;
 }
 
-void frmSpellCheck::ask(const QString& word, const QString& context, const QString& original, const QRect& avoid)
+void frmSpellCheck::ask(const QString& word, const QString& context, const QString& original, const QRect& wordBox,
+                        const QRect& window)
 {
     lblContext_->setText(context);
     lblContext_->adjustSize();
@@ -148,38 +153,75 @@ void frmSpellCheck::ask(const QString& word, const QString& context, const QStri
     SpellCheckWord(checked);
     waiting_ = true;
     if (!placed_) {
-        placeClearOf(avoid);
+        // One place for the whole check: beside the window, so that no word of it is
+        // ever covered; where the screen has no room for that, beside the word.
         placed_ = true;
+        if (window.isEmpty() || !placeClearOf(window))
+            placeClearOf(wordBox);
+    } else if (outerFrame().intersects(wordBox)) {
+        placeClearOf(wordBox);
     }
     if (!isVisible())
         show();
 }
 
-void frmSpellCheck::placeClearOf(const QRect& text)
+QRect frmSpellCheck::outerFrame() const
 {
+    if (isVisible())
+        return frameGeometry();
     // The window manager's frame is not known before the first showing: a guess
     // for its title bar and borders.
     const QMargins strut(4, 30, 4, 4);
-    const QSize outer = size().grownBy(strut);
+    return QRect(pos(), size().grownBy(strut));
+}
+
+bool frmSpellCheck::placeClearOf(const QRect& area)
+{
     const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
     if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
+        return false;
+    const QRect screenArea = screen->availableGeometry();
+    const QRect frame = outerFrame();
+    const QSize outer = frame.size();
+    // move() places the frame of a shown window, the client area of one not shown yet.
+    const QPoint frameOffset = isVisible() ? frame.topLeft() - pos() : QPoint();
     const int gap = 8;
-    const auto clampX = [&](int x) { return std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - outer.width())); };
-    const auto clampY = [&](int y) { return std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())); };
-    const QPoint candidates[] = {
-        {clampX(text.left()), text.bottom() + 1 + gap},            // below the text
-        {clampX(text.left()), text.top() - gap - outer.height()},  // above it
-        {text.right() + 1 + gap, clampY(text.top())},              // right of it
-        {text.left() - gap - outer.width(), clampY(text.top())},   // left of it
+    const auto clampX = [&](int x) {
+        return std::clamp(x, screenArea.left(), std::max(screenArea.left(), screenArea.right() + 1 - outer.width()));
     };
-    for (const QPoint& at : candidates)
-        if (area.contains(QRect(at, outer))) {
-            move(at);
-            return;
+    const auto clampY = [&](int y) {
+        return std::clamp(y, screenArea.top(), std::max(screenArea.top(), screenArea.bottom() + 1 - outer.height()));
+    };
+    const int below = area.bottom() + 1 + gap, above = area.top() - gap - outer.height();
+    const int right = area.right() + 1 + gap, left = area.left() - gap - outer.width();
+    // In the order they are preferred for a first place: below, above, right, left of
+    // the area, lined up with it; a dialog already shown may also keep its line.
+    std::vector<QPoint> candidates = {{clampX(area.left()), below},
+                                      {clampX(area.left()), above},
+                                      {right, clampY(area.top())},
+                                      {left, clampY(area.top())}};
+    if (isVisible())
+        candidates.insert(candidates.end(), {{clampX(frame.left()), below},
+                                             {clampX(frame.left()), above},
+                                             {right, clampY(frame.top())},
+                                             {left, clampY(frame.top())}});
+    std::optional<QPoint> best;
+    for (const QPoint& at : candidates) {
+        const QRect place(at, outer);
+        if (!screenArea.contains(place) || place.intersects(area))
+            continue;
+        if (!isVisible()) {
+            best = at;
+            break;
         }
-    move(area.topLeft());
+        // A dialog that moves goes the shortest way.
+        if (!best || (at - frame.topLeft()).manhattanLength() < (*best - frame.topLeft()).manhattanLength())
+            best = at;
+    }
+    if (!best)
+        return false;
+    move(*best - frameOffset);
+    return true;
 }
 
 // ---- buttons and boxes ----
@@ -198,12 +240,37 @@ void frmSpellCheck::cmdSkip_Click()
     answer(Answer::Ignore);
 }
 
-void frmSpellCheck::cmdInsert_Click() { answer(Answer::Change, txtWord_->text()); }
+void frmSpellCheck::cmdInsert_Click()
+{
+    if (!waiting_)
+        return;
+    const QString replacement = txtWord_->text();
+    if (replacement.trimmed().isEmpty()) {
+        // An empty box would delete the word: only when the user says so.
+        ui::MessageRequest ask;
+        ask.text = QStringLiteral("The \"Replace with\" box is empty. Delete \"") + lblCurrentWord_->text() +
+                   QStringLiteral("\" from the text?");
+        ask.title = QStringLiteral("Spell Check");
+        ask.buttons = ui::Buttons::YesNo;
+        ask.icon = ui::Icon::Question;
+        ask.defaultButton = 2;
+        if (ui::messageBox(ask) != ui::Answer::Yes || !waiting_)
+            return;
+        answer(Answer::Change, QString());
+        return;
+    }
+    answer(Answer::Change, replacement);
+}
 
 void frmSpellCheck::cmdSuggest_Click()
 {
-    QString word = txtWord_->text();
+    // A word the dictionary knows empties the list; the box keeps the word, so a
+    // Change that follows writes it.
+    const QString typed = txtWord_->text();
+    QString word = typed;
     SpellCheckWord(word);
+    if (txtWord_->text().isEmpty())
+        txtWord_->setText(typed);
 }
 
 void frmSpellCheck::Command1_Click()
@@ -211,6 +278,8 @@ void frmSpellCheck::Command1_Click()
     if (!waiting_)
         return;
     const QString word = lblCurrentWord_->text().trimmed().toLower();
+    if (!isWord(word))
+        return;  // only words go into the dictionary
     wordTree_.Add(SoundEx(word), word);
     QString error;
     if (!appendWord(dictionaryPath_, word, &error) && !appendFailureReported_) {

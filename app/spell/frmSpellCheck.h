@@ -47,10 +47,13 @@ public:
     // becomes its trimmed, lower-cased form (numbers are left as they are).
     bool SpellCheckWord(QString& sWord);
     // Shows word, misspelled, with its suggestions; context is the caption of the
-    // text it stands in, original that text as it was when its check began. The
-    // first showing places the dialog clear of avoid (global pixels); from then on
-    // the dialog stays where it is, shown, until the check ends.
-    void ask(const QString& word, const QString& context, const QString& original, const QRect& avoid);
+    // text it stands in, original that text as it was when its check began. wordBox
+    // is where the word is shown, window the window that shows it (global pixels).
+    // The first showing places the dialog clear of window where the screen has room
+    // beside it, else clear of wordBox; from then on it stays where it is, shown,
+    // until the check ends, and moves only when it would cover a word shown.
+    void ask(const QString& word, const QString& context, const QString& original, const QRect& wordBox,
+             const QRect& window = {});
     // True from ask() until the user answers.
     bool isWaiting() const { return waiting_; }
 
@@ -73,7 +76,11 @@ protected:
 private:
     void buildControls();
     void answer(Answer answer, const QString& replacement = {});
-    void placeClearOf(const QRect& text);
+    // Moves the dialog to a place of the screen clear of area, nearest to where it
+    // stands; false when the screen has none.
+    bool placeClearOf(const QRect& area);
+    // The dialog's frame as it stands on the screen, or as it will once shown.
+    QRect outerFrame() const;
 
     clsWordTree wordTree_;
     QString dictionaryPath_;

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace stratik {
 namespace {
 
@@ -71,8 +73,9 @@ bool changeTemplateLock(const QString& file, bool locked, QString* error)
 std::vector<ListedTemplate> listTemplates(const QString& folder)
 {
     std::vector<ListedTemplate> predefined, user;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.tpl")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // Hidden ones too: a template saved as ".hidden" is a template like any other.
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.tpl")}, QDir::Files | QDir::Hidden,
+                                                           QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& info : files) {
         const XmlNode root = loadTemplate(info.absoluteFilePath());
         if (!root)
@@ -94,12 +97,20 @@ std::vector<ListedTemplate> listTemplates(const QString& folder)
 QString templateNameProblem(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        return QStringLiteral("The template name is empty.");
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral("..")))
-        return QStringLiteral("A template name cannot hold \"/\", \"\\\" or \"..\".");
+        return QStringLiteral("A template name cannot be empty.");
+    if (name.trimmed() != name)
+        return QStringLiteral("A template name cannot begin or end with a blank.");
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QStringLiteral("A template name cannot hold \"/\" or \"\\\": it names a file in the templates folder.");
+    if (name == QLatin1String(".") || name.contains(QStringLiteral("..")))
+        return QStringLiteral("A template name cannot be \".\" or hold \"..\".");
+    if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return QStringLiteral("A template name cannot hold a control character (a tab or a line break).");
+    // The file name, with ".tpl", must fit the file system's 255 bytes.
+    if (QFile::encodeName(name).size() > 251)
+        return QStringLiteral("A template name cannot be longer than 251 bytes.");
     return {};
 }
-
 
 bool copyTemplateFile(const QString& from, const QString& to, QString* error)
 {

@@ -25,7 +25,7 @@ bool checkTemplate(const QString& file);
 // then stays as it was).
 bool changeTemplateLock(const QString& file, bool locked, QString* error = nullptr);
 
-// The templates of folder in the order the template tree adds them: first, in name
+// The templates of folder (hidden files too) in the order the template tree adds them: first, in name
 // order, the protected ones of version 2.7 and up under "well" (the name holds
 // "well") or "boring" (any other name); then those that are not protected from
 // version 2.5 on, of version 2.0 and up, under "user". The others are not listed.
@@ -35,7 +35,8 @@ struct ListedTemplate {
 };
 std::vector<ListedTemplate> listTemplates(const QString& folder);
 
-// Why name cannot be a template name ("" when it can): empty, a path separator, "..".
+// Why name cannot be a template name, as a sentence ("" when it can): empty, a blank
+// at either end, a path separator, "." or "..", a control character, too long.
 QString templateNameProblem(const QString& name);
 
 // Copies the template file from to the file to through a temporary file beside it;

@@ -1,5 +1,7 @@
 #include "templates/TemplateLoad.h"
 
+#include "print/TemplateChecks.h"
+
 #include "core/WholeFile.h"
 #include "core/ProgramState.h"
 #include "core/Strings.h"
@@ -253,12 +255,12 @@ TemplateFields initialFields()
 
 bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid, XmlNode& tree, QString* error)
 {
-    QString problem;
-    XmlNode root = XmlNode::create(&problem);
+    // A damaged file (cut short, or XML the validating parser refuses) is not
+    // edited: what the editor would write back is not what the file held.
+    QString problem = templateFileProblem(templateFile);
+    XmlNode root = problem.isEmpty() ? XmlNode::create(&problem) : XmlNode();
     if (root && !root.loadFile(templateFile))
         problem = QStringLiteral("The template \"%1\" could not be read.").arg(templateFile);
-    else if (const QString open = root ? unclosedAtEndOfFile(templateFile) : QString(); !open.isEmpty())
-        problem = QStringLiteral("The template \"%1\" is cut short (%2).").arg(templateFile, open);
     if (problem.isEmpty())
         problem = missingTemplateElement(root, templateFile, false);
     if (problem.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
+#include "print/TemplateChecks.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateXml.h"
@@ -402,9 +403,89 @@ QString saveProblem(const XmlNode& tree, const QString& file, const QV_Grid& gri
     return {};
 }
 
+namespace {
+
+// A number box of the editor: the attribute (or value element) it is saved as, and
+// its caption as the window shows it.
+struct NumberBox {
+    int index;  // txtValue(index); -1 for the named boxes below
+    const char* item;
+    const char* caption;
+    const char* group;
+};
+constexpr NumberBox kNumberBoxes[] = {
+    {0, "X-Offset", "X-Offset", "General"},          {1, "Y-Offset", "Y-Offset", "General"},
+    {2, "Range1", "Page 1 Range", "General"},        {3, "Range2", "Page 2+ Range", "General"},
+    {25, "TextSize", "Log Font Size", "General"},    {-1, "BottomAdjust", "Bottom line offset", "General"},
+    {5, "XCoord", "X-Coord", "Logo"},                {6, "YCoord", "Y-Coord", "Logo"},
+    {7, "Width", "Width", "Logo"},                   {12, "XCoord", "X-Coord", "Footer"},
+    {13, "YCoord", "Y-Coord", "Footer"},             {14, "Rotation", "Rotation", "Footer"},
+    {15, "FontSize", "Font Size", "Footer"},         {16, "XCoord", "X-Coord", "Figure Number"},
+    {17, "YCoord", "Y-Coord", "Figure Number"},      {19, "FontSize", "Font Size", "Figure Number"},
+    {20, "XCoord", "X-Coord", "Sheet Number"},       {21, "YCoord", "Y-Coord", "Sheet Number"},
+    {22, "Factor", "Multiplier", "Adjust line weight"},
+    {-2, "LogVerticalSpacing", "Amount of vertical space between sections on the key", "Miscellaneous"},
+    {-3, "HatchDensity", "Hatch Density", "Miscellaneous"},
+};
+
+QString boxValue(const TemplateFields& f, const NumberBox& box)
+{
+    switch (box.index) {
+    case -1: return f.bottomAdjust;
+    case -2: return f.logSpacing;
+    case -3: return f.hatchDensity;
+    default: return f.value[size_t(box.index)];
+    }
+}
+
+QString boxName(const NumberBox& box)
+{
+    switch (box.index) {
+    case -1: return QStringLiteral("txtBottomAdjust");
+    case -2: return QStringLiteral("txtLogSpacing");
+    case -3: return QStringLiteral("txtHatchDensity");
+    default: return QStringLiteral("txtValue(%1)").arg(box.index);
+    }
+}
+
+} // namespace
+
+BoxProblem valuesProblem(const TemplateFields& f, const QV_Grid& grid)
+{
+    for (const NumberBox& box : kNumberBoxes) {
+        const QString value = boxValue(f, box);
+        const QString item = QString::fromLatin1(box.item);
+        QString what = templateValueProblem(item, value);
+        // The multiplier and the log font size take their default for a blank box;
+        // 0 would be saved as that default, not as typed.
+        if (what.isEmpty() && (box.index == 22 || box.index == 25) && !value.trimmed().isEmpty() &&
+            leadingNumber(value) == 0)
+            what = QStringLiteral("is \"%1\", which is not above 0 (leave the box empty for the default)").arg(value);
+        if (!what.isEmpty())
+            return {QStringLiteral("The box \"%1\" (%2) %3. The template was not saved.")
+                        .arg(QString::fromLatin1(box.caption), QString::fromLatin1(box.group), what),
+                    boxName(box)};
+    }
+    const ColumnEdges edges = columnEdges(grid);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString width = cell(grid, r, kColWidth);
+        QString what = templateValueProblem(QStringLiteral("Width"), width);
+        if (what.isEmpty() && rowEnabled(grid, r))
+            what = columnEndProblem(leadingNumber(f.value[0]), edges.left[size_t(r)], leadingNumber(width));
+        if (!what.isEmpty())
+            return {QStringLiteral("The \"Width (in)\" of column %1 (\"%2\") %3. The template was not saved.")
+                        .arg(r)
+                        .arg(cell(grid, r, kColLabel).trimmed(), what),
+                    QString(), r, kColWidth};
+    }
+    return {};
+}
+
 bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const QV_Grid& grid, QString* error)
 {
-    const QString problem = saveProblem(tree, file, grid);
+    QString problem = saveProblem(tree, file, grid);
+    if (problem.isEmpty())
+        problem = valuesProblem(f, grid).message;
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;

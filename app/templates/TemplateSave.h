@@ -20,11 +20,26 @@ inline constexpr int kMaxColumnRows = 20;
 // a column line without the line after it.
 QString saveProblem(const XmlNode& tree, const QString& file, const QV_Grid& grid);
 
+// A box of the editor whose value printing would refuse, and why: a sentence that
+// names the box. box is the box's objectName, or "" for a cell of the columns grid
+// (row and col).
+struct BoxProblem {
+    QString message;
+    QString box;
+    int row = -1, col = -1;
+    explicit operator bool() const { return !message.isEmpty(); }
+};
+// The first box of fields (in the order the window shows them) or width cell of grid
+// whose value the print's check of the saved template would refuse, or that the
+// save would write otherwise than typed; none when every one passes. A blank box
+// keeps its default.
+BoxProblem valuesProblem(const TemplateFields& fields, const QV_Grid& grid);
+
 // Writes fields and grid into tree and saves it over file (temporary file, then
 // rename). Also sets logTextSize, soilClasses 21 to 23, userMaterialDescriptions,
 // fills empty legend entries with " ", and puts the defaults into the hatch
 // density and spacing fields when blank. False, with the message in *error, when
-// saveProblem finds one (nothing changed) or the file cannot be written (the file
+// saveProblem or valuesProblem finds one (nothing changed) or the file cannot be written (the file
 // stays as it was).
 bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& fields, const QV_Grid& grid, QString* error);
 

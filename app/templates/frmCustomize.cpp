@@ -16,11 +16,13 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,6 +102,7 @@ frmCustomize::frmCustomize(QWidget* parent) : QDialog(parent)
     setUpColumnsGrid(*grid_);
     pages_->setCurrentWidget(frameTabs_[0]);
     CenterForm(this, 1);
+    savedState_ = editorState();
 }
 
 frmCustomize::~frmCustomize() = default;
@@ -156,7 +159,7 @@ void frmCustomize::buildPages()
             QCoreApplication::sendEvent(focus, &escape);
             return;
         }
-        cmdCancel_Click();
+        reject();
     });
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -509,8 +512,10 @@ bool frmCustomize::savetemplate(QString* error)
         return false;
     }
     const bool saved = saveTemplate(tree, templatePath_, f, *grid_, error);
-    if (saved)
+    if (saved) {
         templateXml_ = tree;
+        savedState_ = editorState();
+    }
     txtHatchDensity_->setText(f.hatchDensity);
     txtLogSpacing_->setText(f.logSpacing);
     return saved;
@@ -552,7 +557,72 @@ bool frmCustomize::fillfields(const QString& templateFile, QString* error)
     drawPreviews();
     fitColumnsGrid(*grid_);
     updateWidthRemaining();
+    TabStrip1_Click();  // what a page change writes is no edit of the user's
+    savedState_ = editorState();
     return true;
+}
+
+QStringList frmCustomize::editorState() const
+{
+    // By name: showing a page moves it among its siblings, and so in the list of children.
+    QMap<QString, QString> controls;
+    for (const QLineEdit* edit : findChildren<QLineEdit*>())
+        if (!grid_->isAncestorOf(edit))  // the grid's cells are read below
+            controls.insert(edit->objectName(), edit->text());
+    for (const QCheckBox* check : findChildren<QCheckBox*>())
+        controls.insert(check->objectName(), check->text() + u'|' + QString::number(check->isChecked()));
+    QStringList state;
+    for (auto it = controls.cbegin(); it != controls.cend(); ++it)
+        state << it.key() << it.value();
+    for (int r = 0; r < grid_->Rows(); ++r)
+        for (int c = 0; c < grid_->Cols(); ++c)
+            state << grid_->TextMatrix(r, c);
+    return state;
+}
+
+bool frmCustomize::edited() const { return editorState() != savedState_; }
+
+void frmCustomize::reject()
+{
+    if (!edited()) {
+        QDialog::reject();
+        return;
+    }
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("Save the changes made to the template \"") + QFileInfo(templatePath_).completeBaseName() +
+               QStringLiteral("\"?");
+    ask.title = windowTitle();
+    ask.buttons = ui::Buttons::YesNoCancel;
+    ask.icon = ui::Icon::Question;
+    switch (ui::messageBox(ask)) {
+    case ui::Answer::Yes:
+        cmdOK_Click();  // stays open when the template cannot be saved
+        break;
+    case ui::Answer::No:
+        QDialog::reject();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCustomize::goToBox(const BoxProblem& problem)
+{
+    if (problem.box.isEmpty()) {
+        TabStrip1_->setCurrentIndex(4);  // "Columns"
+        grid_->setFocus(Qt::OtherFocusReason);
+        grid_->Row(problem.row);
+        grid_->Col(problem.col);
+        return;
+    }
+    auto* box = findChild<QLineEdit*>(problem.box);
+    if (!box)
+        return;
+    for (int t = 0; t < TabStrip1_->count(); ++t)
+        if (frameTabs_[size_t(pageOfKey(TabStrip1_->tabData(t).toString()))]->isAncestorOf(box))
+            TabStrip1_->setCurrentIndex(t);
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
 }
 
 void frmCustomize::drawPreviews()
@@ -583,6 +653,13 @@ void frmCustomize::updateWidthRemaining() { lblWidthRemain_->setText(widthRemain
 void frmCustomize::cmdOK_Click()
 {
     checkforempties();
+    // A value the print would refuse, or the save would change, is refused here,
+    // with the box it was typed in shown.
+    if (const BoxProblem problem = valuesProblem(collectFields(), *grid_)) {
+        ui::messageBox(problem.message, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle());
+        goToBox(problem);
+        return;
+    }
     QString error;
     if (!savetemplate(&error)) {
         ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation, windowTitle());
@@ -591,7 +668,7 @@ void frmCustomize::cmdOK_Click()
     accept();
 }
 
-void frmCustomize::cmdCancel_Click() { reject(); }
+void frmCustomize::cmdCancel_Click() { QDialog::reject(); }
 
 void frmCustomize::cmdFilePick_Click()
 {

@@ -4,6 +4,7 @@
 // TemplateSave and TypeDetection; this window shows the values and edits them.
 #include "core/XmlNode.h"
 #include "templates/TemplateFields.h"
+#include "templates/TemplateSave.h"
 #include "templates/TypeDetection.h"
 
 #include <QDialog>
@@ -47,7 +48,13 @@ public:
     // Handlers.
     void TabStrip1_Click();
     void cmdOK_Click();
+    // Leaves without saving.
     void cmdCancel_Click();
+    // Esc and the close box: with unsaved edits asks whether to save them (Yes
+    // saves as OK does, No leaves them, Cancel stays); without, closes.
+    void reject() override;
+    // True when a control holds another value than the template read (or saved) gave it.
+    bool edited() const;
     void cmdFilePick_Click();
     void updateWidthRemaining();
 
@@ -70,6 +77,10 @@ private:
     void drawPreviews();
     void renameSampler(int i);
     void renameSoilType(int i, bool symbolBox);
+    // What the user can change: every box's text, every check box, every grid cell.
+    QStringList editorState() const;
+    // Shows the box (or grid cell) of a refused value, with the focus in it.
+    void goToBox(const BoxProblem& problem);
 
     LogGrids logGrids_;
     bool sized_ = false;
@@ -96,6 +107,7 @@ private:
 
     QString templatePath_;
     XmlNode templateXml_;
+    QStringList savedState_;  // editorState() as the template was read
 };
 
 } // namespace stratik

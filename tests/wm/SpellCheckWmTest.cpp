@@ -4,7 +4,11 @@
 
 #include "spell/frmSpellCheck.h"
 
+#include <grid/QV_Grid.h>
+#include <QScreen>
+
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -29,11 +33,27 @@ protected:
         ASSERT_TRUE(realinput::holdsKeyboard(dialog()));
         QTest::qWait(200);  // the manager's last move, if it makes one
     }
+    // Where the screen shows the word asked about: the selected characters of its box.
+    QRect wordOnScreen() const
+    {
+        QLineEdit* box = nullptr;
+        for (QLineEdit* edit : doc()->findChildren<QLineEdit*>())
+            if (edit->hasSelectedText() && edit->isVisible())
+                box = edit;
+        if (!box)
+            return {};
+        const QRect inBox = box->inputMethodQuery(Qt::ImCursorRectangle).toRect() |
+                            box->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+        return QRect(box->mapToGlobal(inBox.topLeft()), inBox.size());
+    }
 };
 
 } // namespace
 
-TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameWhereItIsOverTenStopsAndTheClicksLandOnIt)
+// The window manager never moves the dialog: it keeps its frame from stop to stop,
+// so clicks where "Ignore" was land on it, and only the program moves it, when the
+// word asked about would lie under it.
+TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameUnlessItWouldCoverTheWordAndTheClicksLandOnIt)
 {
     doc()->inputvalue(1)->setEditText("Teh projct siet");
     doc()->inputvalue(2)->setEditText("Harbr Pont");
@@ -41,15 +61,27 @@ TEST_F(SpellCheckWmTest, TheDialogKeepsItsFrameWhereItIsOverTenStopsAndTheClicks
     doc()->inputvalue(6)->setEditText("Hollw stm augr");
     doc()->inputvalue(10)->setEditText("Carlsonn");
     startCheck();
-    const QRect first = dialog()->frameGeometry();
-    const QPoint ignore = dialog()->findChild<QPushButton*>("cmdSkip")->mapToGlobal(QPoint(20, 10));
+    QRect frame = dialog()->frameGeometry();
+    const auto ignoreButton = [this] {
+        return dialog()->findChild<QPushButton*>("cmdSkip")->mapToGlobal(QPoint(20, 10));
+    };
+    QPoint ignore = ignoreButton();
     QStringList words{shownWord()};
+    EXPECT_FALSE(frame.intersects(wordOnScreen())) << words.last().toStdString();
     for (int stop = 1; stop < 10; ++stop) {
-        // Where "Ignore" was at the first stop: the user clicks there again.
+        // Where "Ignore" was at the stop before: the user clicks there again.
         realinput::clickAt(ignore);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog()->isWaiting(); }, 5000)) << stop;
+        QTest::qWait(200);  // the manager's last move, if it makes one
         words << shownWord();
-        EXPECT_EQ(dialog()->frameGeometry(), first) << "stop " << stop << ": " << words.last().toStdString();
+        const QRect word = wordOnScreen();
+        ASSERT_FALSE(word.isEmpty()) << words.last().toStdString();
+        if (dialog()->frameGeometry() != frame) {
+            EXPECT_TRUE(frame.intersects(word)) << "stop " << stop << ": moved off " << words.last().toStdString();
+            frame = dialog()->frameGeometry();
+            ignore = ignoreButton();
+        }
+        EXPECT_FALSE(frame.intersects(word)) << "stop " << stop << ": covers " << words.last().toStdString();
     }
     EXPECT_EQ(words, (QStringList{"Teh", "projct", "siet", "Harbr", "Pont", "Nmber", "Hollw", "stm", "augr",
                                   "Carlsonn"}));
@@ -95,4 +127,73 @@ TEST_F(SpellCheckWmTest, ChangeByKeyReplacesOnlyTheFlaggedPartAndPassesCodesBy)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !doc()->spellChecking(); }, 5000));
     EXPECT_EQ(doc()->inputvalue(7)->currentText(), "CME-55 track rig, NAVD88, 6/12/2025");
     EXPECT_EQ(doc()->inputvalue(9)->currentText(), "Bentonite-cement grout, TOC 20.9 ft, LL PI UC");
+}
+
+// The word asked about is always in sight: the document scrolls to it (a header box
+// right of a narrowed window, a layer far down, the well's labels), and the dialog,
+// placed once clear of the document window where the screen has room, moves only
+// when it would cover the word. At a narrowed 760 x 460 window and at the whole
+// 1366 x 768 screen.
+TEST_F(SpellCheckWmTest, TheCheckedWordIsInSightInEveryKindOfFieldAtEitherSize)
+{
+    for (const bool narrowed : {true, false}) {
+        SCOPED_TRACE(narrowed ? "760 x 460" : "maximised");
+        if (narrowed) {
+            main_->showNormal();
+            main_->resize(760, 460);
+        } else {
+            main_->showMaximized();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return narrowed ? main_->width() <= 800 : main_->isMaximized(); }, 5000));
+        QTest::qWait(300);
+        doc()->inputvalue(1)->setEditText("Teh project");
+        doc()->inputvalue(16)->setEditText("Totl");
+        doc()->inputvalue(18)->setEditText("Hamer data");
+        doc()->QV_Grid1()->TextMatrix(1, 1, "0");
+        doc()->QV_Grid1()->TextMatrix(1, 6, "Sandd");
+        for (int row = 2; row <= 30; ++row) {
+            doc()->QV_Grid1()->TextMatrix(row, 1, QString::number(row));
+            doc()->QV_Grid1()->TextMatrix(row, 6, "sand");
+        }
+        doc()->QV_Grid1()->TextMatrix(31, 1, "31");
+        doc()->QV_Grid1()->TextMatrix(31, 6, "sand Siltt");
+        doc()->QV_Grid2()->TextMatrix(1, 1, "5");
+        doc()->QV_Grid2()->TextMatrix(1, 14, "Remrk");
+        doc()->QV_GridLabels()->TextMatrix(1, 1, "5");
+        doc()->QV_GridLabels()->TextMatrix(1, 3, "Labl");
+        doc()->modified(false);
+        startCheck();
+        QStringList words, outOfSight, covered;
+        QRect firstFrame;
+        for (int stop = 0; stop < 10 && doc()->spellChecking(); ++stop) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog()->isWaiting(); }, 5000));
+            QTest::qWait(200);  // the manager's last move, if it makes one
+            words << shownWord();
+            // The word's characters where the screen shows them, and what of its box is in sight.
+            QLineEdit* box = nullptr;
+            for (QLineEdit* edit : doc()->findChildren<QLineEdit*>())
+                if (edit->hasSelectedText() && edit->isVisible())
+                    box = edit;
+            ASSERT_NE(box, nullptr) << words.last().toStdString();
+            const QRect inBox = box->inputMethodQuery(Qt::ImCursorRectangle).toRect() |
+                                box->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+            const QRect word(box->mapToGlobal(inBox.topLeft()), inBox.size());
+            QRect sight = box->screen()->geometry();
+            for (const QWidget* w = box; w; w = w->parentWidget())
+                sight &= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+            if (!sight.contains(word.center()))
+                outOfSight << words.last();
+            if (dialog()->frameGeometry().intersects(word))
+                covered << words.last();
+            if (stop == 0)
+                firstFrame = dialog()->frameGeometry();
+            realinput::click(dialog()->findChild<QPushButton*>("cmdSkip"));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !doc()->spellChecking(); }, 5000));
+        EXPECT_EQ(words, (QStringList{"Teh", "Totl", "Hamer", "Sandd", "Siltt", "Remrk", "Labl"}));
+        EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(", ").toStdString();
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(", ").toStdString();
+        // A screenshot of the desktop at the first stop's place, for a person to look at.
+        EXPECT_FALSE(firstFrame.isEmpty());
+    }
 }

@@ -76,16 +76,22 @@ TEST_F(DocumentTest, LoaderPastTheLastDatasetLeavesTheClearedLog)
     EXPECT_EQ(main_.listedFiles.back(), fixture("three_logs.stk"));
 }
 
-TEST_F(DocumentTest, UnknownTemplateKeepsTheSelectionAndWarnsOnce)
+// A template that is not installed gives way to the first template listed, the same
+// whatever the window showed before; the log's file keeps naming its own.
+TEST_F(DocumentTest, UnknownTemplateSelectsTheFirstListedAndWarnsOnce)
 {
-    main_.selectedTemplate = 6;
     ui::ScriptedResponder responder;
     responder.answerMessage(ui::Answer::Ok);
-    loadDataset(fixture("three_logs.stk"), 1);
-    loadDataset(fixture("three_logs.stk"), 1);
-    EXPECT_EQ(main_.selectedTemplate, 6);
+    for (const int before : {6, 5}) {
+        main_.selectedTemplate = before;
+        loadDataset(fixture("three_logs.stk"), 1);
+        EXPECT_EQ(main_.selectedTemplate, 4) << before;
+        EXPECT_EQ(doc_->templateName(), "Standard") << before;
+        EXPECT_EQ(doc_->templateToWrite(), "Unknown Template") << before;
+    }
     ASSERT_EQ(responder.prompts().size(), 1u);
-    EXPECT_TRUE(responder.prompts()[0].text.contains("\"Unknown Template\""));
+    EXPECT_TRUE(responder.prompts()[0].text.contains("\"Unknown Template\"")) << responder.prompts()[0].text.toStdString();
+    EXPECT_TRUE(responder.prompts()[0].text.contains("\"Standard\", the first template listed"));
 
     main_.templates << "Well";
     loadDataset(fixture("three_logs.stk"), 0);

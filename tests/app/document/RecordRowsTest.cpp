@@ -146,7 +146,6 @@ TEST_F(RecordRowsTest, StoredTextsComeBackAsStoredUnlessTheUserChangesThem)
     const Case cases[] = {
         {doc_->QV_Grid1(), with(layer, 1, "Known (---)"), 2, "optBoundary(1)", "Inferred (-- --)"},
         {doc_->QV_Grid1(), with(layer, 6, ""), 7, nullptr, ""},
-        {doc_->QV_Grid1(), with(layer, 6, "x"), 7, nullptr, ""},
         {doc_->QV_Grid1(), with(layer, 3, "user 2"), 4, "optMaterial(5)", legendSymbols[5]},
         {doc_->QV_Grid1(), with(layer, 3, "Asphalt"), 4, nullptr, ""},
         {doc_->QV_Grid2(), with(sample, 14, "Lef"), 15, "optPosition(2)", "Right 1/2"},

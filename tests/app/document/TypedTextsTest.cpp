@@ -317,12 +317,13 @@ TEST_F(TypedTextsTest, NoBoxCutsALongText)
 {
     const QString longText = QString(40000, u'w') + "end";
     QStringList sample{"2.5", "None", longText, "18", "5-7-9", longText, longText, longText, longText, longText,
-                       longText, longText, longText, longText, "Normal", longText, "Default"};
+                       longText, longText, longText, longText, "Normal", "-0.5", "Default"};
     QV_Grid* samples = doc_->QV_Grid2();
     fillRow(samples, 1, sample);
     open(samples, 1, [&](RecordDialog& d) {
-        // Typed at the end of each long box: the whole text and the key come back.
-        for (const char* name : {"txtDesignation", "txtConsistency", "txtLab(0)", "txtLab(6)", "txtOffset"}) {
+        // Typed at the end of each long text box: the whole text and the key come back
+        // (the label offset is a number box, checked where typed).
+        for (const char* name : {"txtDesignation", "txtConsistency", "txtLab(0)", "txtLab(6)"}) {
             QLineEdit* box = child<QLineEdit>(d, name);
             box->setFocus();
             QTest::keyClick(box, Qt::Key_End);
@@ -330,7 +331,7 @@ TEST_F(TypedTextsTest, NoBoxCutsALongText)
         }
         press(d, "cmdDone");
     });
-    for (int col : {3, 6, 7, 13, 16})
+    for (int col : {3, 6, 7, 13})
         EXPECT_EQ(samples->TextMatrix(1, col), longText + "x") << col;
     for (int col : {8, 14})
         EXPECT_EQ(samples->TextMatrix(1, col).size(), longText.size()) << col;

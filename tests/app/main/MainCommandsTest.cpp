@@ -184,12 +184,19 @@ TEST_F(MainWindowTest, OrderingAnUntitledLogFindsNoFile)
 TEST_F(MainWindowTest, TemplateCopyAsksUntilTheNameIsFreeAndUnlocksTheCopy)
 {
     responder_.answerInput("Standard Well Log");  // taken
-    responder_.answerInput("../escape");          // would leave the folder
+    responder_.answerMessage(Answer::Ok);
+    responder_.answerInput("../escape");  // would leave the folder
+    responder_.answerMessage(Answer::Ok);
     responder_.answerInput("Copy of boring");
     ASSERT_TRUE(main_->templateCopy());
-    EXPECT_EQ(responder_.prompts().size(), 3u);
+    // Each name refused says why before it is asked for again.
+    ASSERT_EQ(responder_.prompts().size(), 5u);
     EXPECT_EQ(responder_.prompts()[0].text, "Please enter root name (no extension) for new template:");
     EXPECT_EQ(responder_.prompts()[0].title, "New Template Name");
+    EXPECT_EQ(responder_.messageTexts(),
+              (QStringList{"A template named \"Standard Well Log\" exists already. Please enter another name.",
+                           "A template name cannot hold \"/\" or \"\\\": it names a file in the templates folder. "
+                           "Please enter another name."}));
     const QString copy = templatePath("Copy of boring");
     ASSERT_TRUE(QFileInfo::exists(copy));
     EXPECT_FALSE(QFileInfo::exists(home_.path() + "/escape.tpl"));

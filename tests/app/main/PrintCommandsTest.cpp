@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "print/PrintJob.h"
+#include "templates/TemplateCatalog.h"
 #include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
@@ -172,11 +173,20 @@ TEST_F(PrintCommandsTest, DetectionLeavesAProtectedTemplateAsItIsAndStillPrints)
 
 TEST_F(PrintCommandsTest, NoTemplateMeansNothingPrinted)
 {
-    // The selected template's file is gone.
-    ASSERT_TRUE(QFile::remove(home_.file("templates/" + main_->currentTemplateName() + ".tpl")));
+    // The selected template's file is gone: the message names it and where it was.
+    const QString name = main_->currentTemplateName();
+    ASSERT_TRUE(QFile::remove(home_.file("templates/" + name + ".tpl")));
     responder_.answerMessage(ui::Answer::Ok);
     main_->mnuFilePrint_Click();
-    EXPECT_EQ(responder_.messageTexts(), QStringList{"Please choose a valid template."});
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    const QString said = responder_.messageTexts()[0];
+    EXPECT_TRUE(said.contains('"' + name + '"') && said.contains(templatePath(name)) && said.contains("is gone"))
+        << said.toStdString();
+    // Print Preview, which asks nothing first, says the same.
+    responder_.answerMessage(ui::Answer::Ok);
+    main_->mnuFilePrintPreview_Click();
+    ASSERT_EQ(responder_.messageTexts().size(), 2);
+    EXPECT_TRUE(responder_.messageTexts()[1].contains('"' + name + '"')) << responder_.messageTexts()[1].toStdString();
 }
 
 TEST_F(PrintCommandsTest, PrintAllPrintsEachLogOnceWithTheKeyOnlyFirst)

@@ -160,8 +160,17 @@ TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedPrintedNorEdited)
         main_->tvtemplates_Click();
         const QString message = responder_.messageTexts().last();
         EXPECT_TRUE(message.contains(file) && message.contains("cut short")) << message.toStdString();
+        // The window keeps a template it can use.
+        EXPECT_EQ(main_->currentTemplateName(), "Standard Boring Log")
+            << fraction;
 
-        // Printing through it is refused as well.
+        // Printing through one that was whole when applied is refused.
+        home_.write("templates/Cut.tpl",
+                    home_.read("templates/Standard Boring Log.tpl").replace("Template=\"true\"", "Template=\"false\""));
+        main_->tvTemplates()->selectNode(node + 1);
+        main_->tvtemplates_Click();
+        ASSERT_EQ(main_->currentTemplateName(), "Cut") << fraction;
+        home_.write("templates/Cut.tpl", cutTemplate(fraction));
         responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("CmdPrint")->click(); });
         responder_.answerMessage(Answer::Ok);
         main_->mnuFilePrint_Click();

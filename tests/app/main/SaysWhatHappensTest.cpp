@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, DeletingATemplateThatSavedLogsUseSaysWhichAndTheScreenTak
     open(sample_);  // B-1 names "Standard Boring Log"; the window takes "Mine" now
     IndexedTree* templates = main_->tvTemplates();
     templates->selectNode(templates->nodeTexts().indexOf("Mine") + 1);
-    main_->tvtemplates_Click();
+    main_->tvTemplates_UserClick();
     type(1, "Riverside Commons");
     ASSERT_TRUE(main_->mnuFileSave_Click());
 
@@ -78,7 +78,8 @@ TEST_F(MainWindowTest, DeletingATemplateThatSavedLogsUseSaysWhichAndTheScreenTak
     main_->mnuTemplateDelete_Click();
     const ui::Prompt& ask = responder_.prompts().back();
     EXPECT_EQ(ask.text, "This will PERMANENTLY delete the 'Mine' template.  Do you really want to delete this "
-                        "file?\n\nThese saved logs use it and will open with the first template listed instead:\nB-1 in \"" +
+                        "file?\n\nThese saved logs use it and will open with \"Standard Boring Log\", the first template "
+                        "listed, instead:\nB-1 in \"" +
                             sample_ + "\"");
     EXPECT_TRUE(QFileInfo::exists(templatePath("Mine")));
 

@@ -223,7 +223,7 @@ TEST(TemplateNumbers, EveryShippedTemplateIsSane)
         const QString path = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/") + name + ".tpl";
         XmlNode root = XmlNode::create();
         ASSERT_TRUE(root.loadFile(path));
-        EXPECT_EQ(templateNumbersProblem(root, path), QString()) << name;
+        EXPECT_EQ(templateNumbersProblem(root, path).toStdString(), "") << name;
     }
 }
 
@@ -279,7 +279,10 @@ TEST_F(BigJob, AHundredPagesPrintWithoutAQuestion)
     EXPECT_EQ(responder_.progressTexts(), QStringList({"Printing page 1 of 100...", "Printing page 2 of 100..."}));
 }
 
-TEST_F(BigJob, EveryCauseIsNamed)
+// Each cause is named, and the figures said agree: the pages are those the depth and
+// the pages' range give (the first page covers 25 ft); beyond what a print takes, the
+// job is refused rather than printed short of its depth.
+TEST_F(BigJob, EveryCauseIsNamedWithFiguresThatAgree)
 {
     const struct {
         const char* name;
@@ -287,21 +290,34 @@ TEST_F(BigJob, EveryCauseIsNamed)
         const char* range2;  // of the template, when not the shipped 34
         std::optional<double> maxDepth;
         const char* cause;
+        bool asks;  // else refused
     } cases[] = {
-        {"total depth", "1e308", nullptr, std::nullopt, "10000 pages: the total depth is "},
-        {"blank log", "10", nullptr, 1e9, "10000 pages: the maximum depth to print is 1000000000 ft"},
+        {"total depth", "1e308", nullptr, std::nullopt, "the total depth is 1E+308 ft", false},
+        {"total depth within reach", "99999", nullptr, std::nullopt, "the total depth is 99999 ft", true},
+        {"blank log", "10", nullptr, 1e9, "the maximum depth to print is 1000000000 ft", false},
         {"tiny page span", "30", "0.0001", std::nullopt,
-         "10000 pages: the total depth is 30 ft, and each page after the first covers 0.0001 ft"},
+         "the total depth is 30 ft, and each page after the first covers 0.0001 ft", false},
     };
+    const QRegularExpression figures(QStringLiteral(
+        "^This log (?:would print on (\\d+) pages|cannot be printed): .* is ([^ ]+) ft, and each page after the first covers ([^ ]+) ft"
+        "(?:, which would take ([^ ]+) pages)?"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.range2)
             writeTemplate("Tiny", {{"Range2=\"34\"", QStringLiteral("Range2=\"%1\"").arg(c.range2)}});
         loadLog(writeLog("deep.stk", c.totalDepth));
-        responder_.answerMessage(ui::Answer::No);
+        responder_.answerMessage(c.asks ? ui::Answer::No : ui::Answer::Ok);
         const QString said = printAndSay(c.maxDepth ? 3 : 2, c.maxDepth, false, file("n.pdf"));
         EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
+        EXPECT_EQ(said.contains("Print all"), c.asks) << said.toStdString();
+        EXPECT_EQ(said.contains("Nothing was printed"), !c.asks) << said.toStdString();
         EXPECT_FALSE(QFileInfo::exists(file("n.pdf")));
+        const QRegularExpressionMatch m = figures.match(said);
+        ASSERT_TRUE(m.hasMatch()) << said.toStdString();
+        const double depth = m.captured(2).toDouble(), span = m.captured(3).toDouble();
+        const double pages = (c.asks ? m.captured(1) : m.captured(4)).toDouble();
+        const double expected = 1 + std::ceil((depth - 25) / span);
+        EXPECT_NEAR(pages, expected, expected * 1e-12) << said.toStdString();  // said to 15 digits
     }
 }
 

@@ -64,6 +64,23 @@ TEST(ShippedDictionaryTest, FieldTermsAndCodesAreNotFlagged)
     }
 }
 
+// Two letters typed in the wrong order, or one missed, are offered the intended
+// word first, before words that merely sound alike.
+TEST(ShippedDictionaryTest, TheNearestWordIsOfferedFirst)
+{
+    clsWordTree tree;
+    ASSERT_TRUE(LoadWords(kDictionary, tree));
+    const std::pair<const char*, const char*> cases[] = {
+        {"brwon", "brown"}, {"gravle", "gravel"}, {"Snad", "Sand"}, {"bentonte", "bentonite"}, {"siltey", "silty"},
+        {"grvel", "gravel"}, {"moisst", "moist"}, {"Slity", "Silty"}};
+    for (const auto& [typed, intended] : cases) {
+        const WordCheck check = checkWord(tree, QString::fromLatin1(typed));
+        ASSERT_EQ(check.outcome, WordCheck::Suggestions) << typed;
+        ASSERT_EQ(check.selected, 0) << typed;
+        EXPECT_EQ(check.suggestions.value(0), intended) << typed << ": " << check.suggestions.mid(0, 5).join(", ").toStdString();
+    }
+}
+
 // Every word of the sample's texts that is made of letters passes; words with
 // digits (dates, boring and project numbers, lab values) are not dictionary words.
 TEST_F(DocumentTest, EveryWordOfTheSampleDocumentPassesTheChecker)

@@ -169,7 +169,7 @@ TEST_F(SpellCheckDialogTest, AWordWithoutBucketHasTheDisabledNoSuggestions)
     EXPECT_EQ(edit_->text(), "zebra the");
 }
 
-TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
+TEST_F(SpellCheckDialogTest, SuggestionsAreRankedNearestFirstAndTheNearestIsOffered)
 {
     struct Case {
         QStringList dictionary;
@@ -179,9 +179,15 @@ TEST_F(SpellCheckDialogTest, SuggestionsSelectTheLongestCommonPrefix)
         const char* replacement;
     };
     const Case cases[] = {
-        {{"smith", "smooth", "smut"}, "Smoth", {"Smith", "Smooth", "Smut"}, 1, "Smooth"},
-        {{"seat", "sad"}, "sut", {"seat", "sad"}, 0, "seat"},
-        {{"Texas"}, "texaz", {"Texas"}, -1, "texaz"},  // nothing in common: the word stays
+        // One edit away, then of the word's length, then the longest common start.
+        {{"smith", "smooth", "smut"}, "Smoth", {"Smith", "Smooth", "Smut"}, 0, "Smith"},
+        {{"smith", "smooth", "smut"}, "Smoothh", {"Smooth", "Smith", "Smut"}, 0, "Smooth"},
+        {{"seat", "sad"}, "sut", {"sad", "seat"}, 0, "sad"},
+        {{"Texas"}, "texaz", {"Texas"}, 0, "Texas"},
+        // Two letters exchanged is one edit: before a word of the same sound listed first.
+        {{"brahma", "brown"}, "brwon", {"brown", "brahma"}, 0, "brown"},
+        // A word one edit away but of another sound code is offered too, first.
+        {{"seat", "sad", "sup"}, "sut", {"sup", "sad", "seat"}, 0, "sup"},
     };
     for (const Case& c : cases) {
         auto* d = dialogWith(c.dictionary);
@@ -209,12 +215,13 @@ TEST_F(SpellCheckDialogTest, AChosenSuggestionMovesTheSelectionToAnEarlierItemIt
 {
     auto* d = dialogWith({"smoothe", "smooth"});
     driver_.then([](frmSpellCheck& d) {
+        ASSERT_EQ(list(d)->count(), 2);  // equally near: in the dictionary's order
         list(d)->setCurrentRow(1);  // the user picks "Smooth"
         EXPECT_EQ(txtWord(d)->text(), "Smooth");
         EXPECT_EQ(list(d)->currentRow(), 0);  // "Smoothe" begins with it
         d.cmdInsert_Click();
     });
-    EXPECT_TRUE(check(*d, "Smoth"));
+    EXPECT_TRUE(check(*d, "Smoothi"));
     EXPECT_EQ(edit_->text(), "Smooth");
 }
 
@@ -242,11 +249,11 @@ TEST_F(SpellCheckDialogTest, SuggestListsForTheTypedWordWithoutMoving)
         txtWord(d)->setText("sut");
         d.cmdSuggest_Click();
         EXPECT_EQ(list(d)->count(), 2);
-        EXPECT_EQ(txtWord(d)->text(), "seat");
+        EXPECT_EQ(txtWord(d)->text(), "sad");
         txtWord(d)->setText("quick");
-        d.cmdSuggest_Click();  // a known word: list and box emptied
+        d.cmdSuggest_Click();  // a known word: the list is emptied, the box keeps it
         EXPECT_EQ(list(d)->count(), 0);
-        EXPECT_EQ(txtWord(d)->text(), "");
+        EXPECT_EQ(txtWord(d)->text(), "quick");
         d.cmdSkip_Click();
     });
     EXPECT_TRUE(check(*d, "Teh"));
@@ -340,4 +347,61 @@ TEST_F(SpellCheckDialogTest, DeletingTheDialogWhileItWaitsEndsTheCheck)
     driver_.then([](frmSpellCheck& d) { delete &d; });
     EXPECT_FALSE(check(*d, "Teh fox"));
     EXPECT_EQ(driver_.words(), QStringList{"Teh"});
+}
+
+// "Sandy grvel": Suggest on the typed "gravel", which the dictionary knows, then
+// Change writes "gravel"; an emptied box deletes the word only when the user says so.
+TEST_F(SpellCheckDialogTest, SuggestThenChangeNeverEmptiesTheWord)
+{
+    auto* d = dialogWith({"sandy", "gravel"});
+    driver_.then([](frmSpellCheck& d) {
+        txtWord(d)->setText("gravel");
+        d.cmdSuggest_Click();
+        EXPECT_EQ(txtWord(d)->text(), "gravel");
+        d.cmdInsert_Click();
+    });
+    EXPECT_TRUE(check(*d, "Sandy grvel"));
+    EXPECT_EQ(edit_->text(), "Sandy gravel");
+}
+
+TEST_F(SpellCheckDialogTest, ChangeWithAnEmptyBoxAsksFirstAndNoChangesNothing)
+{
+    for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+        auto* d = dialogWith({"sandy"});
+        ui::ScriptedResponder responder;
+        responder.answerMessage(answer);
+        driver_.then([](frmSpellCheck& d) {
+            txtWord(d)->setText("  ");
+            d.cmdInsert_Click();
+            if (d.isWaiting())
+                d.cmdSkip_Click();  // after No the word is still asked about
+        });
+        EXPECT_TRUE(check(*d, "Sandy grvel sandy"));
+        ASSERT_EQ(responder.prompts().size(), 1u);
+        EXPECT_TRUE(responder.prompts()[0].text.contains("\"grvel\"")) << responder.prompts()[0].text.toStdString();
+        EXPECT_EQ(responder.prompts()[0].defaultButton, 2);  // No
+        EXPECT_EQ(edit_->text(), answer == ui::Answer::Yes ? "Sandy  sandy" : "Sandy grvel sandy");
+    }
+}
+
+TEST_F(SpellCheckDialogTest, ReturnInTheReplaceBoxIsChange)
+{
+    auto* d = dialogWith({"sandy", "gravel"});
+    driver_.then([](frmSpellCheck& d) {
+        txtWord(d)->setText("gravel");
+        QTest::keyClick(txtWord(d), Qt::Key_Return);
+    });
+    EXPECT_TRUE(check(*d, "Sandy grvel"));
+    EXPECT_EQ(edit_->text(), "Sandy gravel");
+    EXPECT_EQ(driver_.stops().size(), 1u);
+}
+
+// Only words are asked about, so only words reach the dictionary.
+TEST_F(SpellCheckDialogTest, SignsAreNeverAskedAboutNorAdded)
+{
+    auto* d = dialogWith({"fox"});
+    driver_.then([](frmSpellCheck& d) { d.Command1_Click(); }, 2);
+    EXPECT_TRUE(check(*d, "UC = 1,850 psf; +/- ~ & fox"));
+    EXPECT_EQ(driver_.words(), (QStringList{"UC", "psf"}));
+    EXPECT_EQ(dictionary(), QByteArray("fox\r\nuc\r\npsf\r\n"));
 }

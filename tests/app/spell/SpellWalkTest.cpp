@@ -12,8 +12,11 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QtTest/QTest>
+
+#include <functional>
 
 using namespace stratik;
 
@@ -59,9 +62,8 @@ TEST_F(SpellWalkTest, ChecksTheTextsInOrderWithTheirContexts)
     QRect overlayOverLabel, expected;
     driver_.ignore(5).then([&](frmSpellCheck& d) {
         QV_Grid* grid = doc_->QV_GridLabels();
-        const QWidget* labels = doc_->findChild<QGroupBox*>("labelsframe");
-        const QPoint origin(doc_->frameWell()->x() + labels->x() + grid->x(),
-                            doc_->frameWell()->y() + labels->y() + grid->y());
+        // The grid where it stands in the window (the canvas scrolls to the cell).
+        const QPoint origin = grid->mapTo(doc_.get(), QPoint(0, 0));
         expected = QRect(origin.x() + grid->cell_left(3).toInt() / 15, origin.y() + grid->cell_top(1).toInt() / 15,
                          grid->cell_width(3).toInt() / 15, grid->cell_height(1).toInt() / 15);
         overlayOverLabel = overlay()->geometry();
@@ -268,4 +270,85 @@ TEST_F(SpellWalkTest, TheDialogStaysWhereItIsAndLeavesTheCheckedTextInSight)
     EXPECT_EQ(frames[1].topLeft(), frames[0].topLeft()) << "the dialog does not move between texts";
     for (size_t i = 0; i < frames.size(); ++i)
         EXPECT_FALSE(frames[i].intersects(texts[i])) << "the dialog covers the text it checks, stop " << i;
+}
+
+// Words joined by slashes, tabs and dashes, in every kind of field the check reads:
+// each Change alters exactly the flagged word, and codes are not flagged.
+TEST_F(SpellWalkTest, AChangeInJoinedWordsAltersTheFlaggedWordAloneInEveryKindOfField)
+{
+    write("dictionary.txt", "sand\r\ngravel\r\nand\r\nor\r\nw\r\ndual\r\nsymbol\r\nsilty\r\nfill\r\non\r\nrig\r\n"
+                            "track\r\nthe\r\n");
+    struct Case {
+        QString text, changed;  // each flagged word is changed to itself in angle brackets
+    };
+    const Case cases[] = {
+        {"SM/ML dual symbl", "SM/ML dual <symbl>"},
+        {"Silty SAND/GRAVL", "Silty SAND/<GRAVL>"},
+        {"sand and/orr gravel", "sand and/<orr> gravel"},
+        {"sand\tgravl", "sand\t<gravl>"},
+        {QStringLiteral("sand\u2013gravl"), QStringLiteral("sand\u2013<gravl>")},
+        {QStringLiteral("sandd\u2014gravel"), QStringLiteral("<sandd>\u2014gravel")},
+        {"w/ sandd, grvl w/", "w/ <sandd>, <grvl> w/"},
+        {"CME-55 trak rig on SM/ML fill", "CME-55 <trak> rig on SM/ML fill"},
+        {"SP-SM, GW-GC fill", "SP-SM, GW-GC fill"},
+    };
+    const int inputs[] = {1, 2, 3, 5, 6, 7, 9, 10, 12};
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        doc_->inputvalue(inputs[i])->setEditText(cases[i].text);
+        cell(doc_->QV_Grid1(), i + 1, QString::number(i), 6, cases[i].text);
+        cell(doc_->QV_Grid2(), i + 1, QString::number(i), 14, cases[i].text);
+        cell(doc_->QV_GridLabels(), i + 1, QString::number(i), 3, cases[i].text);
+    }
+    // Each stop: the word shown, changed to itself in angle brackets.
+    std::function<void(frmSpellCheck&)> bracket = [&](frmSpellCheck& d) {
+        const QString word = d.findChild<QLabel*>("lblCurrentWord")->text();
+        d.findChild<QLineEdit*>("txtWord")->setText('<' + word + '>');
+        d.cmdInsert_Click();
+    };
+    driver_.then(bracket, 4 * 9);
+    runCheck();
+    EXPECT_EQ(driver_.pending(), 0);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        EXPECT_EQ(doc_->inputvalue(inputs[i])->currentText(), cases[i].changed) << i;
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(i + 1, 6), cases[i].changed) << i;
+        EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(i + 1, 14), cases[i].changed) << i;
+        EXPECT_EQ(doc_->QV_GridLabels()->TextMatrix(i + 1, 3), cases[i].changed) << i;
+    }
+}
+
+// In a window far smaller than its controls, every word asked about is scrolled
+// into the window's sight, and the dialog covers none.
+TEST_F(SpellWalkTest, EveryCheckedWordIsInSightOfANarrowedWindowAndUncovered)
+{
+    doc_->resize(360, 260);
+    doc_->inputvalue(1)->setEditText("Teh project");
+    doc_->inputvalue(16)->setEditText("Totl");
+    doc_->inputvalue(18)->setEditText("Hamer");
+    cell(doc_->QV_Grid1(), 1, "0", 6, "Sandd");
+    for (int row = 2; row <= 30; ++row)
+        cell(doc_->QV_Grid1(), row, QString::number(row), 6, "sand");
+    cell(doc_->QV_Grid1(), 31, "31", 6, "sand Siltt");
+    cell(doc_->QV_Grid2(), 1, "5", 14, "Remrk");
+    auto* scroller = doc_->findChild<QScrollArea*>("documentScroll");
+    QStringList outOfSight, covered;
+    driver_.then(
+        [&](frmSpellCheck& d) {
+            const QLineEdit* text = SpellDriver::checkedControl(d);
+            const QString word = d.findChild<QLabel*>("lblCurrentWord")->text();
+            // The word's characters as they stand in the window.
+            const QRect inBox = text->inputMethodQuery(Qt::ImCursorRectangle).toRect() |
+                                text->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
+            const QRect global(text->mapToGlobal(inBox.topLeft()), inBox.size());
+            const QRect view(scroller->viewport()->mapToGlobal(QPoint(0, 0)), scroller->viewport()->size());
+            if (!view.contains(global.center()))
+                outOfSight << word;
+            if (d.frameGeometry().intersects(global))
+                covered << word;
+            d.cmdSkip_Click();
+        },
+        6);
+    runCheck();
+    EXPECT_EQ(driver_.words(), (QStringList{"Teh", "Totl", "Hamer", "Sandd", "Siltt", "Remrk"}));
+    EXPECT_TRUE(outOfSight.isEmpty()) << outOfSight.join(", ").toStdString();
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(", ").toStdString();
 }

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 using namespace stratik;
 
 namespace {
@@ -206,12 +209,17 @@ TEST(CheckWordTest, OutcomesAndSuggestions)
         {"quick", WordCheck::Correct, {}, -1},
         {"QUICK", WordCheck::Correct, {}, -1},
         {"zebra", WordCheck::NoSuggestions, {}, -1},
-        // The longest common prefix wins, the first of equals stays.
-        {"Smoth", WordCheck::Suggestions, {"Smith", "Smooth", "Smut"}, 1},
-        {"smoth", WordCheck::Suggestions, {"smith", "smooth", "smut"}, 1},
-        {"sut", WordCheck::Suggestions, {"seat", "sad"}, 0},
+        // The fewest edits first, then of the word's sound and length, then the longest
+        // common start, then the bucket's order.
+        {"Smoth", WordCheck::Suggestions, {"Smith", "Smooth", "Smut"}, 0},
+        {"smoth", WordCheck::Suggestions, {"smith", "smooth", "smut"}, 0},
+        {"smoothh", WordCheck::Suggestions, {"smooth", "smith", "smut"}, 0},
+        {"sut", WordCheck::Suggestions, {"smut", "sad", "seat"}, 0},  // "smut": one edit, another code
         {"Teh", WordCheck::Suggestions, {"The"}, 0},
-        {"texas", WordCheck::Suggestions, {"Texas"}, -1},  // not even the first letter in common
+        {"texas", WordCheck::Suggestions, {"Texas"}, 0},  // only a lower-case line matches
+        // Signs alone are no word.
+        {"=", WordCheck::NotChecked, {}, -1},
+        {"--", WordCheck::NotChecked, {}, -1},
     };
     for (const Case& c : cases) {
         const WordCheck check = checkWord(tree, c.word);
@@ -326,10 +334,16 @@ TEST(WordTreeTest, ALargeBucketIsSearchedByLookupAndOffersItsFirstThousandWords)
     const WordCheck wrong = checkWord(tree, QStringLiteral("Bhhhhhhhh"));
     ASSERT_EQ(wrong.outcome, WordCheck::Suggestions);
     ASSERT_EQ(wrong.suggestions.size(), kMaxSuggestions);
-    EXPECT_EQ(wrong.suggestions.front(), "B");
-    EXPECT_EQ(wrong.suggestions.back(), words[kMaxSuggestions - 1].toUpper().left(1) + words[kMaxSuggestions - 1].mid(1));
-    EXPECT_EQ(wrong.suggestions[438], "Bhhh");
-    EXPECT_EQ(wrong.selected, 438);  // the longest common prefix among the words offered
+    // Of the bucket's first thousand words, the nearest first: "bhhhe" and "bhhh" are
+    // both five edits away, and "bhhhe" is nearer the word's length.
+    EXPECT_EQ(wrong.suggestions.front(), "Bhhhe");
+    EXPECT_EQ(wrong.suggestions[1], "Bhhh");
+    EXPECT_EQ(wrong.selected, 0);
+    EXPECT_FALSE(wrong.suggestions.contains(words[kMaxSuggestions].left(1).toUpper() + words[kMaxSuggestions].mid(1)));
+    for (qsizetype i = 1; i < wrong.suggestions.size(); ++i)
+        ASSERT_LE(editDistance(wrong.suggestions[i - 1].toLower(), u"bhhhhhhhh"),
+                  editDistance(wrong.suggestions[i].toLower(), u"bhhhhhhhh"))
+            << i;
 
     // A word filed again from the tree's own store (the store may move meanwhile).
     const QStringView first = *tree.GetCodeNode(u"B000")->begin();
@@ -351,4 +365,129 @@ TEST(WordTreeTest, AFileTooLargeForADictionaryIsRefusedBeforeItIsRead)
     EXPECT_FALSE(LoadWords(path, tree, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("larger than 1 GiB"))) << error.toStdString();
     EXPECT_EQ(tree.codeCount(), 0);
+}
+
+// A word ends at every character that is not a letter or an apostrophe inside it;
+// codes of capitals, and groups holding a digit, are passed over.
+TEST(CheckWordTest, WordsEndAtSlashesTabsAndDashesAndCodesPassBy)
+{
+    const clsWordTree tree = treeOf({"sand", "gravel", "and", "or", "w", "dual", "symbol", "silty", "fill", "on",
+                                     "rig", "don't", "clay", "x-ray"});
+    struct Case {
+        const char* text;
+        std::vector<const char*> flagged;  // the misspelled words, in order
+    };
+    const Case cases[] = {
+        {"SM/ML dual symbl", {"symbl"}},
+        {"Silty SAND/GRAVL", {"GRAVL"}},
+        {"Silty SNAD/GRAVEL", {"SNAD"}},
+        {"sand and/orr gravel", {"orr"}},
+        {"sand\tgravl", {"gravl"}},
+        {"sand\u2013gravl", {"gravl"}},  // en dash
+        {"sand\u2014gravl", {"gravl"}},  // em dash
+        {"w/ sandd", {"sandd"}},
+        {"grvl w/", {"grvl"}},
+        {"CME-55 trak rig on SM/ML fill", {"trak"}},
+        {"SP-SM, GW-GC, CL/ML, SC-SM/CL", {}},
+        {"UC = 1,850 psff", {"UC", "psff"}},
+        {"don't clya", {"clya"}},
+        {"'sand' clay's", {"clay's"}},
+        {"x-ray sand-grvl", {"grvl"}},
+        {"sand=grvl+clay", {"grvl"}},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        QStringList found;
+        for (auto span = findNextMisspelledWord(tree, text, 0); span;
+             span = findNextMisspelledWord(tree, text, span->start + span->length))
+            found << text.mid(span->start, span->length);
+        QStringList expected;
+        for (const char* w : c.flagged)
+            expected << QString::fromUtf8(w);
+        EXPECT_EQ(found, expected) << c.text;
+    }
+}
+
+namespace {
+
+// A text of known words, misspelled words, codes and numbers joined by blanks,
+// slashes, tabs, dashes and signs, with the misspelled words it holds (in order).
+struct JoinedText {
+    QString text;
+    QStringList misspelled;
+};
+
+JoinedText joinedText(std::mt19937& random)
+{
+    const QStringList known = {"sand", "gravel", "silty", "clay", "and", "or", "fill", "dense", "moist", "brown"};
+    const QStringList codes = {"SM/ML", "SP-SM", "GW-GC", "CL/ML", "SC-SM"};
+    const QStringList numbers = {"12", "3.5", "CME-55", "6/12/2025", "1,850", "NAVD88"};
+    const QStringList joins = {"/", "\t", QStringLiteral("\u2013"), QStringLiteral("\u2014"), "-", "=", " = ",
+                               ", ", " ", "+"};
+    const auto pick = [&](const QStringList& list) { return list[int(random() % unsigned(list.size()))]; };
+    JoinedText out;
+    const int pieces = 2 + int(random() % 6);
+    for (int i = 0; i < pieces; ++i) {
+        if (i > 0)
+            out.text += pick(joins);
+        switch (random() % 4) {
+        case 0: {
+            // A known word with one letter doubled twice over: never a word of the list.
+            QString w = pick(known);
+            const int at = int(random() % unsigned(w.size()));
+            w.insert(at, QString(2, w[at]));
+            if (random() % 2)
+                w[0] = w[0].toUpper();
+            out.misspelled << w;
+            out.text += w;
+            break;
+        }
+        case 1:
+            // Codes and numbers stand apart, so that they are groups of their own.
+            out.text += u' ' + pick(random() % 2 ? codes : numbers) + u' ';
+            break;
+        default:
+            out.text += pick(known);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Generated texts: the check stops at exactly the misspelled words, in order, and a
+// change of each alters exactly its characters.
+TEST(CheckWordTest, GeneratedJoinedTextsStopAtTheirMisspelledWordsOnly)
+{
+    const clsWordTree tree = treeOf({"sand", "gravel", "silty", "clay", "and", "or", "fill", "dense", "moist", "brown"});
+    std::mt19937 random(20250611);
+    for (int n = 0; n < 300; ++n) {
+        const JoinedText t = joinedText(random);
+        QString changed = t.text, expected = t.text;
+        QStringList found;
+        int at = 0, shift = 0;
+        for (auto span = findNextMisspelledWord(tree, t.text, at); span;
+             span = findNextMisspelledWord(tree, t.text, at)) {
+            found << t.text.mid(span->start, span->length);
+            changed.replace(span->start + shift, span->length, QStringLiteral("<>"));
+            shift += 2 - span->length;
+            at = span->start + span->length;
+        }
+        ASSERT_EQ(found, t.misspelled) << t.text.toStdString();
+        for (const QString& w : t.misspelled)
+            expected.replace(expected.indexOf(w), w.size(), QStringLiteral("<>"));
+        ASSERT_EQ(changed, expected) << t.text.toStdString();
+    }
+}
+
+TEST(CheckWordTest, EditDistanceCountsSingleEditsAndExchanges)
+{
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"", "", 0},          {"a", "", 1},           {"brwon", "brown", 1}, {"brwon", "brahma", 4},
+        {"smoth", "smooth", 1}, {"kitten", "sitting", 3}, {"ab", "ba", 1},    {"abc", "ca", 3},
+    };
+    for (const auto& [a, b, d] : cases) {
+        EXPECT_EQ(editDistance(QString::fromLatin1(a), QString::fromLatin1(b)), d) << a << " " << b;
+        EXPECT_EQ(editDistance(QString::fromLatin1(b), QString::fromLatin1(a)), d) << b << " " << a;
+    }
 }

@@ -223,7 +223,7 @@ TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
     }
     QString error;
     EXPECT_FALSE(load(home_.file("templates/Missing.tpl"), &error));
-    EXPECT_TRUE(error.endsWith("Missing.tpl\" could not be read.")) << error.toStdString();
+    EXPECT_TRUE(error.endsWith("Missing.tpl\" cannot be read: the file does not exist.")) << error.toStdString();
 }
 
 } // namespace

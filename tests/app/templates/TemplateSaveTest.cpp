@@ -266,16 +266,17 @@ TEST_F(TemplateSave, ColumnAttributesFollowTheirRow)
     EXPECT_EQ(sixth.attr("Caption"), "REMARKS");
 }
 
-TEST_F(TemplateSave, PageKeepsOneBottomAdjust)
+// An attribute given twice is no XML: which of the two the print would use is
+// unknown, so the editor refuses the file, naming it and the attribute, and
+// writes nothing back.
+TEST_F(TemplateSave, ATemplateGivingAnAttributeTwiceIsNotEdited)
 {
     const QString file = writeTemplate({{R"(Range2="34" BottomAdjust="0")", R"(BottomAdjust="" Range2="34" BottomAdjust="2")"}});
-    ASSERT_TRUE(load(file));
-    fields_.bottomAdjust = "0.25";
-    ASSERT_TRUE(save(file));
-    const QByteArray text = bytes(file);
-    EXPECT_EQ(text.count("BottomAdjust="), 1);
-    EXPECT_TRUE(text.contains(R"(<Page X-Offset="0.65" Y-Offset="0.5" Range1="25" Range2="34" BottomAdjust="0.25">)"))
-        << text.toStdString();
+    const QByteArray before = bytes(file);
+    QString error;
+    EXPECT_FALSE(load(file, &error));
+    EXPECT_TRUE(error.contains(file) && error.contains("BottomAdjust")) << error.toStdString();
+    EXPECT_EQ(bytes(file), before);
 }
 
 TEST_F(TemplateSave, EveryFailureLeavesTheFileAsItWas)

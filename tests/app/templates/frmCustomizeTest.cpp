@@ -436,3 +436,54 @@ TEST_F(LongLegends, OkAfterAFailedWriteWritesWhatOneOkWould)
 }
 
 } // namespace
+
+// Esc and the close box leave an untouched editor at once; with unsaved edits they
+// ask, as the record dialogs do: Yes saves as OK does, No leaves the file as it was,
+// Cancel stays in the editor.
+TEST_F(EditorWindow, EscAndTheCloseBoxAskAboutUnsavedEditsOnly)
+{
+    const QString file = writeTemplate();
+    const QByteArray original = bytes(file);
+    enum class Way { Escape, CloseBox };
+    for (const Way way : {Way::Escape, Way::CloseBox}) {
+        SCOPED_TRACE(way == Way::Escape ? "Esc" : "close box");
+        const auto leave = [&] {
+            if (way == Way::Escape) {
+                editor_->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(editor_.get()));
+                QTest::keyClick(control<QLineEdit>("txtValue(1)"), Qt::Key_Escape);
+            } else {
+                editor_->close();
+            }
+            QApplication::processEvents();
+        };
+        // Untouched: no question (a page change is no edit).
+        open(file);
+        clickTab(4);
+        const size_t asked = responder_.prompts().size();
+        leave();
+        EXPECT_FALSE(editor_->isVisible());
+        EXPECT_EQ(responder_.prompts().size(), asked);
+
+        for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
+            open(file);
+            control<QLineEdit>("txtValue(1)")->setText("0.75");
+            responder_.answerMessage(answer);
+            const size_t before = responder_.prompts().size();
+            leave();
+            ASSERT_EQ(responder_.prompts().size(), before + 1);
+            EXPECT_EQ(responder_.prompts().back().text, "Save the changes made to the template \"Small\"?");
+            EXPECT_EQ(responder_.prompts().back().buttons, ui::Buttons::YesNoCancel);
+            EXPECT_EQ(editor_->isVisible(), answer == ui::Answer::Cancel);
+            EXPECT_EQ(bytes(file) == original, answer != ui::Answer::Yes);
+            if (answer == ui::Answer::Yes)
+                EXPECT_EQ(root(file).childWithTag("Global").childWithTag("Page").attr("Y-Offset"), "0.75");
+            if (answer == ui::Answer::Cancel) {
+                QTest::mouseClick(control<QPushButton>("cmdCancel"), Qt::LeftButton);  // no question
+                EXPECT_EQ(responder_.prompts().size(), before + 1);
+            }
+        }
+        home_.write("templates/Small.tpl", original);
+        applyLegends(file);
+    }
+}
