@@ -12,6 +12,7 @@ protected:
     void draw(int pageNumber, const BoundaryStyle& boundary = {}, bool shrink = true)
     {
         printJob.shrinkConsistency = printJob.shrinkUscs = shrink;
+        layOut(pageNumber);
         printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1);
     }
     // The lines drawn (inches), as "x1 y1 x2 y2".
@@ -233,12 +234,14 @@ TEST_F(DescriptionColumnTest, ATextTheSheetCannotHoldGoesOnOnTheNextAndIsNeverLi
     EXPECT_FALSE(printed().contains("Bottom of Boring at 20 feet"));
 
     // They go on at the top of the next sheet's column; texts not begun before carry
-    // no "(cont.)".
+    // no "(cont.)". One standing beside another layer's depths there is led by its
+    // own; the last layer goes on down the sheet, beside its own depths.
     page.clearLines();
     draw(2);
     const QStringList next = descriptions();
     ASSERT_GE(next.size(), 2);
-    EXPECT_EQ(next.mid(next.size() - 2), (QStringList{"Too late for this page", "Bottom of Boring at 20 feet"}));
+    EXPECT_EQ(next.mid(next.size() - 2),
+              (QStringList{"19.9 ft: Too late for this page", "Bottom of Boring at 20 feet"}));
     EXPECT_GE(at(next.first()).first, printJob.logTop);
 }
 
@@ -248,10 +251,10 @@ TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPla
     printJob.columnLayout.columns[QStringLiteral("depth")].top = 2.5;
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
     draw(1);
-    const ColumnPlace desc = printJob.columnLayout.column(QStringLiteral("materialdescription"));
-    EXPECT_FALSE(desc.present);
-    EXPECT_EQ(desc.left, 0.5);
-    EXPECT_EQ(printJob.logTop, 2.5);
+    // The sheet's log area starts at the depth column's top; drawing leaves the job's
+    // columns as they were.
+    EXPECT_EQ(printJob.plan->page(1)->logTop, 2.5);
+    EXPECT_FALSE(printJob.columnLayout.columns.contains(QStringLiteral("materialdescription")));
     EXPECT_TRUE(printed().filter("Sand").isEmpty());
 }
 

@@ -23,6 +23,12 @@ protected:
         image.fill(Qt::white);
         ASSERT_TRUE(image.save(programFile("wide.png")));
     }
+    // Lays the job's pages out and paints the pictures of page pageNumber.
+    void paint(int pageNumber)
+    {
+        layOut(pageNumber);
+        printusingtemplate_images(page, printJob, log, pageNumber);
+    }
     // PaintPicture calls as "x y width height" (inches).
     QStringList paints() const
     {
@@ -41,7 +47,7 @@ TEST_F(ImagesColumnTest, PicturesAreScaledToTheirLengthAndFittedToTheColumn)
     row(log.images, 2, {"5", "Material Description", "Right", "10", programFile("wide.png")});
     row(log.images, 3, {"5", "Remarks", "Center", "1", programFile("wide.png")});
     row(log.images, 4, {"5", "Laboratory 2", "Sideways", "1", programFile("wide.png")});
-    printusingtemplate_images(page, printJob, log, 1);
+    paint(1);
     const QStringList expected = {"1.8 4 1.6 0.8", "1.8 4 2.2 1.1", "6.4 4 0.8 0.4", "5.8 4 0.35 0.175"};
     ASSERT_EQ(paints().size(), expected.size()) << paints().join("\n").toStdString();
     for (int k = 0; k < expected.size(); ++k) {
@@ -57,7 +63,7 @@ TEST_F(ImagesColumnTest, MissingSlotsFilesAndDepthsDrawNothing)
     row(log.images, 2, {"5", "Material Description", "Left", "2", programFile("missing.png")});
     row(log.images, 3, {"", "Material Description", "Left", "2", programFile("wide.png")});
     row(log.images, 4, {"5", "Graphic Log", "Left", "2", programFile("wide.png")});
-    printusingtemplate_images(page, printJob, log, 1);
+    paint(1);
     EXPECT_TRUE(paints().isEmpty()) << paints().join("\n").toStdString();
 }
 
@@ -67,13 +73,13 @@ TEST_F(ImagesColumnTest, APictureRunningPastThePageIsDrawnWholeOnceInTheOutputUn
     // 60 ft is 18.288 m: on page 1 (0 to 20 m), 1 m is 0.4 inch; 3 ft is 0.9144 m.
     row(log.images, 1, {"60", "Material Description", "Left", "3", "wide.png"});
     log.images.setCell(1, 5, programFile("wide.png").replace('/', '\\'));
-    printusingtemplate_images(page, printJob, log, 1);
+    paint(1);
     ASSERT_EQ(paints().size(), 1);
     const QStringList got = paints()[0].split(' ');
     EXPECT_NEAR(got[1].toDouble(), 2 + 0.4 * 18.288, 1e-6);
     EXPECT_NEAR(got[3].toDouble(), 0.4 * 0.9144, 1e-6);
     page.clearLines();
-    printusingtemplate_images(page, printJob, log, 2);
+    paint(2);
     EXPECT_TRUE(paints().isEmpty());
 }
 
@@ -83,7 +89,7 @@ TEST_F(ImagesColumnTest, APictureThatCannotBeReadIsLeftOutAndNamedOnceForTheJob)
     row(log.images, 1, {"5", "Material Description", "Left", "2", programFile("notes.png")});
     row(log.images, 2, {"6", "Remarks", "Left", "2", programFile("notes.png")});
     row(log.images, 3, {"7", "Remarks", "Left", "2", programFile("wide.png")});
-    printusingtemplate_images(page, printJob, log, 1);
+    paint(1);
     EXPECT_EQ(paints().size(), 1) << paints().join("\n").toStdString();
     ASSERT_EQ(printJob.pictures.problems().size(), 1) << printJob.pictures.problems().join("\n").toStdString();
     EXPECT_TRUE(printJob.pictures.problems()[0].startsWith("The picture \"" + programFile("notes.png") +
