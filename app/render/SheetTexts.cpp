@@ -425,6 +425,8 @@ void SheetPlanner::continuationNote()
     const bool inDescription = desc_.present || !remarks.present;
     const ColumnPlace place = inDescription ? desc_ : remarks;
     const double letter = widthOfA(logTextSize);
+    if (place.width <= 4 * letter)
+        return;  // no column to say it in
     const QString text = QStringLiteral("Continued from sheet %1: texts that did not fit beside their depths, each "
                                         "led by its depth or sample. The log ends on sheet %2.")
                              .arg(plan_.page - 1)

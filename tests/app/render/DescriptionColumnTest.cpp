@@ -280,4 +280,49 @@ TEST_F(DescriptionColumnTest, LayerFontSizeAboveZeroIsUsedForItsRowOnly)
     EXPECT_EQ(QString::number(page.FontSize()), logSize);
 }
 
+// A contact line across the other columns runs through no text of the sheet: the
+// boring's bottom, full width, breaks where the last sample's row stands on it.
+TEST_F(DescriptionColumnTest, ContactLinesBreakWhereATextStandsOnThem)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"10", "Bottom", "", "", "", "Bottom of Boring"});
+    row(log.samples, 1, {"9.5", "SPT", "S-1", "12", "18-14-50", "", "6.1"});  // its row centred on 10 feet
+    draw(1);
+    QList<const PlacedText*> row;
+    for (const PlacedText& t : printJob.plan->page(1)->texts)
+        if (t.role == TextRole::SampleLabel || t.role == TextRole::SampleBlows || t.role == TextRole::SampleLab)
+            row << &t;
+    ASSERT_EQ(row.size(), 3);
+    const double bottomY = 2 + 0.4 * 10;
+    int across = 0;
+    for (const QString& line : lines()) {
+        const QStringList v = line.split(' ');
+        if (std::abs(v[1].toDouble() - bottomY) > 1e-9 || std::abs(v[3].toDouble() - bottomY) > 1e-9)
+            continue;
+        ++across;
+        const double x1 = std::min(v[0].toDouble(), v[2].toDouble()), x2 = std::max(v[0].toDouble(), v[2].toDouble());
+        for (const PlacedText* t : row) {
+            ASSERT_TRUE(t->y < bottomY && t->bottom() > bottomY) << t->lines.join(' ').toStdString();
+            EXPECT_FALSE(x1 < t->right && x2 > t->left) << line.toStdString() << " through " << t->lines.join(' ').toStdString();
+        }
+    }
+    EXPECT_GT(across, 3);  // the line goes on on both sides of each
+}
+
+// A tab pasted from a spreadsheet separates words as a space does: the line is printed
+// as it was measured (a tab was drawn wider than measured, past the column).
+TEST_F(DescriptionColumnTest, TabsInADescriptionPrintAsSpaces)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "",
+                        "Sandy SILT\twith\ttabs, olive brown, 10\u00b0 to 15\u00b0 bedding, moist, fine grained"});
+    draw(1);
+    const QStringList printed = descriptions();
+    ASSERT_GE(printed.size(), 2);
+    EXPECT_FALSE(printed.join(' ').contains(u'\t'));
+    EXPECT_EQ(printed.join(' ').simplified(),
+              QStringLiteral("Sandy SILT with tabs, olive brown, 10\u00b0 to 15\u00b0 bedding, moist, fine grained"));
+    for (const QString& line : printed)
+        EXPECT_LE(page.TextWidth(line), 2.4 - 4 * page.TextWidth("A") + 1e-9) << line.toStdString();
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include "ColumnsTest.h"
 
 #include "render/ImagesColumn.h"
+#include "render/PagePlan.h"
+#include "render/TextPlacer.h"
 #include "render/PictureFile.h"
 
 #include <QImage>
@@ -100,6 +102,33 @@ TEST(PictureFile, BackslashesAreSeparators)
 {
     EXPECT_EQ(picturePath(QStringLiteral("C:\\logs\\a.png")), "C:/logs/a.png");
     EXPECT_FALSE(pictureAspect(QStringLiteral("/nonexistent/*.png")));
+}
+
+// No text stands over a picture: a description and a remark at a picture's depth stand
+// below it, and a picture reaching past the log's foot is made smaller to end there.
+TEST_F(ImagesColumnTest, TextsStandClearOfPicturesThatEndAboveTheFoot)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"5", "Known", "", "SM", "", "Silty sand beside its picture"});
+    row(log.samples, 1, {"5", "SPT", "S-1", "6"});
+    log.samples.setCell(1, 14, "Remark beside its picture");
+    row(log.images, 1, {"5", "Material Description", "Left", "2", programFile("wide.png")});
+    row(log.images, 2, {"4.5", "Remarks", "Center", "1", programFile("wide.png")});
+    row(log.images, 3, {"19", "Material Description", "Left", "5", programFile("wide.png")});
+    layOut(1);
+    const PagePlan& sheet = *printJob.plan->page(1);
+    ASSERT_EQ(sheet.pictures.size(), 3u);
+    for (const PlacedPicture& p : sheet.pictures)
+        for (const PlacedText& t : sheet.texts)
+            EXPECT_FALSE(t.left < p.x + p.width && t.right > p.x && t.y < p.y + p.height && t.bottom() > p.y)
+                << t.lines.join(' ').toStdString() << " under the picture at " << p.y;
+    // 5 feet from 19 would reach 12 inches down the 8-inch page: it ends at the foot, 0.4
+    // high and, half as high as wide, 0.8 wide.
+    EXPECT_NEAR(sheet.pictures[2].y, 9.6, 1e-9);
+    EXPECT_NEAR(sheet.pictures[2].height, 0.4, 1e-9);
+    EXPECT_NEAR(sheet.pictures[2].width, 0.8, 1e-9);
+    // The texts still stand beside their layer and sample, right below the pictures.
+    EXPECT_NEAR(sheet.of(TextRole::Description, 2).at(0)->y, 4 + 0.8 + TextPlacer::kGap, 0.01);
 }
 
 } // namespace

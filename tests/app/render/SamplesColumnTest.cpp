@@ -2,6 +2,9 @@
 #include "ColumnsTest.h"
 
 #include "render/SamplesColumn.h"
+#include "render/TextPlacer.h"
+
+#include <QRegularExpression>
 
 #include <ui/ScriptedResponder.h>
 
@@ -228,6 +231,65 @@ TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnceAtTheFootOfTheSheetAbov
     page.clearLines();
     draw(1, false);
     EXPECT_TRUE(printed().isEmpty());
+}
+
+// Samples at one depth read across in rows, and each remark starts on its own sample's
+// row: they stood at the samples' tops, one below the other, each beside another row.
+TEST_F(SamplesColumnTest, EachRemarkStartsOnItsSamplesRow)
+{
+    row(log.samples, 1, {"10", "SPT", "6A", "18", "3-4-6"});
+    row(log.samples, 2, {"10", "Tub", "T-3", "18", "5-6-7"});
+    row(log.samples, 3, {"10.2", "SPT", "S-7", "18", "8-11-14"});
+    log.samples.setCell(1, 14, "Close below");
+    log.samples.setCell(2, 14, "Tube at the same depth");
+    log.samples.setCell(3, 14, "Third");
+    draw(1);
+    auto yOf = [&](const QString& text) {
+        const QStringList found = prints().filter(QRegularExpression("^\"" + QRegularExpression::escape(text)));
+        return found.isEmpty() ? -1.0 : found[0].section(' ', -1).toDouble();
+    };
+    const QString labels[] = {"6A", "T-3", "S-7"};
+    const QString remarks[] = {"Close below", "Tube at the", "Third"};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_GT(yOf(labels[k]), 0) << labels[k].toStdString();
+        // The second remark wraps: the third starts a line below its row, led by its sample.
+        const QString shown = k == 2 ? "S-7: Third" : remarks[k];
+        EXPECT_NEAR(yOf(shown), yOf(labels[k]) + (k == 2 ? page.TextHeight("A") : 0), 1e-6) << shown.toStdString();
+    }
+    EXPECT_LT(yOf("T-3"), yOf("S-7"));
+    EXPECT_LT(yOf("6A"), yOf("T-3"));
+}
+
+// A blow count is made smaller to fit its column rather than broken at its hyphens.
+TEST_F(SamplesColumnTest, ABlowCountIsNeverBrokenInsideAWord)
+{
+    row(log.samples, 1, {"5", "SPT", "S-1", "18", "WOH-WOH-2"});
+    for (const bool shrink : {true, false}) {
+        page.clearLines();
+        draw(1, true, shrink);
+        EXPECT_EQ(printed(), (QStringList{"S-1", "WOH-WOH-2"})) << shrink;
+    }
+}
+
+// Three levels at a sheet's foot: their labels stand apart, in depth order, each as
+// near its mark as the others let it and above the foot (they stood on one spot there).
+TEST_F(SamplesColumnTest, LabelsOfLevelsAtASheetFootStandApartAboveIt)
+{
+    log.header[8] = QStringLiteral("19.7 ft ATD, 19.85 ft after 24 hours, 20 ft measured on 3/27/2024");
+    layOut(2);
+    printusingtemplate_samples(page, printJob, log, 1, true);
+    const std::vector<const PlacedText*> labels = {printJob.plan->page(1)->of(TextRole::Water, 1).at(0),
+                                                   printJob.plan->page(1)->of(TextRole::Water, 2).at(0),
+                                                   printJob.plan->page(1)->of(TextRole::Water, 0).at(0)};
+    EXPECT_EQ(labels[0]->lines, QStringList{"(ATD)"});
+    EXPECT_EQ(labels[1]->lines, QStringList{"(after 24 hours)"});
+    EXPECT_EQ(labels[2]->lines, QStringList{"3/27/2024"});
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_LE(labels[k]->bottom(), 10 + 1e-9);
+        if (k > 0)
+            EXPECT_GE(labels[k]->y, labels[k - 1]->bottom()) << k;
+    }
+    EXPECT_NEAR(labels[2]->bottom(), 10, TextPlacer::kGap + 1e-9);
 }
 
 } // namespace
