@@ -139,9 +139,8 @@ Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* bes
     m.size = scaled(p.size);
     QString text = p.text;
     if (p.maxLines > 0 || p.maxHeight > 0 || p.wholeWords) {
-        const QStringList words = p.wholeWords ? text.split(QRegularExpression(QStringLiteral("\\s+")),
-                                                            Qt::SkipEmptyParts)
-                                               : QStringList();
+        static const QRegularExpression space(QStringLiteral("\\s+"));
+        const QStringList words = p.wholeWords ? text.split(space, Qt::SkipEmptyParts) : QStringList();
         m.size = largestFittingSize(s_, m.size, [&] {
             for (const QString& word : words)
                 if (s_.TextWidth(word) > p.width)

@@ -244,10 +244,11 @@ QList<std::optional<TextStart>> expectTextsOnce(const QString& name, const QList
                 stream += ch;
                 wordOf << i;
             }
+    static const QRegularExpression space(QStringLiteral("\\s"));
     QStringList bare;
     QList<int> left;
     for (int k = 0; k < expected.texts.size(); ++k) {
-        bare << QString(expected.texts[k]).remove(QRegularExpression(QStringLiteral("\\s")));
+        bare << QString(expected.texts[k]).remove(space);
         if (!bare.last().isEmpty())
             left << k;
     }

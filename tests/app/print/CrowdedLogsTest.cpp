@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -135,6 +136,22 @@ QMap<QString, std::pair<double, double>> columnSpans(const QString& templatePath
     return spans;
 }
 
+// The vertical lines a template's log pages draw across their log area (inches, page
+// offset added): no word may cross them either.
+QList<double> pageLines(const QString& templatePath)
+{
+    QList<double> lines;
+    XmlNode root = XmlNode::create();
+    EXPECT_TRUE(root.loadFile(templatePath));
+    const double ox = templateNumber(templateChild(root, "Global", "Page"), "X-Offset");
+    for (const char* page : {"FirstPage", "RemainingPages"})
+        for (const XmlNode& line : root.childWithTag(QLatin1String(page)).childrenWithTag("Line"))
+            if (isEnabled(line.attr("Enabled")) && templateNumber(line, "X1") == templateNumber(line, "X2") &&
+                templateNumber(line, "Y2") > 4)
+                lines << templateNumber(line, "X1") + ox;
+    return lines;
+}
+
 // The shipped boring log template with every column on, narrow, and pages of 13.5 and 21 feet.
 QList<std::pair<QString, QString>> narrowTemplate()
 {
@@ -147,6 +164,7 @@ QList<std::pair<QString, QString>> narrowTemplate()
         {"uscs", {1.85, 0.3}},        {"materialdescription", {2.15, 1.6}}, {"consistency", {3.75, 0.4}},
         {"well", {6.25, 0.4}},        {"remarks", {6.65, 0.55}}};
     QList<std::pair<QString, QString>> replacements;
+    QMap<QString, double> leftOf;  // by the column's Index
     static const QRegularExpression element(QStringLiteral("<Column Index=[^>]*>"));
     for (auto it = element.globalMatch(text); it.hasNext();) {
         const QString old = it.next().captured(0);
@@ -158,6 +176,7 @@ QList<std::pair<QString, QString>> narrowTemplate()
         }
         if (place.first < 0)
             continue;
+        leftOf[QRegularExpression(QStringLiteral("Index=\"([0-9]+)\"")).match(old).captured(1)] = place.first;
         QString changed = old;
         changed.replace(QRegularExpression(QStringLiteral(" Enabled=\"[A-Za-z]*\"")), QStringLiteral(" Enabled=\"Yes\""));
         changed.replace(QRegularExpression(QStringLiteral(" XCoord=\"[0-9.]*\"")),
@@ -166,11 +185,25 @@ QList<std::pair<QString, QString>> narrowTemplate()
                         QStringLiteral(" Width=\"%1\"").arg(place.second));
         replacements.push_back({old, changed});
     }
+    // The page's line at each column's left edge moves and shows with it.
+    static const QRegularExpression columnLine(QStringLiteral("<Line ColumnIndex=\"([0-9]+)\"[^>]*>"));
+    QSet<QString> lines;
+    for (auto it = columnLine.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!leftOf.contains(m.captured(1)) || lines.contains(m.captured(0)))
+            continue;
+        lines.insert(m.captured(0));
+        QString changed = m.captured(0);
+        changed.replace(QRegularExpression(QStringLiteral(" Enabled=\"[A-Za-z]*\"")), QStringLiteral(" Enabled=\"Yes\""));
+        changed.replace(QRegularExpression(QStringLiteral(" X([12])=\"[0-9.]*\"")),
+                        QStringLiteral(" X\\1=\"%1\"").arg(leftOf[m.captured(1)]));
+        replacements.push_back({m.captured(0), changed});
+    }
     replacements.push_back({QStringLiteral("Range1=\"25\" Range2=\"34\""), QStringLiteral("Range1=\"13.5\" Range2=\"21\"")});
     return replacements;
 }
 
-class CrowdedLogs : public PrintFixture {
+class CrowdedPrint : public PrintFixture {
 protected:
     void SetUp() override
     {
@@ -240,6 +273,8 @@ protected:
             (log->caption + " [" + QLatin1String(p.templateName) + ".tpl] Figure " + log->figureNumber)
                 .split(' ', Qt::SkipEmptyParts);
         checks.columns = printedColumns(templatePath);
+        checks.columns.lines += pageLines(templatePath);
+        std::sort(checks.columns.lines.begin(), checks.columns.lines.end());
         for (const PagePlan& sheet : plan->pages)
             for (const PlacedPicture& picture : sheet.pictures)
                 checks.pictures[sheet.page] << QRectF(picture.x * kPoint, picture.y * kPoint,
@@ -388,10 +423,10 @@ const LogShape kCases[] = {
     shape("seed 3", 3, 18, 1, 10, 100, 600, false, true, true, false, 8, LogShape::TotalDepthOnly),
 };
 
-class CrowdedShipped : public CrowdedLogs,
-                       public ::testing::WithParamInterface<std::tuple<LogShape, const char*, bool, bool>> {};
+class CrowdedLogs : public CrowdedPrint,
+                    public ::testing::WithParamInterface<std::tuple<LogShape, const char*, bool, bool>> {};
 
-TEST_P(CrowdedShipped, PrintLegibly)
+TEST_P(CrowdedLogs, PrintLegibly)
 {
     check(std::get<0>(GetParam()), {std::get<1>(GetParam()), std::get<2>(GetParam()), std::get<3>(GetParam())});
 }
@@ -401,7 +436,7 @@ QString testName(const QString& name)
     return QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
 }
 
-INSTANTIATE_TEST_SUITE_P(Generated, CrowdedShipped,
+INSTANTIATE_TEST_SUITE_P(Generated, CrowdedLogs,
                          ::testing::Combine(::testing::ValuesIn(kCases),
                                             ::testing::Values("Standard Boring Log", "Standard Well Log"),
                                             ::testing::Bool(), ::testing::Bool()),
@@ -482,7 +517,7 @@ const GrownCase kGrown[] = {
           }),
 };
 
-class CrowdedGrown : public CrowdedLogs, public ::testing::WithParamInterface<GrownCase> {};
+class CrowdedGrown : public CrowdedPrint, public ::testing::WithParamInterface<GrownCase> {};
 
 TEST_P(CrowdedGrown, PrintLegibly)
 {
