@@ -25,23 +25,26 @@ protected:
         PrintFixture::SetUp();
         writeTemplate("Standard");
     }
-    // Layers every foot down to 30 feet, each with a description of six lines or so.
-    void loadCrowdedLog()
+    // Layers every foot down to `depth` feet, each with a description of about
+    // `characters` characters (200: six lines or so).
+    void loadCrowdedLog(int depth = 30, int characters = 200)
     {
         QString layers;
-        for (int k = 0; k < 30; ++k) {
+        for (int k = 0; k < depth; ++k) {
             QString text = QStringLiteral("Layer%1").arg(k);
-            while (text.size() < 200)
+            while (text.size() < characters)
                 text += QStringLiteral(" silty SAND brown moist");
             layers += QStringLiteral("<Data Top=\"%1\" Type=\"Known\" Soil_Type=\"SM\" Description=\"%2\"></Data>")
                           .arg(k)
                           .arg(text);
         }
-        layers += "<Data Top=\"30\" Type=\"Bottom\" Description=\"Bottom of Boring.\"></Data>";
-        loadLog(write("far.stk", ("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"F-1\">"
-                                  "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data Index=\"16\" "
-                                  "Value=\"30\"></Data></Header><Soil_Layers>" +
-                                  layers + "</Soil_Layers></Dataset></Document>")
+        layers += QStringLiteral("<Data Top=\"%1\" Type=\"Bottom\" Description=\"Bottom of Boring.\"></Data>").arg(depth);
+        loadLog(write("far.stk", QStringLiteral("<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"F-1\">"
+                                                "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Header><Data "
+                                                "Index=\"16\" Value=\"%1\"></Data></Header><Soil_Layers>%2"
+                                                "</Soil_Layers></Dataset></Document>")
+                                     .arg(depth)
+                                     .arg(layers)
                                      .toUtf8()));
     }
 };
@@ -79,6 +82,34 @@ TEST_F(FarTextsTest, TheUserChoosesACloserScaleThePrintAsLaidOutOrNone)
         // As laid out, the texts behind their depths are led by them.
         const QString words = joined(pdfWords(pdf));
         EXPECT_EQ(words.contains(QRegularExpression(" [0-9]+ ft: Layer")), !c.closer);
+    }
+}
+
+// Descriptions of several sheets each on layers a foot apart: no scale keeps them
+// within a sheet of their depths, so the question offers the print as laid out or none.
+TEST_F(FarTextsTest, WithNoCloserScaleTheUserChoosesThePrintAsLaidOutOrNone)
+{
+    loadCrowdedLog(6, 6000);
+    for (const ui::Answer answer : {ui::Answer::Yes, ui::Answer::No}) {
+        SCOPED_TRACE(int(answer));
+        const QString pdf = file("far.pdf");
+        QFile::remove(pdf);
+        responder_.answerMessage(answer);
+        const int asked = int(responder_.messageTexts().size());
+        printToPdf(2, pdf);
+        ASSERT_EQ(responder_.messageTexts().size(), asked + 1);
+        const QString question = responder_.messageTexts().last();
+        EXPECT_TRUE(question.startsWith("These texts would print more than a sheet below their depths:\n"))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QRegularExpression(
+            "\n\nNo scale of up to 100 sheets keeps each within a sheet of its depth.\n\nYes: print at 34 ft a "
+            "sheet, on [0-9]+ sheets, each of these texts led by its depth\\.\nNo: print nothing\\.$")))
+            << question.toStdString();
+        EXPECT_EQ(QFileInfo::exists(pdf), answer == ui::Answer::Yes);
+        if (answer == ui::Answer::Yes) {
+            EXPECT_EQ(printJob.remainingPageRange, 34);
+            EXPECT_FALSE(printJob.plan->farTexts.empty());
+        }
     }
 }
 
