@@ -144,6 +144,14 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
 
     if (job.blankLog || page <= 0)
         return;
+    // The log area of the page, as the plan laid it out: every renderer maps depths into it.
+    if (const PagePlan* plan = job.plan ? job.plan->page(page) : nullptr) {
+        job.logTop = plan->logTop;
+        job.logBottom = plan->logBottom;
+    } else {
+        job.logTop = job.columnTop + job.pageOffsetY;
+        job.logBottom = job.logTop + job.columnLength;
+    }
     const BoundaryStyle boundary = boundaryStyle(root);
     reportingFailures(kPassSource, [&] {
         printusingtemplate_descriptions(surface, job, job.log, page, boundary, job.widthFactor);

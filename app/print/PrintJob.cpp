@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
+#include "print/FarTexts.h"
 #include "render/CancelCheck.h"
 #include "render/FontSize.h"
 #include "render/HatchPattern.h"
@@ -19,6 +20,7 @@
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
+#include "render/SamplesColumn.h"
 #include "render/SheetCount.h"
 
 #include <cmath>
@@ -184,6 +186,22 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
         paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
     if (!job.blankLog)
         job.pageCount = std::max(job.pageCount, job.plan->sheets());
+}
+
+// Names every sample of the job's log that has no length, once.
+QString samplesWithoutLengthText(const PrintJobState& job)
+{
+    const LogReader& log = job.log;
+    QStringList samples;
+    for (int r : job.plan->samplesWithoutLength) {
+        const QString label = log.samples.TextMatrix(r, 3).trimmed();
+        const double depth = leadingNumber(log.samples.TextMatrix(r, 1)) * log.units.depthFactor;
+        samples << numberText(depth) + QLatin1Char(' ') + log.units.outputDepthUnit +
+                       (label.isEmpty() ? QString() : QStringLiteral(" (") + label + QLatin1Char(')'));
+    }
+    return QStringLiteral("These samples have a zero length:\r\n") + samples.join(QStringLiteral("\r\n")) +
+           QStringLiteral("\r\nEach prints its symbol at its depth; assign it a length to show the interval it "
+                          "was taken from.");
 }
 
 // Shows the first stored page while the later ones are drawn, painted now: a long
@@ -352,9 +370,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
             if (ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) != ui::Answer::Yes)
                 return;
         }
+        // Texts that would stand more than a sheet below their depths are asked about,
+        // with a closer scale to choose where one keeps them within a sheet.
+        if (!settleFarTexts(job, [&] { return layOut(false); }))
+            return;
         // Texts that go on past the log's depth may add sheets enough to ask about.
         if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job))
             return;
+        if (!job.plan->samplesWithoutLength.empty())
+            ui::messageBox(samplesWithoutLengthText(job), ui::Buttons::Ok, ui::Icon::Information);
     }
     const int last = logPages ? job.pageCount : 0;
     if (!ends && !run.noEndSaid) {
@@ -402,8 +426,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     surface.Print();
 
     job.columnLayout.clearPresent();
+    // Sample types the template does not define, once for each sheet they fall on.
     job.undefinedSamplers = false;
     job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
+    if (logPages && job.plan && !job.blankLog)
+        for (const PagePlan& sheet : job.plan->pages)
+            for (const QString& sample : sheet.undefinedSamplers) {
+                job.undefinedSamplers = true;
+                job.undefinedSamplerText += QStringLiteral("\r\n") + sample;
+            }
 
     // Between pages the progress window lets events run, and so does showing the
     // preview's first page: the preview (and its page, the surface) may go with its

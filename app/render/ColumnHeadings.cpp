@@ -3,6 +3,7 @@
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
 #include "render/LogMarks.h"
+#include "render/PagePlan.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
 #include "render/TextPlacer.h"
@@ -23,7 +24,8 @@ const QString kHeadingSource = QStringLiteral("Stratik.general.printusingtemplat
 
 } // namespace
 
-void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job, const HeadingColumn& c, int page)
+void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& c,
+                               int page)
 {
     const double savedSize = surface.FontSize();
     const bool savedBold = surface.FontBold();
@@ -35,6 +37,8 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
         page = 1;
         drawScale = false;
     }
+    // A sheet past the log's end keeps its columns' frames but shows no depths.
+    const bool depths = drawScale && !sheetPlan(job, page).continuation;
     const double topDepth = job.pageBreak(page - 1), bottomDepth = job.pageBreak(page);
     const double textOffset = c.verticalTextOffset.value_or(0.1);
 
@@ -66,7 +70,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
     };
 
     if (c.type == QLatin1String("depth")) {
-        if (drawScale)
+        if (depths)
             reportingFailures(kHeadingSource, [&] {
                 const bool besideElevation = elevation.present && elevation.left < c.left;
                 drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, !leftTicks,
@@ -89,7 +93,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
             start = text::roundHalfEven(elevation - topDepth, 1);
             end = start - bottomDepth + topDepth;
         });
-        if (drawScale)
+        if (depths)
             reportingFailures(kHeadingSource, [&] {
                 drawScaleTicks(surface, job, c.left, c.top, c.columnLength, start, end, true, !leftTicks, labelsOn,
                                c.widthFactor, labelRoom(frameLeft));
@@ -118,7 +122,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job
             printwrap(surface, c.caption, {.width = c.titleWidth, .centre = true, .p5 = 2, .p6 = -2, .maxLines = 0});
         }
     });
-    if (ticksOn && drawScale) {
+    if (ticksOn && depths) {
         reportingFailures(kHeadingSource, [&] {
             if (leftTicks)
                 drawScaleTicks(surface, job, c.left, c.top, c.columnLength, topDepth, bottomDepth, false, false,

@@ -33,10 +33,12 @@ struct HeadingColumn {
 
 // Draws column on page (0 the key page: the heading only). The depth scale runs from
 // job.pageBreak(page - 1) to job.pageBreak(page); the elevation scale from the log's
-// surface elevation (header input job.elevationColumn) less those depths. A failing
-// step is reported and the next goes on. An ordinary column's font is put back; a
-// depth or elevation column leaves the title size in force.
-void printusingtemplate_column(draw::DrawingSurface& surface, PrintJobState& job, const HeadingColumn& column,
+// surface elevation (header input job.elevationColumn) less those depths. A sheet
+// added for texts that go on past the log's last sheet (its plan says so) shows the
+// headings without scales or ticks: it shows no depths. A failing step is reported
+// and the next goes on. An ordinary column's font is put back; a depth or elevation
+// column leaves the title size in force.
+void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& column,
                                int page);
 
 } // namespace stratik

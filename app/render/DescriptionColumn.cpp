@@ -37,7 +37,7 @@ bool holds(const QString& type, std::initializer_list<const char*> words)
 
 class DescriptionPage {
 public:
-    DescriptionPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
+    DescriptionPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
         : s_(s), job_(job), log_(log), layers_(log.layers), page_(page),
           rows_(log, job.pageBreak(page - 1), job.pageBreak(page), page == 1)
     {
@@ -64,6 +64,9 @@ private:
         const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
         line(g.left, atY, g.left + g.width, atY);
     }
+    // A contact line across other columns from x1 to x2 at atY, broken where a text
+    // of the sheet stands on it: it never runs through a sample's row or a group symbol.
+    void across(double x1, double x2, double atY, bool dashedLine, bool queried);
     // Prints the texts of role placed for row on this sheet.
     void printTexts(TextRole role, int row)
     {
@@ -73,7 +76,7 @@ private:
     void drawRow(int row, bool carried, const BoundaryStyle& boundary, double widthFactor);
 
     draw::DrawingSurface& s_;
-    PrintJobState& job_;
+    const PrintJobState& job_;
     const LogReader& log_;
     const LogTable& layers_;
     const int page_;
@@ -92,9 +95,37 @@ private:
     int cursorRow_ = 0, cursorCol_ = 0;
 };
 
+void DescriptionPage::across(double x1, double x2, double atY, bool dashedLine, bool queried)
+{
+    // The stretches of the line that no text covers.
+    std::vector<std::pair<double, double>> gaps;
+    constexpr double kClear = 0.01;
+    if (x2 > x1)
+        for (const PlacedText& t : plan_->texts)
+            if (atY > t.y - kClear && atY < t.bottom() + kClear && t.right + kClear > x1 && t.left - kClear < x2)
+                gaps.emplace_back(t.left - kClear, t.right + kClear);
+    std::sort(gaps.begin(), gaps.end());
+    double from = x1;
+    auto piece = [&](double a, double b) {
+        if (dashedLine)
+            dashed(a, atY, b, atY, queried);
+        else
+            line(a, atY, b, atY);
+    };
+    for (const auto& [gapLeft, gapRight] : gaps) {
+        if (gapLeft > from)
+            piece(from, gapLeft);
+        from = std::max(from, gapRight);
+    }
+    if (from < x2 || x1 == x2)
+        piece(from, x2);
+}
+
 void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
 {
-    QHash<QString, ColumnPlace>& columns = job_.columnLayout.columns;
+    // Where the template has no description column, it stands at the depth (else the
+    // elevation) column, as the plan placed its texts.
+    const QHash<QString, ColumnPlace>& columns = job_.columnLayout.columns;
     desc_ = columns.value(QStringLiteral("materialdescription"));
     depth_ = columns.value(QStringLiteral("depth"));
     if (!desc_.present) {
@@ -106,14 +137,9 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
             desc_.left = elevation.left;
             desc_.top = elevation.top;
             depth_.left = elevation.left;
-            columns[QStringLiteral("depth")] = depth_;
         }
-        columns[QStringLiteral("materialdescription")] = desc_;
     }
-    job_.logTop = desc_.top;
-    job_.logBottom = job_.logTop + job_.columnLength;
-    const std::shared_ptr<const JobPlan> plan = planOf(s_, job_, log_, page_);
-    plan_ = plan->page(page_);
+    plan_ = &sheetPlan(job_, page_);
     setFontSize(s_, logTextSize, job_.previewMode);
     s_.setDrawStyle(0);
     pageTop_ = job_.pageBreak(page_ - 1);
@@ -126,10 +152,16 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
     cursorRow_ = layers_.Row();
     cursorCol_ = layers_.Col();
     const double savedSize = s_.FontSize();
-    // What the sheet before could not hold goes on at the top of this sheet's column.
+    // What the sheet before could not hold goes on at the top of this sheet's column,
+    // below the note of a sheet added for it.
+    for (const PlacedText& t : plan_->texts)
+        if (t.role == TextRole::Note)
+            printPlaced(s_, t);
     for (const PlacedText* t : plan_->carriedOf(TextRole::Description))
         printPlaced(s_, *t);
     s_.setFontSize(savedSize);
+    if (plan_->continuation)
+        return;  // past the log's end: no layers
     for (int r : rows_.drawnRows()) {
         reportingFailures(kSource, [&] { drawRow(r, r == rows_.carriedRow(), boundary, widthFactor); });
         s_.setFontSize(savedSize);
@@ -209,19 +241,36 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             const bool inferred = ContainsText(type, QStringLiteral("Inferred"));
             const bool queried = !inferred && ContainsText(type, QStringLiteral("Queried"));
             if (inferred || queried) {
-                dashed(leftStart, layerTopY, leftEnd, layerTopY, queried);
-                dashed(rightStart, layerTopY, rightEnd, layerTopY, queried);
+                across(leftStart, leftEnd, layerTopY, true, queried);
+                across(rightStart, rightEnd, layerTopY, true, queried);
             } else {
                 if (twice) {
-                    line(leftStart, layerTopY - 0.02, leftEnd, layerTopY - 0.02);
-                    line(rightStart, layerTopY - 0.02, rightEnd, layerTopY - 0.02);
+                    across(leftStart, leftEnd, layerTopY - 0.02, false, false);
+                    across(rightStart, rightEnd, layerTopY - 0.02, false, false);
                 }
-                line(leftStart, layerTopY, leftEnd, layerTopY);
-                line(rightStart, layerTopY, rightEnd, layerTopY);
+                across(leftStart, leftEnd, layerTopY, false, false);
+                across(rightStart, rightEnd, layerTopY, false, false);
             }
             if (job_.columnLayout.column(QStringLiteral("graphiclog")).present)
                 graphicLine(layerTopY);
-            if (desc_.present) {
+            if (desc_.present && plan_->tiedContacts.contains(r)) {
+                // Its description stands away from its depth, led by it: the line marks
+                // the depth in the column's margins, clear of the texts there.
+                const double stub = 1.2 * s_.TextWidth(QStringLiteral("A"));
+                for (double shift : {-0.02, 0.0}) {
+                    if (shift != 0 && !twice)
+                        continue;
+                    if (inferred || queried) {
+                        dashed(desc_.left, layerTopY + shift, desc_.left + stub, layerTopY + shift, queried);
+                        dashed(desc_.left + desc_.width - stub, layerTopY + shift, desc_.left + desc_.width,
+                               layerTopY + shift, queried);
+                    } else {
+                        line(desc_.left, layerTopY + shift, desc_.left + stub, layerTopY + shift);
+                        line(desc_.left + desc_.width - stub, layerTopY + shift, desc_.left + desc_.width,
+                             layerTopY + shift);
+                    }
+                }
+            } else if (desc_.present) {
                 const double x[] = {desc_.left, desc_.left + 0.1, desc_.left + desc_.width - 0.1,
                                     desc_.left + desc_.width};
                 const double yy[] = {layerTopY, textY, textY, layerTopY};
@@ -299,7 +348,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
 
 } // namespace
 
-void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+void printusingtemplate_descriptions(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                      int pageNumber, const BoundaryStyle& boundary, double widthFactor)
 {
     DescriptionPage page(surface, job, log, pageNumber);

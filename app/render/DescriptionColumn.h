@@ -22,13 +22,16 @@ struct BoundaryStyle {
     QString doubleBottom = QStringLiteral("False");
 };
 
-// Draws log page pageNumber (1 for the first) of log on surface (inches), its texts
-// where the job's plan placed them (planOf). Sets job.logTop and job.logBottom; when
-// the template has no description column its place is taken from the depth (else
-// elevation) column in job.columnLayout. widthFactor multiplies the pen of contact
-// lines. The last layer of a log without a "Bottom" row is filled to the sheet's
-// foot. Reads the log only. A failure is reported and the next layer goes on.
-void printusingtemplate_descriptions(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+// Draws log page pageNumber (1 for the first) of log on surface (inches), between
+// job.logTop and job.logBottom, its texts and pictures where the job's plan
+// (sheetPlan) placed them; when the template has no description column its place is
+// taken from the depth (else elevation) column. widthFactor multiplies the pen of
+// contact lines. A contact line runs through no text of the sheet; one whose layer's
+// description stands away from its depth runs in the description column only at its
+// margins. The last layer of a log without a "Bottom" row is filled to the sheet's
+// foot; a sheet added for texts that go on shows them alone. Reads the log and writes
+// nothing else. A failure is reported and the next layer goes on.
+void printusingtemplate_descriptions(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                      int pageNumber, const BoundaryStyle& boundary, double widthFactor);
 
 } // namespace stratik

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of a log's images table placed on one log page.
+// The pictures of a log's images table on one log page.
 namespace draw {
 class DrawingSurface;
 }
@@ -9,12 +9,12 @@ namespace stratik {
 struct LogReader;
 struct PrintJobState;
 
-// Paints every picture of log whose top depth falls on log page pageNumber into its
-// target column ("Material Description", "Laboratory 1" to "Laboratory 4",
-// "Remarks"), as tall as its scaled length, shrunk in proportion to the column's
-// width and justified "Left", "Center" or "Right". Depths are converted to the
-// output unit and use the page window of the layers. Missing files and columns
-// are skipped; a failure is reported and the next picture goes on.
+// Paints every picture of log page pageNumber where the job's plan (sheetPlan) placed
+// it: in its target column ("Material Description", "Laboratory 1" to "Laboratory 4",
+// "Remarks") at its top depth, as tall as its scaled length, shrunk in proportion to
+// the column's width and to end above the log's foot, justified "Left", "Center" or
+// "Right"; no text of the sheet stands over it. A picture that cannot be read is
+// named at the end of the job; a failure is reported and the next picture goes on.
 void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                int pageNumber);
 

@@ -16,12 +16,10 @@ namespace {
 
 constexpr double kPi = 3.1415926536;  // as the arcs have always been drawn
 
-// A number as the surface prints it, without the spaces around it.
-QString bareNumber(double v)
+// A scale's label: the number's shortest form, with its leading zero ("0.8").
+QString labelText(double v)
 {
-    QString s = QString::number(std::fabs(v), 'g', 15);
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
+    const QString s = QString::number(std::fabs(v), 'g', 15);
     return v < 0 ? QLatin1Char('-') + s : s;
 }
 
@@ -68,7 +66,7 @@ void drawQuad(draw::DrawingSurface& surface, double xa, double ya, double xb, do
 }
 
 void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QString& label, bool mirrored,
-                     bool filled)
+                     bool filled, double bottom)
 {
     const double d = mirrored ? -1 : 1;
     const double xe = x + 0.15 * d;
@@ -83,7 +81,7 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
         surface.setCurrentY(y - surface.TextHeight(label) / 2);
         surface.Print(label);
     }
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= 2 && y + 0.02 * i <= bottom; ++i) {
         const double half = 0.03 * d * (4 - i) / 3;
         surface.Line(xe - half, y + 0.02 * i, xe + half, y + 0.02 * i);
     }
@@ -104,11 +102,10 @@ void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, doub
     surface.setDrawWidth(saved);
 }
 
-void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x, double top, double height,
+void drawScaleTicks(draw::DrawingSurface& surface, const PrintJobState& job, double x, double top, double height,
                     double startValue, double endValue, bool reversed, bool ticksRight, bool labels, double widthFactor,
                     double maxLabelWidth)
 {
-    job.logTop = top;
     if (startValue == endValue || !std::isfinite(startValue) || !std::isfinite(endValue))
         return;
     const double entrySize = surface.FontSize();
@@ -140,7 +137,7 @@ void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x,
         const double y = tickAt(i, major);
         const double tickEnd = x - major;
         const double value = startValue + direction * i;
-        const QString text = bareNumber(value);
+        const QString text = labelText(value);
         if (!leftLabels && !rightLabels)
             continue;
         // Every label starts from 8 pt and is made smaller, not below the smallest text,
@@ -161,7 +158,8 @@ void drawScaleTicks(draw::DrawingSurface& surface, PrintJobState& job, double x,
         // lines at the scale's top and foot.
         const double h = surface.TextHeight(text);
         surface.setCurrentY(std::clamp(y - h / 2, top + 0.01, std::max(top + 0.01, bottom - h - 0.01)));
-        surface.Print(value);
+        // Printed as measured: a space from its tick, no more.
+        surface.Print(text);
     }
     surface.setDrawWidth(savedWidth);
     setFontSize(surface, entrySize, job.previewMode);

@@ -1,19 +1,25 @@
 #pragma once
 // A job's log pages laid out once, before the first is drawn: for every sheet, where
 // each text of its log columns stands (descriptions, group symbols, consistency,
-// samples, remarks, well labels, groundwater labels), so that any sheet can be drawn
-// alone and the sheet count is known up front. Each column places its texts by the
-// one rule of TextPlacer; a text the sheet cannot hold goes on at the top of the next
+// samples, remarks, well labels, groundwater labels) and where each picture stands,
+// so that any sheet is drawn from its plan alone and the sheet count is known up
+// front. Each column places its texts by the one rule of TextPlacer, around the
+// pictures standing in it; a text the sheet cannot hold goes on at the top of the next
 // (a description cut after its last line that fits, marked " (cont.)" where it goes
-// on), and sheets are added while texts go on. A sheet fitted to one page has one
-// text scale for its columns, the largest at which everything fits.
+// on), and sheets are added while texts go on. A text that cannot stand beside its
+// own depth starts with that depth written in front of it (or, for a sample's row, a
+// leader runs to it from its sample), so a reader can always match a text to its
+// depth. A sheet fitted to one page has one text scale for its columns, the largest
+// at which everything fits.
 #include "render/LogColumns.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -38,6 +44,7 @@ enum class TextRole {
     SampleRemark,
     WellLabel,          // row: the label's row in the well's label grid
     Water,              // a groundwater level's label; row: the level's index in waterMarks
+    Note,               // what a sheet added for texts that go on carries
 };
 
 // One text as it is printed: its lines one below the other, each with Print.
@@ -50,33 +57,96 @@ struct PlacedText {
     double y = 0;        // top of the first line
     double wantedY = 0;  // where it wanted to stand: y less how far it was moved down
     double size = 0;     // points
+    double lineHeight = 0;
+    double left = 0, right = 0;  // the box its lines cover across (inches)
     bool centre = false;
     bool closingLine = false;  // an empty line ends the block, as printwrap ends some
     bool carried = false;      // went on from an earlier sheet
+    // Written in front of its first line (and part of it) where the text stands away
+    // from its depth: the depth, or a remark's sample; empty where it stands beside it.
+    QString tie;
+    // The depth a description, remark or well label belongs to (output unit); NaN for
+    // the other texts.
+    double depth = std::numeric_limits<double>::quiet_NaN();
+
+    double bottom() const { return y + lines.size() * lineHeight; }
+};
+
+// A picture of the log's images table as the sheet shows it.
+struct PlacedPicture {
+    int row = 0;
+    QString file;
+    double x = 0, y = 0, width = 0, height = 0;
+};
+
+// A line from a sample's symbol to its row's texts, where the row stands below it.
+struct Leader {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// A groundwater level's mark: the figure's line at y, its triangle inside the log
+// area, nothing of it drawn below bottom (the log area's foot).
+struct WaterPlace {
+    int index = 0;  // in waterMarks
+    double x = 0, y = 0;
+    bool filled = false;
+    double bottom = 0;
 };
 
 struct PagePlan {
     int page = 0;
     double pageTop = 0, pageBottom = 0;  // depths
     double logTop = 0, logBottom = 0;    // y of the log area
+    // A sheet added only for texts that go on past the log's last sheet: it shows no
+    // depths, layers, samples or well, only those texts.
+    bool continuation = false;
     std::vector<PlacedText> texts;
+    std::vector<PlacedPicture> pictures;
+    std::vector<Leader> leaders;
+    std::vector<WaterPlace> water;
     // The y at which each layer's contact line runs across the description column to
     // its text (below the texts above it), by layer row.
     QHash<int, double> contactY;
+    // Layers whose description stands away from their depth: their contact line runs
+    // at their depth only in the description column's margins.
+    QSet<int> tiedContacts;
+    // The samples of the sheet whose sampler type the template does not define, each
+    // "<depth as typed> <unit>/<depth> <unit> - <type>".
+    QStringList undefinedSamplers;
 
     // The texts of role and row placed on this sheet, in the order placed; carried
     // selects those that went on from an earlier sheet.
     std::vector<const PlacedText*> of(TextRole role, int row, bool carried = false) const;
     // Every text carried onto this sheet with role.
     std::vector<const PlacedText*> carriedOf(TextRole role) const;
+    // y of depth on this sheet.
+    double y(double depth) const;
+    // The depth a y of this sheet stands beside.
+    double depthAt(double atY) const;
+};
+
+// A text that would print more than a sheet away from its depth.
+struct FarText {
+    TextRole role = TextRole::Description;
+    int row = 0;
+    double depth = 0;    // its own (output unit)
+    double beside = 0;   // the depth it prints beside
+    int sheet = 0;
+    QString words;       // its first words
 };
 
 struct JobPlan {
     std::vector<PagePlan> pages;  // log page n at pages[n - 1]
+    // The sheets the log's depth covers; later sheets carry texts that go on.
+    int depthSheets = 0;
     // The text scale of a fitted sheet (1 when not fitted).
     double textScale = 1;
     // A fitted sheet whose texts do not fit even at the smallest text size.
     bool tooSmall = false;
+    // Texts printed more than a sheet's depth span below their depths, by depth.
+    std::vector<FarText> farTexts;
+    // The sample rows that name a sampler but have no length.
+    std::vector<int> samplesWithoutLength;
 
     int sheets() const { return static_cast<int>(pages.size()); }
     // Log page n, or none.
@@ -98,23 +168,30 @@ struct PlanOptions {
     int pages = 1;
     // One sheet whose texts shrink together until they fit (the job's fit to one sheet).
     bool fitted = false;
-    // No sheets are added beyond pages (a sheet laid out to be drawn on its own).
+    // No sheets are added beyond pages.
     bool fixedPages = false;
 };
 
 // Lays out log's pages as job splits them, measuring on surface (its font size is put
 // back), with each sheet's geometry. The depths and the log area of each page come
 // from job's page window and the sheet's description column (the depth, else the
-// elevation column, where the template has none).
+// elevation column, where the template has none). Pictures are read for their
+// proportions through job's picture cache.
 JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                  const std::function<SheetGeometry(int page)>& geometry, const PlanOptions& options);
 
-// The plan of log page of the job: job.plan's, or (a renderer called on its own) one
-// laid out on surface up to that page with the job's one column layout.
-std::shared_ptr<const JobPlan> planOf(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                                      int page);
+// The job's pages laid out with its one column layout (job.columnLayout, job.columnLength)
+// and shrink switches, at least pages of them, measured in fontName: for drawing a
+// sheet without a template (the renderers' tests).
+std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, const LogReader& log, int pages,
+                                                    const QString& fontName = QStringLiteral("Arial"),
+                                                    bool printWater = true);
 
-// The groundwater levels of log's header input 8 that get a mark: depth (input unit),
+// The plan of log page page of the job: job.plan's; an empty plan (nothing placed)
+// when the job has none for the page.
+const PagePlan& sheetPlan(const PrintJobState& job, int page);
+
+// The groundwater levels of log's header input 8 that get a mark: depth (output unit),
 // label and whether the mark is filled, in the order of the text.
 struct WaterMark {
     double depth = 0;

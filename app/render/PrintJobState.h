@@ -69,10 +69,11 @@ struct PrintJobState {
     double verticalTextOffset = 0;
     // Type of the last enabled column the column pass met (carried from page to page).
     QString previousColumnType;
-    // Where the texts of every log page stand, laid out before the first is drawn (none
-    // while a renderer draws a page on its own: it lays that page out itself).
+    // Where the texts and pictures of every log page stand, laid out before the first
+    // is drawn; the renderers draw what it holds.
     std::shared_ptr<const JobPlan> plan;
-    // Top and bottom y of the page's log area, inches: depth d is drawn at
+    // Top and bottom y of the page's log area, inches (the column pass sets them from
+    // the page's plan before the renderers draw): depth d is drawn at
     // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
     double logTop = 0, logBottom = 0;
 

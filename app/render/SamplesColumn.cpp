@@ -13,9 +13,7 @@
 
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
-#include <ui/Dialogs.h>
 
-#include <memory>
 #include <optional>
 
 namespace stratik {
@@ -34,31 +32,27 @@ int findSampler(const QString& type)
 
 class SamplesPage {
 public:
-    SamplesPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
-        : s_(s), job_(job), log_(log), page_(page), pageTop_(job.pageBreak(page - 1)),
-          pageBottom_(job.pageBreak(page)), plan_(planOf(s, job, log, page)), texts_(*plan_->page(page))
+    SamplesPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
+        : s_(s), job_(job), log_(log), page_(page), plan_(sheetPlan(job, page))
     {
     }
     void drawCarried();
     void drawRow(int row);
-    void warnZeroLength(int row);
+    void drawLeaders();
     void drawWater();
 
 private:
-    double y(double depth) const { return job_.depthY(depth, page_); }
     void print(TextRole role, int row)
     {
-        for (const PlacedText* t : texts_.of(role, row))
+        for (const PlacedText* t : plan_.of(role, row))
             printPlaced(s_, *t);
     }
 
     draw::DrawingSurface& s_;
-    PrintJobState& job_;
+    const PrintJobState& job_;
     const LogReader& log_;
     const int page_;
-    const double pageTop_, pageBottom_;
-    const std::shared_ptr<const JobPlan> plan_;
-    const PagePlan& texts_;
+    const PagePlan& plan_;
 };
 
 void SamplesPage::drawCarried()
@@ -66,67 +60,40 @@ void SamplesPage::drawCarried()
     // Rows of texts the sheet before could not hold, at the top of this sheet.
     for (const TextRole role : {TextRole::SampleLabel, TextRole::SampleBlows, TextRole::SampleConsistency,
                                 TextRole::SampleLab, TextRole::SampleRemark})
-        for (const PlacedText* t : texts_.carriedOf(role))
+        for (const PlacedText* t : plan_.carriedOf(role))
             printPlaced(s_, *t);
 }
 
 void SamplesPage::drawRow(int r)
 {
-    const LogTable& samples = log_.samples;
-    const UnitWords& u = log_.units;
-    auto cell = [&](int col) { return samples.TextMatrix(r, col).trimmed(); };
-
-    double top = leadingNumber(samples.TextMatrix(r, 1)) * u.depthFactor;
-    const QString type = cell(2);
-    bool found = false;
-    const QString code = samplerCode(type, &found);
-    if (!found && !type.isEmpty() && type != QLatin1String("None") && depthOnPage(top, pageTop_, pageBottom_)) {
-        job_.undefinedSamplers = true;
-        job_.undefinedSamplerText += QStringLiteral("\r\n") + samples.TextMatrix(r, 1) + QLatin1Char(' ') +
-                                     u.inputDepthUnitShort + QLatin1Char('/') +
-                                     numberText(text::roundHalfEven(top, 1)) + QLatin1Char(' ') +
-                                     u.outputDepthUnitShort + QStringLiteral(" - ") + type;
-    }
-    const QString position = cell(15);
-
-    const std::optional<SampleSpan> span = sampleOnPage(log_, r, pageTop_, pageBottom_);
+    const QString code = samplerCode(log_.samples.TextMatrix(r, 2).trimmed());
+    const double area = plan_.logBottom - plan_.logTop;
+    const double zeroLength = area > 0 ? kZeroLengthHeight * (plan_.pageBottom - plan_.pageTop) / area : 0;
+    const std::optional<SampleSpan> span = sampleOnPage(log_, r, plan_.pageTop, plan_.pageBottom, zeroLength);
     if (!span)
         return;
-    top = span->top;
-    const double length = span->length;
-
     if (!code.contains(QLatin1String("one")) && job_.columnLayout.column(QStringLiteral("sampletype")).present)
-        drawSamplerSymbol(s_, job_, top, length, code, page_, position, job_.wellOffset);
+        drawSamplerSymbol(s_, job_, span->top, span->length, code, page_, log_.samples.TextMatrix(r, 15).trimmed(),
+                          job_.wellOffset);
 
     // The row's texts stand side by side where the plan put them: samples at one depth
-    // read across, one row below the other.
+    // read across, one row below the other, each remark on its row.
     for (const TextRole role : {TextRole::SampleLabel, TextRole::SampleBlows, TextRole::SampleConsistency,
                                 TextRole::SampleLab, TextRole::SampleRemark})
         print(role, r);
 }
 
-void SamplesPage::warnZeroLength(int r)
+void SamplesPage::drawLeaders()
 {
-    const UnitWords& u = log_.units;
-    const double top = leadingNumber(log_.samples.TextMatrix(r, 1)) * u.depthFactor;
-    const QString code = samplerCode(log_.samples.TextMatrix(r, 2).trimmed());
-    if (code.toLower() != QLatin1String("none") && !code.isEmpty())
-        ui::messageBox(QStringLiteral("Your sample at ") + numberText(top) + QLatin1Char(' ') + u.outputDepthUnit +
-                       QStringLiteral(" has a zero length.\r\nYou must assign a length to this sample."));
+    for (const Leader& l : plan_.leaders)
+        s_.Line(l.x1, l.y1, l.x2, l.y2);
 }
 
 void SamplesPage::drawWater()
 {
-    const ColumnPlace desc = job_.columnLayout.column(QStringLiteral("materialdescription"));
-    const double x = desc.left + desc.width;
-    const std::vector<WaterMark> marks = waterMarks(log_);
-    for (size_t i = 0; i < marks.size(); ++i) {
-        const WaterMark& m = marks[i];
-        // A level at a page break shows at the foot of one page and the head of the next.
-        if (!depthOnPage(m.depth, pageTop_, pageBottom_, true))
-            continue;
-        drawWaterSymbol(s_, x, y(m.depth), QString(), true, m.filled);
-        print(TextRole::Water, int(i));
+    for (const WaterPlace& w : plan_.water) {
+        drawWaterSymbol(s_, w.x, w.y, QString(), true, w.filled, w.bottom);
+        print(TextRole::Water, w.index);
     }
 }
 
@@ -138,10 +105,14 @@ double sampleLength(const LogReader& log, int row)
     return leadingNumber(log.samples.TextMatrix(row, 4)) * u.lengthFactor / u.outputSmallPerDepth;
 }
 
-std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom)
+std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom,
+                                       double zeroLength)
 {
     double top = leadingNumber(log.samples.TextMatrix(row, 1)) * log.units.depthFactor;
     double length = sampleLength(log, row);
+    if (length == 0)
+        length = zeroLength;
+    const bool begun = depthOnPage(top, pageTop, pageBottom);
     if (depthOnPage(top, pageTop, pageBottom) && top + length > pageBottom) {
         length = pageBottom - top;
     } else if (top < pageTop && top + length > pageTop) {
@@ -150,7 +121,18 @@ std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pag
     }
     if (log.samples.TextMatrix(row, 1).isEmpty() || !depthOnPage(top, pageTop, pageBottom))
         return std::nullopt;
-    return SampleSpan{top, length};
+    return SampleSpan{top, length, begun};
+}
+
+std::vector<int> samplersWithoutLength(const LogReader& log)
+{
+    std::vector<int> rows;
+    for (int r : log.samplesWithoutLength()) {
+        const QString code = samplerCode(log.samples.TextMatrix(r, 2).trimmed());
+        if (code.toLower() != QLatin1String("none") && !code.isEmpty())
+            rows.push_back(r);
+    }
+    return rows;
 }
 
 QString samplerCode(const QString& type, bool* found)
@@ -166,17 +148,17 @@ QString samplerCode(const QString& type, bool* found)
     return QLatin1String(kCodes[index]);
 }
 
-void printusingtemplate_samples(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+void printusingtemplate_samples(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                 int pageNumber, bool printWater)
 {
     setFontSize(surface, logTextSize, job.previewMode);
     SamplesPage page(surface, job, log, pageNumber);
     reportingFailures(kSource, [&] { page.drawCarried(); });
-    // A sample of no length is named on every page printed, wherever it stands.
-    for (int r : log.samplesWithoutLength())
-        reportingFailures(kSource, [&] { page.warnZeroLength(r); });
+    if (sheetPlan(job, pageNumber).continuation)
+        return;  // past the log's end: no samples
     for (int r : log.sampleIndex().rowsBetween(job.pageBreak(pageNumber - 1), job.pageBreak(pageNumber)))
         reportingFailures(kSource, [&] { page.drawRow(r); });
+    reportingFailures(kSource, [&] { page.drawLeaders(); });
     if (printWater)
         reportingFailures(kSource, [&] { page.drawWater(); });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace draw {
 class DrawingSurface;
@@ -15,15 +16,20 @@ struct LogReader;
 struct PrintJobState;
 
 // Draws log page pageNumber (1 for the first) of log on surface (inches), between
-// job.logTop and job.logBottom as the description column set them, the texts where
-// the job's plan placed them (planOf). Sample types the template's sampler legend
-// lacks are added to job.undefinedSamplerText (once per page they fall on); a sample
-// of zero length is reported through the dialog service. printWater draws the marks
-// of the groundwater levels of header input 8 (the plan places their labels only
-// when the job's template prints them). A failure is reported and the next sample
-// goes on.
-void printusingtemplate_samples(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+// job.logTop and job.logBottom, everything where the job's plan (sheetPlan) placed it:
+// each sample's symbol, its row of texts and the leader tying a row that stands below
+// its sample to it, the texts going on from the sheet before, and with printWater the
+// marks of the groundwater levels of header input 8 with their labels. A sample of
+// zero length shows its symbol kZeroLengthHeight high from its depth. Reads the log
+// and writes nothing else. A failure is reported and the next sample goes on.
+void printusingtemplate_samples(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                 int pageNumber, bool printWater);
+
+// How high the symbol of a sample without a length stands below its depth, inches.
+inline constexpr double kZeroLengthHeight = 0.1;
+
+// The sample rows of log whose sampler type is defined but whose length is 0.
+std::vector<int> samplersWithoutLength(const LogReader& log);
 
 // The length of sample row of log in the output depth unit (entered in inches or
 // centimetres).
@@ -31,11 +37,15 @@ double sampleLength(const LogReader& log, int row);
 
 // The part of sample row's interval that a page from pageTop to pageBottom shows
 // (output unit): a sample begun above the page from its top, one running past its foot
-// cut there; none unless the part's top lies on the page.
+// cut there; none unless the part's top lies on the page. A sample without a length
+// spans zeroLength. begun tells that the sample's own top lies on the page (its texts
+// print there, not on the sheets it goes on over).
 struct SampleSpan {
     double top = 0, length = 0;
+    bool begun = true;
 };
-std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom);
+std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom,
+                                       double zeroLength = 0);
 
 // The code of a sample type: its place in samplerSymbols gives "SPT", "Mod", "Cal",
 // "Gra", "Tub", "Bul", "Pit", "Oth" or "Ot2" ("ModCal" and "Modified California"

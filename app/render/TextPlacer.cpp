@@ -17,6 +17,11 @@ void TextPlacer::addLine(double y)
     lines_.push_back(y);
 }
 
+void TextPlacer::addBlock(double top, double bottom)
+{
+    blocks_.emplace_back(top, bottom);
+}
+
 void TextPlacer::addMark(double left, double top, double bottom)
 {
     marks_.push_back({left, top, bottom});
@@ -24,14 +29,27 @@ void TextPlacer::addMark(double left, double top, double bottom)
 
 double TextPlacer::start(double wantedY, double height, double reach) const
 {
-    const double first = std::max(wantedY, end_ + kGap);
+    // Below the pictures it would cover first: no reach lets a text over one.
+    auto clearOfBlocks = [&](double y) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [top, bottom] : blocks_)
+                if (top < y + height + kGap - kSlack && bottom > y - kGap + kSlack) {
+                    y = bottom + kGap;
+                    moved = true;
+                }
+        }
+        return y;
+    };
+    const double first = clearOfBlocks(std::max(wantedY, end_ + kGap));
     double y = first;
-    // A text over a line moves below it; below that it may meet the next line.
+    // A text over a line moves below it; below that it may meet the next line, or a
+    // picture.
     for (bool moved = true; moved;) {
         moved = false;
         for (const double line : lines_)
             if (line > y - kGap + kSlack && line < y + height + kGap - kSlack) {
-                y = line + kGap;
+                y = clearOfBlocks(line + kGap);
                 moved = true;
             }
     }
@@ -43,6 +61,15 @@ bool TextPlacer::fits(double y, double height) const
     return y + height <= bottom_ + kSlack;
 }
 
+double TextPlacer::footBelow(double y) const
+{
+    double foot = bottom_;
+    for (const auto& [top, bottom] : blocks_)
+        if (top > y - kSlack)
+            foot = std::min(foot, top - kGap);
+    return foot;
+}
+
 void TextPlacer::take(double y, double height)
 {
     end_ = std::max(end_, y + height);
@@ -51,7 +78,7 @@ void TextPlacer::take(double y, double height)
 std::optional<double> TextPlacer::place(double wantedY, double height)
 {
     const double y = start(wantedY, height);
-    if (!fits(y, height))
+    if (!fits(y, height) || y + height > footBelow(y) + kSlack)
         return std::nullopt;
     take(y, height);
     return y;

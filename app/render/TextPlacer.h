@@ -2,8 +2,8 @@
 // The one rule by which the texts of a log column find their places on a sheet:
 // placed in depth order, a text starts where it wants to (at its own depth), or lower,
 // never above the end of the text placed before it in the column, never over the
-// column's top line or a line drawn across it, and ends above the column's foot; what
-// does not fit goes on on the next sheet. A placer knows only places and heights: its
+// column's top line, a line drawn across it or a picture standing in it, and ends
+// above the column's foot; what does not fit goes on on the next sheet. A placer knows only places and heights: its
 // owner measures the texts (one scale for a whole fitted sheet) and draws them.
 #include <optional>
 #include <vector>
@@ -27,18 +27,23 @@ public:
 
     // A line drawn across the column at y: no text is placed over it.
     void addLine(double y);
+    // A picture across the column from top to bottom: no text is placed over it.
+    void addBlock(double top, double bottom);
     // Something standing at the column's right edge from x = left, between top and
     // bottom (a water mark and its label): lines of text beside it end short of it,
     // and no text starts with its contact line through it.
     void addMark(double left, double top, double bottom);
 
     // Where a text height high that wants to start at wantedY may start: there, or
-    // lower, below the column's top line, the end of the text placed before it and
-    // any line it would cover; over lines when clearing them would take it more than
-    // reach lower.
+    // lower, below the column's top line, the end of the text placed before it, any
+    // picture and any line it would cover; over lines (never pictures) when clearing
+    // them would take it more than reach lower.
     double start(double wantedY, double height, double reach = 1e9) const;
     // True when a text height high at y ends above the column's foot.
     bool fits(double y, double height) const;
+    // Where a text starting at y must end at the latest: the top of the first picture
+    // below y, else the column's foot.
+    double footBelow(double y) const;
     // The text height high at y is placed: the next starts below it.
     void take(double y, double height);
     // start and take: the text's top, or none (nothing taken) when it would end below
@@ -58,6 +63,7 @@ private:
     double top_ = 0, bottom_ = 0, end_ = 0;
     std::vector<double> lines_;
     std::vector<Mark> marks_;
+    std::vector<std::pair<double, double>> blocks_;
 };
 
 // One text of a row that reads across several columns (a sample's label, blow count

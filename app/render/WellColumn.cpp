@@ -18,12 +18,9 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
-#include <QSet>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace stratik {
 namespace {
@@ -130,8 +127,8 @@ WellRecord buildIntervals(const WellGeometry& g)
 
 class WellPage {
 public:
-    WellPage(draw::DrawingSurface& s, PrintJobState& job, const LogReader& log, int page)
-        : s_(s), job_(job), log_(log), page_(page), g_(log, job, page),
+    WellPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
+        : s_(s), job_(job), log_(log), page_(page), g_(log, job, page), plan_(sheetPlan(job, page)),
           well_(job.columnLayout.column(QStringLiteral("well"))),
           remarks_(job.columnLayout.column(QStringLiteral("remarks")))
     {
@@ -162,10 +159,11 @@ private:
     void drawProtector();
 
     draw::DrawingSurface& s_;
-    PrintJobState& job_;
+    const PrintJobState& job_;
     const LogReader& log_;
     const int page_;
     const WellGeometry g_;
+    const PagePlan& plan_;
     const ColumnPlace well_, remarks_;
     const int pipes_ = g_.pipes;
     const double pageTop_ = g_.pageTop, pageBottom_ = g_.pageBottom;
@@ -173,7 +171,6 @@ private:
     const bool doubleCased_ = log_.doubleCasing;
     double pipeX_ = 0;
     WellRecord intervals_;
-    std::shared_ptr<const JobPlan> plan_;
 };
 
 void WellPage::drawIntervals()
@@ -194,7 +191,7 @@ void WellPage::drawLabel(int index, const WellLabel& label)
     const bool aboveTop = label.depth < pageTop_;
     const QString& text = label.label;
     const bool water = text.startsWith(QLatin1String("[water0]")) || text.startsWith(QLatin1String("[water1]"));
-    const std::vector<const PlacedText*> placed = plan_->page(page_)->of(TextRole::WellLabel, index);
+    const std::vector<const PlacedText*> placed = plan_.of(TextRole::WellLabel, index);
     // The label stands where the plan put it: beside its mark, or as near below it as
     // the texts above leave room; its leader runs from it to the mark.
     double yL = y(label.depth), yStart = yL;
@@ -300,10 +297,11 @@ void WellPage::draw()
     if (!well_.present || !log_.pipeInstalled[0])
         return;
     s_.setDrawStyle(0);
-    job_.logTop = well_.top;
-    job_.logBottom = job_.logTop + job_.columnLength;
-
-    plan_ = planOf(s_, job_, log_, page_);
+    // Labels the sheet before could not hold, at the top of this sheet, led by their depths.
+    for (const PlacedText* t : plan_.carriedOf(TextRole::WellLabel))
+        printPlaced(s_, *t);
+    if (plan_.continuation)
+        return;  // past the log's end: no well
     step([&] { intervals_ = buildIntervals(g_); });
     step([&] { drawIntervals(); });
     for (const auto& [row, label] : wellLabelsOfPage(log_, pageTop_, pageBottom_, page_ == 1))
@@ -325,14 +323,9 @@ std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, do
     const UnitWords& u = log.units;
     const double from = firstPage ? -std::numeric_limits<double>::infinity() : pageTop;
     std::vector<std::pair<int, WellLabel>> labels;
-    QSet<double> depths;
-    // Rows at one depth are all in the range or all out of it: the first of them wins.
+    // Labels at one depth all show: the placer stands them one below the other.
     for (int r : log.wellLabelIndex().rowsBetween(from, pageBottom)) {
         const double depth = log.wellLabelIndex().depthOf(r);
-        const double key = depthKey(depth);
-        if (depths.contains(key))
-            continue;
-        depths.insert(key);
         QString text = grid.TextMatrix(r, 3);
         if (r <= grid.FixedRows() + 1 && text.contains(QLatin1String("TOC")))
             text = convertDepthNote(text, u.inputDepthUnitShort, u.outputDepthUnitShort, u.depthFactor);
@@ -357,7 +350,7 @@ WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pag
     return buildIntervals(WellGeometry(log, job, pageNumber));
 }
 
-void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+void printusingtemplate_well(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                              int pageNumber)
 {
     WellPage page(surface, job, log, pageNumber);

@@ -17,13 +17,13 @@ namespace stratik {
 struct LogReader;
 struct PrintJobState;
 
-// Draws log page pageNumber (1 for the first) of log's well on surface (inches);
-// nothing unless the template has a well column and pipe 1 is installed. Sets
-// job.logTop and job.logBottom from the well column. The labels stand where the
-// job's plan placed them in the remarks column, each leader running from its label
-// to its mark. Reads the log only; a failure is reported and the rest of the column
-// is drawn.
-void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, const LogReader& log,
+// Draws log page pageNumber (1 for the first) of log's well on surface (inches),
+// between job.logTop and job.logBottom; nothing unless the template has a well column
+// and pipe 1 is installed. The labels stand where the job's plan (sheetPlan) placed
+// them in the remarks column, each leader running from its label to its mark (a label
+// gone on to a later sheet is led by its depth instead). Reads the log and writes
+// nothing else; a failure is reported and the rest of the column is drawn.
+void printusingtemplate_well(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                              int pageNumber);
 
 // The completed interval list of log page pageNumber of log's well, depths in the
@@ -33,8 +33,8 @@ void printusingtemplate_well(draw::DrawingSurface& surface, PrintJobState& job, 
 WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pageNumber);
 
 // The labels of log's well that show on the page from pageTop to pageBottom (output
-// unit), with their label-grid rows, in row order: one per depth (the first row wins),
-// and on the first page also the top-of-casing labels above its top. The top-of-casing
+// unit), with their label-grid rows, in row order (every label at one depth), and on
+// the first page also the top-of-casing labels above its top. The top-of-casing
 // labels of the first two rows are converted to the output unit.
 std::vector<std::pair<int, WellLabel>> wellLabelsOfPage(const LogReader& log, double pageTop, double pageBottom,
                                                         bool firstPage);

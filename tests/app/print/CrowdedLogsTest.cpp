@@ -1,19 +1,28 @@
 // Crowded logs as engineers produce them, generated from fixed seeds: layers 0.5 to
-// 10 feet thick, descriptions of 20 to 600 characters with line breaks and unbroken
-// 80-character words, samples at one depth and overlapping, groundwater levels close
-// together, a well with many labels, logs without a "Bottom" row. Each is printed with
-// both shipped templates, in feet and in metres, normal and fitted to one sheet, to PDF
-// and to the preview. On every page no word stands over another, every word stays
-// inside the frame and its column, no text is smaller than 4 points (fitting that would
-// need it asks first), every word of every description is printed once and in order,
-// and the preview prints the PDF's lines. The pages are kept as PNG beside the tests
+// 10 feet thick, descriptions of 20 to 600 characters with line breaks, unbroken
+// 80-character words, tabs and letters of other keyboards, samples at one depth and
+// overlapping, long remarks on many samples, groundwater levels close together and at
+// a sheet's foot, a well with many labels (some at one depth), pictures in every column
+// that takes them, logs that start deep, logs without a "Bottom" row. Each is printed
+// with the shipped templates or one with every column on and narrow and an odd scale,
+// in feet and in metres, normal and fitted to one sheet, to PDF and to the preview.
+// On every page no word stands over another, outside the frame, across a column line
+// or under a picture; no text is smaller than 4 points (fitting that would need it
+// asks first); every word of every description, remark, well label, sample label,
+// blow count and laboratory value is printed once and in order; every description and
+// remark is printed beside its own depth (or its sample's row), or led by it; and the
+// preview prints the PDF's lines. The pages are kept as PNG beside the tests
 // (print/crowded/) for a person to look at.
+#include "CrowdedLogs.h"
 #include "PrintFixture.h"
 #include "PrintedWords.h"
 
+#include "core/XmlNode.h"
 #include "document/WindowLog.h"
 #include "print/PrintJob.h"
+#include "print/TemplateValues.h"
 #include "render/LogReader.h"
+#include "render/PagePlan.h"
 #include "render/PrintJobState.h"
 
 #include <draw/RecordingSurface.h>
@@ -23,176 +32,34 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
 
 using namespace stratik;
+using crowded::LogShape;
 
 namespace {
 
-struct CrowdedCase {
-    const char* name;
-    quint32 seed;
-    int layers;
-    double thinnest, thickest;   // feet
-    int shortest, longest;       // characters of a description
-    bool lineBreaks;             // descriptions hold line breaks
-    bool longWords;              // and unbroken words of 80 characters
-    bool samplesTogether;        // samples at one depth and overlapping
-    bool waterClose;             // groundwater levels close together
-    int wellLabels;
-    enum End { BottomRow, TotalDepthOnly, NoEnd } end;
-};
+// A template with every column on, each narrow, and an odd depth scale.
+const char* const kNarrow = "Crowded Narrow";
 
-void PrintTo(const CrowdedCase& c, std::ostream* os) { *os << c.name; }
-
-// A small generator of numbers from a seed, the same on every machine.
-class Numbers {
-public:
-    explicit Numbers(quint32 seed) : state_(seed * 2654435761u + 1) {}
-    quint32 next(quint32 n)
-    {
-        state_ = state_ * 1103515245u + 12345u;
-        return (state_ >> 8) % n;
-    }
-    double between(double low, double high) { return low + (high - low) * next(10001) / 10000.0; }
-
-private:
-    quint32 state_;
-};
-
-const QStringList kWords = {"silty", "SAND", "clayey", "GRAVEL", "lean", "CLAY", "fine", "coarse", "grained",
-                            "moist", "wet", "dense", "loose", "stiff", "brown", "gray", "olive", "mottled",
-                            "trace", "organics", "with", "and", "subrounded", "angular", "cobbles", "roots",
-                            "laminated", "weathered", "fragments", "micaceous", "plasticity", "medium", "low",
-                            "high", "cemented", "zones", "lenses", "partings", "slickensided", "oxidized"};
-const QStringList kSoils = {"SM", "CL", "ML", "SP", "SW", "GP", "GW", "SC", "CH", "MH", "GM", "SP-SM", "CL-ML"};
-const QStringList kConsistency = {"loose", "medium dense", "dense", "very dense", "soft", "stiff", "very stiff"};
-
-QString xmlText(QString text)
-{
-    return text.replace("&", "&amp;").replace("\"", "&quot;").replace("<", "&lt;").replace("\r\n", "&#13;&#10;");
-}
-
-// A description of about length characters, in words of the vocabulary.
-QString description(Numbers& n, int length, bool lineBreaks, bool longWord)
-{
-    QString text;
-    const int longAt = longWord ? int(n.next(quint32(std::max(1, length / 2)))) : -1;
-    while (text.size() < length) {
-        if (!text.isEmpty())
-            text += lineBreaks && n.next(9) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
-        if (longAt >= 0 && text.size() >= longAt && !text.contains(QLatin1String("Interbedded"))) {
-            QString word = QStringLiteral("Interbedded");
-            while (word.size() < 80)
-                word += kWords[qsizetype(n.next(quint32(kWords.size())))].toLower();
-            text += word.left(80);
-            continue;
-        }
-        text += kWords[qsizetype(n.next(quint32(kWords.size())))];
-    }
-    return text;
-}
-
-struct GeneratedLog {
-    QString document;                // one "Dataset"
-    QStringList descriptions;        // every description printed, in depth order
-};
-
-GeneratedLog generate(const CrowdedCase& c)
-{
-    Numbers n(c.seed);
-    GeneratedLog log;
-    QString layers;
-    double top = 0;
-    for (int k = 0; k < c.layers; ++k) {
-        const QString text = description(n, int(n.between(c.shortest, c.longest)), c.lineBreaks,
-                                         c.longWords && n.next(3) == 0);
-        const QString type = k > 0 && n.next(4) == 0 ? "Inferred (- -)" : "Known (---)";
-        layers += QStringLiteral("<Data Top=\"%1\" Type=\"%2\" Bottom=\"\" Soil_Type=\"%3\" Consistency=\"%4\" "
-                                 "Description=\"%5\" FontSize=\"Default\"></Data>")
-                      .arg(top)
-                      .arg(type, kSoils[qsizetype(n.next(quint32(kSoils.size())))],
-                           kConsistency[qsizetype(n.next(quint32(kConsistency.size())))], xmlText(text));
-        log.descriptions << text;
-        top = std::round((top + n.between(c.thinnest, c.thickest)) * 10) / 10;
-    }
-    const double total = top;
-    if (c.end == CrowdedCase::BottomRow) {
-        layers += QStringLiteral("<Data Top=\"%1\" Type=\"Bottom\" Bottom=\"\" Soil_Type=\"\" Consistency=\"\" "
-                                 "Description=\"Bottom of Boring.\" FontSize=\"Default\"></Data>")
-                      .arg(total);
-        log.descriptions << QStringLiteral("Bottom of Boring.");
-    }
-
-    QString samples;
-    auto sample = [&](double depth, int number, const QString& type, const QString& blows, const QString& lab1,
-                      const QString& lab2, const QString& remarks) {
-        samples += QStringLiteral("<Data Top=\"%1\" Type=\"%2\" Number=\"S-%3\" Length=\"18\" Blows=\"%4\" "
-                                  "Consistency=\"\" Lab1=\"%5\" Lab2=\"%6\" Lab3=\"\" Lab4=\"\" Lab5=\"\" Lab6=\"\" "
-                                  "Lab7=\"\" Remarks=\"%7\" Style=\"Normal\" Offset=\"0\" FontSize=\"Default\"></Data>")
-                       .arg(depth)
-                       .arg(type)
-                       .arg(number)
-                       .arg(blows, lab1, lab2, xmlText(remarks));
-    };
-    int number = 0;
-    for (double depth = 2.5; depth < total - 1; depth += n.between(2, 8))
-        sample(std::round(depth * 2) / 2, ++number, n.next(2) ? "SPT" : "Modified California",
-               QStringLiteral("%1-%2-%3").arg(n.next(20)).arg(n.next(30)).arg(n.next(40)),
-               QString::number(10 + n.next(30)), n.next(3) ? QString() : QString::number(90 + n.next(40)),
-               n.next(4) ? QString() : QStringLiteral("LL=%1, PI=%2").arg(20 + n.next(30)).arg(n.next(25)));
-    if (c.samplesTogether) {
-        sample(10, ++number, "SPT", "3-4-6", "29", "102", "-200=52%");
-        sample(10, ++number, "SPT", "5-6-7", "31", "", "UC=2,150 psf");
-        sample(10.2, ++number, "Modified California", "8-11-14", "27", "98", "LL=31, PI=6");
-    }
-
-    const QString water = c.waterClose ? "14.5 ft ATD, 14.2 ft after 24 hours" : "12.0 ft ATD";
-    QString labels;
-    for (int k = 0; k < c.wellLabels; ++k) {
-        static const QStringList to = {"Center", "Pipe 1", "Left Fill", "Right Fill", "Right Edge"};
-        QString text = description(n, int(n.between(5, 45)), false, false);
-        labels += QStringLiteral("<Labels Depth=\"%1\" PointsTo=\"%2\" Label=\"%3\" FontSizeOverride=\"Default\">"
-                                 "</Labels>")
-                      .arg(std::round(n.between(0, total) * 2) / 2)
-                      .arg(to[qsizetype(n.next(quint32(to.size())))], xmlText(text));
-    }
-    const QString totalDepth = c.end == CrowdedCase::NoEnd ? QString() : QStringLiteral("%1 feet").arg(total);
-    log.document =
-        QStringLiteral(
-            "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"%1\" FontSizeOverride=\"Default\">"
-            "<Units Input=\"ft/in\" Output=\"ft/in\"></Units><Figure Number=\"A-9\" Date=\"\"></Figure>"
-            "<Header><Data Index=\"1\" Value=\"Crowded log %1\"></Data><Data Index=\"4\" Value=\"C-1\"></Data>"
-            "<Data Index=\"8\" Value=\"%2\"></Data><Data Index=\"16\" Value=\"%3\"></Data>"
-            "<Data Index=\"17\" Value=\"212.5 feet\"></Data></Header>"
-            "<HeaderChecks><Sampler Auto=\"0\"></Sampler><Depth Auto=\"0\"></Depth></HeaderChecks>"
-            "<Soil_Layers>%4</Soil_Layers><Samples>%5</Samples><Images></Images>"
-            "<Well_Completion txtCasing0=\"\" txtCasing1=\"\" txtStickup=\"\" txtStickup2=\"\" "
-            "txtStickupProtector=\"\" OffsetDepth=\"0\" chkDoubleCasing=\"0\">"
-            "<Pipe1 Enabled=\"1\" Depth=\"%6\" WellBox=\"0\" EndCap=\"1\"><SlottedSections Top=\"%7\" Bottom=\"%6\">"
-            "</SlottedSections></Pipe1><Pipe2 Enabled=\"0\" Depth=\"\" WellBox=\"0\" EndCap=\"0\"></Pipe2>"
-            "<Backfill Top=\"0\" Bottom=\"%6\" Backfill=\"Sand\"></Backfill>%8</Well_Completion>"
-            "</Dataset></Document>")
-            .arg(QLatin1String(c.name), water, totalDepth, layers, samples)
-            .arg(total)
-            .arg(std::max(0.0, total - 10))
-            .arg(labels);
-    return log;
-}
+void PrintTo(const LogShape& c, std::ostream* os) { *os << c.name; }
 
 // Answers every question of a job as a user who wants the print: Yes to printing at
-// the normal size instead of fitting below the smallest text, OK to the rest; keeps
-// the texts asked.
+// the normal size instead of fitting below the smallest text, farAnswer to texts far
+// from their depths, OK to the rest; keeps the texts asked.
 class PrintingUser : public ui::DialogResponder {
 public:
-    PrintingUser() : previous_(ui::setDialogResponder(this)) {}
+    explicit PrintingUser(ui::Answer farAnswer) : farAnswer_(farAnswer), previous_(ui::setDialogResponder(this)) {}
     ~PrintingUser() override { ui::setDialogResponder(previous_); }
     ui::Answer message(const ui::MessageRequest& request) override
     {
         asked << request.text;
+        if (request.buttons == ui::Buttons::YesNoCancel)
+            return farAnswer_;
         return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
     }
     QString input(const ui::InputRequest&) override { return {}; }
@@ -203,6 +70,7 @@ public:
     QStringList asked;
 
 private:
+    ui::Answer farAnswer_;
     ui::DialogResponder* previous_;
 };
 
@@ -212,7 +80,7 @@ struct Printing {
     bool fitted;
 };
 
-QString nameOf(const CrowdedCase& c, const Printing& p)
+QString nameOf(const LogShape& c, const Printing& p)
 {
     return QStringLiteral("%1 - %2 - %3%4")
         .arg(QLatin1String(c.name), QLatin1String(p.templateName), p.metres ? "metres" : "feet",
@@ -248,8 +116,94 @@ PrintedLines printedLines(const draw::RecordingSurface& surface)
     return out;
 }
 
-class CrowdedLogs : public PrintFixture,
-                    public ::testing::WithParamInterface<std::tuple<CrowdedCase, const char*, bool, bool>> {
+// Where each enabled column of a template stands across the page (inches, page offset
+// added): by type, laboratory columns as "lab1" to "lab7".
+QMap<QString, std::pair<double, double>> columnSpans(const QString& templatePath)
+{
+    QMap<QString, std::pair<double, double>> spans;
+    XmlNode root = XmlNode::create();
+    EXPECT_TRUE(root.loadFile(templatePath));
+    const double ox = templateNumber(templateChild(root, "Global", "Page"), "X-Offset");
+    for (const XmlNode& column : root.childWithTag("Print").childrenWithTag("Column")) {
+        if (!isEnabled(column.attr("Enabled")))
+            continue;
+        const double left = templateNumber(column, "XCoord") + ox;
+        QString type = column.attr("Type");
+        if (type == QLatin1String("lab"))
+            type += QString::number(int(templateNumber(column, "ID")));
+        spans[type] = {left, left + templateNumber(column, "Width")};
+    }
+    return spans;
+}
+
+// The vertical lines a template's log pages draw across their log area (inches, page
+// offset added): no word may cross them either.
+QList<double> pageLines(const QString& templatePath)
+{
+    QList<double> lines;
+    XmlNode root = XmlNode::create();
+    EXPECT_TRUE(root.loadFile(templatePath));
+    const double ox = templateNumber(templateChild(root, "Global", "Page"), "X-Offset");
+    for (const char* page : {"FirstPage", "RemainingPages"})
+        for (const XmlNode& line : root.childWithTag(QLatin1String(page)).childrenWithTag("Line"))
+            if (isEnabled(line.attr("Enabled")) && templateNumber(line, "X1") == templateNumber(line, "X2") &&
+                templateNumber(line, "Y2") > 4)
+                lines << templateNumber(line, "X1") + ox;
+    return lines;
+}
+
+// The shipped boring log template with every column on, narrow, and pages of 13.5 and 21 feet.
+QList<std::pair<QString, QString>> narrowTemplate()
+{
+    QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/templates/Standard Boring Log.tpl"));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(in.readAll());
+    const QMap<QString, std::pair<double, double>> places = {
+        {"elevation", {0.35, 0}},     {"depth", {0.65, 0}},       {"sampletype", {0.65, 0.25}},
+        {"samplenumber", {0.9, 0.3}}, {"blowcounts", {1.2, 0.35}}, {"graphiclog", {1.55, 0.3}},
+        {"uscs", {1.85, 0.3}},        {"materialdescription", {2.15, 1.6}}, {"consistency", {3.75, 0.4}},
+        {"well", {6.25, 0.4}},        {"remarks", {6.65, 0.55}}};
+    QList<std::pair<QString, QString>> replacements;
+    QMap<QString, double> leftOf;  // by the column's Index
+    static const QRegularExpression element(QStringLiteral("<Column Index=[^>]*>"));
+    for (auto it = element.globalMatch(text); it.hasNext();) {
+        const QString old = it.next().captured(0);
+        const QString type = QRegularExpression(QStringLiteral(" Type=\"([a-z]+)\"")).match(old).captured(1);
+        std::pair<double, double> place = places.value(type, {-1, 0});
+        if (type == QLatin1String("lab")) {
+            const int id = QRegularExpression(QStringLiteral(" ID=\"([0-9])\"")).match(old).captured(1).toInt();
+            place = {4.15 + 0.3 * (id - 1), 0.3};
+        }
+        if (place.first < 0)
+            continue;
+        leftOf[QRegularExpression(QStringLiteral("Index=\"([0-9]+)\"")).match(old).captured(1)] = place.first;
+        QString changed = old;
+        changed.replace(QRegularExpression(QStringLiteral(" Enabled=\"[A-Za-z]*\"")), QStringLiteral(" Enabled=\"Yes\""));
+        changed.replace(QRegularExpression(QStringLiteral(" XCoord=\"[0-9.]*\"")),
+                        QStringLiteral(" XCoord=\"%1\"").arg(place.first));
+        changed.replace(QRegularExpression(QStringLiteral(" Width=\"[0-9.]*\"")),
+                        QStringLiteral(" Width=\"%1\"").arg(place.second));
+        replacements.push_back({old, changed});
+    }
+    // The page's line at each column's left edge moves and shows with it.
+    static const QRegularExpression columnLine(QStringLiteral("<Line ColumnIndex=\"([0-9]+)\"[^>]*>"));
+    QSet<QString> lines;
+    for (auto it = columnLine.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!leftOf.contains(m.captured(1)) || lines.contains(m.captured(0)))
+            continue;
+        lines.insert(m.captured(0));
+        QString changed = m.captured(0);
+        changed.replace(QRegularExpression(QStringLiteral(" Enabled=\"[A-Za-z]*\"")), QStringLiteral(" Enabled=\"Yes\""));
+        changed.replace(QRegularExpression(QStringLiteral(" X([12])=\"[0-9.]*\"")),
+                        QStringLiteral(" X\\1=\"%1\"").arg(leftOf[m.captured(1)]));
+        replacements.push_back({m.captured(0), changed});
+    }
+    replacements.push_back({QStringLiteral("Range1=\"25\" Range2=\"34\""), QStringLiteral("Range1=\"13.5\" Range2=\"21\"")});
+    return replacements;
+}
+
+class CrowdedPrint : public PrintFixture {
 protected:
     void SetUp() override
     {
@@ -267,18 +221,23 @@ protected:
         printLog({&log, nullptr, surface, nullptr}, p.fitted ? 12 : 2, std::nullopt, preview);
     }
 
-    void check(const CrowdedCase& c, const Printing& p)
+    void check(const LogShape& c, const Printing& p, ui::Answer farAnswer = ui::Answer::No)
     {
         const QString name = nameOf(c, p);
         SCOPED_TRACE(name.toStdString());
-        GeneratedLog generated = generate(c);
+        crowded::GeneratedLog generated = crowded::generate(c, home_.path());
+        const double factor = p.metres ? 0.3048 : 1;
+        const QString unit = p.metres ? QStringLiteral("m") : QStringLiteral("ft");
         if (p.metres)
             generated.document.replace("Output=\"ft/in\"", "Output=\"m/cm\"");
-        writeTemplate(QLatin1String(p.templateName), {}, QLatin1String(p.templateName));
+        if (QLatin1String(p.templateName) == QLatin1String(kNarrow))
+            writeTemplate(kNarrow, narrowTemplate());
+        else
+            writeTemplate(QLatin1String(p.templateName), {}, QLatin1String(p.templateName));
         loadLog(write("crowded.stk", generated.document.toUtf8()), 0);
         const std::optional<LogReader> log = readLog(*doc_);
 
-        PrintingUser user;
+        PrintingUser user(farAnswer);
         const QString folder = outputFolder() + "/crowded";
         QDir().mkpath(folder);
         // Only this print's own files: another test running beside it may share a prefix.
@@ -287,53 +246,130 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         print(*log, p, nullptr, false, pdf);
         const QStringList asked = user.asked;
+        const std::shared_ptr<const JobPlan> plan = printJob.plan;
+        ASSERT_TRUE(plan);
         draw::RecordingSurface printer(600, 8.5, 11, draw::kTwips);
         print(*log, p, &printer, false);
         draw::RecordingSurface preview(120, 8.5, 11, draw::kInches);
         print(*log, p, &preview, true);
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, folder + "/" + name});
 
-        // The only questions: fitting would need text below 4 points; the log has no end.
+        // The only questions: fitting would need text below 4 points; texts would stand
+        // far from their depths; the log has no end.
         for (const QString& question : asked)
             EXPECT_TRUE(question.startsWith("Fitting this log to one sheet would need text smaller than 4") ||
-                        (c.end == CrowdedCase::NoEnd && question.contains("has no \"Bottom\" row")))
+                        question.startsWith("These texts would print more than a sheet below their depths") ||
+                        (c.end == LogShape::NoEnd && question.contains("has no \"Bottom\" row")))
                 << question.toStdString();
         const bool refitted = asked.filter("Fitting this log").size() == 1;
 
         const QList<Word> words = pdfWords(pdf);
         ASSERT_FALSE(words.isEmpty());
-        const QStringList footer = (log->caption + " [" + QLatin1String(p.templateName) + ".tpl] Figure " +
-                                    log->figureNumber)
-                                       .split(' ', Qt::SkipEmptyParts);
-        expectWordsApart(name, words, footer);
-        const PrintedColumns columns =
-            printedColumns(home_.path() + "/templates/" + QLatin1String(p.templateName) + ".tpl");
-        expectWordsInColumns(name, words, columns, 1);
+        const int pages = words.last().page;
+        EXPECT_EQ(pages, plan->sheets());
+        const QString templatePath = home_.path() + "/templates/" + QLatin1String(p.templateName) + ".tpl";
+        crowded::PageChecks checks;
+        checks.footerWords =
+            (log->caption + " [" + QLatin1String(p.templateName) + ".tpl] Figure " + log->figureNumber)
+                .split(' ', Qt::SkipEmptyParts);
+        checks.columns = printedColumns(templatePath);
+        checks.columns.lines += pageLines(templatePath);
+        std::sort(checks.columns.lines.begin(), checks.columns.lines.end());
+        for (const PagePlan& sheet : plan->pages)
+            for (const PlacedPicture& picture : sheet.pictures)
+                checks.pictures[sheet.page] << QRectF(picture.x * kPoint, picture.y * kPoint,
+                                                      picture.width * kPoint, picture.height * kPoint);
+        crowded::expectPagesLegible(name, words, checks);
         if (p.fitted && !refitted)
-            EXPECT_EQ(words.last().page, 1) << "fitted to one sheet";
+            EXPECT_EQ(pages, 1) << "fitted to one sheet";
 
-        // Every description once and in order: the description column's words, page by
-        // page and line by line, less the groundwater labels beside their marks and the
-        // marks of texts going on from the sheet before.
-        QString shown;
-        for (int page = 1; page <= words.last().page; ++page) {
-            QList<Word> column;
-            for (const Word& w : words)
-                if (w.page == page && w.box.left() >= columns.descriptionLeft * kPoint - 0.5 &&
-                    w.box.right() <= columns.descriptionRight * kPoint + 0.5 &&
-                    w.box.top() >= (page == 1 ? columns.firstTop : columns.laterTop) * kPoint - 0.5)
-                    column << w;
-            std::sort(column.begin(), column.end(), [](const Word& a, const Word& b) {
-                return std::abs(a.box.top() - b.box.top()) > 1 ? a.box.top() < b.box.top()
-                                                                 : a.box.left() < b.box.left();
-            });
-            for (const Word& w : column)
-                if (!QStringList{"(ATD)", "(after", "24", "hours)", "(cont.)"}.contains(w.text))
-                    shown += w.text;
+        // Every word of every text once and in order, in its column.
+        const QMap<QString, std::pair<double, double>> spans = columnSpans(templatePath);
+        auto box = [&](const QString& type, const QStringList& texts, bool ties) {
+            crowded::ExpectedTexts expected;
+            expected.what = type;
+            expected.texts = texts;
+            expected.ties = ties;
+            const auto [left, right] = spans.value(type);
+            for (int page = 1; page <= pages; ++page) {
+                const PagePlan* sheet = plan->page(page);
+                expected.boxes[page] = QRectF(QPointF(left * kPoint - 0.5, sheet->logTop * kPoint - 0.5),
+                                              QPointF(right * kPoint + 0.5, sheet->logBottom * kPoint + 0.5));
+                // The groundwater labels and a sheet's note are texts of their own.
+                for (const PlacedText& t : sheet->texts)
+                    if (t.role == TextRole::Water || t.role == TextRole::Note)
+                        expected.leftOut[page] << QRectF(QPointF(t.left * kPoint, t.y * kPoint),
+                                                         QPointF(t.right * kPoint, t.bottom() * kPoint));
+            }
+            return spans.contains(type) ? crowded::expectTextsOnce(name, words, expected)
+                                        : QList<std::optional<crowded::TextStart>>();
+        };
+        QStringList descriptions, labels, blows, lab1, lab2, remarks;
+        for (const crowded::GeneratedLayer& layer : generated.layers)
+            descriptions << layer.description;
+        for (const crowded::GeneratedSample& s : generated.samples) {
+            labels << s.label;
+            blows << s.blows;
+            lab1 << s.lab1;
+            lab2 << s.lab2;
+            remarks << s.remarks;
         }
-        static const QRegularExpression space(QStringLiteral("\\s+"));
-        const QString expected = generated.descriptions.join(QString()).remove(space);
-        EXPECT_EQ(shown.toStdString(), expected.toStdString());
+        const bool wellLabels = spans.contains("well") && spans.contains("remarks");
+        const auto descriptionStarts = box("materialdescription", descriptions, true);
+        const auto labelStarts = box("samplenumber", labels, false);
+        box("blowcounts", blows, false);
+        box("lab1", lab1, false);
+        box("lab2", lab2, false);
+        const auto remarkStarts = box("remarks", remarks + (wellLabels ? generated.wellLabels : QStringList()), true);
+
+        // Each description beside its own depth, or led by it; each remark on its
+        // sample's row, or led by its sample.
+        const double line = 11;  // points: a line of the log's text, and more
+        auto tieHolds = [&](const QString& tie, double depth) {
+            const QStringList parts = tie.split(' ');
+            return parts.size() == 2 && parts[1] == unit + ":" &&
+                   std::abs(parts[0].toDouble() - std::round(depth * factor * 100) / 100) < 0.006;
+        };
+        for (int k = 0; k < descriptionStarts.size(); ++k) {
+            const std::optional<crowded::TextStart>& at = descriptionStarts[k];
+            if (!at)
+                continue;
+            const double depth = generated.layers[k].top;
+            if (!at->tie.isEmpty()) {
+                EXPECT_TRUE(tieHolds(at->tie, depth)) << "the layer at " << depth << " ft led by " << at->tie.toStdString();
+                continue;
+            }
+            const double top = crowded::yOfDepth(*plan, at->page, depth * factor);
+            const double end = k + 1 < generated.layers.size()
+                                   ? crowded::yOfDepth(*plan, at->page, generated.layers[k + 1].top * factor)
+                                   : 1e9;
+            EXPECT_TRUE(at->top >= top - 1.5 * line && at->top <= std::max(end, top + 2 * line) + line)
+                << "the description of the layer at " << depth << " ft stands beside "
+                << crowded::depthBeside(*plan, at->page, at->top) / factor << " ft on sheet " << at->page;
+        }
+        for (int k = 0; k < generated.samples.size() && !remarkStarts.isEmpty(); ++k) {
+            const std::optional<crowded::TextStart>& at = remarkStarts[k];
+            if (!at || remarks[k].isEmpty())
+                continue;
+            if (!at->tie.isEmpty()) {
+                EXPECT_TRUE(at->tie == labels[k] + ":" || tieHolds(at->tie, generated.samples[k].top))
+                    << "the remark of " << labels[k].toStdString() << " led by " << at->tie.toStdString();
+                continue;
+            }
+            const std::optional<crowded::TextStart> row = labelStarts.value(k);
+            EXPECT_TRUE(row && row->page == at->page && std::abs(row->top - at->top) < 2)
+                << "the remark of " << labels[k].toStdString() << " stands off its row, on sheet " << at->page;
+        }
+        // Each groundwater label once, beside the descriptions.
+        QStringList column;
+        const auto [descLeft, descRight] = spans.value("materialdescription");
+        for (const Word& w : words)
+            if (w.box.center().x() > descLeft * kPoint && w.box.center().x() < descRight * kPoint &&
+                w.box.top() > plan->page(w.page)->logTop * kPoint)
+                column << w.text;
+        const QString beside = QLatin1Char(' ') + column.join(' ') + QLatin1Char(' ');
+        for (const QString& label : generated.waterLabels)
+            EXPECT_EQ(beside.count(QLatin1Char(' ') + label + QLatin1Char(' ')), 1) << label.toStdString();
 
         // The preview prints the PDF job's lines, at its places; no text below 4 points.
         const PrintedLines onPaper = printedLines(printer), onScreen = printedLines(preview);
@@ -345,29 +381,59 @@ protected:
     static constexpr double kSmallestLegible = 4 - 0.05;
 };
 
-// The hard cases the engineers met, and logs from fixed seeds.
-const CrowdedCase kCases[] = {
+// The hard cases the engineers met, and logs from fixed seeds: with both shipped
+// templates, in feet and metres, normal and fitted.
+LogShape shape(const char* name, quint32 seed, int layers, double thinnest, double thickest, int shortest,
+               int longest, bool lineBreaks, bool longWords, bool samplesTogether, bool waterClose, int wellLabels,
+               LogShape::End end)
+{
+    LogShape s;
+    s.name = name;
+    s.seed = seed;
+    s.layers = layers;
+    s.thinnest = thinnest;
+    s.thickest = thickest;
+    s.shortest = shortest;
+    s.longest = longest;
+    s.lineBreaks = lineBreaks;
+    s.longWords = longWords;
+    s.samplesTogether = samplesTogether;
+    s.waterClose = waterClose;
+    s.wellLabels = wellLabels;
+    s.end = end;
+    return s;
+}
+
+const LogShape kCases[] = {
     // Sixty layers every two feet with descriptions of about 215 characters.
-    {"sixty layers", 60, 60, 2, 2, 200, 230, false, false, false, false, 0, CrowdedCase::BottomRow},
+    shape("sixty layers", 60, 60, 2, 2, 200, 230, false, false, false, false, 0, LogShape::BottomRow),
     // Forty thin beds every 1.5 feet with two-line descriptions.
-    {"forty thin beds", 40, 40, 1.5, 1.5, 90, 120, false, false, false, false, 0, CrowdedCase::BottomRow},
+    shape("forty thin beds", 40, 40, 1.5, 1.5, 90, 120, false, false, false, false, 0, LogShape::BottomRow),
     // Samples at one depth and overlapping, groundwater levels close together, a well
     // with many labels.
-    {"samples together", 7, 14, 0.5, 10, 20, 200, true, false, true, true, 14, CrowdedCase::BottomRow},
+    shape("samples together", 7, 14, 0.5, 10, 20, 200, true, false, true, true, 14, LogShape::BottomRow),
     // Long descriptions with line breaks and unbroken words, ending at the total depth
     // without a Bottom row.
-    {"long words", 11, 12, 1, 10, 300, 600, true, true, false, false, 6, CrowdedCase::TotalDepthOnly},
+    shape("long words", 11, 12, 1, 10, 300, 600, true, true, false, false, 6, LogShape::TotalDepthOnly),
     // No Bottom row and no total depth: the log has no end.
-    {"no end", 13, 8, 2, 8, 20, 120, false, false, true, false, 3, CrowdedCase::NoEnd},
+    shape("no end", 13, 8, 2, 8, 20, 120, false, false, true, false, 3, LogShape::NoEnd),
     // From seeds.
-    {"seed 1", 1, 25, 0.5, 10, 20, 600, true, true, true, true, 10, CrowdedCase::BottomRow},
-    {"seed 2", 2, 35, 0.5, 6, 20, 400, true, false, false, true, 20, CrowdedCase::BottomRow},
-    {"seed 3", 3, 18, 1, 10, 100, 600, false, true, true, false, 8, CrowdedCase::TotalDepthOnly},
+    shape("seed 1", 1, 25, 0.5, 10, 20, 600, true, true, true, true, 10, LogShape::BottomRow),
+    shape("seed 2", 2, 35, 0.5, 6, 20, 400, true, false, false, true, 20, LogShape::BottomRow),
+    shape("seed 3", 3, 18, 1, 10, 100, 600, false, true, true, false, 8, LogShape::TotalDepthOnly),
 };
+
+class CrowdedLogs : public CrowdedPrint,
+                    public ::testing::WithParamInterface<std::tuple<LogShape, const char*, bool, bool>> {};
 
 TEST_P(CrowdedLogs, PrintLegibly)
 {
     check(std::get<0>(GetParam()), {std::get<1>(GetParam()), std::get<2>(GetParam()), std::get<3>(GetParam())});
+}
+
+QString testName(const QString& name)
+{
+    return QString(name).replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, CrowdedLogs,
@@ -375,10 +441,91 @@ INSTANTIATE_TEST_SUITE_P(Generated, CrowdedLogs,
                                             ::testing::Values("Standard Boring Log", "Standard Well Log"),
                                             ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
-                             QString name = nameOf(std::get<0>(info.param),
-                                                   Printing{std::get<1>(info.param), std::get<2>(info.param),
-                                                            std::get<3>(info.param)});
-                             return name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_").toStdString();
+                             return testName(nameOf(std::get<0>(info.param),
+                                                    Printing{std::get<1>(info.param), std::get<2>(info.param),
+                                                             std::get<3>(info.param)}))
+                                 .toStdString();
                          });
+
+// The families grown from what a new user tried, each printed one way (its template,
+// units and fit chosen to cover them all together), with the answer it gives when
+// texts would stand far from their depths.
+struct GrownCase {
+    LogShape shape;
+    Printing printing;
+    ui::Answer farAnswer;
+};
+
+void PrintTo(const GrownCase& c, std::ostream* os) { *os << nameOf(c.shape, c.printing).toStdString(); }
+
+GrownCase grown(const char* name, quint32 seed, const Printing& printing, ui::Answer farAnswer,
+                const std::function<void(LogShape&)>& more)
+{
+    LogShape s;
+    s.name = name;
+    s.seed = seed;
+    more(s);
+    return {s, printing, farAnswer};
+}
+
+const GrownCase kGrown[] = {
+    // Layers every foot with descriptions of about 215 characters, printed as laid out:
+    // the texts running behind their depths are led by them, on sheets added for them.
+    grown("layers every foot", 61, {"Standard Boring Log", false, false}, ui::Answer::No,
+          [](LogShape& s) {
+              s.layers = 40;
+              s.thinnest = s.thickest = 1;
+              s.shortest = 200;
+              s.longest = 230;
+          }),
+    // Samples a foot apart with long remarks on each, at the closer scale offered.
+    grown("long remarks", 59, {"Standard Boring Log", true, false}, ui::Answer::Yes,
+          [](LogShape& s) {
+              s.layers = 3;
+              s.thinnest = s.thickest = 10;
+              s.samplesEvery = 1;
+              s.remarks = 220;
+          }),
+    // Every column on and narrow, an odd scale, pictures in every column that takes
+    // them, tabs and letters of other keyboards, groundwater levels at a sheet's foot,
+    // a well whose labels share depths.
+    grown("narrow columns", 17, {kNarrow, false, false}, ui::Answer::No,
+          [](LogShape& s) {
+              s.layers = 14;
+              s.thinnest = 0.5;
+              s.thickest = 6;
+              s.shortest = 20;
+              s.longest = 260;
+              s.lineBreaks = s.tabs = s.pictures = true;
+              s.samplesTogether = true;
+              s.remarks = 90;
+              s.wellLabels = 8;
+              s.waterAtFoot = 13.5;
+          }),
+    // A log that starts deep, on the well log in metres, fitted, with pictures.
+    grown("deep start", 23, {"Standard Well Log", true, true}, ui::Answer::No,
+          [](LogShape& s) {
+              s.start = 61.5;
+              s.layers = 16;
+              s.thinnest = 0.5;
+              s.thickest = 4;
+              s.shortest = 40;
+              s.longest = 300;
+              s.tabs = s.pictures = true;
+              s.wellLabels = 6;
+              s.waterAtFoot = 93;
+          }),
+};
+
+class CrowdedGrown : public CrowdedPrint, public ::testing::WithParamInterface<GrownCase> {};
+
+TEST_P(CrowdedGrown, PrintLegibly)
+{
+    check(GetParam().shape, GetParam().printing, GetParam().farAnswer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, CrowdedGrown, ::testing::ValuesIn(kGrown), [](const auto& info) {
+    return testName(nameOf(info.param.shape, info.param.printing)).toStdString();
+});
 
 } // namespace

@@ -27,7 +27,9 @@ protected:
         QFile in(writeLog("long.stk", "10"));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         QString body = QString::fromUtf8(in.readAll());
+        // The first layer's text runs on; the layer below has none to stand behind it.
         body.replace("Description=\"Silty sand\"", "Description=\"" + text.trimmed() + "\"");
+        body.replace("Description=\"Lean clay\"", "Description=\"\"");
         loadLog(write("long.stk", body.toUtf8()));
     }
     void TearDown() override

@@ -523,10 +523,18 @@ TEST_F(HardCasesTest, AContinuationIsMarkedOnlyWhereTheTextWasBegun)
     const qsizetype from = text.indexOf("<Soil_Layers>") + 13, to = text.indexOf("</Soil_Layers>");
     text.replace(from, to - from, layers);
     const QString stk = write("beds.stk", text.toUtf8());
-    const QList<Word> words = printChecked("forty thin beds", stk, 0, "Standard Boring Log", 2);
+    // The description column's words in reading order (pdftotext may list a line with
+    // its neighbours across the page first).
+    QList<Word> words;
+    for (const Word& w : printChecked("forty thin beds", stk, 0, "Standard Boring Log", 2))
+        if (w.box.left() > 3.2 * kPoint && w.box.right() < 5.95 * kPoint)
+            words << w;
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        return a.page != b.page ? a.page < b.page : a.box.top() < b.box.top();
+    });
     int lastBedPage = 0, bed = 0;
     for (const Word& w : words) {
-        if (w.text.startsWith("Bed") && w.box.left() > 3.2 * kPoint) {
+        if (w.text.startsWith("Bed")) {
             bed = w.text.mid(3).toInt();
             lastBedPage = w.page;
         }

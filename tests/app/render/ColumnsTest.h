@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "render/PrintJobState.h"
 #include "render/LogReader.h"
+#include "render/PagePlan.h"
 
 #include <algorithm>
 
@@ -57,6 +58,17 @@ protected:
         u.depthFactor = 0.3048;
         u.lengthFactor = 2.54;
         u.outputSmallPerDepth = 100;
+    }
+
+    // Lays the job's log pages out (at least pages of them) with the test's columns and
+    // font, as the print job does before it draws, and sets the log area as the column
+    // pass does: the renderers draw what the plan holds.
+    void layOut(int pages = 1, bool water = true)
+    {
+        stratik::PrintJobState& job = stratik::printJob;
+        job.plan = stratik::planWithColumnLayout(job, log, pages, page.FontName(), water);
+        job.logTop = job.columnTop;
+        job.logBottom = job.columnTop + job.columnLength;
     }
 
     // The recorded calls without their device-pixel half.

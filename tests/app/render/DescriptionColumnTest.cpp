@@ -12,6 +12,7 @@ protected:
     void draw(int pageNumber, const BoundaryStyle& boundary = {}, bool shrink = true)
     {
         printJob.shrinkConsistency = printJob.shrinkUscs = shrink;
+        layOut(pageNumber);
         printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1);
     }
     // The lines drawn (inches), as "x1 y1 x2 y2".
@@ -233,12 +234,14 @@ TEST_F(DescriptionColumnTest, ATextTheSheetCannotHoldGoesOnOnTheNextAndIsNeverLi
     EXPECT_FALSE(printed().contains("Bottom of Boring at 20 feet"));
 
     // They go on at the top of the next sheet's column; texts not begun before carry
-    // no "(cont.)".
+    // no "(cont.)". One standing beside another layer's depths there is led by its
+    // own; the last layer goes on down the sheet, beside its own depths.
     page.clearLines();
     draw(2);
     const QStringList next = descriptions();
     ASSERT_GE(next.size(), 2);
-    EXPECT_EQ(next.mid(next.size() - 2), (QStringList{"Too late for this page", "Bottom of Boring at 20 feet"}));
+    EXPECT_EQ(next.mid(next.size() - 2),
+              (QStringList{"19.9 ft: Too late for this page", "Bottom of Boring at 20 feet"}));
     EXPECT_GE(at(next.first()).first, printJob.logTop);
 }
 
@@ -248,10 +251,10 @@ TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPla
     printJob.columnLayout.columns[QStringLiteral("depth")].top = 2.5;
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
     draw(1);
-    const ColumnPlace desc = printJob.columnLayout.column(QStringLiteral("materialdescription"));
-    EXPECT_FALSE(desc.present);
-    EXPECT_EQ(desc.left, 0.5);
-    EXPECT_EQ(printJob.logTop, 2.5);
+    // The sheet's log area starts at the depth column's top; drawing leaves the job's
+    // columns as they were.
+    EXPECT_EQ(printJob.plan->page(1)->logTop, 2.5);
+    EXPECT_FALSE(printJob.columnLayout.columns.contains(QStringLiteral("materialdescription")));
     EXPECT_TRUE(printed().filter("Sand").isEmpty());
 }
 
@@ -275,6 +278,51 @@ TEST_F(DescriptionColumnTest, LayerFontSizeAboveZeroIsUsedForItsRowOnly)
     }
     EXPECT_EQ(printedAt, (QStringList{"Big@12", "Zero@" + logSize, "Word@" + logSize}));
     EXPECT_EQ(QString::number(page.FontSize()), logSize);
+}
+
+// A contact line across the other columns runs through no text of the sheet: the
+// boring's bottom, full width, breaks where the last sample's row stands on it.
+TEST_F(DescriptionColumnTest, ContactLinesBreakWhereATextStandsOnThem)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
+    row(log.layers, 2, {"10", "Bottom", "", "", "", "Bottom of Boring"});
+    row(log.samples, 1, {"9.5", "SPT", "S-1", "12", "18-14-50", "", "6.1"});  // its row centred on 10 feet
+    draw(1);
+    QList<const PlacedText*> row;
+    for (const PlacedText& t : printJob.plan->page(1)->texts)
+        if (t.role == TextRole::SampleLabel || t.role == TextRole::SampleBlows || t.role == TextRole::SampleLab)
+            row << &t;
+    ASSERT_EQ(row.size(), 3);
+    const double bottomY = 2 + 0.4 * 10;
+    int across = 0;
+    for (const QString& line : lines()) {
+        const QStringList v = line.split(' ');
+        if (std::abs(v[1].toDouble() - bottomY) > 1e-9 || std::abs(v[3].toDouble() - bottomY) > 1e-9)
+            continue;
+        ++across;
+        const double x1 = std::min(v[0].toDouble(), v[2].toDouble()), x2 = std::max(v[0].toDouble(), v[2].toDouble());
+        for (const PlacedText* t : row) {
+            ASSERT_TRUE(t->y < bottomY && t->bottom() > bottomY) << t->lines.join(' ').toStdString();
+            EXPECT_FALSE(x1 < t->right && x2 > t->left) << line.toStdString() << " through " << t->lines.join(' ').toStdString();
+        }
+    }
+    EXPECT_GT(across, 3);  // the line goes on on both sides of each
+}
+
+// A tab pasted from a spreadsheet separates words as a space does: the line is printed
+// as it was measured (a tab was drawn wider than measured, past the column).
+TEST_F(DescriptionColumnTest, TabsInADescriptionPrintAsSpaces)
+{
+    row(log.layers, 1, {"0", "Known", "", "SP", "",
+                        "Sandy SILT\twith\ttabs, olive brown, 10\u00b0 to 15\u00b0 bedding, moist, fine grained"});
+    draw(1);
+    const QStringList printed = descriptions();
+    ASSERT_GE(printed.size(), 2);
+    EXPECT_FALSE(printed.join(' ').contains(u'\t'));
+    EXPECT_EQ(printed.join(' ').simplified(),
+              QStringLiteral("Sandy SILT with tabs, olive brown, 10\u00b0 to 15\u00b0 bedding, moist, fine grained"));
+    for (const QString& line : printed)
+        EXPECT_LE(page.TextWidth(line), 2.4 - 4 * page.TextWidth("A") + 1e-9) << line.toStdString();
 }
 
 } // namespace

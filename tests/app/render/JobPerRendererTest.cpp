@@ -99,13 +99,13 @@ TEST_F(JobPerRenderer, EachJobGetsItsOwnDrawingWhateverTheOtherJobHolds)
     }
 }
 
-TEST_F(JobPerRenderer, AScaleSetsTheLogTopOfItsOwnJobOnly)
+TEST_F(JobPerRenderer, AScaleWritesNoJobState)
 {
     stratik::printJob = previewJob();
-    PrintJobState job = printerJob();
+    const PrintJobState job = printerJob();
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
     stratik::drawScaleTicks(page, job, 2, 1.5, 6, 0, 12, false, false, true, 1, 0);
-    EXPECT_EQ(job.logTop, 1.5);
+    EXPECT_EQ(job.logTop, 2);
     EXPECT_EQ(stratik::printJob.logTop, 1);
 }
 

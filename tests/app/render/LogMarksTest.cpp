@@ -82,9 +82,8 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
     EXPECT_EQ(lines.mid(14), QStringList({"Line 2 1 1.9 1", "Line 2 3.5 1.9 3.5", "Line 2 6 1.9 6"}));
     const QStringList prints = calls({"Print"});
     ASSERT_EQ(prints.size(), 3);
-    EXPECT_TRUE(prints[0].startsWith("Print \" 0 \""));
-    EXPECT_TRUE(prints[2].startsWith("Print \" 10 \""));
-    EXPECT_EQ(stratik::printJob.logTop, 1);
+    EXPECT_TRUE(prints[0].startsWith("Print \"0\""));
+    EXPECT_TRUE(prints[2].startsWith("Print \"10\""));
     EXPECT_DOUBLE_EQ(page.FontSize(), entrySize);
     EXPECT_FALSE(page.FontBold());
 }
@@ -133,8 +132,8 @@ TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
     stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 5, 100, 90, true, true, true, 1, 0);
     const QStringList prints = calls({"Print"});
     ASSERT_EQ(prints.size(), 3);
-    EXPECT_TRUE(prints[0].startsWith("Print \" 100 \""));
-    EXPECT_TRUE(prints[2].startsWith("Print \" 90 \""));
+    EXPECT_TRUE(prints[0].startsWith("Print \"100\""));
+    EXPECT_TRUE(prints[2].startsWith("Print \"90\""));
     // Ticks to the right; 90 stands at the foot.
     EXPECT_TRUE(calls({"Line"}).contains("Line 2 6 2.1 6"));
     // The labels at the ends stand inside the scale, clear of the frame lines at its
@@ -142,14 +141,32 @@ TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
     page.setFontSize(8);
     page.setFontBold(true);
     const double h = page.TextHeight("90");
-    const double top = prints[0].section(' ', 5, 5).toDouble();  // Print " 100 " x y
-    const double foot = prints[2].section(' ', 5, 5).toDouble();
+    const double top = prints[0].section(' ', -1).toDouble();  // Print "100" x y
+    const double foot = prints[2].section(' ', -1).toDouble();
     EXPECT_GT(top, 1);
     EXPECT_LT(top, 1 + 0.05);
     EXPECT_LT(foot + h, 6);
     EXPECT_GT(foot + h, 6 - 0.05);
     // A label between the ends is centred on its tick.
-    EXPECT_NEAR(prints[1].section(' ', 5, 5).toDouble(), 3.5 - h / 2, 1e-6);
+    EXPECT_NEAR(prints[1].section(' ', -1).toDouble(), 3.5 - h / 2, 1e-6);
+}
+
+// A label is printed as it is measured: a number below 1 keeps its leading zero, and
+// each label ends a space before its tick (one on each side printed the label a space
+// right, against its tick).
+TEST_F(LogMarks, LabelsKeepTheirLeadingZeroAndEndASpaceBeforeTheirTick)
+{
+    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0.8, 12.8, false, false, true, 1, 0);
+    const QStringList prints = calls({"Print"});
+    ASSERT_EQ(prints.size(), 3);
+    page.setFontSize(8);
+    page.setFontBold(true);
+    const QStringList texts = {"0.8", "5.8", "10.8"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(prints[k].section('"', 1, 1), texts[k]);
+        const double x = prints[k].section('"', -1).section(' ', 1, 1).toDouble();
+        EXPECT_NEAR(x + page.TextWidth(texts[k]) + page.TextWidth(" "), 2 - 0.1, 1e-9) << texts[k].toStdString();
+    }
 }
 
 TEST_F(LogMarks, ScalesThatCannotBeDrawn)

@@ -39,14 +39,24 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
                                  "10"});
     for (int k = 0; k < 11; ++k)
         row(log.images, k + 1, {QString::number(10 * k + 1), "Remarks", "Left", "1", "missing.png"});
-    printJob.plan = planOf(page, printJob, log, 4);
+    // Laying the pages out reads each picture's row once, for the sheet it stands on.
+    QMap<int, int> pictureReads;
+    LogTable::setReadObserver([&](const LogTable& table, int r) {
+        if (&table == &log.images)
+            ++pictureReads[r];
+    });
+    layOut(4);
+    LogTable::setReadObserver({});
     ASSERT_EQ(printJob.plan->sheets(), 4);
+    EXPECT_EQ(pictureReads.size(), 11);
+    for (auto read = pictureReads.begin(); read != pictureReads.end(); ++read)
+        EXPECT_LE(read.value(), 5) << "picture row " << read.key() << " read for more than one sheet";
 
     const struct {
         const LogTable* table;
         const char* name;
         double reachAbove;  // how far above the page a row may still show on it
-    } tables[] = {{&log.layers, "layer", 2}, {&log.samples, "sample", 3}, {&log.images, "picture", 0}};
+    } tables[] = {{&log.layers, "layer", 2}, {&log.samples, "sample", 3}};
     for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {
         const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
         QMap<const LogTable*, std::set<int>> read;
@@ -80,7 +90,7 @@ TEST_F(PageRowsTest, EachWellPageReadsOnlyTheLabelsNearItsDepthsAndNoFillOrScree
     row(log.slotted[1], 1, {"40", "60"});
     for (int k = 0; k < 22; ++k)
         row(log.wellLabels, k + 1, {QString::number(5 * k + 2), "Center", QStringLiteral("Label %1").arg(k)});
-    printJob.plan = planOf(page, printJob, log, 4);
+    layOut(4);
     ASSERT_EQ(printJob.plan->sheets(), 4);
 
     for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {

@@ -2,6 +2,9 @@
 #include "ColumnsTest.h"
 
 #include "render/SamplesColumn.h"
+#include "render/TextPlacer.h"
+
+#include <QRegularExpression>
 
 #include <ui/ScriptedResponder.h>
 
@@ -22,6 +25,7 @@ protected:
     void draw(int pageNumber, bool water = true, bool shrinkBlows = true)
     {
         printJob.shrinkBlowCount = shrinkBlows;
+        layOut(pageNumber, water);
         printusingtemplate_samples(page, printJob, log, pageNumber, water);
     }
     // Print calls as "text x y" (inches).
@@ -63,29 +67,45 @@ TEST_F(SamplesColumnTest, UndefinedTypesAreListedOncePerPageTheyFallOn)
     row(log.samples, 2, {"14", "None", "S-2", "18"});
     row(log.samples, 3, {"15", "", "S-3", "18"});
     row(log.samples, 4, {"100", "ABC", "S-4", "18"});
-    draw(1);
-    EXPECT_TRUE(printJob.undefinedSamplers);
-    EXPECT_EQ(printJob.undefinedSamplerText, "\r\n12 ft/3.7 m - XYZ");
-    draw(1);
-    EXPECT_EQ(printJob.undefinedSamplerText, "\r\n12 ft/3.7 m - XYZ\r\n12 ft/3.7 m - XYZ");
+    row(log.samples, 5, {"65", "XYZ", "S-5", "1000"});  // 19.8 m, running on over page 2
+    draw(2);
+    ASSERT_EQ(printJob.plan->sheets(), 2);
+    EXPECT_EQ(printJob.plan->page(1)->undefinedSamplers,
+              QStringList({"12 ft/3.7 m - XYZ", "65 ft/19.8 m - XYZ"}));
+    EXPECT_EQ(printJob.plan->page(2)->undefinedSamplers, QStringList{"100 ft/30.5 m - ABC"});
+    // Drawing a page writes nothing into the job: the job names them once, at its end.
+    EXPECT_FALSE(printJob.undefinedSamplers);
+    EXPECT_TRUE(printJob.undefinedSamplerText.isEmpty());
 }
 
-TEST_F(SamplesColumnTest, ZeroLengthIsReportedOnEveryPagePrinted)
+// A hand-auger sample has a depth and no length: it shows its symbol at its depth, a
+// line of text high, with its row beside it; the plan lists it for the job's one message.
+TEST_F(SamplesColumnTest, ASampleWithoutALengthShowsItsSymbolAtItsDepth)
 {
-    row(log.samples, 1, {"45", "SPT", "S-1", ""});
-    ui::ScriptedResponder dialogs;
-    dialogs.answerMessage(ui::Answer::Ok);
-    dialogs.answerMessage(ui::Answer::Ok);
+    row(log.samples, 1, {"5", "SPT", "S-1", ""});
+    row(log.samples, 2, {"7", "None", "S-2", ""});
+    row(log.samples, 3, {"9", "Cal", "S-3", "0"});
     draw(1);
-    draw(2);
-    EXPECT_EQ(dialogs.messageTexts(),
-              QStringList(2, "Your sample at 45 feet has a zero length.\r\nYou must assign a length to this sample."));
-
-    metricOutput();
-    dialogs.answerMessage(ui::Answer::Ok);
-    draw(1);
-    EXPECT_EQ(dialogs.messageTexts().last(),
-              "Your sample at 13.716 meters has a zero length.\r\nYou must assign a length to this sample.");
+    EXPECT_EQ(printJob.plan->samplesWithoutLength, (std::vector<int>{1, 3}));
+    // Each outline runs across the column (4.5 to 4.7 inches) from its depth down
+    // kZeroLengthHeight: y = 2 + 0.4 x depth.
+    QList<double> heights;
+    for (const QString& line : page.lines()) {
+        if (!line.startsWith("Polyline "))
+            continue;
+        const QStringList points = line.section(" | ", 0, 0).mid(9).split(' ');
+        heights << (points[2].section(',', 1, 1).toDouble() - points[1].section(',', 1, 1).toDouble()) / 600;
+    }
+    ASSERT_EQ(heights.size(), 2) << page.lines().filter("Polyline").join("\n").toStdString();
+    for (double h : heights)
+        EXPECT_NEAR(h, kZeroLengthHeight, 2.0 / 600);
+    // The rows stand beside their symbols.
+    for (const QString& text : prints())
+        if (text.startsWith("\"S-1\"") || text.startsWith("\"S-3\"")) {
+            const double depth = text.startsWith("\"S-1\"") ? 5 : 9;
+            const double middle = text.section(' ', 2, 2).toDouble() + page.TextHeight("A") / 2;
+            EXPECT_NEAR(middle, 2 + 0.4 * depth + kZeroLengthHeight / 2, 0.01) << text.toStdString();
+        }
 }
 
 TEST_F(SamplesColumnTest, SamplesCrossingThePageEdgesAreCut)
@@ -94,12 +114,13 @@ TEST_F(SamplesColumnTest, SamplesCrossingThePageEdgesAreCut)
     row(log.samples, 1, {"19", "Cal", "S-1", "24"});
     row(log.samples, 2, {"49", "Cal", "S-2", "24"});
     draw(2);
-    // Labels are centred on the part of the sample on the page: 20 to 21, and 49 to 50.
+    // Both symbols show their part of the page, 20 to 21 and 49 to 50; a label is centred
+    // on its sample's part where it begins, and printed there only.
     const QStringList texts = prints();
-    ASSERT_EQ(texts.size(), 2);
+    ASSERT_EQ(texts.size(), 1);
     const double aHalf = page.TextHeight("A") / 2;
-    EXPECT_NEAR(texts[0].section(' ', 2, 2).toDouble(), 2 + 8 * 0.5 / 30 - aHalf, 1e-3);
-    EXPECT_NEAR(texts[1].section(' ', 2, 2).toDouble(), 2 + 8 * 29.5 / 30 - aHalf, 1e-3);
+    EXPECT_TRUE(texts[0].startsWith("\"S-2\""));
+    EXPECT_NEAR(texts[0].section(' ', 2, 2).toDouble(), 2 + 8 * 29.5 / 30 - aHalf, 1e-3);
     expectGolden(QStringLiteral("samples/cut_at_page_edges.txt"), compacted());
 }
 
@@ -161,6 +182,12 @@ TEST_F(SamplesColumnTest, WaterMarksStandAtTheDepthsOfTheText)
         {"10.0 ft measured on 5/12/2004", {"5/12/2004"}, {10}},
         // Every level of the text at its own depth with its own label.
         {"15.2 ft ATD, 13.1 ft measured on 3/27/2024", {"3/27/2024", "(ATD)"}, {13.1, 15.2}},
+        // The comma that ends a note is not part of it.
+        {"15.5 ft ATD, 15.0 ft after 24 hours, 14.5 ft measured on 3/27/2024",
+         {"3/27/2024", "(ATD)", "(after 24 hours)"}, {14.5, 15.5, 15}},
+        // A level written in the engineer's own words keeps them.
+        {"14 ft (estimated) while drilling", {"(estimated) while drilling"}, {14}},
+        {"14 ft while drilling", {"(while drilling)"}, {14}},
         {"Not Measured", {}, {}},
     };
     for (const auto& c : cases) {
@@ -185,17 +212,84 @@ TEST_F(SamplesColumnTest, WaterMarksStandAtTheDepthsOfTheText)
     }
 }
 
-TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnBothPages)
+// A level at a sheet break shows once, at the foot of the sheet above, its line on the
+// column's foot and nothing of it below; printed on both, its label would be printed
+// twice and its short lines crossed the frame.
+TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnceAtTheFootOfTheSheetAbove)
 {
     log.header[8] = QStringLiteral("20 ft ATD");
-    draw(1);
+    layOut(2);
+    printusingtemplate_samples(page, printJob, log, 1, true);
     EXPECT_EQ(printed(), QStringList{"(ATD)"});
+    for (const QString& line : onPage({"Line"}))
+        EXPECT_LE(std::max(line.section(' ', 2, 2).toDouble(), line.section(' ', 4, 4).toDouble()), 10 + 1e-9)
+            << line.toStdString();
+    EXPECT_TRUE(onPage({"Line"}).contains("Line 4.1 10 3.95 10"));
     page.clearLines();
-    draw(2);
-    EXPECT_EQ(printed(), QStringList{"(ATD)"});
-    page.clearLines();
-    draw(2, false);
+    printusingtemplate_samples(page, printJob, log, 2, true);
     EXPECT_TRUE(printed().isEmpty());
+    page.clearLines();
+    draw(1, false);
+    EXPECT_TRUE(printed().isEmpty());
+}
+
+// Samples at one depth read across in rows, and each remark starts on its own sample's
+// row: they stood at the samples' tops, one below the other, each beside another row.
+TEST_F(SamplesColumnTest, EachRemarkStartsOnItsSamplesRow)
+{
+    row(log.samples, 1, {"10", "SPT", "6A", "18", "3-4-6"});
+    row(log.samples, 2, {"10", "Tub", "T-3", "18", "5-6-7"});
+    row(log.samples, 3, {"10.2", "SPT", "S-7", "18", "8-11-14"});
+    log.samples.setCell(1, 14, "Close below");
+    log.samples.setCell(2, 14, "Tube at the same depth");
+    log.samples.setCell(3, 14, "Third");
+    draw(1);
+    auto yOf = [&](const QString& text) {
+        const QStringList found = prints().filter(QRegularExpression("^\"" + QRegularExpression::escape(text)));
+        return found.isEmpty() ? -1.0 : found[0].section(' ', -1).toDouble();
+    };
+    const QString labels[] = {"6A", "T-3", "S-7"};
+    const QString remarks[] = {"Close below", "Tube at the", "Third"};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_GT(yOf(labels[k]), 0) << labels[k].toStdString();
+        // The second remark wraps: the third starts a line below its row, led by its sample.
+        const QString shown = k == 2 ? "S-7: Third" : remarks[k];
+        EXPECT_NEAR(yOf(shown), yOf(labels[k]) + (k == 2 ? page.TextHeight("A") : 0), 1e-6) << shown.toStdString();
+    }
+    EXPECT_LT(yOf("T-3"), yOf("S-7"));
+    EXPECT_LT(yOf("6A"), yOf("T-3"));
+}
+
+// A blow count is made smaller to fit its column rather than broken at its hyphens.
+TEST_F(SamplesColumnTest, ABlowCountIsNeverBrokenInsideAWord)
+{
+    row(log.samples, 1, {"5", "SPT", "S-1", "18", "WOH-WOH-2"});
+    for (const bool shrink : {true, false}) {
+        page.clearLines();
+        draw(1, true, shrink);
+        EXPECT_EQ(printed(), (QStringList{"S-1", "WOH-WOH-2"})) << shrink;
+    }
+}
+
+// Three levels at a sheet's foot: their labels stand apart, in depth order, each as
+// near its mark as the others let it and above the foot (they stood on one spot there).
+TEST_F(SamplesColumnTest, LabelsOfLevelsAtASheetFootStandApartAboveIt)
+{
+    log.header[8] = QStringLiteral("19.7 ft ATD, 19.85 ft after 24 hours, 20 ft measured on 3/27/2024");
+    layOut(2);
+    printusingtemplate_samples(page, printJob, log, 1, true);
+    const std::vector<const PlacedText*> labels = {printJob.plan->page(1)->of(TextRole::Water, 1).at(0),
+                                                   printJob.plan->page(1)->of(TextRole::Water, 2).at(0),
+                                                   printJob.plan->page(1)->of(TextRole::Water, 0).at(0)};
+    EXPECT_EQ(labels[0]->lines, QStringList{"(ATD)"});
+    EXPECT_EQ(labels[1]->lines, QStringList{"(after 24 hours)"});
+    EXPECT_EQ(labels[2]->lines, QStringList{"3/27/2024"});
+    for (size_t k = 0; k < labels.size(); ++k) {
+        EXPECT_LE(labels[k]->bottom(), 10 + 1e-9);
+        if (k > 0)
+            EXPECT_GE(labels[k]->y, labels[k - 1]->bottom()) << k;
+    }
+    EXPECT_NEAR(labels[2]->bottom(), 10, TextPlacer::kGap + 1e-9);
 }
 
 } // namespace

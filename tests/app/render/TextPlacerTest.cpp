@@ -56,4 +56,19 @@ TEST(TextPlacer, ARowStandsWhereEveryOneOfItsColumnsLetsItsTextStart)
     EXPECT_DOUBLE_EQ(stratik::rowStart(row, 4.1), 4.5 + kGap + 0.05);
 }
 
+TEST(TextPlacer, NoTextStandsOverAPictureWhateverItsReach)
+{
+    TextPlacer column(2, 10);
+    column.addBlock(4, 5);
+    column.addLine(5.1);
+    EXPECT_DOUBLE_EQ(column.start(3.5, 0.2), 3.5);             // above it
+    EXPECT_DOUBLE_EQ(column.start(3.9, 0.2), 5.1 + kGap);      // below it and the line after it
+    EXPECT_DOUBLE_EQ(column.start(3.9, 0.2, 0), 5 + kGap);     // over the line when kept near, never over it
+    EXPECT_DOUBLE_EQ(column.start(5.0, 0.2), 5.1 + kGap);
+    // A text starting above it must end above it; one below, at the column's foot.
+    EXPECT_DOUBLE_EQ(column.footBelow(3), 4 - kGap);
+    EXPECT_DOUBLE_EQ(column.footBelow(5.5), 10);
+    EXPECT_DOUBLE_EQ(*column.place(3.5, 0.6), 5.1 + kGap);  // too tall to end above it
+}
+
 } // namespace

@@ -19,7 +19,11 @@ protected:
         log.pipeInstalled[0] = true;
         log.pipeDepth[0] = "30";
     }
-    void draw(int pageNumber) { printusingtemplate_well(page, printJob, log, pageNumber); }
+    void draw(int pageNumber)
+    {
+        layOut(pageNumber);
+        printusingtemplate_well(page, printJob, log, pageNumber);
+    }
     // Each interval as "top-bottom fill/pipe1/pipe2".
     QStringList intervals(int pageNumber) const
     {
@@ -119,11 +123,11 @@ TEST_F(WellColumnTest, AboveGroundPartsAreDrawnOnPageOneOnly)
     EXPECT_FALSE(first.filter(QRegularExpression("^DrawWidth 15$")).isEmpty());
 }
 
-TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
+TEST_F(WellColumnTest, LabelsWithTheirSizesAndLeadersEvenTwoAtOneDepth)
 {
     label(1, "0", "Pipe 1", "At the top", "default");
     label(2, "5", "Center", "First");
-    label(3, "5", "Right Edge", "Dropped");
+    label(3, "5", "Right Edge", "Also at 5");
     label(4, "8", "Left Fill", "Tiny", "0");
     label(5, "9", "Nowhere", "Odd size", "big");
     label(6, "20", "Center", "Next page");
@@ -134,12 +138,16 @@ TEST_F(WellColumnTest, LabelsOncePerDepthWithTheirSizesAndLeaders)
     expectGolden(QStringLiteral("well/labels.txt"), compacted());
     const QStringList texts = printed();
     EXPECT_TRUE(texts.contains("First"));
-    EXPECT_FALSE(texts.contains("Dropped"));
     EXPECT_FALSE(texts.contains("Next page"));
+    // A second label at one depth stands right below the first, its leader running
+    // from it to the same depth.
+    auto top = [&](const char* text) { return onPage({"Print"}).filter(text).value(0).section(' ', -1).toDouble(); };
+    ASSERT_TRUE(texts.contains("Also at 5"));
+    EXPECT_GE(top("Also at 5"), top("First") + page.TextHeight("A"));
+    EXPECT_TRUE(onPage({"Line"}).filter(QRegularExpression("^Line 6.225 [0-9.]+ 4 4$")).size() == 1);
     // A label at the page top hangs below its line, clear of the column's top line at
     // 2 inches; the one just below it, too close to be centred on its depth, stands
     // right under it instead of over it.
-    auto top = [&](const char* text) { return onPage({"Print"}).filter(text).value(0).section(' ', -1).toDouble(); };
     EXPECT_GE(top("At the top"), 2 + TextPlacer::kGap - 1e-9);
     EXPECT_LT(top("At the top"), 2.1);
     EXPECT_GE(top("Just below"), top("At the top") + page.TextHeight("A"));
