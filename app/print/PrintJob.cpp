@@ -32,6 +32,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -141,6 +142,36 @@ bool openPrinter(Target& target, PrintRun& run, const QString& name)
     return true;
 }
 
+// What the user chose for a log that fits one sheet only with text below the smallest size.
+enum class FitChoice { NormalSize, Smaller, Nothing };
+
+// Asks, once for the copies of a run, whether to print the log at its normal size on
+// sheets sheets, fitted with text of smallerSize points (0: no size holds it), or not at all.
+FitChoice askFitChoice(PrintRun& run, int sheets, double smallerSize)
+{
+    QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.\n\n"
+                                  "Print it at its normal size on %2 sheets instead?")
+                       .arg(kSmallestTextSize)
+                       .arg(sheets);
+    if (!(smallerSize > 0)) {
+        text += QStringLiteral("\n\nNo text size fits it on one sheet: No prints nothing.");
+        return run.ask({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) == ui::Answer::Yes ? FitChoice::NormalSize
+                                                                                                 : FitChoice::Nothing;
+    }
+    text += QStringLiteral("\n\nYes: at its normal size on %1 sheets.\nNo: fitted to one sheet, with text of %2 "
+                           "points.\nCancel: nothing is printed.")
+                .arg(sheets)
+                .arg(numberText(std::floor(smallerSize * 10) / 10));
+    switch (run.ask({text, {}, ui::Buttons::YesNoCancel, ui::Icon::Question, 1})) {
+    case ui::Answer::Yes:
+        return FitChoice::NormalSize;
+    case ui::Answer::No:
+        return FitChoice::Smaller;
+    default:
+        return FitChoice::Nothing;
+    }
+}
+
 void sayPrintFailure(const QString& error)
 {
     ui::messageBox(QStringLiteral("The log could not be printed: ") + error, ui::Buttons::Ok, ui::Icon::Exclamation);
@@ -149,7 +180,7 @@ void sayPrintFailure(const QString& error)
 // Lays the job's log pages out before the first is drawn, on the sheets the template
 // gives its first and later pages; the sheet count follows (sheets are added for
 // texts that go on past the log's depth).
-void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
+void layOutPages(PrintJobState& job, const XmlNode& root, bool fit, double smallestTextSize = kSmallestTextSize)
 {
     const std::array<SheetGeometry, 2> sheets = {sheetGeometry(job, root, pageElement(root, 1)),
                                                  sheetGeometry(job, root, pageElement(root, 2))};
@@ -160,6 +191,7 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
     options.shrinkBlowCount = job.shrinkBlowCount;
     options.pages = job.pageCount;
     options.fitted = fit;
+    options.smallestTextSize = smallestTextSize;
     // The log text size as the column pass sets it for every page.
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
     logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
@@ -186,6 +218,16 @@ void showFirstPage(QV_PageView& preview)
 } // namespace
 
 PrintRun::PrintRun() = default;
+
+ui::Answer PrintRun::ask(const ui::MessageRequest& request)
+{
+    const auto said = answers.constFind(request.text);
+    if (said != answers.constEnd())
+        return *said;
+    const ui::Answer answer = ui::messageBox(request);
+    answers.insert(request.text, answer);
+    return answer;
+}
 PrintRun::~PrintRun() { finish(); }
 
 void PrintRun::finish()
@@ -306,11 +348,11 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // A long layout (a huge description) can be cancelled; the events its progress
     // window lets run may close the preview's window.
     const QPointer<QV_PageView> previewPage = source.previewPage;
-    auto layOut = [&](bool fitted) {
+    auto layOut = [&](bool fitted, double smallest = kSmallestTextSize) {
         ui::ProgressWindow progress(QStringLiteral("Printing"), 1);
         const CancelCheck check([&] { return progress.step(0, QStringLiteral("Laying out the pages...")); });
         try {
-            layOutPages(job, root, fitted);
+            layOutPages(job, root, fitted, smallest);
         } catch (const JobCancelled&) {
             run.cancelled = true;
         }
@@ -321,17 +363,26 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         if (!layOut(fit))
             return;
         if (fit && job.plan->tooSmall) {
-            // No text is made smaller than the smallest size without asking: the log can
-            // print at its own size on the sheets it needs instead.
+            // No text is made smaller than the smallest size without asking: the user
+            // chooses between the log at its own size on the sheets it needs, the one
+            // sheet with smaller text (where any size holds it), and nothing.
+            if (!layOut(true, kTiniestTextSize))
+                return;
+            const std::shared_ptr<const JobPlan> fitted = job.plan->tooSmall ? nullptr : job.plan;
             splitPages(job, root, false);
             if (!layOut(false))
                 return;
-            const QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 "
-                                                "points.\n\nPrint it at its normal size on %2 sheets instead?")
-                                     .arg(kSmallestTextSize)
-                                     .arg(job.pageCount);
-            if (ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) != ui::Answer::Yes)
+            switch (askFitChoice(run, job.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
+            case FitChoice::NormalSize:
+                break;
+            case FitChoice::Smaller:
+                splitPages(job, root, true);
+                job.plan = fitted;
+                job.pageCount = 1;
+                break;
+            case FitChoice::Nothing:
                 return;
+            }
         }
         // Texts that go on past the log's depth may add sheets enough to ask about.
         if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job))

@@ -151,7 +151,8 @@ private:
     double scaled(double size) const
     {
         size = std::min(size, kLargestTextSize);
-        return size <= kSmallestTextSize ? size : std::max(kSmallestTextSize, size * scale_);
+        const double smallest = options_.smallestTextSize;
+        return size <= smallest ? size : std::max(smallest, size * scale_);
     }
     // The height of "A" at size points (scaled).
     double a(double size)

@@ -7,6 +7,7 @@
 // (a description cut after its last line that fits, marked " (cont.)" where it goes
 // on), and sheets are added while texts go on. A sheet fitted to one page has one
 // text scale for its columns, the largest at which everything fits.
+#include "render/FontSize.h"
 #include "render/LogColumns.h"
 
 #include <QHash>
@@ -100,6 +101,9 @@ struct PlanOptions {
     bool fitted = false;
     // No sheets are added beyond pages (a sheet laid out to be drawn on its own).
     bool fixedPages = false;
+    // No text is scaled below this size (the user may ask for a fitted sheet below
+    // the smallest legible size).
+    double smallestTextSize = kSmallestTextSize;
 };
 
 // Lays out log's pages as job splits them, measuring on surface (its font size is put
