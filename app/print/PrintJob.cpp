@@ -17,6 +17,7 @@
 #include "render/PrintJobState.h"
 #include "print/TemplateChecks.h"
 #include "print/TemplateValues.h"
+#include "print/UnprintedColumns.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
 #include "render/SheetCount.h"
@@ -140,6 +141,29 @@ bool openPrinter(Target& target, PrintRun& run, const QString& name)
     }
     target.surface = run.pdf.get();
     return true;
+}
+
+// Says, once a run for each column, which columns the log holds values for that the
+// template leaves off: those values are not printed.
+void sayUnprintedColumns(PrintRun& run, const PrintJobState& job, const XmlNode& root)
+{
+    QStringList columns;
+    for (const QString& caption : unprintedColumns(root, job.log))
+        if (!run.saidColumns.contains(job.templateName + u'\n' + caption)) {
+            run.saidColumns.insert(job.templateName + u'\n' + caption);
+            columns << u'"' + caption + u'"';
+        }
+    if (columns.isEmpty())
+        return;
+    const bool one = columns.size() == 1;
+    const QString list = one ? columns.first()
+                             : columns.mid(0, columns.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                                   columns.last();
+    ui::messageBox(QStringLiteral("The log \"%1\" holds values for the %2 %3, which the template \"%4\" leaves off: "
+                                  "they are not printed. Switch %5 on in the template to print them.")
+                       .arg(job.log.inputvalue(4).trimmed(), one ? QStringLiteral("column") : QStringLiteral("columns"),
+                            list, job.templateName, one ? QStringLiteral("it") : QStringLiteral("them")),
+                   ui::Buttons::Ok, ui::Icon::Information);
 }
 
 // What the user chose for a log that fits one sheet only with text below the smallest size.
@@ -397,6 +421,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
                        ui::Buttons::Ok, ui::Icon::Information);
         run.noEndSaid = true;
     }
+
+    if (logPages && !job.blankLog)
+        sayUnprintedColumns(run, job, root);
 
     Target target;
     if (preview) {

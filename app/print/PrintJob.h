@@ -7,6 +7,7 @@
 #include <ui/Dialogs.h>
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -55,6 +56,8 @@ public:
     bool failed = false;
     // The questions the run's jobs asked, with their answers.
     QHash<QString, ui::Answer> answers;
+    // The columns said to be left off, by template and caption.
+    QSet<QString> saidColumns;
     // The run's PDF file, opened by its first job.
     std::unique_ptr<draw::PrinterSurface> pdf;
 };

@@ -193,7 +193,8 @@ public:
     ui::Answer message(const ui::MessageRequest& request) override
     {
         asked << request.text;
-        return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+        const bool yes = request.buttons == ui::Buttons::YesNo || request.buttons == ui::Buttons::YesNoCancel;
+        return yes ? ui::Answer::Yes : ui::Answer::Ok;
     }
     QString input(const ui::InputRequest&) override { return {}; }
     ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
@@ -293,10 +294,12 @@ protected:
         print(*log, p, &preview, true);
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, folder + "/" + name});
 
-        // The only questions: fitting would need text below 4 points; the log has no end.
+        // The only questions: fitting would need text below 4 points; the log has no end;
+        // the template leaves off a column the log fills (the well, laboratory values).
         for (const QString& question : asked)
             EXPECT_TRUE(question.startsWith("Fitting this log to one sheet would need text smaller than 4") ||
-                        (c.end == CrowdedCase::NoEnd && question.contains("has no \"Bottom\" row")))
+                        (c.end == CrowdedCase::NoEnd && question.contains("has no \"Bottom\" row")) ||
+                        question.contains("\", which the template \"" + QLatin1String(p.templateName) + "\" leaves off"))
                 << question.toStdString();
         const bool refitted = asked.filter("Fitting this log").size() == 1;
 
