@@ -1,8 +1,11 @@
 #pragma once
 // One block of a template's page node ("Key", "FirstPage", "RemainingPages"): the
 // text tables ("TextBox") and symbol tables ("SymbolLegend") the key page stacks.
+#include <QHash>
 #include <QString>
 #include <QVariant>
+
+#include <limits>
 
 #include <optional>
 
@@ -33,6 +36,22 @@ inline const QString kGeneralNotesTitle = QStringLiteral("GENERAL NOTES");
 // std::runtime_error and leaves what was drawn so far.
 std::optional<double> printKeyBlock(draw::DrawingSurface& surface, const PrintJobState& job,
                                     const XmlNode& pageNode, const QString& title, const QString& kind,
-                                    const QVariant& startTop);
+                                    const QVariant& startTop, struct KeyBlockFlow* flow = nullptr);
+
+// How the blocks of one title flow over the key page's sheets (see TableFlow): at
+// scale, ending above limit, each block from where the sheet before left it.
+struct KeyBlockFlow {
+    double scale = 1;
+    double limit = std::numeric_limits<double>::infinity();
+    bool measuring = false;
+    bool mustStart = false;
+    // By each block's place among the page node's children of its kind: the first item
+    // left for a later sheet; kDone once every item is drawn; absent: not begun.
+    QHash<int, int> next;
+    static constexpr int kDone = -1;
+    // Set by the drawing: a block drew something, one goes on on a later sheet, an
+    // item no sheet holds was drawn past the limit.
+    bool drew = false, remains = false, forced = false;
+};
 
 } // namespace stratik

@@ -6,6 +6,7 @@
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
+#include "print/HeaderPlan.h"
 #include "render/CancelCheck.h"
 #include "render/FontSize.h"
 #include "render/HatchPattern.h"
@@ -166,23 +167,43 @@ void sayUnprintedColumns(PrintRun& run, const PrintJobState& job, const XmlNode&
                    ui::Buttons::Ok, ui::Icon::Information);
 }
 
+// Names the header fields whose values fit their boxes only below the smallest text
+// size, once for the copies of a run: Yes prints them smaller, whole; No at the smallest
+// size, cut short at their boxes; Cancel nothing.
+ui::Answer askOverflowChoice(PrintRun& run, const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << u'"' + field + u'"';
+    const QString list = quoted.size() == 1 ? quoted.first()
+                                            : quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" and ") + quoted.last();
+    const QString text =
+        QStringLiteral("The %1 %2 %3 not fit %4 even with text of %5 points.\n\nYes: print %6 smaller, whole.\n"
+                       "No: print %6 at %5 points, cut short at the end of %4.\nCancel: nothing is printed.")
+            .arg(quoted.size() == 1 ? QStringLiteral("value of") : QStringLiteral("values of"), list,
+                 quoted.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"),
+                 quoted.size() == 1 ? QStringLiteral("its box") : QStringLiteral("their boxes"))
+            .arg(kSmallestTextSize)
+            .arg(quoted.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return run.ask({text, {}, ui::Buttons::YesNoCancel, ui::Icon::Question, 1});
+}
+
 // What the user chose for a log that fits one sheet only with text below the smallest size.
 enum class FitChoice { NormalSize, Smaller, Nothing };
 
-// Asks, once for the copies of a run, whether to print the log at its normal size on
-// sheets sheets, fitted with text of smallerSize points (0: no size holds it), or not at all.
-FitChoice askFitChoice(PrintRun& run, int sheets, double smallerSize)
+// Asks, once for the copies of a run, where the one sheet would need text below the
+// smallest size (head says so): print at the normal size on sheets sheets, on the one
+// sheet with text of smallerSize points (0: no size holds it), or nothing.
+FitChoice askSheetsOrSmaller(PrintRun& run, const QString& head, int sheets, double smallerSize)
 {
-    QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.\n\n"
-                                  "Print it at its normal size on %2 sheets instead?")
-                       .arg(kSmallestTextSize)
-                       .arg(sheets);
+    QString text = head + QStringLiteral("\n\nPrint it at its normal size on %1 sheets instead?").arg(sheets);
     if (!(smallerSize > 0)) {
         text += QStringLiteral("\n\nNo text size fits it on one sheet: No prints nothing.");
         return run.ask({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) == ui::Answer::Yes ? FitChoice::NormalSize
                                                                                                  : FitChoice::Nothing;
     }
-    text += QStringLiteral("\n\nYes: at its normal size on %1 sheets.\nNo: fitted to one sheet, with text of %2 "
+    text += QStringLiteral("\n\nYes: at its normal size on %1 sheets.\nNo: on one sheet, with text of %2 "
                            "points.\nCancel: nothing is printed.")
                 .arg(sheets)
                 .arg(numberText(std::floor(smallerSize * 10) / 10));
@@ -396,7 +417,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
             splitPages(job, root, false);
             if (!layOut(false))
                 return;
-            switch (askFitChoice(run, job.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
+            const QString head = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.")
+                                     .arg(kSmallestTextSize);
+            switch (askSheetsOrSmaller(run, head, job.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
             case FitChoice::NormalSize:
                 break;
             case FitChoice::Smaller:
@@ -412,6 +435,57 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job))
             return;
     }
+    // The key page is laid out before it is drawn: smaller as a whole where that keeps
+    // its text legible, else on the sheets it needs or smaller, as the user chooses.
+    if (keyPage) {
+        const KeyLayouts key = planKey(job, root);
+        std::optional<KeyPlan> chosen = key.chosen;
+        if (!chosen) {
+            const QString head = QStringLiteral("The key does not fit one sheet with text of %1 points or more.")
+                                     .arg(kSmallestTextSize);
+            switch (askSheetsOrSmaller(run, head, int(key.normal.sheets.size()), key.oneSheet ? key.smallestText : 0)) {
+            case FitChoice::NormalSize:
+                chosen = key.normal;
+                break;
+            case FitChoice::Smaller:
+                chosen = key.oneSheet;
+                break;
+            case FitChoice::Nothing:
+                return;
+            }
+        }
+        job.keySheets = int(chosen->sheets.size());
+        if (job.keySheets > kPagesWithoutAsking &&
+            ui::messageBox({QStringLiteral("The key would print on %1 sheets.\n\nPrint all %1 sheets?").arg(job.keySheets),
+                            {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) != ui::Answer::Yes)
+            return;
+        job.keyPlan = std::make_shared<const KeyPlan>(*std::move(chosen));
+    }
+
+    // Every header slot is placed before the first page is drawn; values that fit their
+    // boxes only below the smallest size print as the user chooses.
+    std::vector<int> pageKinds;
+    if (keyPage)
+        pageKinds.push_back(0);
+    if (logPages)
+        pageKinds.push_back(1);
+    if (logPages && job.pageCount > 1)
+        pageKinds.push_back(2);
+    QStringList overflowing;
+    HeaderPlan headers = planHeaders(job, root, pageKinds, OverflowChoice::Cut, &overflowing);
+    if (!overflowing.isEmpty()) {
+        switch (askOverflowChoice(run, overflowing)) {
+        case ui::Answer::Yes:
+            headers = planHeaders(job, root, pageKinds, OverflowChoice::Smaller);
+            break;
+        case ui::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    job.headerPlan = std::make_shared<const HeaderPlan>(std::move(headers));
+
     const int last = logPages ? job.pageCount : 0;
     if (!ends && !run.noEndSaid) {
         ui::messageBox(QStringLiteral("The log \"") + job.log.inputvalue(4) +
@@ -470,7 +544,12 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // quietly, as nobody would see the later pages. A job drawn on a given surface has
     // no preview window to lose.
     const bool drawsInPreviewWindow = target.preview != nullptr;
-    const int pages = last - first + 1;
+    // The sheets to draw: the key page's sheets, then the log pages.
+    std::vector<std::pair<int, int>> sheets;  // page, key sheet
+    for (int page = first; page <= last; ++page)
+        for (int keySheet = 0; keySheet < (page == 0 ? job.keySheets : 1); ++keySheet)
+            sheets.emplace_back(page, keySheet);
+    const int pages = int(sheets.size());
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     QString step;
     int pagesDone = 0;
@@ -486,8 +565,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         else if (target.preview)
             target.preview->setimage();  // the pages drawn so far stay to be seen
     };
-    for (int page = first; page <= last; ++page) {
-        pagesDone = page - first;
+    for (const auto& [page, keySheet] : sheets) {
+        job.keySheet = keySheet;
+        const bool firstSheet = pagesDone == 0;
         step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
         const bool cancelled = !progress.step(pagesDone, step);
         if (cancelled)
@@ -514,11 +594,12 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         }
         if (target.preview) {
             target.preview->nextpage();
-            if (page == first)
+            if (firstSheet)
                 showFirstPage(*target.preview);
         } else {
             newPage(surface);
         }
+        ++pagesDone;
     }
     if (target.preview) {
         target.preview->setimage();
