@@ -224,49 +224,57 @@ HeaderPlan planHeaders(const PrintJobState& job, const XmlNode& root, const std:
 {
     struct Entry {
         int kind;
-        TemplateSlot slot;
+        TemplateSlot field;
         SlotBox box;
-        double scale;  // the largest that fits at legible sizes; 0: none does
+        SlotScales scales;  // the largest that fit at legible sizes; 0: none does
     };
     draw::MeasuringSurface measure;
     std::vector<Entry> entries;
-    // Slots of one font and sizes print at one size: the smallest any of them needs.
+    // Labels of one font and size print at one size, the smallest any of them needs;
+    // so do values.
     QHash<QString, double> groupScale;
-    auto groupOf = [](const HeaderSlot& s) {
-        return QStringLiteral("%1|%2|%3|%4|%5").arg(s.fontName).arg(s.labelSize).arg(s.valueSize).arg(s.labelBold).arg(s.valueBold);
+    auto labelGroup = [](const HeaderSlot& s) {
+        return QStringLiteral("label|%1|%2|%3").arg(s.fontName).arg(s.labelSize).arg(s.labelBold);
+    };
+    auto valueGroup = [](const HeaderSlot& s) {
+        return QStringLiteral("value|%1|%2|%3").arg(s.fontName).arg(s.valueSize).arg(s.valueBold);
+    };
+    auto join = [&](const QString& group, double scale) {
+        if (scale > 0)
+            groupScale[group] = std::min(groupScale.value(group, 1.0), scale);
     };
     for (const int page : pages) {
         const int kind = std::clamp(page, 0, 2);
         const std::vector<TemplateSlot> fields = pageSlots(job, root, page);
         const std::vector<SlotBox> boxes = slotBoxes(job, root, page, fields);
         for (size_t i = 0; i < fields.size(); ++i) {
-            const double scale = fittingScale(measure, fields[i].slot, boxes[i], kSmallestTextSize);
-            entries.push_back({kind, fields[i], boxes[i], scale});
-            if (scale > 0) {
-                const QString group = groupOf(fields[i].slot);
-                groupScale[group] = std::min(groupScale.value(group, 1.0), scale);
-            }
+            const SlotScales scales = fittingScales(measure, fields[i].slot, boxes[i], kSmallestTextSize);
+            entries.push_back({kind, fields[i], boxes[i], scales});
+            join(labelGroup(fields[i].slot), scales.label);
+            join(valueGroup(fields[i].slot), scales.value);
         }
     }
     HeaderPlan plan;
     for (const Entry& e : entries) {
-        const HeaderSlot& s = e.slot.slot;
+        const HeaderSlot& s = e.field.slot;
         PlacedSlot placed;
-        if (e.scale > 0) {
-            placed = layOutSlot(measure, s, e.box, groupScale.value(groupOf(s), e.scale));
+        if (e.scales.label > 0 && e.scales.value > 0) {
+            placed = layOutSlot(measure, s, e.box,
+                                {groupScale.value(labelGroup(s), e.scales.label),
+                                 groupScale.value(valueGroup(s), e.scales.value)});
             if (!placed.fits)
-                placed = layOutSlot(measure, s, e.box, e.scale);
+                placed = layOutSlot(measure, s, e.box, e.scales);
         } else {
-            if (overflowing && !overflowing->contains(e.slot.field))
-                *overflowing << e.slot.field;
-            const double tiniest = fittingScale(measure, s, e.box, kTiniestTextSize);
-            if (choice == OverflowChoice::Smaller && tiniest > 0)
-                placed = layOutSlot(measure, s, e.box, tiniest);
-            else
-                placed = layOutSlot(measure, s, e.box,
-                                    smallestScale(s, choice == OverflowChoice::Smaller ? kTiniestTextSize
-                                                                                       : kSmallestTextSize),
-                                    true);
+            if (overflowing && !overflowing->contains(e.field.field))
+                *overflowing << e.field.field;
+            // Smaller, whole where the tiniest size holds it; else cut at its box.
+            const bool smaller = choice == OverflowChoice::Smaller;
+            const SlotScales fitting =
+                smaller ? fittingScales(measure, s, e.box, kTiniestTextSize) : e.scales;
+            const SlotScales lowest = smallestScales(s, smaller ? kTiniestTextSize : kSmallestTextSize);
+            const SlotScales scales{fitting.label > 0 ? fitting.label : lowest.label,
+                                    fitting.value > 0 ? fitting.value : lowest.value};
+            placed = layOutSlot(measure, s, e.box, scales, true);
         }
         plan.pages[e.kind].push_back(std::move(placed));
     }

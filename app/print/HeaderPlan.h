@@ -1,10 +1,10 @@
 #pragma once
-// The header fields of a job's pages placed before the first page is drawn: every Text
+// The header slots of a job's pages placed before the first page is drawn: every Text
 // and Header child of the page elements in the box the page's lines, boxes, other
-// fields and sheet number leave it, by the one rule of render/HeaderSlot.h. Slots of one
-// kind (font and sizes) print at one size on every page of the job: the largest at
-// which each of them fits, never below the smallest legible size; a slot that fits
-// only below it overflows and prints as the user chose.
+// slots and sheet number leave it, by the one rule of render/HeaderSlot.h. Labels of
+// one font and size print at one size on every page of the job, the largest at which
+// each of them fits, never below the smallest legible size; so do values. A slot that
+// fits only below that size overflows and prints as the user chose.
 #include "render/HeaderSlot.h"
 
 #include <QString>
@@ -23,22 +23,23 @@ enum class OverflowChoice {
     Smaller,  // printed whole, smaller, down to the tiniest size (cut only below it)
 };
 
-// The fields of page (0 the key page, 1 the first log page, later pages alike) with their
-// texts as the job prints them; field names each slot for the user.
+// The slots of page (0 the key page, 1 the first log page, later pages alike) with their
+// texts as the job prints them; field names each for the user.
 struct TemplateSlot {
     HeaderSlot slot;
     QString field;
 };
 std::vector<TemplateSlot> pageSlots(const PrintJobState& job, const XmlNode& root, int page);
 
-// Where each of fields may stand on page: below it the first line, box side, sheet
-// number or slot that shares its width, within its right side and the page's frame.
+// Where each of the slots fields may stand on page: down to the first line, box side,
+// sheet number or slot below it that shares its width, within its right side and the
+// page's frame.
 std::vector<SlotBox> slotBoxes(const PrintJobState& job, const XmlNode& root, int page,
                                const std::vector<TemplateSlot>& fields);
 
-// The fields of the job's page kinds (0, 1, 2) that pages holds, laid out together;
-// overflowing gets the fields (once each, in page order) that fit only below the
-// smallest legible size, which are printed as choice says.
+// The slots of the job's page kinds (0, 1, 2) that pages holds, laid out together;
+// overflowing gets the names of the fields (once each, in page order) that fit only
+// below the smallest legible size, which are printed as choice says.
 HeaderPlan planHeaders(const PrintJobState& job, const XmlNode& root, const std::vector<int>& pages,
                        OverflowChoice choice, QStringList* overflowing = nullptr);
 

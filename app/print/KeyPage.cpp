@@ -197,7 +197,7 @@ Trial layOutKey(const PrintJobState& job, const XmlNode& root, const XmlNode& ke
 double largestOneSheetScale(const PrintJobState& job, const XmlNode& root, const XmlNode& key, double low,
                             double high, double limit, double sheetTop)
 {
-    for (int step = 0; step < 10 && high - low > 0.002; ++step) {
+    for (int step = 0; step < 6 && high - low > 0.005; ++step) {
         const double middle = (low + high) / 2;
         const Trial t = layOutKey(job, root, key, middle, limit, sheetTop, 1);
         (!t.remains && !t.plan.forced ? low : high) = middle;

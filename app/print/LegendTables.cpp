@@ -63,6 +63,22 @@ public:
     }
 };
 
+// The surface's font, put back where a measured piece is not drawn after all.
+struct FontState {
+    explicit FontState(const draw::DrawingSurface& surface)
+        : size(surface.FontSize()), bold(surface.FontBold()), underline(surface.FontUnderline())
+    {
+    }
+    void restore(draw::DrawingSurface& surface) const
+    {
+        surface.setFontSize(size);
+        surface.setFontBold(bold);
+        surface.setFontUnderline(underline);
+    }
+    double size;
+    bool bold, underline;
+};
+
 // The style a piece is measured with: the same, drawing no symbols, and failing
 // silently (the drawing that follows fails where the measuring did).
 TableStyle measuring(const TableStyle& style)
@@ -231,6 +247,7 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
             *flow = trial;
             return result;
         }
+        flow->columns = trial.columns;
     }
     // Each item is fetched once, in one pass over the block's children.
     const QList<XmlNode> items = block.childrenWithTag(kItem);
@@ -280,22 +297,31 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
     } else {
         // Column by column from the first item left, each ending above the limit; what
         // no column holds goes on on the next sheet.
+        // Measured, each item is drawn and kept where it ends above the limit; drawn,
+        // each column takes the items it took when measured.
+        const std::vector<int> planned = style.measuring ? std::vector<int>() : flow->columns;
+        flow->columns.clear();
         int cursor = from;
         for (; share && c <= frame.numCols && cursor < itemCount; ++c) {
             const bool lastColumn = c + 1 > frame.numCols;
             const double x = x0 + (c - 1) * (w + 0.15);
             double y = columnTop;
             int count = 0;
-            for (; cursor < itemCount && (lastColumn || count < perCol); ++cursor, ++count) {
+            const int take = style.measuring ? itemCount : planned.size() >= size_t(c) ? planned[size_t(c - 1)] : 0;
+            for (; cursor < itemCount && count < take && (lastColumn || count < perCol); ++cursor, ++count) {
                 const XmlNode& item = items[cursor];
-                MeasuringCopy m(surface);
-                if (!withinLimit(*flow, drawTextItem(m, job, item, cursor + 1, x, y, w, fonts, measuring(style)))) {
-                    if (cursor > from || !flow->mustStart)
+                const FontState kept(surface);
+                const double end = drawTextItem(surface, job, item, cursor + 1, x, y, w, fonts, style);
+                if (style.measuring && !withinLimit(*flow, end)) {
+                    if (cursor > from || !flow->mustStart) {
+                        kept.restore(surface);
                         break;
+                    }
                     flow->forced = true;
                 }
-                y = drawTextItem(surface, job, item, cursor + 1, x, y, w, fonts, style);
+                y = end;
             }
+            flow->columns.push_back(count);
             surface.setFontUnderline(false);
             result = std::max(result, y);
             if (count == 0)
@@ -327,6 +353,7 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
             *flow = trial;
             return result;
         }
+        flow->columns = trial.columns;
     }
     const QString titleBold = block.attr(QStringLiteral("TitleBold"));
     const double boxHeight = scaled(style, templateNumber(block, QStringLiteral("BoxHeight")));
@@ -408,6 +435,11 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
         return std::nullopt;  // a gap: not drawn, the cursor stays
     };
 
+    // Measured, each item is drawn and kept where it ends above the limit; drawn, each
+    // column takes the items it took when measured.
+    const std::vector<int> planned = flow && !style.measuring ? flow->columns : std::vector<int>();
+    if (flow)
+        flow->columns.clear();
     int cursor = from;
     double c = 1;
     // Columns after the last drawn item draw nothing: the walk stops at the first
@@ -416,17 +448,15 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
         int drawn = 0, k = cursor;
         const double x = frame.x + w * (c - 1);
         double y = columnTop;
-        while (drawn < perCol && k < itemCount) {
-            if (flow && used(k)) {
-                MeasuringCopy m(surface);
-                const std::optional<double> end = drawItem(m, measuring(style), k, x, y);
-                if (end && !withinLimit(*flow, *end)) {
-                    if (k > from || !flow->mustStart)
-                        break;
-                    flow->forced = true;
-                }
-            }
+        const double take = !flow || style.measuring ? perCol
+                            : planned.size() >= size_t(c) ? planned[size_t(c - 1)] : 0;
+        while (drawn < take && k < itemCount) {
             const std::optional<double> end = drawItem(surface, style, k, x, y);
+            if (end && flow && style.measuring && !withinLimit(*flow, *end)) {
+                if (cursor > from || drawn > 0 || !flow->mustStart)
+                    break;
+                flow->forced = true;
+            }
             ++k;
             if (!end)
                 continue;
@@ -434,6 +464,8 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
             cursor = k;
             ++drawn;
         }
+        if (flow)
+            flow->columns.push_back(drawn);
         result = std::max(result, y);
         if (drawn == 0)
             break;

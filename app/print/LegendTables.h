@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace draw {
 class DrawingSurface;
@@ -38,6 +39,9 @@ struct TableFlow {
     int next = 0;
     bool done = false;
     bool forced = false;
+    // The items each column took, as measured before the block is drawn (the drawing
+    // then takes as many).
+    std::vector<int> columns;
 };
 
 // What sets the free page legends apart from the key blocks.

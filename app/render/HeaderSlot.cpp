@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 
 namespace stratik {
 namespace {
@@ -119,10 +120,10 @@ void cutAt(draw::DrawingSurface& surface, PlacedSlot& placed, double bottom, con
     const double right = keptRights.back();
     surface.setFontSize(last.size);
     surface.setFontBold(last.bold);
-    QString text = last.text;
+    QString text = last.text.trimmed();
     while (!text.isEmpty() && last.x + surface.TextWidth(text + kMore) > right) {
         const qsizetype space = text.lastIndexOf(u' ');
-        text = space > 0 ? text.left(space) : text.left(text.size() - 1);
+        text = (space > 0 ? text.left(space) : text.left(text.size() - 1)).trimmed();
     }
     last.text = text + kMore;
 }
@@ -135,16 +136,15 @@ SlotBox openSlotBox(const HeaderSlot& slot, double right)
     return {slot.centre ? slot.x - (r - slot.x) : slot.x, r, 1e9};
 }
 
-PlacedSlot layOutSlot(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double scale,
-                      bool cut)
+PlacedSlot layOutSlot(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box,
+                      const SlotScales& scales, bool cut)
 {
     const KeptFont kept(surface);
     if (!slot.fontName.isEmpty())
         surface.setFontName(slot.fontName);
     PlacedSlot placed;
     placed.fontName = slot.fontName;
-    placed.scale = scale;
-    const double labelSize = slot.labelSize * scale, valueSize = slot.valueSize * scale;
+    const double labelSize = slot.labelSize * scales.label, valueSize = slot.valueSize * scales.value;
     const double width = box.right - box.left;
     // The right edge each line may reach, for cutting.
     std::vector<double> rights;
@@ -212,30 +212,40 @@ PlacedSlot layOutSlot(draw::DrawingSurface& surface, const HeaderSlot& slot, con
     return placed;
 }
 
-double smallestScale(const HeaderSlot& slot, double smallest)
+SlotScales smallestScales(const HeaderSlot& slot, double smallest)
 {
-    double size = 1e9;
-    if (!slot.label.trimmed().isEmpty())
-        size = std::min(size, slot.labelSize);
-    if (!slot.value.trimmed().isEmpty())
-        size = std::min(size, slot.valueSize);
-    return size > smallest && size < 1e9 ? smallest / size : 1;
+    auto scale = [&](double size) { return size > smallest ? smallest / size : 1.0; };
+    return {scale(slot.labelSize), scale(slot.valueSize)};
 }
 
-double fittingScale(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double smallest)
+SlotScales fittingScales(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double smallest)
 {
-    auto fits = [&](double scale) { return layOutSlot(surface, slot, box, scale).fits; };
-    if (fits(1))
-        return 1;
-    double low = smallestScale(slot, smallest), high = 1;
-    if (!(low < 1) || !fits(low))
-        return 0;
-    // Halving between a scale that fits and one that does not, to a hundredth of a point.
-    for (int step = 0; step < 12 && (high - low) * std::max(slot.labelSize, slot.valueSize) > 0.01; ++step) {
-        const double middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return low;
+    const SlotScales lowest = smallestScales(slot, smallest);
+    // The largest scale from 1 down to low at which fits holds; 0 when none does.
+    auto largest = [](double low, double size, const std::function<bool(double)>& fits) {
+        if (fits(1))
+            return 1.0;
+        if (!(low < 1) || !fits(low))
+            return 0.0;
+        // Halving between a scale that fits and one that does not, to a hundredth of a point.
+        double high = 1;
+        for (int step = 0; step < 12 && (high - low) * size > 0.01; ++step) {
+            const double middle = (low + high) / 2;
+            (fits(middle) ? low : high) = middle;
+        }
+        return low;
+    };
+    HeaderSlot label = slot;
+    label.value.clear();
+    SlotScales scales;
+    scales.label = largest(lowest.label, slot.labelSize,
+                           [&](double s) { return layOutSlot(surface, label, box, {s, 1}).fits; });
+    const double labelScale = scales.label > 0 ? scales.label : lowest.label;
+    scales.value = slot.value.isEmpty() ? 1
+                                        : largest(lowest.value, slot.valueSize, [&](double s) {
+                                              return layOutSlot(surface, slot, box, {labelScale, s}).fits;
+                                          });
+    return scales;
 }
 
 void printPlacedSlot(draw::DrawingSurface& surface, const PrintJobState& job, const PlacedSlot& slot)

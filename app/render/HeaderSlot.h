@@ -48,7 +48,6 @@ struct SlotLine {
 struct PlacedSlot {
     QString fontName;
     std::vector<SlotLine> lines;
-    double scale = 1;        // of the slot's sizes
     bool fits = true;        // every line ends above the box's foot
     bool cut = false;        // lines were left out; the last kept ends in "..."
 };
@@ -58,19 +57,25 @@ struct PlacedSlot {
 // where it has none.
 SlotBox openSlotBox(const HeaderSlot& slot, double right);
 
-// The slot laid out at scale times its sizes in box, measured on surface (its font is
+// How much smaller than the template's sizes a slot's label and value print.
+struct SlotScales {
+    double label = 1, value = 1;
+};
+
+// The slot laid out at its sizes times scales in box, measured on surface (its font is
 // put back). cut leaves out the lines that end below the box and ends the last line
 // kept with "...".
-PlacedSlot layOutSlot(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double scale,
-                      bool cut = false);
+PlacedSlot layOutSlot(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box,
+                      const SlotScales& scales, bool cut = false);
 
-// The smallest scale at which the slot's texts stay at least smallest points (1 for a
-// slot already smaller).
-double smallestScale(const HeaderSlot& slot, double smallest);
+// The scales at which the slot's label and value stay at least smallest points (1 for
+// a text already smaller).
+SlotScales smallestScales(const HeaderSlot& slot, double smallest);
 
-// The largest scale from 1 down to smallestScale(slot, smallest) at which the slot
-// fits its box; 0 when it fits at none.
-double fittingScale(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double smallest);
+// The largest scales from 1 down to smallestScales(slot, smallest) at which the slot
+// fits its box: the label's alone first, then the value's beside or below it; 0 for a
+// text that fits at none.
+SlotScales fittingScales(draw::DrawingSurface& surface, const HeaderSlot& slot, const SlotBox& box, double smallest);
 
 // Prints the placed lines, each in its size and boldness; the surface's font name, size
 // and bold are put back.

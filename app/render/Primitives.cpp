@@ -159,7 +159,7 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
     slot.labelBold = job.headerFontBold;
     slot.valueBold = job.headerValueFontBold;
     slot.centre = centre;
-    printPlacedSlot(surface, job, layOutSlot(surface, slot, openSlotBox(slot, surface.ScaleWidth()), 1));
+    printPlacedSlot(surface, job, layOutSlot(surface, slot, openSlotBox(slot, surface.ScaleWidth()), {}));
 }
 
 void drawRoundBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2,
