@@ -2,7 +2,6 @@
 
 #include "core/XmlNode.h"
 #include "print/KeyBlock.h"
-#include "print/PageFrame.h"
 #include "print/TemplateValues.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
