@@ -102,11 +102,23 @@ bool isImperial(const QString& unitText) { return unitText == kImperialUnits; }
 
 QString replaceUnitPlaceholders(QString text, const UnitWords& units)
 {
-    return text.replace(QStringLiteral("[LENGTH1]"), units.outputDepthUnit)
+    text.replace(QStringLiteral("[LENGTH1]"), units.outputDepthUnit)
         .replace(QStringLiteral("[L1]"), units.outputDepthUnitShort)
         .replace(QStringLiteral("[LENGTH2]"), units.outputSmallUnit)
         .replace(QStringLiteral("[L2]"), units.outputSmallUnitShort)
         .replace(QStringLiteral("[BLOWS]"), units.outputFootWord);
+    if (!text.contains(u'['))
+        return text;
+    // The drive is a length, printed in the output units like every length; laboratory
+    // values are printed as typed, so their units are those of the input.
+    const bool metricOut = units.outputSmallUnitShort == QLatin1String("cm");
+    const bool metricIn = units.inputSmallUnitShort == QLatin1String("cm");
+    return text.replace(QStringLiteral("[DRIVE]"), metricOut ? QStringLiteral("15 cm") : QStringLiteral("6 in"))
+        .replace(QStringLiteral("[UW]"), metricIn ? QStringLiteral("kN/m\u00B3") : QStringLiteral("pcf"))
+        .replace(QStringLiteral("[UNITWEIGHT]"), metricIn ? QStringLiteral("kilonewtons per cubic meter")
+                                                          : QStringLiteral("pounds per cubic foot"))
+        .replace(QStringLiteral("[STRESS]"), metricIn ? QStringLiteral("kilopascals")
+                                                      : QStringLiteral("tons per square foot"));
 }
 
 UnitWords unitWordsFor(const QString& inputUnits, const QString& outputUnits, const UnitWords& base)

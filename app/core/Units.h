@@ -28,7 +28,11 @@ UnitWords unitWordsFor(const QString& inputUnits, const QString& outputUnits, co
 
 // "[LENGTH1]", "[L1]", "[LENGTH2]", "[L2]" and "[BLOWS]" replaced by the output depth
 // word, its abbreviation, the small-length word, its abbreviation and the blow-count
-// unit text.
+// unit text; "[DRIVE]" by the sampler drive over which blows are counted in the output
+// units ("6 in" or "15 cm"); and, in the units laboratory values are typed in (the
+// input units), "[UW]" and "[UNITWEIGHT]" by the unit of unit weight ("pcf", "pounds
+// per cubic foot"; "kN/m³", "kilonewtons per cubic meter") and "[STRESS]" by that of
+// stress ("tons per square foot"; "kilopascals").
 QString replaceUnitPlaceholders(QString text, const UnitWords& units);
 
 // text with every whole-word occurrence of from replaced by to (case-sensitive);

@@ -30,7 +30,7 @@ std::optional<double> startNumber(const QVariant& startTop)
 
 std::optional<double> printKeyBlock(draw::DrawingSurface& surface, const PrintJobState& job,
                                     const XmlNode& pageNode, const QString& title, const QString& kind,
-                                    const QVariant& startTop)
+                                    const QVariant& startTop, KeyBlockFlow* flow)
 {
     const QString lowerKind = kind.toLower();
     const bool textTable = lowerKind == QLatin1String("textbox");
@@ -49,13 +49,38 @@ std::optional<double> printKeyBlock(draw::DrawingSurface& surface, const PrintJo
             frame.top = *start;
         if (frame.title.toLower() != title.toLower())
             continue;
+        TableFlow tableFlow;
+        if (flow) {
+            const int next = flow->next.value(i, 0);
+            if (next == KeyBlockFlow::kDone)
+                continue;
+            tableFlow.scale = flow->scale;
+            tableFlow.limit = flow->limit;
+            tableFlow.from = next;
+            tableFlow.continued = flow->next.contains(i);
+            tableFlow.mustStart = flow->mustStart;
+            style.flow = &tableFlow;
+            style.measuring = flow->measuring;
+        }
+        double bottom = 0;
         if (textTable) {
             TextTableFonts fonts;
             readTextTableFonts(block, fonts, style);
-            result = drawTextTable(surface, job, block, frame, fonts, style, frame.top);
+            bottom = drawTextTable(surface, job, block, frame, fonts, style, frame.top);
         } else {
-            result = drawSymbolTable(surface, job, block, frame, style, frame.top);
+            bottom = drawSymbolTable(surface, job, block, frame, style, frame.top);
         }
+        if (flow) {
+            if (!tableFlow.drew) {
+                flow->remains = true;  // none of it fits here: it starts on the next sheet
+                continue;
+            }
+            flow->drew = true;
+            flow->forced = flow->forced || tableFlow.forced;
+            flow->next.insert(i, tableFlow.done ? KeyBlockFlow::kDone : tableFlow.next);
+            flow->remains = flow->remains || !tableFlow.done;
+        }
+        result = bottom;
     }
     return result;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // One block of a template's page node ("Key", "FirstPage", "RemainingPages"): the
 // text tables ("TextBox") and symbol tables ("SymbolLegend") the key page stacks.
+#include <QHash>
 #include <QString>
 #include <QVariant>
+
+#include <limits>
 
 #include <optional>
 
@@ -14,6 +17,7 @@ namespace stratik {
 
 class XmlNode;
 struct PrintJobState;
+struct KeyBlockFlow;
 
 // The titles of the key blocks as templates name them.
 inline const QString kColumnDescriptionsTitle = QStringLiteral("COLUMN DESCRIPTIONS");
@@ -30,9 +34,28 @@ inline const QString kGeneralNotesTitle = QStringLiteral("GENERAL NOTES");
 // of the last matching block's top (without the page Y offset) and the ends of its
 // columns (with it); nullopt when no block matches. A failure (a font element
 // missing, a font style that is not True or False, no columns) throws
-// std::runtime_error and leaves what was drawn so far.
+// std::runtime_error and leaves what was drawn so far. With flow, the blocks flow as
+// it says (a block done on an earlier sheet is skipped, one that does not fit where it
+// would start is not drawn) and flow gets where each is left; the result is that of
+// the last block drawn.
 std::optional<double> printKeyBlock(draw::DrawingSurface& surface, const PrintJobState& job,
                                     const XmlNode& pageNode, const QString& title, const QString& kind,
-                                    const QVariant& startTop);
+                                    const QVariant& startTop, KeyBlockFlow* flow = nullptr);
+
+// How the blocks of one title flow over the key page's sheets (see TableFlow): at
+// scale, ending above limit, each block from where the sheet before left it.
+struct KeyBlockFlow {
+    double scale = 1;
+    double limit = std::numeric_limits<double>::infinity();
+    bool measuring = false;
+    bool mustStart = false;
+    // By each block's place among the page node's children of its kind: the first item
+    // left for a later sheet; kDone once every item is drawn; absent: not begun.
+    QHash<int, int> next;
+    static constexpr int kDone = -1;
+    // Set by the drawing: a block drew something, one goes on on a later sheet, an
+    // item no sheet holds was drawn past the limit.
+    bool drew = false, remains = false, forced = false;
+};
 
 } // namespace stratik

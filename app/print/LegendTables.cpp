@@ -13,6 +13,7 @@
 #include "render/SamplerSymbols.h"
 
 #include <draw/DrawingSurface.h>
+#include <draw/MeasuringSurface.h>
 #include <text/numbers.h>
 
 #include <algorithm>
@@ -40,12 +41,56 @@ void setUnderline(draw::DrawingSurface& surface, const QString& raw, const Table
         style.fail(QStringLiteral("Type mismatch: \"%1\" is not True or False.").arg(raw));
 }
 
+// A size of the table as it prints: times the key's scale where the key flows.
+double scaled(const TableStyle& style, double size) { return style.flow ? size * style.flow->scale : size; }
+
 void setFont(draw::DrawingSurface& surface, const PrintJobState& job, const TableFont& font, const TableStyle& style)
 {
     setBold(surface, font.bold, style);
     setUnderline(surface, font.underlined, style);
-    setFontSize(surface, font.size, job.previewMode);
+    setFontSize(surface, scaled(style, font.size), job.previewMode);
 }
+
+// A surface to measure a piece of a table on before it is drawn, in surface's font.
+class MeasuringCopy : public draw::MeasuringSurface {
+public:
+    explicit MeasuringCopy(const draw::DrawingSurface& surface)
+    {
+        setFontName(surface.FontName());
+        setFontSize(surface.FontSize());
+        setFontBold(surface.FontBold());
+        setFontUnderline(surface.FontUnderline());
+    }
+};
+
+// The surface's font, put back where a measured piece is not drawn after all.
+struct FontState {
+    explicit FontState(const draw::DrawingSurface& surface)
+        : size(surface.FontSize()), bold(surface.FontBold()), underline(surface.FontUnderline())
+    {
+    }
+    void restore(draw::DrawingSurface& surface) const
+    {
+        surface.setFontSize(size);
+        surface.setFontBold(bold);
+        surface.setFontUnderline(underline);
+    }
+    double size;
+    bool bold, underline;
+};
+
+// The style a piece is measured with: the same, drawing no symbols, and failing
+// silently (the drawing that follows fails where the measuring did).
+TableStyle measuring(const TableStyle& style)
+{
+    TableStyle s = style;
+    s.measuring = true;
+    s.fail = [](const QString&) {};
+    return s;
+}
+
+// True where a piece ending at bottom may be drawn on this sheet.
+bool withinLimit(const TableFlow& flow, double bottom) { return bottom <= flow.limit + 1e-9; }
 
 // Reads one font child; each value of a missing child fails and keeps what it held.
 void readFont(const XmlNode& block, const QString& tag, TableFont& font, bool emptyIsFalse,
@@ -126,7 +171,7 @@ double drawTextItem(draw::DrawingSurface& surface, const PrintJobState& job, con
         surface.Print(QStringLiteral(" "), true);
     const double dx = surface.CurrentX();
     setBold(surface, fonts.description.bold, style);
-    setFontSize(surface, fonts.description.size, job.previewMode);
+    setFontSize(surface, scaled(style, fonts.description.size), job.previewMode);
     // Measured in the description font, as wide as the printed label would be there.
     const double dw = w - 1.5 * surface.TextWidth(label);
     y = printTextAt(surface, dx, y, description, dw, false, 0, -1, x + 1.5 * bw);
@@ -190,6 +235,20 @@ void readTextTableFonts(const XmlNode& block, TextTableFonts& fonts, const Table
 double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
                      const TableFrame& frame, const TextTableFonts& fonts, const TableStyle& style, double result)
 {
+    TableFlow* flow = style.flow;
+    if (flow && !style.measuring) {
+        // Nothing is drawn of a block none of which fits where it would start.
+        MeasuringCopy m(surface);
+        TableFlow trial = *flow;
+        TableStyle s = measuring(style);
+        s.flow = &trial;
+        drawTextTable(m, job, block, frame, fonts, s, result);
+        if (!trial.drew) {
+            *flow = trial;
+            return result;
+        }
+        flow->columns = trial.columns;
+    }
     // Each item is fetched once, in one pass over the block's children.
     const QList<XmlNode> items = block.childrenWithTag(kItem);
     const int itemCount = int(items.size());
@@ -197,8 +256,20 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
 
     setBold(surface, fonts.title.bold, style);
     setUnderline(surface, fonts.title.underlined, style);
-    setFontSize(surface, fonts.title.size, job.previewMode);
-    const double columnTop = printTitle(surface, job, frame);
+    setFontSize(surface, scaled(style, fonts.title.size), job.previewMode);
+    TableFrame titled = frame;
+    if (flow && flow->continued)
+        titled.title += QStringLiteral(" (continued)");
+    const double columnTop = printTitle(surface, job, titled);
+    const int from = flow ? std::clamp(flow->from, 0, itemCount) : 0;
+    if (flow) {
+        flow->forced = false;
+        flow->next = from;
+        flow->drew = flow->mustStart || withinLimit(*flow, columnTop);
+        flow->done = from >= itemCount;
+        if (!flow->drew)
+            return result;
+    }
     // Set once: only the first item's box is measured in the box font.
     setFont(surface, job, fonts.box, style);
 
@@ -206,23 +277,61 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
     const double w = share.value_or(0) - 0.15;
     const double x0 = frame.x + job.pageOffsetX;
     double c = 1;
-    // Columns past the items draw nothing: they are not walked (a damaged NumCols
-    // would take for ever), only their end at the column top is kept.
-    for (; share && c <= frame.numCols && perCol * (c - 1) + 1 <= itemCount; ++c) {
-        const double first = perCol * (c - 1) + 1;
-        double last = std::min(first + perCol - 1, double(itemCount));
-        if (c + 1 > frame.numCols)
-            last = itemCount;
-        const double x = x0 + (c - 1) * (w + 0.15);
-        double y = columnTop;
-        for (double k = first; k <= last; ++k) {
-            const XmlNode& item = items[qsizetype(text::roundHalfEven(k - 1))];
-            y = drawTextItem(surface, job, item, k, x, y, w, fonts, style);
+    if (!flow) {
+        // Columns past the items draw nothing: they are not walked (a damaged NumCols
+        // would take for ever), only their end at the column top is kept.
+        for (; share && c <= frame.numCols && perCol * (c - 1) + 1 <= itemCount; ++c) {
+            const double first = perCol * (c - 1) + 1;
+            double last = std::min(first + perCol - 1, double(itemCount));
+            if (c + 1 > frame.numCols)
+                last = itemCount;
+            const double x = x0 + (c - 1) * (w + 0.15);
+            double y = columnTop;
+            for (double k = first; k <= last; ++k) {
+                const XmlNode& item = items[qsizetype(text::roundHalfEven(k - 1))];
+                y = drawTextItem(surface, job, item, k, x, y, w, fonts, style);
+            }
+            surface.setFontUnderline(false);
+            result = std::max(result, y);
         }
-        surface.setFontUnderline(false);
-        result = std::max(result, y);
+    } else {
+        // Column by column from the first item left, each ending above the limit; what
+        // no column holds goes on on the next sheet.
+        // Measured, each item is drawn and kept where it ends above the limit; drawn,
+        // each column takes the items it took when measured.
+        const std::vector<int> planned = style.measuring ? std::vector<int>() : flow->columns;
+        flow->columns.clear();
+        int cursor = from;
+        for (; share && c <= frame.numCols && cursor < itemCount; ++c) {
+            const bool lastColumn = c + 1 > frame.numCols;
+            const double x = x0 + (c - 1) * (w + 0.15);
+            double y = columnTop;
+            int count = 0;
+            const int take = style.measuring ? itemCount : planned.size() >= size_t(c) ? planned[size_t(c - 1)] : 0;
+            for (; cursor < itemCount && count < take && (lastColumn || count < perCol); ++cursor, ++count) {
+                const XmlNode& item = items[cursor];
+                const FontState kept(surface);
+                const double end = drawTextItem(surface, job, item, cursor + 1, x, y, w, fonts, style);
+                if (style.measuring && !withinLimit(*flow, end)) {
+                    if (cursor > from || !flow->mustStart) {
+                        kept.restore(surface);
+                        break;
+                    }
+                    flow->forced = true;
+                }
+                y = end;
+            }
+            flow->columns.push_back(count);
+            surface.setFontUnderline(false);
+            result = std::max(result, y);
+            if (count == 0)
+                break;  // no later column starts higher
+        }
+        flow->next = cursor;
+        flow->done = cursor >= itemCount;
+        flow->drew = cursor > from || itemCount == from;
     }
-    if (share && c <= frame.numCols) {
+    if (share && c <= frame.numCols && (!flow || flow->done)) {
         surface.setFontUnderline(false);
         result = std::max(result, columnTop);
     }
@@ -232,24 +341,50 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
 double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
                        const TableFrame& frame, const TableStyle& style, double result)
 {
+    TableFlow* flow = style.flow;
+    if (flow && !style.measuring) {
+        // Nothing is drawn of a block none of which fits where it would start.
+        MeasuringCopy m(surface);
+        TableFlow trial = *flow;
+        TableStyle s = measuring(style);
+        s.flow = &trial;
+        drawSymbolTable(m, job, block, frame, s, result);
+        if (!trial.drew) {
+            *flow = trial;
+            return result;
+        }
+        flow->columns = trial.columns;
+    }
     const QString titleBold = block.attr(QStringLiteral("TitleBold"));
-    const double boxHeight = templateNumber(block, QStringLiteral("BoxHeight"));
-    const double boxWidth = templateNumber(block, QStringLiteral("BoxWidth"));
+    const double boxHeight = scaled(style, templateNumber(block, QStringLiteral("BoxHeight")));
+    const double boxWidth = scaled(style, templateNumber(block, QStringLiteral("BoxWidth")));
     const double offsetFromBox = templateNumber(block, QStringLiteral("OffsetFromBox"));
     const double itemFontSize = templateNumber(block, QStringLiteral("ItemFontSize"));
     // Each item is fetched once, in one pass over the block's children.
     const QList<XmlNode> items = block.childrenWithTag(kItem);
     const int itemCount = int(items.size());
-    int usedCount = itemCount;
-    for (const XmlNode& item : items)
-        if (item.attr(QStringLiteral("SymbolType")) == QLatin1String("Unused"))
-            --usedCount;
+    const int from = flow ? std::clamp(flow->from, 0, itemCount) : 0;
+    auto used = [&](int k) { return items[k].attr(QStringLiteral("SymbolType")) != QLatin1String("Unused"); };
+    int usedCount = 0;
+    for (int k = from; k < itemCount; ++k)
+        usedCount += used(k);
 
     setBold(surface, titleBold, style);
-    const double columnTop = printTitle(surface, job, frame);
+    TableFrame titled = frame;
+    if (flow && flow->continued)
+        titled.title += QStringLiteral(" (continued)");
+    const double columnTop = printTitle(surface, job, titled);
+    if (flow) {
+        flow->forced = false;
+        flow->next = from;
+        flow->drew = flow->mustStart || withinLimit(*flow, columnTop);
+        flow->done = usedCount == 0;
+        if (!flow->drew)
+            return result;
+    }
     surface.setFontBold(false);
     const double savedSize = surface.FontSize();
-    setFontSize(surface, itemFontSize, job.previewMode);
+    setFontSize(surface, scaled(style, itemFontSize), job.previewMode);
 
     const double w = style.pageLegend ? divide(frame.totalWidth, frame.numCols, style).value_or(0)
                                       : frame.totalWidth / (frame.numCols + 0.05);
@@ -257,7 +392,55 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
     const std::optional<double> share = divide(usedCount, frame.numCols, style);
     const double perCol = share ? std::ceil(*share) : 0;
 
-    int cursor = 0;
+    // Draws the item at position k (0-based) at the top y of column x on on; returns
+    // the y below it, or none for a gap.
+    auto drawItem = [&](draw::DrawingSurface& on, const TableStyle& st, int k, double x,
+                        double y) -> std::optional<double> {
+        const XmlNode& item = items[k];
+        const QString type = item.attr(QStringLiteral("SymbolType"));
+        const QString symbol = item.attr(QStringLiteral("Symbol"));
+        const QString description = item.attr(QStringLiteral("Description"));
+        const bool soil = type == QLatin1String("Soil"), sampler = type == QLatin1String("Sampler");
+        if (soil || sampler) {
+            const double x1 = x + job.pageOffsetX, y1 = y, x2 = x1 + boxWidth, y2 = y + boxHeight;
+            const double px1 = on.ScaleX(x1, draw::kInches, draw::kPixels);
+            const double py1 = on.ScaleY(y1, draw::kInches, draw::kPixels);
+            const double px2 = on.ScaleX(x2, draw::kInches, draw::kPixels);
+            const double py2 = on.ScaleY(y2, draw::kInches, draw::kPixels);
+            if (!st.measuring) {
+                if (soil) {
+                    HatchBox(on, job, px1, py1, px2, py2, symbol, false, !st.pageLegend);
+                } else {
+                    drawSamplerMark(on, job, k, st.pageLegend, x1, y1, x2, y2, px1, py1, px2, py2);
+                    on.setScaleMode(draw::kInches);
+                }
+                drawRectangle(on, x1, y1, x2, y2);
+            }
+            // Centred on its box; a description of several lines rises by 0.6 of a
+            // line, no higher than the box's top, and the next item starts below it.
+            const double h = on.TextHeight(description);
+            double descriptionY = y + boxHeight / 2 - h / 2;
+            if (on.TextWidth(description) >= dw && dw != 0)
+                descriptionY = std::max(y, descriptionY - 0.6 * h);
+            const double end = printTextAt(on, x2 + 0.05, descriptionY, description, dw, false, 0);
+            const double gap = soil ? 0.1 * boxHeight : 0.075;
+            return std::max(soil ? y + 1.1 * boxHeight : y2 + 0.075, end + gap);
+        }
+        if (type == QLatin1String("Other")) {
+            const double tx = x + job.pageOffsetX + 0.3;
+            if (!st.measuring)
+                drawOtherMark(on, symbol, tx, y + on.TextHeight(QStringLiteral("A")) / 2);
+            return printTextAt(on, tx, y, description, w - 0.25, false, 0) + on.TextHeight(QStringLiteral("A")) / 4;
+        }
+        return std::nullopt;  // a gap: not drawn, the cursor stays
+    };
+
+    // Measured, each item is drawn and kept where it ends above the limit; drawn, each
+    // column takes the items it took when measured.
+    const std::vector<int> planned = flow && !style.measuring ? flow->columns : std::vector<int>();
+    if (flow)
+        flow->columns.clear();
+    int cursor = from;
     double c = 1;
     // Columns after the last drawn item draw nothing: the walk stops at the first
     // such column (a damaged NumCols would take for ever), keeping its end.
@@ -265,52 +448,38 @@ double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, 
         int drawn = 0, k = cursor;
         const double x = frame.x + w * (c - 1);
         double y = columnTop;
-        while (drawn < perCol && k < itemCount) {
-            ++k;
-            const XmlNode& item = items[k - 1];
-            const QString type = item.attr(QStringLiteral("SymbolType"));
-            const QString symbol = item.attr(QStringLiteral("Symbol"));
-            const QString description = item.attr(QStringLiteral("Description"));
-            const bool soil = type == QLatin1String("Soil"), sampler = type == QLatin1String("Sampler");
-            if (soil || sampler) {
-                const double x1 = x + job.pageOffsetX, y1 = y, x2 = x1 + boxWidth, y2 = y + boxHeight;
-                const double px1 = surface.ScaleX(x1, draw::kInches, draw::kPixels);
-                const double py1 = surface.ScaleY(y1, draw::kInches, draw::kPixels);
-                const double px2 = surface.ScaleX(x2, draw::kInches, draw::kPixels);
-                const double py2 = surface.ScaleY(y2, draw::kInches, draw::kPixels);
-                if (soil) {
-                    HatchBox(surface, job, px1, py1, px2, py2, symbol, false, !style.pageLegend);
-                } else {
-                    drawSamplerMark(surface, job, k - 1, style.pageLegend, x1, y1, x2, y2, px1, py1, px2, py2);
-                    surface.setScaleMode(draw::kInches);
-                }
-                drawRectangle(surface, x1, y1, x2, y2);
-                // Centred on its box; a description of several lines rises by 0.6 of a
-                // line, no higher than the box's top, and the next item starts below it.
-                const double h = surface.TextHeight(description);
-                double descriptionY = y + boxHeight / 2 - h / 2;
-                if (surface.TextWidth(description) >= dw && dw != 0)
-                    descriptionY = std::max(y, descriptionY - 0.6 * h);
-                const double end = printTextAt(surface, x2 + 0.05, descriptionY, description, dw, false, 0);
-                const double gap = soil ? 0.1 * boxHeight : 0.075;
-                y = std::max(soil ? y + 1.1 * boxHeight : y2 + 0.075, end + gap);
-            } else if (type == QLatin1String("Other")) {
-                const double tx = x + job.pageOffsetX + 0.3;
-                drawOtherMark(surface, symbol, tx, y + surface.TextHeight(QStringLiteral("A")) / 2);
-                y = printTextAt(surface, tx, y, description, w - 0.25, false, 0);
-                y += surface.TextHeight(QStringLiteral("A")) / 4;
-            } else {
-                continue;  // a gap: not drawn, the cursor stays
+        const double take = !flow || style.measuring ? perCol
+                            : planned.size() >= size_t(c) ? planned[size_t(c - 1)] : 0;
+        while (drawn < take && k < itemCount) {
+            const std::optional<double> end = drawItem(surface, style, k, x, y);
+            if (end && flow && style.measuring && !withinLimit(*flow, *end)) {
+                if (cursor > from || drawn > 0 || !flow->mustStart)
+                    break;
+                flow->forced = true;
             }
+            ++k;
+            if (!end)
+                continue;
+            y = *end;
             cursor = k;
             ++drawn;
         }
+        if (flow)
+            flow->columns.push_back(drawn);
         result = std::max(result, y);
         if (drawn == 0)
             break;
     }
     if (share && c <= frame.numCols)
         result = std::max(result, columnTop);
+    if (flow) {
+        int left = 0;
+        for (int k = cursor; k < itemCount; ++k)
+            left += used(k);
+        flow->done = left == 0;
+        flow->next = flow->done ? itemCount : cursor;
+        flow->drew = cursor > from || usedCount == 0;
+    }
     surface.setFontSize(savedSize);
     return result;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace draw {
 class DrawingSurface;
@@ -18,6 +20,30 @@ namespace stratik {
 class XmlNode;
 struct PrintJobState;
 
+// How a key block flows over the key's sheets: its texts and symbol boxes at scale
+// times their sizes, from item from on, each column ending where its next item would
+// end below limit (page inches); the rest is left for the next sheet.
+struct TableFlow {
+    double scale = 1;
+    double limit = std::numeric_limits<double>::infinity();
+    int from = 0;
+    // The block goes on from a sheet before: its title says so.
+    bool continued = false;
+    // The block starts at the top of an empty sheet: an item no sheet holds is drawn
+    // all the same (and forced is set), so that the key ends.
+    bool mustStart = false;
+    // Set by the drawing: whether the block drew anything (none of it fits where it
+    // would start: nothing is drawn, not even its title), the first item left for a
+    // later sheet (the item count when none is), and whether an item ran past limit.
+    bool drew = false;
+    int next = 0;
+    bool done = false;
+    bool forced = false;
+    // The items each column took, as measured before the block is drawn (the drawing
+    // then takes as many).
+    std::vector<int> columns;
+};
+
 // What sets the free page legends apart from the key blocks.
 struct TableStyle {
     // Page legend: symbol columns TotalWidth / NumCols wide, fills not anchored at
@@ -27,6 +53,10 @@ struct TableStyle {
     // blocks throw from it, ending the block; the page legends report and go on
     // with the value held before.
     std::function<void(const QString&)> fail;
+    // The key page's flow; none: the block is drawn whole where it stands.
+    TableFlow* flow = nullptr;
+    // Only where the texts end counts: symbols and fills are left out.
+    bool measuring = false;
 };
 
 // One font child of a text table as read: Bold and Underlined as stored (assigned

@@ -11,6 +11,7 @@
 #include <text/numbers.h>
 #include <ui/Dialogs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -113,8 +114,7 @@ void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const X
         const double x = tx + job.pageOffsetX, y = ty + job.pageOffsetY;
         if ((tx == 0 && ty == 0) || (x == -1 && y == -1))
             return;
-        const QString text = page == 0 ? QStringLiteral("Sheet 1 of 1")
-                                       : QStringLiteral("Sheet %1 of %2").arg(page).arg(job.pageCount);
+        const QString text = sheetText(job, page, job.keySheet);
         setFontSize(surface, 12, job.previewMode);
         surface.setCurrentX(x - surface.TextWidth(text) / 2);
         surface.setCurrentY(y);
@@ -123,6 +123,12 @@ void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const X
         routineFailed("printsheet");
     }
     setFontSize(surface, savedSize, job.previewMode);
+}
+
+QString sheetText(const PrintJobState& job, int page, int keySheet)
+{
+    return page == 0 ? QStringLiteral("Sheet %1 of %2").arg(keySheet + 1).arg(std::max(1, job.keySheets))
+                     : QStringLiteral("Sheet %1 of %2").arg(page).arg(job.pageCount);
 }
 
 void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root)

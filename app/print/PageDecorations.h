@@ -2,6 +2,7 @@
 // Page decorations: the footer, the figure label, the sheet number and the logo that
 // the template's Global element places on every page, and the page depth spans
 // (dashed and queried lines are render/DashedLines.h).
+#include <QString>
 
 namespace draw {
 class DrawingSurface;
@@ -21,9 +22,13 @@ void printfooter(draw::DrawingSurface& surface, const PrintJobState& job, const 
 // or without a number. The font is put back.
 void printfigure(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
 
-// "Sheet 1 of 1" on page 0, "Sheet p of n" on log pages, 12 points, centred on
-// Global/SheetNumber; nothing at 0, 0 or at -1, -1 with the offsets.
+// "Sheet k of K" on the key page's sheet k of K (the job's keySheet and keySheets;
+// "Sheet 1 of 1" for a key on one sheet), "Sheet p of n" on log pages, 12 points,
+// centred on Global/SheetNumber; nothing at 0, 0 or at -1, -1 with the offsets.
 void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
+
+// The sheet number's text on page (0 the key page, there on its sheet keySheet from 0).
+QString sheetText(const PrintJobState& job, int page, int keySheet);
 
 // The logo picture Global/Logo centred on its position, Width wide, as high as the
 // picture's proportions make it; sets the job's logo box (width 0 and height 0 when

@@ -5,6 +5,7 @@
 #include "core/XmlNode.h"
 #include "render/DepthNote.h"
 #include "render/FontSize.h"
+#include "print/HeaderPlan.h"
 #include "print/PageDecorations.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
@@ -25,7 +26,6 @@
 namespace stratik {
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kMaxPageRange = kDeepestDepth;
 
 // word is unit, alone or with a trailing ",".
@@ -305,50 +305,12 @@ void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const Xml
         surface.Print();
     });
 
-    auto slot = [&](const XmlNode& e, bool header) {
-        QString label = e.attr("Label");
-        QString value;
-        if (header) {
-            const int index = static_cast<int>(templateNumber(e, "ScreenCaptionIndex"));
-            label = replaceUnitPlaceholders(label, job.log.units);
-            value = headerFieldValue(job, index);
-            if (label.contains(QLatin1String("roject")) && job.blankLog && value.isEmpty())
-                value = QString(30, u'_');
-            if (label.contains(QLatin1String("og of Borin")) && page == 0) {
-                label = job.keyTitle.isEmpty() ? QStringLiteral("Key to Log of Boring") : job.keyTitle;
-                value.clear();
-            }
-            if (index == 4 && page == 0) {
-                label = QStringLiteral("Key to Log");
-                value.clear();
-            }
-            if (label.contains(QLatin1String("og of Borin")) && job.blankLog && value.isEmpty())
-                value = QString(6, u'_');
-        } else if (e.attr("LabelType").trimmed().toLower() == QLatin1String("figure date:")) {
-            label += job.log.figureDate;
-        } else if (e.attr("LabelType") == QLatin1String("KeyTitle") && page == 0 && !job.keyTitle.isEmpty()) {
-            // The title chosen in the print options.
-            label = job.keyTitle;
-        }
-        label.replace(u'\\', kCrLf);
-        const QString savedFont = surface.FontName();
-        const QString fontName = e.attr("FontName").trimmed();
-        if (!fontName.isEmpty())
-            surface.setFontName(fontName);
-        job.headerFontBold = text::toBoolean(e.attr("FontBold").toStdString()).value_or(false);
-        job.headerValueFontBold = text::toBoolean(e.attr("ValueFontBold").toStdString()).value_or(false);
-        const QString valueSize = e.attr("ValueFontSize");
-        const std::optional<double> valueFontSize =
-            valueSize.trimmed().isEmpty() ? std::nullopt : std::optional<double>(leadingNumber(valueSize));
-        printMarkedText(surface, job, templateNumber(e, "XCoord") + ox, templateNumber(e, "YCoord") + oy, label,
-                        e.attr("LabelWidth"), value, templateNumber(e, "FontSize"), valueFontSize,
-                        text::toBoolean(e.attr("Centered").toStdString()).value_or(false),
-                        templateNumber(e, "RightSide") + ox);
-        if (!fontName.isEmpty())
-            surface.setFontName(savedFont);
-    };
-    eachChild("Text", [&](const XmlNode& e) { slot(e, false); });
-    eachChild("Header", [&](const XmlNode& e) { slot(e, true); });
+    // The header slots as the job's plan places them, or, for a page drawn on its own,
+    // as the same rule places this page's alone.
+    const int kind = std::clamp(page, 0, 2);
+    const HeaderPlan own = job.headerPlan ? HeaderPlan() : planHeaders(job, root, {page}, OverflowChoice::Cut);
+    for (const PlacedSlot& slot : (job.headerPlan ? *job.headerPlan : own).pages[kind])
+        printPlacedSlot(surface, job, slot);
 }
 
 } // namespace stratik

@@ -2,14 +2,16 @@
 
 #include "core/XmlNode.h"
 #include "print/LegendTables.h"
+#include "render/PrintJobState.h"
 #include "render/RenderErrors.h"
 
 namespace stratik {
 
 void printPageLegends(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&, const XmlNode& pageNode,
-                      int)
+                      int page)
 {
-    if (!pageNode)
+    // A key page going on over more sheets shows its own legends on the first only.
+    if (!pageNode || (page == 0 && job.keySheet > 0))
         return;
     // A failure is reported and the legend goes on with the value held before.
     TableStyle style;

@@ -7,6 +7,7 @@
 #include "core/XmlNode.h"
 #include "print/ColumnPass.h"
 #include "print/FarTexts.h"
+#include "print/HeaderPlan.h"
 #include "render/CancelCheck.h"
 #include "render/FontSize.h"
 #include "render/HatchPattern.h"
@@ -18,6 +19,7 @@
 #include "render/PrintJobState.h"
 #include "print/TemplateChecks.h"
 #include "print/TemplateValues.h"
+#include "print/UnprintedColumns.h"
 #include "render/Primitives.h"
 #include "render/RenderErrors.h"
 #include "render/SamplesColumn.h"
@@ -36,6 +38,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -156,6 +159,79 @@ bool openPrinter(Target& target, PrintRun& run, const QString& name)
     return true;
 }
 
+// Says, once a run for each column, which columns the log holds values for that the
+// template leaves off: those values are not printed.
+void sayUnprintedColumns(PrintRun& run, const PrintJobState& job, const XmlNode& root)
+{
+    QStringList columns;
+    for (const QString& caption : unprintedColumns(root, job.log))
+        if (!run.saidColumns.contains(job.templateName + u'\n' + caption)) {
+            run.saidColumns.insert(job.templateName + u'\n' + caption);
+            columns << u'"' + caption + u'"';
+        }
+    if (columns.isEmpty())
+        return;
+    const bool one = columns.size() == 1;
+    const QString list = one ? columns.first()
+                             : columns.mid(0, columns.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                                   columns.last();
+    ui::messageBox(QStringLiteral("The log \"%1\" holds values for the %2 %3, which the template \"%4\" leaves off: "
+                                  "they are not printed. Switch %5 on in the template to print them.")
+                       .arg(job.log.inputvalue(4).trimmed(), one ? QStringLiteral("column") : QStringLiteral("columns"),
+                            list, job.templateName, one ? QStringLiteral("it") : QStringLiteral("them")),
+                   ui::Buttons::Ok, ui::Icon::Information);
+}
+
+// Names the header fields whose values fit their boxes only below the smallest text
+// size, once for the copies of a run: Yes prints them smaller, whole; No at the smallest
+// size, cut short at their boxes; Cancel nothing.
+ui::Answer askOverflowChoice(PrintRun& run, const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted << u'"' + field + u'"';
+    const QString list = quoted.size() == 1 ? quoted.first()
+                                            : quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" and ") + quoted.last();
+    const QString text =
+        QStringLiteral("The %1 %2 %3 not fit %4 even with text of %5 points.\n\nYes: print %6 smaller, whole.\n"
+                       "No: print %6 at %5 points, cut short at the end of %4.\nCancel: nothing is printed.")
+            .arg(quoted.size() == 1 ? QStringLiteral("value of") : QStringLiteral("values of"), list,
+                 quoted.size() == 1 ? QStringLiteral("does") : QStringLiteral("do"),
+                 quoted.size() == 1 ? QStringLiteral("its box") : QStringLiteral("their boxes"))
+            .arg(kSmallestTextSize)
+            .arg(quoted.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+    return run.ask({text, {}, ui::Buttons::YesNoCancel, ui::Icon::Question, 1});
+}
+
+// What the user chose for a log that fits one sheet only with text below the smallest size.
+enum class FitChoice { NormalSize, Smaller, Nothing };
+
+// Asks, once for the copies of a run, where the one sheet would need text below the
+// smallest size (head says so): print at the normal size on sheets sheets, on the one
+// sheet with text of smallerSize points (0: no size holds it), or nothing.
+FitChoice askSheetsOrSmaller(PrintRun& run, const QString& head, int sheets, double smallerSize)
+{
+    QString text = head + QStringLiteral("\n\nPrint it at its normal size on %1 sheets instead?").arg(sheets);
+    if (!(smallerSize > 0)) {
+        text += QStringLiteral("\n\nNo text size fits it on one sheet: No prints nothing.");
+        return run.ask({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) == ui::Answer::Yes ? FitChoice::NormalSize
+                                                                                                 : FitChoice::Nothing;
+    }
+    text += QStringLiteral("\n\nYes: at its normal size on %1 sheets.\nNo: on one sheet, with text of %2 "
+                           "points.\nCancel: nothing is printed.")
+                .arg(sheets)
+                .arg(numberText(std::floor(smallerSize * 10) / 10));
+    switch (run.ask({text, {}, ui::Buttons::YesNoCancel, ui::Icon::Question, 1})) {
+    case ui::Answer::Yes:
+        return FitChoice::NormalSize;
+    case ui::Answer::No:
+        return FitChoice::Smaller;
+    default:
+        return FitChoice::Nothing;
+    }
+}
+
 void sayPrintFailure(const QString& error)
 {
     ui::messageBox(QStringLiteral("The log could not be printed: ") + error, ui::Buttons::Ok, ui::Icon::Exclamation);
@@ -164,7 +240,7 @@ void sayPrintFailure(const QString& error)
 // Lays the job's log pages out before the first is drawn, on the sheets the template
 // gives its first and later pages; the sheet count follows (sheets are added for
 // texts that go on past the log's depth).
-void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
+void layOutPages(PrintJobState& job, const XmlNode& root, bool fit, double smallestTextSize = kSmallestTextSize)
 {
     const std::array<SheetGeometry, 2> sheets = {sheetGeometry(job, root, pageElement(root, 1)),
                                                  sheetGeometry(job, root, pageElement(root, 2))};
@@ -175,6 +251,7 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit)
     options.shrinkBlowCount = job.shrinkBlowCount;
     options.pages = job.pageCount;
     options.fitted = fit;
+    options.smallestTextSize = smallestTextSize;
     // The log text size as the column pass sets it for every page.
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
     logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
@@ -217,6 +294,16 @@ void showFirstPage(QV_PageView& preview)
 } // namespace
 
 PrintRun::PrintRun() = default;
+
+ui::Answer PrintRun::ask(const ui::MessageRequest& request)
+{
+    const auto said = answers.constFind(request.text);
+    if (said != answers.constEnd())
+        return *said;
+    const ui::Answer answer = ui::messageBox(request);
+    answers.insert(request.text, answer);
+    return answer;
+}
 PrintRun::~PrintRun() { finish(); }
 
 void PrintRun::finish()
@@ -343,11 +430,11 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // A long layout (a huge description) can be cancelled; the events its progress
     // window lets run may close the preview's window.
     const QPointer<QV_PageView> previewPage = source.previewPage;
-    auto layOut = [&](bool fitted) {
+    auto layOut = [&](bool fitted, double smallest = kSmallestTextSize) {
         ui::ProgressWindow progress(QStringLiteral("Printing"), 1);
         const CancelCheck check([&] { return progress.step(0, QStringLiteral("Laying out the pages...")); });
         try {
-            layOutPages(job, root, fitted);
+            layOutPages(job, root, fitted, smallest);
         } catch (const JobCancelled&) {
             run.cancelled = true;
         }
@@ -358,17 +445,28 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         if (!layOut(fit))
             return;
         if (fit && job.plan->tooSmall) {
-            // No text is made smaller than the smallest size without asking: the log can
-            // print at its own size on the sheets it needs instead.
+            // No text is made smaller than the smallest size without asking: the user
+            // chooses between the log at its own size on the sheets it needs, the one
+            // sheet with smaller text (where any size holds it), and nothing.
+            if (!layOut(true, kTiniestTextSize))
+                return;
+            const std::shared_ptr<const JobPlan> fitted = job.plan->tooSmall ? nullptr : job.plan;
             splitPages(job, root, false);
             if (!layOut(false))
                 return;
-            const QString text = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 "
-                                                "points.\n\nPrint it at its normal size on %2 sheets instead?")
-                                     .arg(kSmallestTextSize)
-                                     .arg(job.pageCount);
-            if (ui::messageBox({text, {}, ui::Buttons::YesNo, ui::Icon::Question, 1}) != ui::Answer::Yes)
+            const QString head = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.")
+                                     .arg(kSmallestTextSize);
+            switch (askSheetsOrSmaller(run, head, job.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
+            case FitChoice::NormalSize:
+                break;
+            case FitChoice::Smaller:
+                splitPages(job, root, true);
+                job.plan = fitted;
+                job.pageCount = 1;
+                break;
+            case FitChoice::Nothing:
                 return;
+            }
         }
         // Texts that would stand more than a sheet below their depths are asked about,
         // with a closer scale to choose where one keeps them within a sheet.
@@ -380,6 +478,57 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         if (!job.plan->samplesWithoutLength.empty())
             ui::messageBox(samplesWithoutLengthText(job), ui::Buttons::Ok, ui::Icon::Information);
     }
+    // The key page is laid out before it is drawn: smaller as a whole where that keeps
+    // its text legible, else on the sheets it needs or smaller, as the user chooses.
+    if (keyPage) {
+        const KeyLayouts key = planKey(job, root);
+        std::optional<KeyPlan> chosen = key.chosen;
+        if (!chosen) {
+            const QString head = QStringLiteral("The key does not fit one sheet with text of %1 points or more.")
+                                     .arg(kSmallestTextSize);
+            switch (askSheetsOrSmaller(run, head, int(key.normal.sheets.size()), key.oneSheet ? key.smallestText : 0)) {
+            case FitChoice::NormalSize:
+                chosen = key.normal;
+                break;
+            case FitChoice::Smaller:
+                chosen = key.oneSheet;
+                break;
+            case FitChoice::Nothing:
+                return;
+            }
+        }
+        job.keySheets = int(chosen->sheets.size());
+        if (job.keySheets > kPagesWithoutAsking &&
+            ui::messageBox({QStringLiteral("The key would print on %1 sheets.\n\nPrint all %1 sheets?").arg(job.keySheets),
+                            {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) != ui::Answer::Yes)
+            return;
+        job.keyPlan = std::make_shared<const KeyPlan>(*std::move(chosen));
+    }
+
+    // Every header slot is placed before the first page is drawn; values that fit their
+    // boxes only below the smallest size print as the user chooses.
+    std::vector<int> pageKinds;
+    if (keyPage)
+        pageKinds.push_back(0);
+    if (logPages)
+        pageKinds.push_back(1);
+    if (logPages && job.pageCount > 1)
+        pageKinds.push_back(2);
+    QStringList overflowing;
+    HeaderPlan headers = planHeaders(job, root, pageKinds, OverflowChoice::Cut, &overflowing);
+    if (!overflowing.isEmpty()) {
+        switch (askOverflowChoice(run, overflowing)) {
+        case ui::Answer::Yes:
+            headers = planHeaders(job, root, pageKinds, OverflowChoice::Smaller);
+            break;
+        case ui::Answer::No:
+            break;
+        default:
+            return;
+        }
+    }
+    job.headerPlan = std::make_shared<const HeaderPlan>(std::move(headers));
+
     const int last = logPages ? job.pageCount : 0;
     if (!ends && !run.noEndSaid) {
         ui::messageBox(QStringLiteral("The log \"") + job.log.inputvalue(4) +
@@ -389,6 +538,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
                        ui::Buttons::Ok, ui::Icon::Information);
         run.noEndSaid = true;
     }
+
+    if (logPages && !job.blankLog)
+        sayUnprintedColumns(run, job, root);
 
     Target target;
     if (preview) {
@@ -442,7 +594,12 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     // quietly, as nobody would see the later pages. A job drawn on a given surface has
     // no preview window to lose.
     const bool drawsInPreviewWindow = target.preview != nullptr;
-    const int pages = last - first + 1;
+    // The sheets to draw: the key page's sheets, then the log pages.
+    std::vector<std::pair<int, int>> sheets;  // page, key sheet
+    for (int page = first; page <= last; ++page)
+        for (int keySheet = 0; keySheet < (page == 0 ? job.keySheets : 1); ++keySheet)
+            sheets.emplace_back(page, keySheet);
+    const int pages = int(sheets.size());
     ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
     QString step;
     int pagesDone = 0;
@@ -458,8 +615,9 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         else if (target.preview)
             target.preview->setimage();  // the pages drawn so far stay to be seen
     };
-    for (int page = first; page <= last; ++page) {
-        pagesDone = page - first;
+    for (const auto& [page, keySheet] : sheets) {
+        job.keySheet = keySheet;
+        const bool firstSheet = pagesDone == 0;
         step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
         const bool cancelled = !progress.step(pagesDone, step);
         if (cancelled)
@@ -486,11 +644,12 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         }
         if (target.preview) {
             target.preview->nextpage();
-            if (page == first)
+            if (firstSheet)
                 showFirstPage(*target.preview);
         } else {
             newPage(surface);
         }
+        ++pagesDone;
     }
     if (target.preview) {
         target.preview->setimage();

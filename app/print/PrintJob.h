@@ -4,6 +4,11 @@
 // key page (page 0) first, then the log pages 1 to n. The window hands in its log
 // (document/WindowLog.h), so nothing here reads or changes the window.
 #include <draw/PrinterSettings.h>
+#include <ui/Dialogs.h>
+
+#include <QHash>
+#include <QSet>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -39,6 +44,9 @@ public:
 
     // True once a job was cancelled or failed: the run's later jobs print nothing.
     bool stopped() const { return cancelled || failed; }
+    // Shows request, or gives the answer a job of the run had for the same text (the
+    // copies of a print ask once).
+    ui::Answer ask(const ui::MessageRequest& request);
     // Writes the run's PDF file, or says why it could not. Once; later calls do nothing.
     void finish();
 
@@ -46,6 +54,10 @@ public:
     bool noEndSaid = false;
     bool cancelled = false;
     bool failed = false;
+    // The questions the run's jobs asked, with their answers.
+    QHash<QString, ui::Answer> answers;
+    // The columns said to be left off, by template and caption.
+    QSet<QString> saidColumns;
     // The run's PDF file, opened by its first job.
     std::unique_ptr<draw::PrinterSurface> pdf;
 };

@@ -11,6 +11,9 @@ namespace stratik {
 // No text of a printed log is made smaller than this: a sheet that could only be
 // fitted below it is not fitted without asking.
 inline constexpr double kSmallestTextSize = 4.0;
+// Text the user asked to have smaller than kSmallestTextSize is not made smaller than
+// this: below it no printer draws a legible letter.
+inline constexpr double kTiniestTextSize = 1.0;
 
 // The largest size the surface renders from size down to kSmallestTextSize at which
 // fits() holds (fits reads the surface's font, which is set to each size tried; the

@@ -77,13 +77,22 @@ bool PageLayers::holds(const QString& type, std::initializer_list<const char*> w
 
 QString PageLayers::symbolText(const QString& soil)
 {
+    static const char* const rocks[] = {"Sandstone", "Siltstone", "Claystone"};
     QString symbol = soil;
-    if (soil == QLatin1String("Claystone") || soil == QLatin1String("User 3") || soil == QLatin1String("User3"))
-        symbol = legendSymbols.value(5);
-    else if (soil == QLatin1String("Siltstone") || soil == QLatin1String("User 2") || soil == QLatin1String("User2"))
-        symbol = legendSymbols.value(4);
-    else if (soil == QLatin1String("Sandstone") || soil == QLatin1String("User 1") || soil == QLatin1String("User1"))
-        symbol = legendSymbols.value(3);
+    for (int k = 0; k < 3; ++k) {
+        const QString key = QStringLiteral("User%1").arg(k + 1);
+        if (soil != QLatin1String(rocks[k]) && soil != QStringLiteral("User %1").arg(k + 1) && soil != key)
+            continue;
+        symbol = legendSymbols.value(3 + k);
+        // A legend naming the rock by its key ("User1") prints the soil type: a rock's
+        // name as typed, or for the key the template's name for that rock as the layer
+        // dialog offers it (the rock's own name where the template has none).
+        if (symbol != key && symbol != QStringLiteral("User %1").arg(k + 1))
+            continue;
+        const QString name = soilClasses[size_t(21 + k)].trimmed();
+        const bool named = !name.isEmpty() && name != key && name != QStringLiteral("User %1").arg(k + 1);
+        symbol = soil == QLatin1String(rocks[k]) ? soil : named ? name : QString::fromLatin1(rocks[k]);
+    }
     if (symbol.endsWith(QLatin1Char('*')))
         symbol.chop(1);
     return symbol;

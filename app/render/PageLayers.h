@@ -40,8 +40,9 @@ public:
 
     // type holds one of words (case-sensitive).
     static bool holds(const QString& type, std::initializer_list<const char*> words);
-    // The group-symbol text of a soil type: the user rocks by their legend names, a
-    // final "*" (a pattern-file fill) dropped.
+    // The group-symbol text of a soil type: the user rocks by their legend names (a
+    // legend that names one by its key, "User1", by the rock's name), a final "*" (a
+    // pattern-file fill) dropped.
     static QString symbolText(const QString& soil);
 
 private:

@@ -11,6 +11,7 @@
 // leader runs to it from its sample), so a reader can always match a text to its
 // depth. A sheet fitted to one page has one text scale for its columns, the largest
 // at which everything fits.
+#include "render/FontSize.h"
 #include "render/LogColumns.h"
 
 #include <QHash>
@@ -170,6 +171,9 @@ struct PlanOptions {
     bool fitted = false;
     // No sheets are added beyond pages.
     bool fixedPages = false;
+    // No text is scaled below this size (the user may ask for a fitted sheet below
+    // the smallest legible size).
+    double smallestTextSize = kSmallestTextSize;
 };
 
 // Lays out log's pages as job splits them, measuring on surface (its font size is put

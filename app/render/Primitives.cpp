@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 #include "render/FontSize.h"
+#include "render/HeaderSlot.h"
 #include "render/PrintJobState.h"
 #include "render/WordWrap.h"
 
@@ -146,79 +147,19 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
                      const QString& label, const QString& labelWidthSample, const QString& value,
                      double labelFontSize, std::optional<double> valueFontSize, bool centre, double rightEdge)
 {
-    const double valueSize = valueFontSize.value_or(labelFontSize);
-    surface.setCurrentX(x);
-    surface.setCurrentY(y);
-    const double saved = surface.FontSize();
-    setFontSize(surface, labelFontSize, job.previewMode);
-    // Labels are measured in the font they print in.
-    surface.setFontBold(job.headerFontBold);
-    const double sampleWidth = surface.TextWidth(labelWidthSample);
-    auto valueFont = [&] {
-        setFontSize(surface, valueSize, job.previewMode);
-        surface.setFontBold(job.headerValueFontBold);
-    };
-    auto labelFont = [&](double size) {
-        setFontSize(surface, size, job.previewMode);
-        surface.setFontBold(job.headerFontBold);
-    };
-
-    if (!ContainsText(label, kCrLf) && sampleWidth == 0) {
-        // No value column: the value follows the label on its line, in its own font.
-        const double a = surface.TextHeight(kA);
-        const QString head = label + u' ';
-        auto lineWidth = [&](double size) {
-            labelFont(size);
-            const double w = surface.TextWidth(head);
-            valueFont();
-            return w + surface.TextWidth(value);
-        };
-        double size = labelFontSize;
-        if (centre && rightEdge > x) {
-            // A centred title stays within the room its right side gives on both sides.
-            for (int step = 0; step < 20 && size - 0.5 >= 4 && lineWidth(size) > 2 * (rightEdge - x); ++step)
-                size -= 0.5;
-            surface.setCurrentX(x - lineWidth(size) / 2);
-        }
-        labelFont(size);
-        surface.Print(head, true);
-        valueFont();
-        if (rightEdge > surface.CurrentX()) {
-            if (label.trimmed().isEmpty() && centre) {
-                surface.setCurrentX(x);
-                QString lines = value;
-                const int markers = static_cast<int>(lines.count(QStringLiteral("///")) +
-                                                     lines.count(QStringLiteral("\\\\\\")));
-                lines.replace(QStringLiteral("///"), kCrLf).replace(QStringLiteral("\\\\\\"), kCrLf);
-                if (markers > 0) {
-                    surface.setCurrentY(surface.CurrentY() + a / 2 - a * markers / 2);
-                    printwrap(surface, lines, {.width = 2 * (rightEdge - x), .centre = true});
-                } else {
-                    printwrap(surface, lines,
-                              {.width = 2 * (rightEdge - x), .centre = true, .maxLines = 2, .height = 1.75 * a});
-                }
-            } else {
-                printwrap(surface, value,
-                          {.width = rightEdge - surface.CurrentX(), .maxLines = 2, .height = 1.75 * a});
-            }
-        } else {
-            surface.Print(value);
-        }
-    } else {
-        // The label wrapped into the sample's width; the value in its column right of it.
-        // A label of two lines rises a quarter line, no more, so that it stays clear of
-        // its box's top line.
-        printwrap(surface, label, {.width = sampleWidth * 1.01, .centre = centre, .p6 = -0.5, .maxLines = 0});
-        surface.setCurrentX(x + surface.TextWidth(labelWidthSample + QStringLiteral("  ")));
-        surface.setCurrentY(y);
-        valueFont();
-        if (rightEdge > surface.CurrentX())
-            printwrap(surface, value, {.width = rightEdge - surface.CurrentX(), .maxLines = 2});
-        else
-            surface.Print(value);
-    }
-    surface.setFontBold(false);
-    setFontSize(surface, saved, job.previewMode);
+    HeaderSlot slot;
+    slot.label = label;
+    slot.labelWidthSample = labelWidthSample;
+    slot.value = value;
+    slot.x = x;
+    slot.y = y;
+    slot.rightEdge = rightEdge;
+    slot.labelSize = labelFontSize;
+    slot.valueSize = valueFontSize.value_or(labelFontSize);
+    slot.labelBold = job.headerFontBold;
+    slot.valueBold = job.headerValueFontBold;
+    slot.centre = centre;
+    printPlacedSlot(surface, job, layOutSlot(surface, slot, openSlotBox(slot, surface.ScaleWidth()), {}));
 }
 
 void drawRoundBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2,

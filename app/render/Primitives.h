@@ -44,13 +44,12 @@ void drawLine(draw::DrawingSurface& surface, double x1, double y1, double x2, do
 void drawRectangle(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);
 
 // One header slot at (x, y): label then value, each in its own font (labelFontSize
-// with headerFontBold, valueFontSize with headerValueFontBold). Without a value column
-// (labelWidthSample empty) the value follows the label on its line (wrapped into
-// rightEdge when that lies right of it; a blank centred label centres the value on x
-// with "///" or "\\\" as line breaks), and a centred line is made smaller until it
-// fits 2 x (rightEdge - x). With one, the label is wrapped into the sample's width,
-// measured in the label's font, and the value printed in its column right of it.
-// Restores the font size; bold ends off.
+// with headerFontBold, valueFontSize with headerValueFontBold), placed by the rule of
+// render/HeaderSlot.h in the box its right side (or the surface's width) gives it,
+// with no foot. Without a value column (labelWidthSample empty) the value follows the
+// label (a blank centred label centres the value on x with "///" or "\\\" as line
+// breaks); with one, the label is wrapped into the sample's width, measured in the
+// label's font, and the value printed in its column right of it. The font comes back.
 void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, double x, double y,
                      const QString& label, const QString& labelWidthSample, const QString& value,
                      double labelFontSize = 7, std::optional<double> valueFontSize = {}, bool centre = false,

@@ -16,6 +16,8 @@
 namespace stratik {
 
 struct JobPlan;
+struct HeaderPlan;
+struct KeyPlan;
 
 struct PrintJobState {
     // The log being printed, copied from the active document window when the job starts.
@@ -82,6 +84,15 @@ struct PrintJobState {
 
     // Where the page's columns sit.
     ColumnLayoutTables columnLayout;
+
+    // Where the header slots of the key page, the first and the later log pages stand,
+    // laid out before the first page is drawn (none while a page is drawn on its own).
+    std::shared_ptr<const HeaderPlan> headerPlan;
+    // How the key page's blocks flow over its sheets, laid out before it is drawn
+    // (none while it is drawn on its own); the sheets it takes (its blocks go on on a
+    // second sheet where one cannot hold them), and the one being drawn, from 0.
+    std::shared_ptr<const KeyPlan> keyPlan;
+    int keySheets = 1, keySheet = 0;
 
     // Chosen in the print options: copies, and the key page's title and figure number.
     int printCopies = 1;

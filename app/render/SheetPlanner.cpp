@@ -63,7 +63,8 @@ double SheetPlanner::scaled(double size) const
 {
     // A size typed absurdly large prints as the largest a column's lines hold.
     size = std::min(size, kLargestTextSize);
-    return size <= kSmallestTextSize ? size : std::max(kSmallestTextSize, size * scale_);
+    const double smallest = options_.smallestTextSize;
+    return size <= smallest ? size : std::max(smallest, size * scale_);
 }
 
 double SheetPlanner::a(double size)

@@ -20,13 +20,13 @@
 <Column Index="2" Type="depth" Lab="No" id=" " ScreenLabel=" " TickMarks="left" Rotation="90" RotationAngle="90" Description="Depth in [LENGTH1] below the ground surface" TitleFontSize="7" TitleFontBold="False" TickLabels="5" TextFontSize="7" TextWidth="0" VerticalTextOffset="0.05" Top="0" Length="0" Enabled="Yes" Width="0" XCoord="0.65" Caption="Depth, [L1]"></Column>
 <Column Index="3" TickLabels="none" TextFontSize="7" TextWidth="0.3" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.3" XCoord="0.65" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Type of sampler; see the sampler symbols" TitleFontSize="7" TitleFontBold="False" Type="sampletype" Lab="No" id=" " ScreenLabel=" " Caption="Sample Type"></Column>
 <Column Index="4" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="0.95" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Sample identification number" TitleFontSize="7" TitleFontBold="False" Type="samplenumber" Lab="No" id=" " ScreenLabel=" " Caption="Sample Number"></Column>
-<Column Index="5" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="1.35" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Hammer blows for each 6 in (150 mm) of sampler drive" TitleFontSize="7" TitleFontBold="False" Type="blowcounts" Lab="No" id=" " ScreenLabel=" " Caption="Blows per 6 in"></Column>
+<Column Index="5" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="1.35" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Hammer blows for each 6 in (150 mm) of sampler drive" TitleFontSize="7" TitleFontBold="False" Type="blowcounts" Lab="No" id=" " ScreenLabel=" " Caption="Blows per [DRIVE]"></Column>
 <Column Index="6" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="1.8" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Graphic symbol of the material; see the material symbols" TitleFontSize="7" TitleFontBold="False" Type="graphiclog" Lab="No" id=" " ScreenLabel=" " Caption="Graphic Log"></Column>
 <Column Index="7" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="2.2" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Unified Soil Classification System group symbol" TitleFontSize="7" TitleFontBold="False" Type="uscs" Lab="No" id=" " ScreenLabel=" " Caption="USCS Symbol"></Column>
-<Column Index="8" TickLabels="none" TextFontSize="7" TextWidth="2.7" VerticalTextOffset="0.05" Top="0" Length="0" Width="2.7" XCoord="2.6" Enabled="Yes" TickMarks="none" Rotation="0" RotationAngle="0" Description="Description of the material" TitleFontSize="8" TitleFontBold="True" Type="materialdescription" Lab="No" id=" " ScreenLabel=" " Caption="MATERIAL DESCRIPTION"></Column>
-<Column Index="9" TickLabels="none" TextFontSize="7" TextWidth="0.5" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.5" XCoord="5.3" Enabled="No" TickMarks="none" Rotation="90" RotationAngle="90" Description="Relative density or consistency" TitleFontSize="7" TitleFontBold="False" Type="consistency" Lab="No" id=" " ScreenLabel=" " Caption="Consistency"></Column>
-<Column Index="10" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="5.3" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Water content, percent of dry weight" TitleFontSize="7" TitleFontBold="False" Type="lab" id="1" ID="1" Lab="Yes" ScreenLabel="WC %" Caption="Water Content, %"></Column>
-<Column Index="11" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="5.75" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Dry unit weight in pounds per cubic foot" TitleFontSize="7" TitleFontBold="False" Type="lab" id="2" ID="2" Lab="Yes" ScreenLabel="DD pcf" Caption="Dry Unit Weight, pcf"></Column>
+<Column Index="8" TickLabels="none" TextFontSize="7" TextWidth="2.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="2.4" XCoord="2.6" Enabled="Yes" TickMarks="none" Rotation="0" RotationAngle="0" Description="Description of the material" TitleFontSize="8" TitleFontBold="True" Type="materialdescription" Lab="No" id=" " ScreenLabel=" " Caption="MATERIAL DESCRIPTION"></Column>
+<Column Index="9" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="5" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Relative density or consistency" TitleFontSize="7" TitleFontBold="False" Type="consistency" Lab="No" id=" " ScreenLabel=" " Caption="Consistency"></Column>
+<Column Index="10" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="5.4" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Water content, percent of dry weight" TitleFontSize="7" TitleFontBold="False" Type="lab" id="1" ID="1" Lab="Yes" ScreenLabel="WC %" Caption="Water Content, %"></Column>
+<Column Index="11" TickLabels="none" TextFontSize="7" TextWidth="0.4" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.4" XCoord="5.8" Enabled="Yes" TickMarks="none" Rotation="90" RotationAngle="90" Description="Dry unit weight in [UNITWEIGHT]" TitleFontSize="7" TitleFontBold="False" Type="lab" id="2" ID="2" Lab="Yes" ScreenLabel="DD pcf" Caption="Dry Unit Weight, [UW]"></Column>
 <Column Index="12" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="6.2" Enabled="No" TickMarks="none" Rotation="90" RotationAngle="90" Description="Laboratory test 3" TitleFontSize="7" TitleFontBold="False" Type="lab" id="3" ID="3" Lab="Yes" ScreenLabel="Lab 3" Caption="Lab 3"></Column>
 <Column Index="13" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="6.2" Enabled="No" TickMarks="none" Rotation="90" RotationAngle="90" Description="Laboratory test 4" TitleFontSize="7" TitleFontBold="False" Type="lab" id="4" ID="4" Lab="Yes" ScreenLabel="Lab 4" Caption="Lab 4"></Column>
 <Column Index="14" TickLabels="none" TextFontSize="7" TextWidth="0.45" VerticalTextOffset="0.05" Top="0" Length="0" Width="0.45" XCoord="6.2" Enabled="No" TickMarks="none" Rotation="90" RotationAngle="90" Description="Laboratory test 5" TitleFontSize="7" TitleFontBold="False" Type="lab" id="5" ID="5" Lab="Yes" ScreenLabel="Lab 5" Caption="Lab 5"></Column>
@@ -50,9 +50,9 @@
 <Line ColumnIndex="6" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="1.8" X2="1.8"></Line>
 <Line ColumnIndex="7" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="2.2" X2="2.2"></Line>
 <Line ColumnIndex="8" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="2.6" X2="2.6"></Line>
-<Line ColumnIndex="9" Y1="0.8" Y2="1.7" Width="1" Enabled="No" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="10" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="11" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="5.75" X2="5.75"></Line>
+<Line ColumnIndex="9" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="5" X2="5"></Line>
+<Line ColumnIndex="10" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="5.4" X2="5.4"></Line>
+<Line ColumnIndex="11" Y1="0.8" Y2="1.7" Width="1" Enabled="Yes" X1="5.8" X2="5.8"></Line>
 <Line ColumnIndex="12" Y1="0.8" Y2="1.7" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="13" Y1="0.8" Y2="1.7" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="14" Y1="0.8" Y2="1.7" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
@@ -70,20 +70,21 @@
 <Item Label="Depth, [L1]" Description="Depth in [LENGTH1] below the ground surface" BoxedText="2" BoxSizeText="10"></Item>
 <Item Label="Sample Type" Description="Type of sampler; see the sampler symbols" BoxedText="3" BoxSizeText="10"></Item>
 <Item Label="Sample Number" Description="Sample identification number" BoxedText="4" BoxSizeText="10"></Item>
-<Item Label="Blows per 6 in" Description="Hammer blows for each 6 in (150 mm) of sampler drive" BoxedText="5" BoxSizeText="10"></Item>
+<Item Label="Blows per [DRIVE]" Description="Hammer blows for each 6 in (150 mm) of sampler drive" BoxedText="5" BoxSizeText="10"></Item>
 <Item Label="Graphic Log" Description="Graphic symbol of the material; see the material symbols" BoxedText="6" BoxSizeText="10"></Item>
 <Item Label="USCS Symbol" Description="Unified Soil Classification System group symbol" BoxedText="7" BoxSizeText="10"></Item>
 <Item Label="MATERIAL DESCRIPTION" Description="Description of the material" BoxedText="8" BoxSizeText="10"></Item>
-<Item Label="Water Content, %" Description="Water content, percent of dry weight" BoxedText="9" BoxSizeText="10"></Item>
-<Item Label="Dry Unit Weight, pcf" Description="Dry unit weight in pounds per cubic foot" BoxedText="10" BoxSizeText="10"></Item>
-<Item Label="REMARKS AND OTHER TESTS" Description="Field notes and other laboratory tests" BoxedText="11" BoxSizeText="10"></Item>
+<Item Label="Consistency" Description="Relative density or consistency" BoxedText="9" BoxSizeText="10"></Item>
+<Item Label="Water Content, %" Description="Water content, percent of dry weight" BoxedText="10" BoxSizeText="10"></Item>
+<Item Label="Dry Unit Weight, [UW]" Description="Dry unit weight in [UNITWEIGHT]" BoxedText="11" BoxSizeText="10"></Item>
+<Item Label="REMARKS AND OTHER TESTS" Description="Field notes and other laboratory tests" BoxedText="12" BoxSizeText="10"></Item>
 </TextBox>
 <TextBox Title="FIELD AND LABORATORY TEST ABBREVIATIONS" XCoord="0.1" YCoord="4" TotalWidth="7" NumCols="2" ItemsPerCol="5"><TitleFont Size="8" Bold="True" Underlined="False"></TitleFont>
 <BoxFont Size="6" Bold="False" Underlined="False"></BoxFont>
 <LabelFont Size="7" Bold="True" Underlined="False"></LabelFont>
 <DescriptionFont Size="7" Bold="False" Underlined="False" LineSpacing="1.3"></DescriptionFont>
 <Item Label="WC" Description="Water content, percent of dry weight (ASTM D2216)" BoxedText="" BoxSizeText=""></Item>
-<Item Label="DD" Description="Dry unit weight, pounds per cubic foot" BoxedText="" BoxSizeText=""></Item>
+<Item Label="DD" Description="Dry unit weight, [UNITWEIGHT]" BoxedText="" BoxSizeText=""></Item>
 <Item Label="LL" Description="Liquid limit (ASTM D4318)" BoxedText="" BoxSizeText=""></Item>
 <Item Label="PI" Description="Plasticity index (ASTM D4318)" BoxedText="" BoxSizeText=""></Item>
 <Item Label="-200" Description="Percent passing the No. 200 sieve (ASTM D1140)" BoxedText="" BoxSizeText=""></Item>
@@ -91,14 +92,14 @@
 <Item Label="DS" Description="Direct shear" BoxedText="" BoxSizeText=""></Item>
 <Item Label="CONS" Description="Consolidation" BoxedText="" BoxSizeText=""></Item>
 <Item Label="EI" Description="Expansion index" BoxedText="" BoxSizeText=""></Item>
-<Item Label="PP" Description="Pocket penetrometer, tons per square foot" BoxedText="" BoxSizeText=""></Item>
+<Item Label="PP" Description="Pocket penetrometer, [STRESS]" BoxedText="" BoxSizeText=""></Item>
 </TextBox>
 <SymbolLegend Title="TYPICAL MATERIAL GRAPHIC SYMBOLS" XCoord="0.1" YCoord="5" TotalWidth="7" NumCols="3" ItemsPerCol="0" TitleBold="True" OffsetFromBox="0.1" BoxHeight="0.175" BoxWidth="0.175" ItemFontSize="7"><Item Symbol="AC" Description="Asphaltic concrete pavement" SymbolType="Soil" id="0" ID="0"></Item>
 <Item Symbol="None" Description="None" SymbolType="Unused" id="1" ID="1"></Item>
 <Item Symbol="Other" Description="Other" SymbolType="Unused" id="2" ID="2"></Item>
-<Item Symbol="User1" Description="User defined material 1" SymbolType="Unused" id="3" ID="3" UserType="User 1"></Item>
-<Item Symbol="User2" Description="User defined material 2" SymbolType="Unused" id="4" ID="4" UserType="User 2"></Item>
-<Item Symbol="User3" Description="User defined material 3" SymbolType="Unused" id="5" ID="5" UserType="User 3"></Item>
+<Item Symbol="User1" Description="Sandstone" SymbolType="Unused" id="3" ID="3" UserType="Sandstone"></Item>
+<Item Symbol="User2" Description="Siltstone" SymbolType="Unused" id="4" ID="4" UserType="Siltstone"></Item>
+<Item Symbol="User3" Description="Claystone" SymbolType="Unused" id="5" ID="5" UserType="Claystone"></Item>
 <Item Symbol="GW" Description="Well graded GRAVEL (GW)" SymbolType="Soil" id="6" ID="6"></Item>
 <Item Symbol="GP" Description="Poorly graded GRAVEL (GP)" SymbolType="Soil" id="7" ID="7"></Item>
 <Item Symbol="GW-GM" Description="Well graded GRAVEL with silt (GW-GM)" SymbolType="Unused" id="8" ID="8"></Item>
@@ -206,9 +207,9 @@
 <Line ColumnIndex="6" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="1.8" X2="1.8"></Line>
 <Line ColumnIndex="7" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="2.2" X2="2.2"></Line>
 <Line ColumnIndex="8" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="2.6" X2="2.6"></Line>
-<Line ColumnIndex="9" Y1="2.69" Y2="9.45" Width="1" Enabled="No" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="10" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="11" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="5.75" X2="5.75"></Line>
+<Line ColumnIndex="9" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="5" X2="5"></Line>
+<Line ColumnIndex="10" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="5.4" X2="5.4"></Line>
+<Line ColumnIndex="11" Y1="2.69" Y2="9.45" Width="1" Enabled="Yes" X1="5.8" X2="5.8"></Line>
 <Line ColumnIndex="12" Y1="2.69" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="13" Y1="2.69" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="14" Y1="2.69" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
@@ -234,9 +235,9 @@
 <Line ColumnIndex="6" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="1.8" X2="1.8"></Line>
 <Line ColumnIndex="7" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="2.2" X2="2.2"></Line>
 <Line ColumnIndex="8" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="2.6" X2="2.6"></Line>
-<Line ColumnIndex="9" Y1="0.8" Y2="9.45" Width="1" Enabled="No" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="10" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="5.3" X2="5.3"></Line>
-<Line ColumnIndex="11" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="5.75" X2="5.75"></Line>
+<Line ColumnIndex="9" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="5" X2="5"></Line>
+<Line ColumnIndex="10" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="5.4" X2="5.4"></Line>
+<Line ColumnIndex="11" Y1="0.8" Y2="9.45" Width="1" Enabled="Yes" X1="5.8" X2="5.8"></Line>
 <Line ColumnIndex="12" Y1="0.8" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="13" Y1="0.8" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>
 <Line ColumnIndex="14" Y1="0.8" Y2="9.45" Width="1" Enabled="No" X1="6.2" X2="6.2"></Line>

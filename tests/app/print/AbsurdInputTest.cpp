@@ -36,9 +36,9 @@ const TemplateNumber kTemplateNumbers[] = {
     {"LegendBoxWidth", "BoxHeight=\"0.175\" BoxWidth=\"0.175\"", "BoxHeight=\"0.175\" BoxWidth=\"%1\""},
     {"LegendBoxHeight", "BoxHeight=\"0.175\" BoxWidth=\"0.175\"", "BoxHeight=\"%1\" BoxWidth=\"0.175\""},
     {"LegendColumns", "TotalWidth=\"7\" NumCols=\"3\"", "TotalWidth=\"7\" NumCols=\"%1\""},
-    {"ColumnWidth", "Width=\"2.7\" XCoord=\"2.6\"", "Width=\"%1\" XCoord=\"2.6\""},
-    {"ColumnXCoord", "Width=\"2.7\" XCoord=\"2.6\"", "Width=\"2.7\" XCoord=\"%1\""},
-    {"ColumnTextWidth", "TextWidth=\"2.7\"", "TextWidth=\"%1\""},
+    {"ColumnWidth", "Width=\"2.4\" XCoord=\"2.6\"", "Width=\"%1\" XCoord=\"2.6\""},
+    {"ColumnXCoord", "Width=\"2.4\" XCoord=\"2.6\"", "Width=\"2.4\" XCoord=\"%1\""},
+    {"ColumnTextWidth", "TextWidth=\"2.4\"", "TextWidth=\"%1\""},
     {"FooterFontSize", "Rotation=\"0\" FontSize=\"6\"", "Rotation=\"0\" FontSize=\"%1\""},
     {"FooterRotation", "Rotation=\"0\" FontSize=\"6\"", "Rotation=\"%1\" FontSize=\"6\""},
     {"HatchDensity", "<HatchDensity>1", "<HatchDensity>%1"},
@@ -95,15 +95,17 @@ QStringList AbsurdInput::expectMessageOrSanePages(const QString& pdf)
     if (refused) {
         EXPECT_FALSE(QFileInfo::exists(pdf));
     } else {
-        EXPECT_EQ(pdfPages(pdf).section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << said.join("\n").toStdString();
+        EXPECT_EQ(pdfPages(pdf).section(' ', 0, 0).toInt(), printJob.keySheets + printJob.pageCount)
+            << said.join("\n").toStdString();
         EXPECT_LE(printJob.pageCount, 3);
+        EXPECT_LE(printJob.keySheets, 3);
     }
     responder.said.clear();
     printLogs(3, std::nullopt, true);
     EXPECT_EQ(responder.said, said);
     if (!refused) {
         frmPrintPreview* window = frmPrintPreview::existing();
-        EXPECT_TRUE(window && window->storedPages() == 1 + printJob.pageCount);
+        EXPECT_TRUE(window && window->storedPages() == printJob.keySheets + printJob.pageCount);
     }
     return said;
 }

@@ -167,15 +167,34 @@ TEST_F(ColumnsPrintTest, EverySampleLogPrintsWithEveryShippedTemplate)
     const QString stk = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk");
     ShippedTemplates tree;
     mainForm = &tree;
-    for (const char* shipped : {"Standard Boring Log", "Standard Well Log"}) {
+    // Each log prints every value it holds with the template it names; with the other,
+    // the print names the columns that template leaves off, once.
+    const struct {
+        const char* shipped;
+        const char* leftOff[3];
+    } cases[] = {{"Standard Boring Log", {"", "\"Well Construction\"", ""}},
+                 {"Standard Well Log",
+                  {"\"Water Content, %\" and \"Dry Unit Weight, pcf\"", "",
+                   "\"Water Content, %\" and \"Dry Unit Weight, kN/m\u00B3\""}}};
+    for (const auto& [shipped, leftOff] : cases) {
         writeTemplate(QLatin1String(shipped), {}, QLatin1String(shipped));
         tree.templateName = link_.templateName;
         for (int index = 0; index < 3; ++index) {
             loadLog(stk, index);
             const QString pdf = file(QStringLiteral("%1 %2.pdf").arg(QLatin1String(shipped)).arg(index));
+            const qsizetype before = responder_.messageTexts().size();
+            if (*leftOff[index])
+                responder_.answerMessage(ui::Answer::Ok);
             printToPdf(3, pdf);
-            EXPECT_TRUE(responder_.messageTexts().isEmpty())
-                << shipped << " " << index << ": " << responder_.messageTexts().join("\n").toStdString();
+            const QStringList shown = responder_.messageTexts().mid(before);
+            if (*leftOff[index]) {
+                ASSERT_EQ(shown.size(), 1) << shipped << " " << index;
+                EXPECT_TRUE(shown[0].contains(QString::fromUtf8(leftOff[index]) + ", which the template \"" +
+                                              QLatin1String(shipped) + "\" leaves off"))
+                    << shown[0].toStdString();
+            } else {
+                EXPECT_TRUE(shown.isEmpty()) << shipped << " " << index << ": " << shown.join("\n").toStdString();
+            }
             EXPECT_FALSE(errorReported) << shipped << " " << index;
             EXPECT_TRUE(pdfPages(pdf).endsWith("612 x 792")) << shipped << " " << index;
         }

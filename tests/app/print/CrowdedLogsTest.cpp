@@ -58,9 +58,10 @@ public:
     ui::Answer message(const ui::MessageRequest& request) override
     {
         asked << request.text;
-        if (request.buttons == ui::Buttons::YesNoCancel)
+        if (request.text.startsWith("These texts would print more than a sheet below their depths"))
             return farAnswer_;
-        return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+        const bool yes = request.buttons == ui::Buttons::YesNo || request.buttons == ui::Buttons::YesNoCancel;
+        return yes ? ui::Answer::Yes : ui::Answer::Ok;
     }
     QString input(const ui::InputRequest&) override { return {}; }
     ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
@@ -255,11 +256,13 @@ protected:
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, folder + "/" + name});
 
         // The only questions: fitting would need text below 4 points; texts would stand
-        // far from their depths; the log has no end.
+        // far from their depths; the log has no end; the template leaves off a column the
+        // log fills (the well, laboratory values).
         for (const QString& question : asked)
             EXPECT_TRUE(question.startsWith("Fitting this log to one sheet would need text smaller than 4") ||
                         question.startsWith("These texts would print more than a sheet below their depths") ||
-                        (c.end == LogShape::NoEnd && question.contains("has no \"Bottom\" row")))
+                        (c.end == LogShape::NoEnd && question.contains("has no \"Bottom\" row")) ||
+                        question.contains("\", which the template \"" + QLatin1String(p.templateName) + "\" leaves off"))
                 << question.toStdString();
         const bool refitted = asked.filter("Fitting this log").size() == 1;
 

@@ -187,10 +187,10 @@ TEST_F(PageFrameTest, HeaderFieldsOfTheKeyPageAndOfABlankLog)
     job.keyTitle = "Key to the Logs";
     printPageBoxes(page, job, root, 0);
     const QStringList key = calls({"Print"}).filter(QRegularExpression("\"[^\"]"));
-    EXPECT_TRUE(key.filter("\"Project: \";").size() == 1) << key.join("\n").toStdString();
+    EXPECT_TRUE(key.filter("\"Project:\" ").size() == 1) << key.join("\n").toStdString();
     EXPECT_EQ(key.filter("Main Street").size(), 1);
-    EXPECT_EQ(key.filter("\"Key to Log \";").size(), 1);   // the field of index 4 on the key page
-    EXPECT_EQ(key.filter("\"Depth, ft \";").size(), 1);
+    EXPECT_EQ(key.filter("\"Key to Log\" ").size(), 1);   // the field of index 4 on the key page
+    EXPECT_EQ(key.filter("\"Depth, ft\" ").size(), 1);
     EXPECT_EQ(key.filter("\"75\"").size(), 1);
 
     page.clearLines();
@@ -200,8 +200,8 @@ TEST_F(PageFrameTest, HeaderFieldsOfTheKeyPageAndOfABlankLog)
     const QStringList blank = calls({"Print"}).filter(QRegularExpression("\"[^\"]"));
     EXPECT_EQ(blank.filter("\"" + QString(30, u'_') + "\"").size(), 1) << blank.join("\n").toStdString();
     EXPECT_EQ(blank.filter("\"" + QString(6, u'_') + "\"").size(), 1);
-    EXPECT_EQ(blank.filter("\"Date:5/12/2004 \";").size(), 0);
-    EXPECT_EQ(blank.filter("\"Date: \";").size(), 1);   // no figure date in a blank copy
+    EXPECT_EQ(blank.filter("\"Date:5/12/2004\" ").size(), 0);
+    EXPECT_EQ(blank.filter("\"Date:\" ").size(), 1);   // no figure date in a blank copy
 }
 
 TEST_F(PageFrameTest, NoHeaderTextOfAShippedTemplateStandsOnALine)

@@ -366,7 +366,13 @@ TEST_F(SampleLogsTest, EveryLogOfTheSampleFilePrintsWithEveryShippedTemplate)
             const QString label = doc_->inputvalue(4)->currentText();
             const QString pdf = outputFolder() + "/" + label + " - " + name + ".pdf";
             QFile::remove(pdf);
+            // With the other template than its own, a log's columns left off are said.
+            const bool own = (name == QLatin1String("Standard Well Log")) == (index == 1);
+            if (!own)
+                responder_.answerMessage(ui::Answer::Ok);
+            const qsizetype said = responder_.messageTexts().size();
             printToPdf(3, pdf);
+            EXPECT_EQ(responder_.messageTexts().size() - said, own ? 0 : 1) << pdf.toStdString();
             const QString pages = pdfPages(pdf);
             EXPECT_EQ(pages.section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << pdf.toStdString();
             EXPECT_TRUE(pages.endsWith("612 x 792")) << pages.toStdString();
@@ -374,8 +380,9 @@ TEST_F(SampleLogsTest, EveryLogOfTheSampleFilePrintsWithEveryShippedTemplate)
         ASSERT_TRUE(tpl.open(QIODevice::ReadOnly));
         EXPECT_EQ(tpl.readAll(), before) << name.toStdString();
     }
-    // No message and no error report (an error form would be an unscripted dialog).
-    EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
+    // No other message and no error report (an error form would be an unscripted dialog).
+    for (const QString& text : responder_.messageTexts())
+        EXPECT_TRUE(text.contains("leaves off: they are not printed")) << text.toStdString();
 }
 
 } // namespace

@@ -93,12 +93,25 @@ protected:
     }
 };
 
+// The log holds values for columns the template leaves off: said before printing.
+const QString kLeftOff = QStringLiteral("The log \"");
+
+// What printing log index of the sample file with template says first.
+QStringList leftOff(const QString& templateName, int index)
+{
+    const bool well = templateName == QLatin1String("Standard Well Log");
+    return (well ? index != 1 : index == 1) ? QStringList{kLeftOff} : QStringList{};
+}
+
 TEST_F(PrintedPagesTest, EverySampleLogWithEveryShippedTemplate)
 {
     for (const char* shipped : {"Standard Boring Log", "Standard Well Log"})
-        for (int index = 0; index < 3; ++index)
+        for (int index = 0; index < 3; ++index) {
+            if (!leftOff(QLatin1String(shipped), index).isEmpty())
+                responder_.answerMessage(ui::Answer::Ok);
             printChecked(QStringLiteral("%1 %2").arg(QLatin1String(shipped)).arg(index), kSample, index,
-                         QLatin1String(shipped));
+                         QLatin1String(shipped), 3, std::nullopt, leftOff(QLatin1String(shipped), index));
+        }
 }
 
 TEST_F(PrintedPagesTest, AFeetLogPrintedInMetres)
@@ -128,8 +141,12 @@ TEST_F(PrintedPagesTest, BlankFormsWithALogOpenCarryNoneOfItsData)
 
 TEST_F(PrintedPagesTest, ALogFittedToOneSheet)
 {
-    for (int index = 0; index < 3; ++index)
-        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log", 13);
+    for (int index = 0; index < 3; ++index) {
+        if (!leftOff("Standard Boring Log", index).isEmpty())
+            responder_.answerMessage(ui::Answer::Ok);
+        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log", 13, std::nullopt,
+                     leftOff("Standard Boring Log", index));
+    }
 }
 
 TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
@@ -345,7 +362,7 @@ TEST_F(HardCasesTest, SamplesAtOneDepthReadAcrossInRows)
         return -1.0;
     };
     for (const auto& r : rows) {
-        const double label = top(r.label, 1.6, 2.0), blows = top(r.blows, 2.0, 2.45), water = top(r.water, 5.95, 6.4);
+        const double label = top(r.label, 1.6, 2.0), blows = top(r.blows, 2.0, 2.45), water = top(r.water, 6.05, 6.45);
         ASSERT_GT(label, 0) << r.label;
         EXPECT_NEAR(blows, label, 1) << r.label;
         EXPECT_NEAR(water, label, 1) << r.label;
@@ -390,10 +407,11 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
     for (const int what : {2, 12}) {
         const Drawn d = record(metres, 0, "Standard Boring Log", what);
         // The water lines run 0.15 inch left from the description column's right edge
-        // (5.95 inches on the page).
+        // (5.65 inches on the page).
+        const double edge = 5.65;
         QList<double> marks;
         for (const Drawn::Line& l : d.lines)
-            if (l.page == 1 && std::abs(l.x1 - 5.95) < 1e-6 && std::abs(l.x2 - 5.8) < 1e-6 && l.y1 == l.y2)
+            if (l.page == 1 && std::abs(l.x1 - edge) < 1e-6 && std::abs(l.x2 - (edge - 0.15)) < 1e-6 && l.y1 == l.y2)
                 marks << l.y1;
         std::sort(marks.begin(), marks.end());
         QList<double> labels;
@@ -415,12 +433,12 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
             if (t.text == "(ATD)")
                 EXPECT_NEAR(t.y + height / 2, marks[1], height) << what;
             // The descriptions beside a mark end short of it (0.18 inch from the edge).
-            if (t.x < 3.25 || t.x > 5.5 || t.text.startsWith("("))
+            if (t.x < 3.25 || t.x > edge - 0.45 || t.text.startsWith("("))
                 continue;
             measure.setFontSize(t.size);
             for (const double mark : marks)
                 if (t.y < mark + 0.05 && t.y + height > mark - 0.05)
-                    EXPECT_LE(t.x + measure.TextWidth(t.text.trimmed()), 5.95 - 0.18)
+                    EXPECT_LE(t.x + measure.TextWidth(t.text.trimmed()), edge - 0.18)
                         << what << ": \"" << t.text.toStdString() << "\" runs into the mark at " << mark;
         }
     }
@@ -486,7 +504,7 @@ TEST_F(HardCasesTest, LabelsAndHeaderValuesKeepClearOfLinesAndFrames)
     for (const int index : {0, 1})
         for (const int what : {2, 12}) {
             const Drawn d = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", what);
-            const double left = index == 1 ? 3.1 : 3.25, right = index == 1 ? 5.4 : 5.95;
+            const double left = index == 1 ? 3.1 : 3.25, right = index == 1 ? 5.1 : 5.65;
             draw::RecordingSurface measure(600, 8.5, 11, draw::kInches);
             for (const Drawn::Text& t : d.texts) {
                 if (t.x < left || t.x > right || t.text.trimmed().isEmpty() || t.text == "?")

@@ -171,15 +171,16 @@ TEST_F(DescriptionColumnTest, GroupSymbolColumnShowsSymbolsWithoutStarOrParenthe
     const struct {
         const char* soil;
         const char* shown;  // "" for nothing printed in the column
-    } cases[] = {{"SP*", "SP"}, {"(approx.)", ""}, {"None", ""}, {"User2", "User2"}, {"Sandstone", "User1"}};
+    } cases[] = {{"SP*", "SP"}, {"(approx.)", ""}, {"None", ""}, {"User2", "Siltstone"}, {"Sandstone", "Sandstone"}};
     for (const auto& c : cases) {
         log = LogReader();
         page.clearLines();
         row(log.layers, 1, {"0", "Known", "", c.soil, "", ""});
         draw(1);
         const QStringList texts = printed();
+        // A rock's name may take two lines of the narrow column.
         if (*c.shown)
-            EXPECT_EQ(texts, QStringList{QLatin1String(c.shown)}) << c.soil;
+            EXPECT_EQ(texts.join(QString()).trimmed(), QLatin1String(c.shown)) << c.soil;
         else
             EXPECT_TRUE(texts.isEmpty()) << c.soil << ": " << texts.join("|").toStdString();
     }
