@@ -10,6 +10,7 @@
 #include "document/DocumentLayout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -197,7 +198,6 @@ public:
     void QV_Grid1_MouseUp(int button);
     void QV_Grid2_MouseUp(int button);
     void QV_Grid3_MouseUp(int button);
-    void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
     // Says that what was typed into a backfill cell begins no entry of its list.
     void backfillTextRefused(const QString& typed);
@@ -257,8 +257,11 @@ private:
     void rebuildTocLabels();
     void surfaceElevationCheck();
     void applyLayout();
-    // True when widget is (inside) a grid that takes no typed text.
-    static bool inReadOnlyGrid(const QWidget* widget);
+    // True when widget is (inside) a grid.
+    static bool inGrid(const QWidget* widget);
+    // A box of the window edited by the user / a choice made from a list box's list.
+    void boxEdited();
+    void comboChosen(QComboBox* combo);
     void placeControls(const ControlRects& rects);
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
@@ -290,7 +293,7 @@ private:
     // The input system whose units the log's numbers are in (the last one applied).
     QString appliedInput_;
     bool inResize_ = false;
-    const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
+    QHash<const QComboBox*, QString> comboTextAtFocus_;  // a list box's text when the user came to it
     QString lastOffsetText_;
     ControlRects rects_;
     QSize leastSize_;

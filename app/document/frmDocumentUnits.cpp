@@ -38,8 +38,8 @@ void frmDocument::comboInput_Change()
 
 void frmDocument::comboOutput_Change()
 {
+    // The user's choice marks the log modified when it changes the text (comboChosen).
     units = ownUnits();
-    modified(true);
 }
 
 bool frmDocument::convertUnits(bool toMetric, bool write)

@@ -55,14 +55,6 @@ protected:
             QTest::qWaitFor([&] { return !d.isVisible(); }, 3000);
         });
     }
-    // The centre of a grid cell on the screen.
-    static QPoint cellCentre(QV_Grid* grid, int row, int col)
-    {
-        auto* view = grid->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
-        const QModelIndex index = view->model()->index(row, col);
-        view->scrollTo(index);
-        return view->viewport()->mapToGlobal(view->visualRect(index).center());
-    }
 };
 
 } // namespace
@@ -126,6 +118,9 @@ TEST_F(KeysAndClicksWmTest, CompositeDialogsTakeTheFirstKeystrokesAndAnUntouched
                 realinput::type(c.keys);
             realinput::key("Return");
         });
+        // Surface Elevation passes the focus on to Hammer Data, whose dialog opens then.
+        if (c.field == 17)
+            whenDialogOpens([](QDialog&) { realinput::key("Escape"); });
         // Opened by a click on the field, as the user does.
         realinput::click(doc()->inputvalue(c.field));
         ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 5000)) << c.field;
@@ -134,6 +129,34 @@ TEST_F(KeysAndClicksWmTest, CompositeDialogsTakeTheFirstKeystrokesAndAnUntouched
         EXPECT_EQ(doc()->changeddata(), c.modified) << c.field << " " << c.before;
         EXPECT_TRUE(focusInDialog.startsWith("txt")) << c.field << ": " << focusInDialog.toStdString();
     }
+}
+
+// The focus arriving in a composite field opens its dialog whichever way it came: by
+// Tab, by a click, or passed on by the dialog of the field before it.
+TEST_F(KeysAndClicksWmTest, OkOnSurfaceElevationOpensTheHammerDialogForTheNextKeys)
+{
+    doc()->inputvalue(17)->setEditText("100 feet MSL");
+    doc()->inputvalue(18)->setEditText("140 lb, 30 in drop, auto trip");
+    doc()->modified(false);
+    whenDialogOpens([](QDialog&) { realinput::key("Return"); });
+    QString typedInto;
+    whenDialogOpens([&](QDialog& d) {
+        realinput::type("150");
+        typedInto = d.objectName();
+        realinput::key("Escape");
+    });
+    realinput::click(doc()->inputvalue(17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 10000));
+    const QStringList forms = [&] {
+        QStringList names;
+        for (const auto& p : responder_.prompts())
+            names << p.text;
+        return names;
+    }();
+    EXPECT_EQ(forms, (QStringList{"frmElevation", "frmHammer"}));
+    EXPECT_EQ(typedInto, "frmHammer");
+    EXPECT_EQ(doc()->inputvalue(18)->currentText(), "140 lb, 30 in drop, auto trip");
+    EXPECT_FALSE(doc()->changeddata());
 }
 
 TEST_F(KeysAndClicksWmTest, TheDrillBitDialogHasOkAsDefaultAndACancel)

@@ -352,8 +352,8 @@ TEST_F(DocumentTest, TypingAndMouseChangesMarkTheLogModified)
     EXPECT_EQ(main_.icons.back(), true);
 
     doc_->modified(false);
-    QTest::keyClicks(doc_->comboInput()->lineEdit(), "z");  // discarded, but typed
-    EXPECT_TRUE(doc_->changeddata());
+    QTest::keyClicks(doc_->comboInput()->lineEdit(), "z");  // discarded: no value changes
+    EXPECT_FALSE(doc_->changeddata());
     EXPECT_EQ(doc_->comboInput()->currentText(), "ft/in");
 
     doc_->modified(false);
@@ -424,6 +424,65 @@ TEST_F(DocumentTest, OnlyCharactersTypedIntoTheWindowMarkItsLogModified)
         EXPECT_EQ(doc_->changeddata(), c.docModified);
     }
     EXPECT_TRUE(other->changeddata());
+}
+
+// A log is modified only when a value changes: Tab, Enter and the arrows, a list's
+// entry chosen again, a record grid walked, a cell passed through, change none.
+TEST_F(DocumentTest, KeysAndChoicesThatChangeNoValueLeaveTheLogUnmodified)
+{
+    doc_->show();
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    QComboBox* name = doc_->inputvalue(4);
+    name->insertItem(0, "B-4");
+    name->insertItem(0, "B-3");
+    setText(name, "B-3");
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+    QV_Grid* backfill = doc_->QV_GridBackfill();
+    backfill->TextMatrix(1, 1, "2");
+    auto* cells = backfill->findChild<QAbstractItemView*>();
+    const auto openCell = [&](int row, int col) {
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {},
+                          cells->visualRect(cells->model()->index(row, col)).center());
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Tab out of a header box holding a list entry", [&] { name->setFocus(); QTest::keyClick(name, Qt::Key_Tab); }, false},
+        {"Enter in it", [&] { name->setFocus(); QTest::keyClick(name->lineEdit(), Qt::Key_Return); }, false},
+        {"the arrows in it", [&] { name->setFocus(); QTest::keyClick(name->lineEdit(), Qt::Key_Down); }, false},
+        {"its entry chosen again",
+         [&] {
+             name->setFocus();
+             name->setCurrentIndex(0);
+             emit name->activated(0);
+         },
+         false},
+        {"the arrows in the layer grid", [&] { doc_->QV_Grid1()->setFocus(); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, false},
+        {"Tab through a well cell", [&] { openCell(1, 1); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
+        {"another entry chosen",
+         [&] {
+             name->setFocus();
+             name->setCurrentIndex(1);
+             emit name->activated(1);
+         },
+         true},
+        {"a character typed into a well cell", [&] { openCell(1, 1); QTest::keyClicks(QApplication::focusWidget(), "5"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc_->modified(false);
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(doc_->changeddata(), c.modified);
+    }
+    EXPECT_EQ(name->currentText(), "B-4");
+    EXPECT_EQ(backfill->TextMatrix(1, 1), "5");
 }
 
 TEST_F(DocumentTest, FontOverridesResetOnlyWhenThereAreAnyAndTheUserAgrees)

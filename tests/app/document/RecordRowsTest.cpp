@@ -115,19 +115,27 @@ TEST_F(RecordRowsTest, AClickOpensTheRowOrTheFirstBlankOneAndNothingElse)
     EXPECT_EQ(responder_.prompts().size(), std::size(cases));
 }
 
-TEST_F(RecordRowsTest, RowsComeBackCellForCellAndClosingMarksTheLogModified)
+TEST_F(RecordRowsTest, RowsComeBackCellForCellAndOnlyAChangedRowMarksTheLogModified)
 {
     samplerSymbols[1] = "SPT";
     const QStringList sample{"2.5", "SPT", "S-1", "18", "5-7-9", "medium dense", "12", "105", "", "", "", "", "LL=30",
                              "seepage", "Left 1/2", "0.5", "8"};
     const QStringList image{"3", "Remarks", "Center", "2", "/data/core.jpg"};
-    struct Case { QV_Grid* grid; QStringList row; };
-    const Case cases[] = {{doc_->QV_Grid1(), kLayer1}, {doc_->QV_Grid2(), sample}, {doc_->QV_Grid3(), image}};
+    struct Case { QV_Grid* grid; QStringList row; const char* box; int column; };
+    const Case cases[] = {{doc_->QV_Grid1(), kLayer1, "txtConsistency", 5},
+                          {doc_->QV_Grid2(), sample, "txtTop", 1},
+                          {doc_->QV_Grid3(), image, "txtTop", 1}};
     for (const Case& c : cases) {
         fillRow(c.grid, 1, c.row);
         doc_->modified(false);
         open(c.grid, 1, [](RecordDialog& d) { press(d, "cmdDone"); });
         EXPECT_EQ(rowOf(c.grid, 1, c.row.size()), c.row);
+        EXPECT_FALSE(doc_->changeddata()) << c.grid->objectName().toStdString();
+        open(c.grid, 1, [&](RecordDialog& d) {
+            child<QLineEdit>(d, c.box)->setText("4.5");
+            press(d, "cmdDone");
+        });
+        EXPECT_EQ(c.grid->TextMatrix(1, c.column), "4.5");
         EXPECT_TRUE(doc_->changeddata()) << c.grid->objectName().toStdString();
     }
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
@@ -516,10 +524,9 @@ TEST_F(RecordRowsTest, DeletingTheOnlyRowLeavesTheTitlesAndOneBlankRow)
 TEST_F(RecordRowsTest, LayerGridCellChangeAndBackfillIntervals)
 {
     doc_->modified(false);
-    doc_->QV_Grid1()->Row(2);
-    EXPECT_TRUE(doc_->changeddata());
-    doc_->modified(false);
-    doc_->updatetemplate();  // the window's own move to the title row is no change of the log
+    doc_->QV_Grid1()->Row(2);  // moving through the rows changes no value
+    EXPECT_FALSE(doc_->changeddata());
+    doc_->updatetemplate();
     EXPECT_FALSE(doc_->changeddata());
 
     QV_Grid* backfill = doc_->QV_GridBackfill();
