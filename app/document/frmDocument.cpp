@@ -342,6 +342,11 @@ void frmDocument::unbind()
 
 void frmDocument::modified(bool isModified)
 {
+    // The log as loaded or saved: a list box's choice is compared with what it shows now.
+    if (!isModified)
+        for (QComboBox* combo : canvas_->findChildren<QComboBox*>())
+            if (!inGrid(combo))
+                comboTextAtFocus_[combo] = combo->currentText();
     changeddata_ = isModified;
     if (mainForm)
         mainForm->showModifiedIcon(isModified);
@@ -433,8 +438,8 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
     }
-    // The text a list box had when the user came to it: a choice from its list
-    // changes the log only when it changes that text.
+    // The text a list box had when the user came to it (or when the log was last
+    // loaded or saved): a choice from its list changes the log only when it changes that text.
     if (event->type() == QEvent::FocusIn) {
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* combo = widget ? qobject_cast<QComboBox*>(widget) : nullptr;

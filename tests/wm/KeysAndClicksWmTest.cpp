@@ -159,6 +159,66 @@ TEST_F(KeysAndClicksWmTest, OkOnSurfaceElevationOpensTheHammerDialogForTheNextKe
     EXPECT_FALSE(doc()->changeddata());
 }
 
+TEST_F(KeysAndClicksWmTest, TheFreeFormDrillBitOptionTakesTheTyping)
+{
+    doc()->inputvalue(11)->setEditText("8 inch hollow-stem auger");
+    whenDialogOpens([](QDialog& d) {
+        realinput::click(d.findChild<QWidget*>("optData(1)"));
+        realinput::type(", worn");
+        realinput::key("Return");
+    });
+    realinput::click(doc()->inputvalue(11));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return doc()->inputvalue(11)->currentText() == "8 inch hollow-stem auger, worn"; }, 3000))
+        << doc()->inputvalue(11)->currentText().toStdString();
+}
+
+// The caret at the start of "Log of Boring", two tabs clicked, then typing: no
+// header box takes the keys.
+TEST_F(KeysAndClicksWmTest, KeysTypedAfterAClickOnATabChangeNoHeaderBox)
+{
+    doc()->inputvalue(4)->setEditText("B-3");
+    doc()->textFigure()->setText("A-3");
+    doc()->inputvalue(1)->setEditText("Harbor Point");
+    doc()->modified(false);
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("Home");
+    realinput::clickAt(tabCentre(doc()->TabStrip1(), "Well Completion"));
+    realinput::clickAt(tabCentre(doc()->TabStrip1(), "Samples and Remarks"));
+    realinput::type("x");
+    EXPECT_FALSE(doc()->changeddata());
+    // Tab goes on from the tabs, not from the box the caret was in.
+    realinput::key("Tab");
+    realinput::type("y");
+    EXPECT_EQ(doc()->inputvalue(4)->currentText(), "B-3");
+    EXPECT_EQ(doc()->textFigure()->text(), "A-3");
+    EXPECT_EQ(doc()->inputvalue(1)->currentText(), "Harbor Point");
+}
+
+// Tab walking the header and Enter in an unchanged box change no value.
+TEST_F(KeysAndClicksWmTest, TabOrEnterAloneLeavesTheLogUnmodified)
+{
+    const QStringList texts = {"Harbor Point", "Oakland, CA", "24-117", "B-3"};
+    for (int i = 1; i <= 4; ++i) {
+        doc()->inputvalue(i)->insertItem(0, texts[i - 1]);  // the texts are pick-list entries too
+        doc()->inputvalue(i)->setEditText(texts[i - 1]);
+    }
+    doc()->modified(false);
+    realinput::click(doc()->inputvalue(1));
+    for (int i = 0; i < 4; ++i)
+        realinput::key("Tab");
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("Return");
+    realinput::key("Tab");
+    EXPECT_FALSE(doc()->changeddata());
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("End");
+    realinput::type("a");
+    EXPECT_TRUE(doc()->changeddata());
+    EXPECT_EQ(doc()->inputvalue(4)->currentText(), "B-3a");
+}
+
 TEST_F(KeysAndClicksWmTest, TheDrillBitDialogHasOkAsDefaultAndACancel)
 {
     doc()->inputvalue(11)->setEditText("8 inch hollow-stem auger");
