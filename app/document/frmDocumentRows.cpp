@@ -55,6 +55,11 @@ void frmDocument::connectRecordHandlers()
     connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
     connect(QV_GridBackfill_, &QV_Grid::ComboTextRefused, this,
             [this](int, const QString& typed) { backfillTextRefused(typed); });
+    // A label typed gets the font size its cell then shows and the file then holds.
+    connect(QV_GridLabels_, &QV_Grid::CellEdited, this, [this](int row, int col) {
+        if (col == 3 && !QV_GridLabels_->TextMatrix(row, 3).isEmpty() && QV_GridLabels_->TextMatrix(row, 4).isEmpty())
+            QV_GridLabels_->TextMatrix(row, 4, QStringLiteral("Default"));
+    });
     const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
                                                      {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
                                                      {QV_GridBackfill_, QStringLiteral("Backfill")},

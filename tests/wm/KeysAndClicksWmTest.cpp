@@ -306,6 +306,43 @@ TEST_F(KeysAndClicksWmTest, ASymbolTypedIntoTheOpenListIsKeptByTabAsByReturn)
     }
 }
 
+// On a new row after an "SP" row, "SW" typed into the open list is SW, not a longer
+// symbol found on from SP; a symbol the list lacks is kept as typed and named.
+TEST_F(KeysAndClicksWmTest, TheSymbolTypedIntoTheListIsTheOneStored)
+{
+    QV_Grid* layers = doc()->QV_Grid1();
+    const QStringList first{"0", "Known (-----)", "", "SP", "", "Poorly graded sand"};
+    for (int i = 0; i < first.size(); ++i)
+        layers->TextMatrix(1, i + 1, first[i]);
+    // Tabs from the top into the symbol box; its list opens there.
+    const auto typeSymbol = [](QDialog& d, const QString& top, const QString& symbol) {
+        auto* symbols = d.findChild<QComboBox*>("comboUSCS");
+        d.findChild<QLineEdit*>("txtTop")->setFocus();
+        realinput::type(top);
+        for (int i = 0; i < 30 && !symbols->view()->isVisible(); ++i)
+            realinput::key("Tab");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return symbols->view()->isVisible(); }, 3000));
+        realinput::type(symbol);
+        realinput::key("Tab");
+    };
+    whenDialogOpens([&](QDialog& d) {
+        realinput::click(d.findChild<QWidget*>("cmdNext"));
+        typeSymbol(d, "2", "SW");
+        realinput::click(d.findChild<QWidget*>("cmdNext"));
+        responder_.answerMessage(ui::Answer::Ok);
+        typeSymbol(d, "4", "XX");
+        QTest::qWaitFor([&] { return responder_.pending() == 0; }, 3000);
+        EXPECT_EQ(focusName(), "comboUSCS") << "the box that raised the message has the keyboard again";
+        realinput::click(d.findChild<QWidget*>("cmdDone"));
+    });
+    realinput::clickAt(cellCentre(layers, 1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(layers->TextMatrix(2, 4), "SW");
+    EXPECT_EQ(layers->TextMatrix(3, 4), "XX");
+    ASSERT_FALSE(responder_.messageTexts().isEmpty());
+    EXPECT_EQ(responder_.messageTexts().last(), "\"XX\" is not in the list of soil and material types: it is kept as typed.");
+}
+
 TEST_F(KeysAndClicksWmTest, TypingInABackfillCellPicksFromItsListOrIsRefused)
 {
     QTabBar* tabs = doc()->TabStrip1();

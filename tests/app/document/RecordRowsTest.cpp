@@ -521,6 +521,35 @@ TEST_F(RecordRowsTest, DeletingTheOnlyRowLeavesTheTitlesAndOneBlankRow)
     });
 }
 
+// What a grid shows is what it stores: the first layer of a new log opens as "Known"
+// and is returned as "Known"; a label typed into the well's labels grid gets the
+// font size "Default".
+TEST_F(RecordRowsTest, AReturnedRowAndATypedLabelStoreWhatTheyShow)
+{
+    doc_->cleardata();
+    ASSERT_EQ(doc_->QV_Grid1()->TextMatrix(1, 2), "");
+    open(doc_->QV_Grid1(), 1, [](RecordDialog& d) {
+        EXPECT_TRUE(child<QRadioButton>(d, "optBoundary(0)")->isChecked());
+        press(d, "cmdDone");
+    });
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 2), "Known (-----)");
+
+    doc_->show();
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+    QV_Grid* labels = doc_->QV_GridLabels();
+    auto* view = labels->findChild<QAbstractItemView*>();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 3)).center());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Bentonite seal");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(labels->TextMatrix(2, 3), "Bentonite seal");
+    EXPECT_EQ(labels->TextMatrix(2, 4), "Default");
+    EXPECT_EQ(labels->TextMatrix(1, 4), "") << "a row without a label keeps its empty size";
+}
+
 TEST_F(RecordRowsTest, LayerGridCellChangeAndBackfillIntervals)
 {
     doc_->modified(false);
