@@ -14,19 +14,7 @@
 
 namespace {
 
-// The size the X server gives the window, by xdotool.
-QSize xWindowSize(const QWidget* w)
-{
-    QSize size;
-    const QString shell = realinput::xdotoolQuery({"getwindowgeometry", "--shell", QString::number(w->winId())});
-    for (const QString& line : shell.split(u'\n')) {
-        if (line.startsWith(QLatin1String("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
-    }
-    return size;
-}
+using realinput::xWindowSize;
 
 class PreviewWmTest : public WmMainWindowTest {
 protected:

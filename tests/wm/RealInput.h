@@ -4,6 +4,7 @@
 // focus and Qt's modality, not straight into one widget as QTest's events do.
 #include <QDeadlineTimer>
 #include <QPoint>
+#include <QSize>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -49,6 +50,20 @@ inline QString xdotoolQuery(const QStringList& query)
             return true;
     }
     return false;
+}
+
+// The size the X server gives a window, by xdotool (empty when it cannot say).
+inline QSize xWindowSize(const QWidget* w)
+{
+    QSize size;
+    const QString shell = xdotoolQuery({"getwindowgeometry", "--shell", QString::number(w->winId())});
+    for (const QString& line : shell.split(u'\n')) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
 }
 
 // A left (or other) click at a point of the screen.
