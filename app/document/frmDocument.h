@@ -18,6 +18,7 @@
 
 class QKeyEvent;
 #include <array>
+#include <map>
 #include <vector>
 
 class QCheckBox;
@@ -268,8 +269,18 @@ private:
     UnitWords ownUnits() const;
     // Converts every depth and length cell and every quantity written in the log's
     // texts from the system the log leaves into the other (toMetric: into meters and
-    // centimeters); with write false only tells whether anything would change.
-    bool convertUnits(bool toMetric, bool write);
+    // centimeters); with write false only tells whether anything would change. A
+    // value converted back to the system it was typed in is the text typed. The
+    // texts that cannot be converted for sure stay as they are, named in *leftAsTyped.
+    bool convertUnits(bool toMetric, bool write, QStringList* leftAsTyped = nullptr);
+    // What each value held before the last conversion that changed it (by its place
+    // in the log), so that converting back gives the text typed, not a rounding of it.
+    struct TypedText {
+        QString typed;
+        QString converted;
+        bool typedMetric = false;  // the system typed is metric
+    };
+    std::map<QString, TypedText> typedBeforeConversion_;
     // The unit captions beside the well inputs.
     void titleWellUnits();
     double labelWidthTwips(const QString& caption) const;
