@@ -3,6 +3,7 @@
 // so that they reach the program as a user's do: through the window manager's
 // focus and Qt's modality, not straight into one widget as QTest's events do.
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QSize>
 #include <QProcess>
@@ -19,7 +20,9 @@ inline void xdotool(const QStringList& args)
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000)) << args.join(' ').toStdString();
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    // Let the events arrive and be handled.
+    // The events xdotool sent are in the program's queue after a round trip to the X
+    // server, and handled; then the window manager is given a moment to answer them.
+    QGuiApplication::sync();
     QTest::qWait(150);
 }
 
