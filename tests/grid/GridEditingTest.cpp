@@ -433,6 +433,21 @@ TEST_F(ComboGridTest, EditorsLieInsideTheirCellsAndTheVisibleGrid)
     }
 }
 
+// However narrow its cell, a dropped-down list shows its longest entry whole.
+TEST_F(ComboGridTest, ADroppedListIsAsWideAsItsLongestEntry)
+{
+    grid->ComboBoxAddItem(1, "Right Edge of the well casing");
+    grid->ColWidth(1, 500);
+    grid->AutoComboExpand(true);
+    QApplication::processEvents();
+    click(1, 1);
+    QAbstractItemView* list = combo(1)->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex longest = list->model()->index(3, 0);
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(longest).width());
+    EXPECT_GT(list->width(), combo(1)->width());
+}
+
 // ---- typing into a locked list ----
 
 class TypeAheadTest : public GridTest {
