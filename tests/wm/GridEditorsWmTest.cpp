@@ -2,11 +2,13 @@
 // the editor alone, in every grid of every window that has one.
 #include "WmFixture.h"
 
+#include "core/FormUtils.h"
 #include "templates/frmCustomize.h"
 
 #include <grid/QV_Grid.h>
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 
 #include <functional>
 
@@ -151,4 +153,34 @@ TEST_F(GridEditorsWmTest, AfterABackfillRefusalTheNextKeysStayInTheGrid)
     EXPECT_EQ(grid->TextMatrix(2, 2), "12");
     EXPECT_EQ(grid->TextMatrix(1, 2), "9");  // the bottom of an interval is the top of the next
     EXPECT_EQ(messages.texts().size(), 1);
+}
+
+// The well grids of the document window edit in place too: Esc closes their editors
+// and leaves the window, its cells and its state as they were.
+TEST_F(GridEditorsWmTest, EscInTheWellGridsClosesTheEditorAlone)
+{
+    backfill();
+    for (int pipe = 0; pipe < 2; ++pipe) {  // both pipes shown, with their slotted intervals
+        auto* check = doc()->findChild<QCheckBox*>(indexed("checkPipe", pipe));
+        ASSERT_NE(check, nullptr);
+        if (!check->isChecked())
+            realinput::click(check);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc()->qv_gridPipe(pipe)->isVisible(); }, 3000)) << pipe;
+    }
+    const bool modifiedBefore = doc()->changeddata();
+    for (QV_Grid* grid : {doc()->qv_gridPipe(0), doc()->qv_gridPipe(1), doc()->QV_GridBackfill(), doc()->QV_GridLabels()}) {
+        SCOPED_TRACE(grid->objectName().toStdString());
+        ASSERT_TRUE(grid->isVisible() && grid->isEnabled());
+        for (int col = 1; col < grid->Cols(); ++col) {
+            SCOPED_TRACE(col);
+            const QString before = grid->TextMatrix(2, col);
+            realinput::clickAt(cellCentre(grid, 2, col));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return openEditor(grid) != nullptr; }, 3000));
+            realinput::key("Escape");
+            EXPECT_TRUE(QTest::qWaitFor([&] { return openEditor(grid) == nullptr; }, 3000));
+            EXPECT_TRUE(doc()->isVisible());
+            EXPECT_EQ(grid->TextMatrix(2, col), before);
+        }
+    }
+    EXPECT_EQ(doc()->changeddata(), modifiedBefore);
 }
