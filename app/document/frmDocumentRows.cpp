@@ -229,18 +229,6 @@ void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
     ui::messageBox(notADepthMessage(u'"' + grid->TextMatrix(0, col) + QStringLiteral("\" of \"") + frameCaption + u'"',
                                     text),
                    ui::Buttons::Ok, ui::Icon::Exclamation);
-    // The keyboard goes back to the cell the message is about, once the move that
-    // left it is done.
-    QMetaObject::invokeMethod(
-        grid,
-        [grid, row, col] {
-            if (!grid->isVisible() || row >= grid->Rows() || col >= grid->Cols())
-                return;
-            grid->setFocus(Qt::OtherFocusReason);
-            grid->Row(row);
-            grid->Col(col);
-        },
-        Qt::QueuedConnection);
 }
 
 void frmDocument::QV_GridBackfill_LeaveCell()
