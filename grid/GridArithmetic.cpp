@@ -66,3 +66,13 @@ QString recordNumberText(int number)
 {
     return (number < 0 ? QString() : QStringLiteral(" ")) + QString::number(number);
 }
+
+int typeAheadMatch(const QStringList& entries, const QString& typed)
+{
+    if (typed.isEmpty()) return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].compare(typed, Qt::CaseInsensitive) == 0) return i;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].startsWith(typed, Qt::CaseInsensitive)) return i;
+    return -1;
+}

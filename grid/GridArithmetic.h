@@ -1,6 +1,7 @@
 #pragma once
 // The grid's arithmetic, free of widgets so that it is tested alone.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -40,3 +41,7 @@ QString progressText(int pos, int total);
 
 // A record number as the record view writes it: a leading space for the sign.
 QString recordNumberText(int number);
+
+// The entry of a list that typed picks: the first equal to it, else the first that
+// begins with it, both ignoring case and searched from the top; -1 when none.
+int typeAheadMatch(const QStringList& entries, const QString& typed);

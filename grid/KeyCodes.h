@@ -9,7 +9,9 @@ inline constexpr int Left = 37, Up = 38, Right = 39, Down = 40, Delete = 46;
 }
 
 // The key code of a key event: 13 Enter, 27 Esc, 37..40 arrows, letters as
-// their capitals, digits as themselves; 0 for keys without a code.
+// their capitals, digits as themselves; 0 for keys without a code. Punctuation
+// has none: Qt numbers "(" and "'" as the arrow codes 40 and 39, and a "(" typed
+// into a cell must not move down a row.
 inline int keyCodeOf(const QKeyEvent* e)
 {
     const int k = e->key();
@@ -37,7 +39,7 @@ inline int keyCodeOf(const QKeyEvent* e)
     }
     if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return k;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-    return (k > 0 && k < 256) ? k : 0;
+    return 0;
 }
 
 // 1 Shift, 2 Ctrl, 4 Alt.

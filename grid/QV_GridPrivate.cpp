@@ -11,14 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 QV_GridPrivate::QV_GridPrivate(QV_Grid* owner) : q(owner)
 {
@@ -63,9 +64,12 @@ QV_GridPrivate::QV_GridPrivate(QV_Grid* owner) : q(owner)
     connect(remove, &QAction::triggered, this, [this] { guarded([&] { menuDeleteRow(); }); });
 
     connectInnerGrid();
-    // Leaving the control closes the open editor as leaving the cell does.
+    // Leaving the control for another control of its window closes the open editor
+    // as leaving the cell does. A message box or another window taking the keyboard
+    // for a while leaves the editor open: the keyboard comes back to it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && now && owns(old) && !owns(now)) guarded([&] { leaveCellHandling(); });
+        if (old && now && owns(old) && !owns(now) && now->window() == q->window())
+            guarded([&] { leaveCellHandling(); });
     });
 }
 
@@ -105,6 +109,10 @@ void QV_GridPrivate::connectInnerGrid()
     });
     connect(g, &FlexGrid::MouseUp, this, [this](int b, int s, float x, float y) {
         FlexGrid* f = MSFlexGrid1;
+        if (QPointer<QComboBox> box = std::exchange(expandOnRelease, nullptr); box && box->isVisible() && b == 1) {
+            box->showPopup();
+            box->setCursor(Qt::ArrowCursor);
+        }
         guarded([&] {
             if (f->Col() < f->FixedCols()) selectRowUnderMouse(0xFF0000);
         });
@@ -150,6 +158,11 @@ QComboBox* QV_GridPrivate::createCombo(int index)
     connect(box, &QComboBox::editTextChanged, this,
             [this] { emit q->CellComboBoxChange(MSFlexGrid1->Col()); });
     connect(box, &QComboBox::activated, this, [this] { guarded([&] { comboClick(); }); });
+    // What is typed into an unlocked editor reaches its cell at once, as the text
+    // editor's does.
+    connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] {
+        if (!lockcombo && box->isVisible()) guarded([&] { writeCell(box->currentText()); });
+    });
     if (Combo1.size() <= size_t(index)) Combo1.resize(size_t(index) + 1, nullptr);
     Combo1[size_t(index)] = box;
     return box;
@@ -189,7 +202,6 @@ void QV_GridPrivate::clickHandling(bool byMouse)
     comboCol = g->ColSel();
     const int r = g->RowSel(), c = g->ColSel();
     if (r < 0 || c < 0) return;
-    const QString t = g->TextMatrix(r, c);
     // Only a click on the heading sorts: a cell moved by code must not
     // reorder the rows under the code that moves it.
     if (byMouse && g->MouseRow() == 0 && sortOnHeader) g->Sort(headerSortOrder);
@@ -198,6 +210,9 @@ void QV_GridPrivate::clickHandling(bool byMouse)
         return;
     }
     if (LoadRecord) return;
+    // A click on the cell being edited opens its editor anew on what it holds.
+    if (Text1->isVisible() || visibleCombo()) commitEditors();
+    const QString t = g->TextMatrix(r, c);
     const bool overData = g->FixedRows() - 1 < g->MouseRow() && g->FixedCols() - 1 < g->MouseCol();
     // Editors open on data cells only, never over a heading or row number.
     const bool onData = g->Row() >= g->FixedRows() && g->Col() >= g->FixedCols();
@@ -260,15 +275,27 @@ void QV_GridPrivate::openComboAt(int col, const QString& text, bool expand)
     const int index = box->findText(text, Qt::MatchFixedString);
     box->setCurrentIndex(index);
     if (index < 0) box->setEditText(text);
+    openedText = text;
     typedAhead.clear();
     typingRefused = false;
+    // The dropped-down list is as wide as its longest entry, however narrow the cell.
+    QAbstractItemView* list = box->view();
+    list->setMinimumWidth(list->sizeHintForColumn(box->modelColumn()) + 2 * list->frameWidth() +
+                          (box->count() > box->maxVisibleItems()
+                               ? list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list)
+                               : 0));
     box->show();
     box->raise();
     box->setFocus();
     box->lineEdit()->setSelection(0, int(box->currentText().size()));
+    expandOnRelease = nullptr;
     if (AutoComboExpand && expand) {
-        box->showPopup();
-        box->setCursor(Qt::ArrowCursor);
+        if (MSFlexGrid1->cellChangeByMouse()) {
+            expandOnRelease = box;  // within the press: the release would close the list
+        } else {
+            box->showPopup();
+            box->setCursor(Qt::ArrowCursor);
+        }
     }
 }
 
@@ -286,6 +313,7 @@ void QV_GridPrivate::toggleCheckCell()
         g->Text(QStringLiteral("U"));
         value = 0;
     }
+    emit q->CellEdited(g->Row(), g->Col());
     emit q->CellCheckBoxClick(g->Col(), value);
 }
 
@@ -301,8 +329,9 @@ void QV_GridPrivate::hideEditor(QWidget* editor)
 {
     if (!editor->isVisible()) return;
     if (auto* box = qobject_cast<QComboBox*>(editor)) box->hidePopup();
-    // Keep the focus inside the control, or hiding would send it elsewhere.
-    const QWidget* focus = QApplication::focusWidget();
+    // Keep the focus inside the control, or hiding would send it elsewhere (also
+    // while another window, a message box, has the keyboard for a while).
+    const QWidget* focus = q->window()->focusWidget();
     if (focus && (focus == editor || editor->isAncestorOf(focus))) MSFlexGrid1->setFocus();
     editor->hide();
 }
@@ -314,19 +343,36 @@ void QV_GridPrivate::leaveCellHandling()
     emit q->LeaveCell();
 }
 
-void QV_GridPrivate::commitEditors()
+QComboBox* QV_GridPrivate::visibleCombo() const
+{
+    if (QComboBox* box = openCombo(); box && box->isVisible()) return box;
+    for (QComboBox* box : Combo1)
+        if (box && box->isVisible()) return box;
+    return nullptr;
+}
+
+void QV_GridPrivate::writeCell(const QString& text)
 {
     FlexGrid* g = MSFlexGrid1;
-    const bool cellExists = g->Row() >= 0 && g->Row() < g->Rows() && g->Col() >= 0 && g->Col() < g->Cols();
+    const int row = g->Row(), col = g->Col();
+    if (row < 0 || row >= g->Rows() || col < 0 || col >= g->Cols() || g->TextMatrix(row, col) == text) return;
+    g->Text(text);
+    emit q->CellEdited(row, col);
+}
+
+void QV_GridPrivate::commitEditors()
+{
     if (Text1->isVisible()) {
-        if (cellExists) g->Text(Text1->text());
+        const QString text = Text1->text();
         Text1->clear();
         hideEditor(Text1);
+        writeCell(text);
     }
-    if (QComboBox* box = openCombo(); box && box->isVisible()) {
-        if (cellExists) g->Text(box->currentText());
+    if (QComboBox* box = visibleCombo()) {
+        const QString text = box->currentText();
         hideEditor(box);
         emptyCombo(box);
+        writeCell(text);
     }
 }
 
@@ -344,6 +390,16 @@ void QV_GridPrivate::closeEditors()
 
 bool QV_GridPrivate::eventFilter(QObject* watched, QEvent* event)
 {
+    // Esc in an open editor closes that editor: a window's own Esc shortcut (its
+    // Cancel) must not take the key first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (keyCodeOf(key) == keycode::Escape && key->modifiers() == Qt::NoModifier && editorOf(watched)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     bool taken = false;
@@ -367,6 +423,14 @@ bool QV_GridPrivate::eventFilter(QObject* watched, QEvent* event)
             }
     });
     return taken;
+}
+
+QWidget* QV_GridPrivate::editorOf(const QObject* watched) const
+{
+    if (watched == Text1) return Text1->isVisible() ? Text1 : nullptr;
+    for (QComboBox* box : Combo1)
+        if (box && (watched == box || watched == box->view())) return box->isVisible() ? box : nullptr;
+    return nullptr;
 }
 
 bool QV_GridPrivate::textKeyDown(QKeyEvent* e)
@@ -410,7 +474,7 @@ void QV_GridPrivate::textKeyUp(QKeyEvent* e)
     // Only while the editor is open: a key that closed it or moved to
     // another editor must not write this editor's text anywhere.
     if (e->isAutoRepeat() || !Text1->isVisible()) return;
-    MSFlexGrid1->Text(Text1->text());
+    writeCell(Text1->text());
     emit q->TextBoxModified();
 }
 
@@ -418,12 +482,17 @@ bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
 {
     const int count = box->count();
     switch (keyCodeOf(e)) {
-    case keycode::Escape: hideEditor(box); return true;
+    case keycode::Escape:
+        // What typing wrote into the cell is taken back: the cell keeps its text.
+        writeCell(openedText);
+        hideEditor(box);
+        return true;
     case keycode::Enter:
         if (!enterDone) {
             enterDone = true;
-            // The entry highlighted in the open list is the one Enter picks.
-            if (box->view()->isVisible()) {
+            // The entry highlighted in the open list is the one Enter picks, unless
+            // the user typed one: the pointer resting over the list moves its highlight.
+            if (box->view()->isVisible() && typedAhead.isEmpty()) {
                 const int row = box->view()->currentIndex().row();
                 if (row >= 0 && row != box->currentIndex()) box->setCurrentIndex(row);
             }
@@ -447,9 +516,15 @@ bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
     case keycode::Tab: return false;
     default: {
         enterDone = false;
-        // Only list items may be chosen: typing picks the first entry it begins.
+        // Only list items may be chosen: typing picks the entry it names.
         if (lockcombo) {
-            if (!e->text().isEmpty() && e->text().at(0).isPrint()) typeAhead(box, e->text());
+            if (e->key() == Qt::Key_Backspace && !typedAhead.isEmpty()) {
+                const QString shorter = typedAhead.chopped(1);
+                typedAhead.clear();
+                if (!shorter.isEmpty()) typeAhead(box, shorter);
+            } else if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
+                typeAhead(box, e->text());
+            }
             return true;
         }
         // Typed characters and Backspace edit the text; other keys do nothing.
@@ -460,26 +535,37 @@ bool QV_GridPrivate::comboKeyDown(QComboBox* box, QKeyEvent* e)
     }
 }
 
-bool QV_GridPrivate::typeAhead(QComboBox* box, const QString& text)
+// Typing picks the entry equal to all that was typed since the editor opened, else
+// the first entry from the top that begins with it, whatever the pauses between the
+// keys; the entry goes into the cell at once. A text that begins no entry is refused.
+bool QV_GridPrivate::typeAhead(QComboBox* box, const QString& typed)
 {
-    // A pause of a second starts a new search, as in other lists.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - typedAt > 1000) typedAhead.clear();
-    typedAt = now;
-    const QString wanted = typedAhead + text;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
-            typedAhead = wanted;
-            typingRefused = false;
-            listStepping = true;
-            box->setCurrentIndex(i);
-            box->view()->setCurrentIndex(box->model()->index(i, box->modelColumn()));
-            listStepping = false;
-            return true;
-        }
+    const QString wanted = typedAhead + typed;
+    QStringList entries;
+    for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
+    const int found = typeAheadMatch(entries, wanted);
+    if (found >= 0) {
+        typedAhead = wanted;
+        typingRefused = false;
+        box->hidePopup();  // the entry typed stands in the editor, not under a list
+        listStepping = true;
+        box->setCurrentIndex(found);
+        box->view()->setCurrentIndex(box->model()->index(found, box->modelColumn()));
+        listStepping = false;
+        // The part typed stands before the caret, the rest of the entry selected.
+        const qsizetype entry = box->itemText(found).size();
+        box->lineEdit()->setSelection(int(entry), -int(entry - std::min(entry, wanted.size())));
+        writeCell(box->itemText(found));
+        return true;
+    }
     if (!typingRefused) {
         typingRefused = true;
+        box->hidePopup();
+        // The handler may show a message (its own window): the editor keeps the
+        // keyboard through it. The grid may be gone when it returns.
+        const QPointer<QComboBox> editor(box);
         emit q->ComboTextRefused(MSFlexGrid1->Col(), wanted);
+        if (editor && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
     }
     return false;
 }

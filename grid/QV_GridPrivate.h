@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <vector>
 
 class FlexGrid;
@@ -41,12 +42,17 @@ public:
     bool AutoNumberRows = false;
     bool enterDone = false;
     bool listStepping = false;
-    // Type-ahead in a locked drop-down editor: what was typed since it opened (or
-    // since a pause), and whether a text matching no entry was reported.
+    // Type-ahead in a locked drop-down editor: what was typed since it opened, and
+    // whether a text matching no entry was reported.
     QString typedAhead;
-    qint64 typedAt = 0;
     bool typingRefused = false;
-    bool typeAhead(QComboBox* box, const QString& text);
+    bool typeAhead(QComboBox* box, const QString& typed);
+    // The text of the cell when its drop-down editor opened: what typing there wrote
+    // into the cell, Esc takes back.
+    QString openedText;
+    // A drop-down editor opened by a mouse press drops its list down at the release,
+    // which would otherwise close it again.
+    QPointer<QComboBox> expandOnRelease;
     bool clickHandledThisPress = false;  // the press already ran the click handling
     int MousePointer = 0;
     QPixmap MouseIcon;
@@ -80,6 +86,9 @@ public:
     void hideEditor(QWidget* editor);
     void closeEditors();                      // empties and hides Text1 and Combo1(comboCol)
     void commitEditors();                     // writes the open editor into its cell, hides it
+    QComboBox* visibleCombo() const;          // the drop-down editor that is open, if any
+    // Writes text into the current cell; CellEdited when that changed the cell.
+    void writeCell(const QString& text);
     void comboClick();                        // an item of Combo1(comboCol) was chosen
     void enterMove();
     bool tabMove(QKeyEvent* e);  // Tab, Shift+Tab inside an editable grid
@@ -107,6 +116,7 @@ private:
     void textKeyUp(QKeyEvent* e);
     bool comboKeyDown(QComboBox* box, QKeyEvent* e);
     bool owns(const QWidget* w) const;
+    QWidget* editorOf(const QObject* watched) const;  // the open editor watched is (part of), or null
     void openText(const QString& text);
     void openComboAt(int col, const QString& text, bool expand);
     void toggleCheckCell();

@@ -26,6 +26,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -123,6 +124,7 @@ frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>
     // Esc closes the window, as its close box does (wherever the focus is in it).
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
     escape->setContext(Qt::WindowShortcut);
+    addPageKeys();
 
     picture_ = new PagePicture(this);
     picture_->setObjectName(QStringLiteral("Picture1"));
@@ -156,6 +158,55 @@ frmPrintPreview::frmPrintPreview() : pages_(std::make_unique<preview::PageStore>
 }
 
 frmPrintPreview::~frmPrintPreview() { storeReady(); }
+
+// The pages by keyboard: Page Down and Page Up step as Next and Previous do, Home and
+// End go to the first and last page, + and - zoom as the toolbar does, the arrows
+// scroll the page (Left and Right step through the pages while the page fits the
+// window's width).
+void frmPrintPreview::addPageKeys() {
+    const auto scrollBy = [](QScrollBar* bar, int steps) {
+        bar->setValue(bar->value() + steps * std::max(1, bar->pageStep() / 4));
+    };
+    const std::pair<QList<QKeySequence>, std::function<void()>> keys[] = {
+        {{Qt::Key_PageDown}, [this] { runCommand(QStringLiteral("Next")); }},
+        {{Qt::Key_PageUp}, [this] { runCommand(QStringLiteral("Previous")); }},
+        {{Qt::Key_Home}, [this] { goToPage(1); }},
+        {{Qt::Key_End}, [this] { goToPage(pageMark_ - 1); }},
+        {{Qt::Key_Plus, Qt::ShiftModifier | Qt::Key_Plus, Qt::Key_Equal, Qt::KeypadModifier | Qt::Key_Plus},
+         [this] { runCommand(QStringLiteral("Zoom In")); }},
+        {{Qt::Key_Minus, Qt::KeypadModifier | Qt::Key_Minus}, [this] { runCommand(QStringLiteral("Zoom Out")); }},
+        {{Qt::Key_Down}, [this, scrollBy] { scrollBy(vscroll_, 1); }},
+        {{Qt::Key_Up}, [this, scrollBy] { scrollBy(vscroll_, -1); }},
+        {{Qt::Key_Right},
+         [this, scrollBy] {
+             if (hscroll_->maximum() > 0) scrollBy(hscroll_, 1);
+             else runCommand(QStringLiteral("Next"));
+         }},
+        {{Qt::Key_Left},
+         [this, scrollBy] {
+             if (hscroll_->maximum() > 0) scrollBy(hscroll_, -1);
+             else runCommand(QStringLiteral("Previous"));
+         }},
+    };
+    for (const auto& [sequences, act] : keys)
+        for (const QKeySequence& sequence : sequences) {
+            auto* shortcut = new QShortcut(sequence, this);
+            shortcut->setContext(Qt::WindowShortcut);
+            connect(shortcut, &QShortcut::activated, this, act);
+            // "+" typed with Shift matches two of them: either does the same.
+            connect(shortcut, &QShortcut::activatedAmbiguously, this, act);
+        }
+}
+
+void frmPrintPreview::goToPage(int pagenum) {
+    storeReady();
+    if (pagenum < 1 || pagenum > pageMark_ - 1 || pagenum == currentPage_) return;
+    showwait(true);
+    currentPage_ = pagenum;
+    showPage(currentPage_);
+    setscrollbars();
+    showwait(false);
+}
 
 void frmPrintPreview::buildToolbar() {
     for (const ToolbarButton& b : kButtons) {

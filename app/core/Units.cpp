@@ -6,6 +6,7 @@
 #include <text/numbers.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace stratik {
@@ -74,26 +75,122 @@ int decimalsOf(const QString& number)
     return point < 0 ? 0 : int(number.size() - point - 1);
 }
 
+// A conversion keeps three decimals more than were typed into the larger unit, two
+// into the smaller: a meter is longer than a foot and a kilogram heavier than a pound;
+// an inch is longer than a centimeter.
+int addedDecimals(Measure measure, bool toMetric)
+{
+    const bool intoLarger = toMetric == (measure != Measure::Length);
+    return intoLarger ? 3 : 2;
+}
+
+// value (not negative) with decimals decimals, rounded to the nearest; trimmed: without
+// the zeros at their end. (A conversion's exact result never lies half-way between
+// two such numbers: the only place rounding could be close is far below them.)
+QString plainNumber(double value, int decimals, bool trimmed)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (trimmed && text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+// What a conversion writes for value (not negative) typed with decimals decimals.
+QString convertedText(double value, int decimals, Measure measure, bool toMetric, int maxDecimals)
+{
+    const double factor = metricPerImperial(measure);
+    const double converted = toMetric ? value * factor : value / factor;
+    return plainNumber(converted, std::clamp(decimals + addedDecimals(measure, toMetric), 0, std::max(0, maxDecimals)),
+                       true);
+}
+
+// value (not negative) typed with decimals decimals, converted. digits, the number as
+// typed, is what a conversion the other way may have written: then the number that
+// conversion began from is the answer. Empty digits (a fraction) go by arithmetic only.
+QString convertValue(double value, int decimals, const QString& digits, Measure measure, bool toMetric,
+                     int maxDecimals)
+{
+    if (!digits.isEmpty()) {
+        const double factor = metricPerImperial(measure);
+        const double estimate = toMetric ? value * factor : value / factor;
+        const int first = std::max(0, decimals - addedDecimals(measure, !toMetric));
+        for (int e = first; e <= std::min(decimals, std::max(0, maxDecimals)); ++e) {
+            const double step = std::pow(10.0, -e);
+            const double centre = std::round(estimate / step) * step;
+            for (double candidate : {centre, centre - step, centre + step})
+                if (candidate > 0 && convertedText(candidate, e, measure, !toMetric, maxDecimals) == digits)
+                    return plainNumber(candidate, e, false);
+        }
+    }
+    return convertedText(value, decimals, measure, toMetric, maxDecimals);
+}
+
 // A number (digits with "." and thousands commas), a fraction, and a value: a mixed
 // number ("3-1/4", "3 1/4"), a number or a fraction.
 const QString kNumber = QStringLiteral(R"((?:\d{1,3}(?:,\d{3})+|\d+)(?:\.\d+)?|\.\d+)");
 const QString kValue = QStringLiteral(R"((?:(?:%1)[ -]\d+/\d+|\d+/\d+|(?:%1)))").arg(kNumber);
 
+// The digits of a number text as a conversion writes them: no thousands commas, a
+// leading "0" before a bare decimal point.
+QString writtenForm(QString number)
+{
+    number.remove(u',');
+    if (number.startsWith(u'.'))
+        number.prepend(u'0');
+    return number;
+}
+
 // One value of a quantity converted; a fraction counts as typed with two decimals.
-QString convertValue(const QString& value, Measure measure, bool toMetric)
+QString convertValueText(const QString& value, Measure measure, bool toMetric)
 {
     static const QRegularExpression parts(QStringLiteral(R"(^(?:([\d,.]+)(?=[ -]\d+/|$))?[ -]?(?:(\d+)/(\d+))?$)"));
     const QRegularExpressionMatch m = parts.match(value);
-    QString whole = m.captured(1);
-    whole.remove(u',');
+    const QString whole = writtenForm(m.captured(1));
     double number = whole.toDouble();
     int decimals = decimalsOf(whole);
-    if (!m.captured(2).isEmpty()) {
-        const double denominator = m.captured(3).toDouble();
-        number += denominator > 0 ? m.captured(2).toDouble() / denominator : 0;
-        decimals = std::max(decimals, 2);
-    }
-    return convertedNumber(number, decimals, measure, toMetric);
+    if (number == 0 && m.captured(2).isEmpty())
+        return value;  // zero is zero in every unit
+    if (m.captured(2).isEmpty())
+        return convertValue(number, decimals, whole, measure, toMetric, kMostConvertedDecimals);
+    const double denominator = m.captured(3).toDouble();
+    number += denominator > 0 ? m.captured(2).toDouble() / denominator : 0;
+    decimals = std::max(decimals, 2);
+    return convertValue(number, decimals, QString(), measure, toMetric, kMostConvertedDecimals);
+}
+
+// The names of the units of one system, for the patterns below.
+QString unitNames(bool imperial)
+{
+    QStringList names;
+    for (const UnitName& name : kUnitNames)
+        names << QLatin1String(imperial ? name.imperial : name.metric);
+    names.removeDuplicates();
+    return names.join(u'|');
+}
+
+// Quantities of the system a text leaves that a conversion could not read for sure:
+// a unit glued to its number by a hyphen ("3-inch"), feet and inches written together
+// (5'6"); and numbers that share the unit of the quantity after them ("5 and 6 ft").
+bool hasUncertainQuantity(const QString& text, bool toMetric)
+{
+    const QString units = unitNames(toMetric);
+    const QRegularExpression glued(QStringLiteral(R"(\d-(?:%1)(?![A-Za-z]))").arg(units),
+                                   QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression feetAndInches(QStringLiteral(R"(\d\s*'\s*\d)"));
+    return text.contains(glued) || (toMetric && text.contains(feetAndInches));
+}
+
+// True when the text before a quantity ends with a number of its own and a word that
+// lists it with the quantity: the number then shares the quantity's unit.
+bool listedBefore(QStringView before)
+{
+    static const QRegularExpression listed(QStringLiteral(R"((?<![\w./-])\d[\d,.]*\s*(?:,|&|\band\b|\bor\b)\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return listed.match(before.toString()).hasMatch();
 }
 
 } // namespace
@@ -179,34 +276,29 @@ QString replaceWholeWord(const QString& text, const QString& from, const QString
 }
 
 
-QString convertedNumber(double value, int typedDecimals, Measure measure, bool toMetric, int maxDecimals)
+QString convertNumber(const QString& number, Measure measure, bool toMetric, int maxDecimals)
 {
-    const double factor = metricPerImperial(measure);
-    // A meter is longer than a foot and a kilogram heavier than a pound; an inch is
-    // longer than a centimeter.
-    const bool metricLarger = factor < 1 || measure == Measure::Depth;
-    const int extra = toMetric == metricLarger ? 1 : 0;
-    const int decimals = std::clamp(typedDecimals + extra, 0, std::max(0, maxDecimals));
-    // Written with all its decimals, so that the next conversion knows its precision.
-    // Zero is zero in every unit: it stays as typed.
+    static const QRegularExpression form(QStringLiteral(R"(^([-+]?)(\d+(?:\.\d*)?|\.\d+)$)"));
+    const QRegularExpressionMatch m = form.match(number);
+    if (!m.hasMatch())
+        return number;
+    const QString digits = writtenForm(m.captured(2));
+    const double value = digits.toDouble();
     if (value == 0)
-        return QString::number(0.0, 'f', std::clamp(typedDecimals, 0, std::max(0, maxDecimals)));
-    const double converted = toMetric ? value * factor : value / factor;
-    return QString::number(text::roundHalfEven(converted, decimals) + 0.0, 'f', decimals);
+        return number;  // zero is zero in every unit: it stays as typed
+    return m.captured(1) + convertValue(value, decimalsOf(digits), digits, measure, toMetric, maxDecimals);
 }
 
 QString convertCell(const QString& cell, Measure measure, bool toMetric, int maxDecimals)
 {
-    static const QRegularExpression leading(QStringLiteral(R"(^(\s*[-+]?)(\d+(?:\.\d*)?|\.\d+))"));
+    static const QRegularExpression leading(QStringLiteral(R"(^(\s*)([-+]?(?:\d+(?:\.\d*)?|\.\d+)))"));
     const QRegularExpressionMatch m = leading.match(cell);
     if (!m.hasMatch())
         return cell;
-    const QString number = m.captured(2);
-    return m.captured(1) + convertedNumber(number.toDouble(), decimalsOf(number), measure, toMetric, maxDecimals) +
-           cell.mid(m.capturedEnd(2));
+    return m.captured(1) + convertNumber(m.captured(2), measure, toMetric, maxDecimals) + cell.mid(m.capturedEnd(2));
 }
 
-QString convertQuantities(const QString& text, bool toMetric, std::optional<Measure> bareLeading)
+QString convertQuantities(const QString& text, bool toMetric, std::optional<Measure> bareLeading, bool* uncertain)
 {
     // Values joined by "-", an en dash or "to", then a unit word or a mark; a minus
     // may go before the first. A quantity never starts inside a word, a number, a
@@ -217,6 +309,17 @@ QString convertQuantities(const QString& text, bool toMetric, std::optional<Meas
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression value(kValue);
     static const QRegularExpression bare(QStringLiteral(R"(^(\s*-?)(%1)(?![\d\/]))").arg(kNumber));
+
+    if (uncertain)
+        *uncertain = false;
+    // A text that cannot be converted whole is left as it is, for the user to see to.
+    const auto leaveAsTyped = [&] {
+        if (uncertain)
+            *uncertain = true;
+        return text;
+    };
+    if (hasUncertainQuantity(text, toMetric))
+        return leaveAsTyped();
 
     qsizetype textStart = 0;
     while (textStart < text.size() && text.at(textStart).isSpace())
@@ -233,13 +336,16 @@ QString convertQuantities(const QString& text, bool toMetric, std::optional<Meas
             leadingHasUnit = true;
         if (unit->imperial != toMetric)
             continue;  // already in the units of the new system
+        if (listedBefore(QStringView(text).left(m.capturedStart())))
+            return leaveAsTyped();
         // Each value of a range converts on its own; what joins them stays.
         const QString values = m.captured(1);
         QString converted;
         qsizetype at = 0;
         for (QRegularExpressionMatchIterator v = value.globalMatch(values); v.hasNext();) {
             const QRegularExpressionMatch one = v.next();
-            converted += values.mid(at, one.capturedStart() - at) + convertValue(one.captured(), unit->measure, toMetric);
+            converted += values.mid(at, one.capturedStart() - at) +
+                         convertValueText(one.captured(), unit->measure, toMetric);
             at = one.capturedEnd();
         }
         out += QStringView(text).mid(pos, m.capturedStart() - pos);
@@ -253,10 +359,7 @@ QString convertQuantities(const QString& text, bool toMetric, std::optional<Meas
     const QRegularExpressionMatch lead = bare.match(out);
     if (!lead.hasMatch())
         return out;
-    QString number = lead.captured(2);
-    number.remove(u',');
-    return lead.captured(1) + convertedNumber(number.toDouble(), decimalsOf(number), *bareLeading, toMetric) +
-           out.mid(lead.capturedEnd(2));
+    return lead.captured(1) + convertValueText(lead.captured(2), *bareLeading, toMetric) + out.mid(lead.capturedEnd(2));
 }
 
 } // namespace stratik

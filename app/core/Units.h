@@ -43,28 +43,37 @@ QString replaceWholeWord(const QString& text, const QString& from, const QString
 // length (inches or centimeters) or a weight (pounds or kilograms).
 enum class Measure { Depth, Length, Weight };
 
-// A number of the given measure typed in one system, in the other (toMetric: from
-// the imperial unit to the metric one), as text: rounded to the decimals it was
-// typed with, one more when the new unit is the larger one (feet to meters,
-// centimeters to inches, pounds to kilograms) so that no typed precision is lost,
-// and never more than maxDecimals; written with all those decimals ("3.0"). Zero
-// stays as it was typed.
-QString convertedNumber(double value, int typedDecimals, Measure measure, bool toMetric, int maxDecimals = 4);
+// The most decimals a converted number is written with.
+inline constexpr int kMostConvertedDecimals = 7;
+
+// A number text ("12", "-3.5", ".25") of the given measure typed in one system, in the
+// other (toMetric: from the imperial unit to the metric one). A number that is itself
+// what a conversion the other way wrote goes back to the number that conversion began
+// from ("3.658" meters to "12" feet, as 12 feet made 3.658 meters). Any other keeps
+// the decimals it was typed with and three more into the larger unit (feet to meters,
+// centimeters to inches, pounds to kilograms), two more into the smaller, so that it
+// comes back to what was typed; zeros at the end of its decimals are dropped, and never
+// more than maxDecimals are kept. A foot is exactly 0.3048 m, an inch 2.54 cm, a pound
+// 0.45359237 kg. Zero stays as it was typed; a text that is no number comes back as it is.
+QString convertNumber(const QString& number, Measure measure, bool toMetric, int maxDecimals = kMostConvertedDecimals);
 
 // A cell of a depth or length column converted: its leading number (as the log
-// reads the cell) converted as convertedNumber does, the rest of the cell kept. A
+// reads the cell) converted as convertNumber does, the rest of the cell kept. A
 // cell that does not begin with a number comes back unchanged.
-QString convertCell(const QString& cell, Measure measure, bool toMetric, int maxDecimals = 4);
+QString convertCell(const QString& cell, Measure measure, bool toMetric, int maxDecimals = kMostConvertedDecimals);
 
 // text with every quantity written in the units of the system it leaves converted
-// together with its unit: a number, a fraction ("1/4"), a mixed number ("3-1/4",
-// "3 1/4") or a range of them ("11 to 14", "5-7") followed by a unit word or
-// abbreviation ("feet", "ft", "in", "inches", "lb", "meters", "cm", "kg", ...; also
-// ' and " straight after the number). "212.5 feet" becomes "64.77 meters", "8 in
-// O.D." "20 cm O.D.". A unit word with no number before it, and a number with no
-// unit after it, stay as written, except that bareLeading, when given, is the
-// measure of a number that begins the text with no unit of its own (a total depth
-// or surface elevation typed bare).
-QString convertQuantities(const QString& text, bool toMetric, std::optional<Measure> bareLeading = std::nullopt);
+// together with its unit: a number, a fraction ("1/4", counted as typed with two
+// decimals), a mixed number ("3-1/4", "3 1/4") or a range of them ("11 to 14",
+// "5-7") followed by a unit word or abbreviation ("feet", "ft", "in", "inches", "lb",
+// "meters", "cm", "kg", ...; also ' and " straight after the number). "212.5 feet"
+// becomes "64.77 meters", "8 in O.D." "20.32 cm O.D.". A unit word with no number
+// before it, and a number with no unit after it, stay as written, except that
+// bareLeading, when given, is the measure of a number that begins the text with no
+// unit of its own (a total depth or surface elevation typed bare).
+// A text whose numbers cannot all be converted with certainty ("at 5 and 6 ft", where
+// the 5 is feet too; "a 3-inch pipe"; "5'6\"") comes back as it is, with *uncertain set.
+QString convertQuantities(const QString& text, bool toMetric, std::optional<Measure> bareLeading = std::nullopt,
+                          bool* uncertain = nullptr);
 
 } // namespace stratik

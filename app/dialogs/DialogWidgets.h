@@ -3,6 +3,8 @@
 // name as objectName, an element of a control array "name(i)".
 #include "core/FormUtils.h"
 
+#include <ui/Dialogs.h>
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -69,6 +71,22 @@ inline QHBoxLayout* fontSizeRow(QWidget* parent, QComboBox*& combo)
     combo->setInsertPolicy(QComboBox::NoInsert);
     row->addWidget(combo);
     return row;
+}
+
+// OK of a header dialog that opened on a text and would now give back an empty one:
+// asks before the text is emptied (field names it). True to go on; false when the user
+// keeps the text, and the dialog stays open.
+inline bool mayEmpty(const QString& before, const QString& after, const QString& field)
+{
+    if (after.trimmed().isEmpty() == false || before.trimmed().isEmpty())
+        return true;
+    ui::MessageRequest ask;
+    ask.text = QStringLiteral("OK would empty \"") + field + QStringLiteral("\", which holds \"") + before +
+               QStringLiteral("\".\n\nEmpty it?");
+    ask.buttons = ui::Buttons::YesNo;
+    ask.icon = ui::Icon::Question;
+    ask.defaultButton = 2;
+    return ui::messageBox(ask) == ui::Answer::Yes;
 }
 
 } // namespace stratik::dialogs

@@ -79,6 +79,19 @@ QString thinLayerBottom(const QString& top, const QString& bottom, bool thin)
     return bottom;
 }
 
+int typeAheadMatch(const QStringList& entries, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].compare(typed, Qt::CaseInsensitive) == 0)
+            return i;
+    for (int i = 0; i < entries.size(); ++i)
+        if (entries[i].startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
 QString fontSizeOrDefault(const QString& size)
 {
     return size.isEmpty() || !isNumber(size) ? QStringLiteral("Default") : size;

@@ -37,6 +37,10 @@ QString materialSymbol(const QStringList& legend, int index);
 // numbers with the bottom above the top; otherwise the bottom as typed.
 QString thinLayerBottom(const QString& top, const QString& bottom, bool thin);
 
+// The entry of a list that typed picks: the first equal to it, else the first that
+// begins with it, letter case aside, searched from the top; -1 when none.
+int typeAheadMatch(const QStringList& entries, const QString& typed);
+
 // A font size override as stored: "Default" when empty or not a number.
 QString fontSizeOrDefault(const QString& size);
 // "Default", "4" to "12": the font sizes the record dialogs and grids offer.

@@ -62,7 +62,15 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     setTabOrder(cancel, optData_[0]);
     setTabOrder(optData_[0], optData_[1]);
 
-    connect(group, &QButtonGroup::idClicked, this, [this] { optData_Click(); });
+    connect(group, &QButtonGroup::idClicked, this, [this] {
+        optData_Click();
+        // The free text starts from the text the entry makes, for the user to edit.
+        if (optData_[1]->isChecked() && txtBitDescription_->text().isEmpty())
+            txtBitDescription_->setText(buildDrillBitString(
+                {true, txtBitSize_->text(), cmbBitType_->currentText(), QString()}, units.inputSmallUnit));
+        // The keys go where the option chosen takes them.
+        (optData_[1]->isChecked() ? txtBitDescription_ : txtBitSize_)->setFocus(Qt::OtherFocusReason);
+    });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmbBitType_, &QComboBox::activated, this, [this] { cmbBitType_Click(); });
@@ -113,7 +121,12 @@ void frmDrillBit::cmdOK_Click()
     f.size = txtBitSize_->text();
     f.type = cmbBitType_->currentText();
     f.freeText = txtBitDescription_->text();
-    result_ = buildDrillBitString(f, units.inputSmallUnit);
+    const QString built = buildDrillBitString(f, units.inputSmallUnit);
+    if (!dialogs::mayEmpty(result_, built, QStringLiteral("Drill Bit Size/Type"))) {
+        (f.structured ? txtBitSize_ : txtBitDescription_)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    result_ = built;
     accept();
 }
 

@@ -73,7 +73,13 @@ void frmElevation::cmdOK_Click()
         accept();
         return;
     }
-    result_ = buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units.inputDepthUnit);
+    const QString built =
+        buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units.inputDepthUnit);
+    if (!dialogs::mayEmpty(result_, built, QStringLiteral("Approximate Surface Elevation"))) {
+        txtElevation_->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    result_ = built;
     accept();
 }
 

@@ -69,7 +69,17 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     setTabOrder(txtHammer_, ok);
     setTabOrder(ok, cancel);
 
-    connect(group, &QButtonGroup::idClicked, this, [this] { optHammerEntry_Click(); });
+    connect(group, &QButtonGroup::idClicked, this, [this] {
+        optHammerEntry_Click();
+        const bool free = optHammerEntry_[1]->isChecked();
+        // The free text starts from the text the entry makes, for the user to edit.
+        if (free && txtHammer_->text().isEmpty())
+            txtHammer_->setText(buildHammerString({true, txtWeight_->text(), txtDrop_->text(),
+                                                   cmbHammerData_->currentText(), QString()},
+                                                  units.inputWeightUnitShort, units.inputSmallUnitShort));
+        // The keys go where the option chosen takes them.
+        (free ? txtHammer_ : txtWeight_)->setFocus(Qt::OtherFocusReason);
+    });
     connect(ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmbHammerData_, &QComboBox::activated, this, [this] { cmbHammerData_Click(); });
@@ -120,7 +130,12 @@ void frmHammer::cmdOK_Click()
     f.drop = txtDrop_->text();
     f.type = cmbHammerData_->currentText();
     f.freeText = txtHammer_->text();
-    result_ = buildHammerString(f, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    const QString built = buildHammerString(f, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    if (!dialogs::mayEmpty(result_, built, QStringLiteral("Hammer Data"))) {
+        (f.structured ? txtWeight_ : txtHammer_)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    result_ = built;
     accept();
 }
 

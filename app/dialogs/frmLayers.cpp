@@ -160,6 +160,7 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
     comboUSCS_->installEventFilter(this);
     comboUSCS_->lineEdit()->installEventFilter(this);
     comboUSCS_->view()->installEventFilter(this);
+    comboUSCS_->view()->window()->installEventFilter(this);  // the list opening
     // Choosing a type from the list selects its option, as the option fills the combo.
     connect(comboUSCS_, &QComboBox::textActivated, this, [this](const QString& text) { checkMaterialOption(text); });
 
@@ -217,6 +218,9 @@ void frmLayers::setproperties(const RecordRow& row)
     txtDescription_->setPlainText(row.value(5).trimmed());
     comboFontSize_->setEditText(row.value(6));
     txtConsistency_->setText(row.value(4));
+    // A row without a boundary shows "Known": returned, it stores what it showed.
+    if (row.value(1).trimmed().isEmpty())
+        dropStored(1);
     // A bracket bottom above the top is mended even when the row is returned untouched.
     const QString bottom = txtBottom_->text().trimmed();
     if (thinLayerBottom(txtTop_->text().trimmed(), bottom, selectedBoundary() == kThinLayerBoundary) != bottom)
@@ -283,6 +287,14 @@ void frmLayers::txtTop_Change()
     }
 }
 
+QStringList frmLayers::symbolEntries() const
+{
+    QStringList entries;
+    for (int i = 0; i < comboUSCS_->count(); ++i)
+        entries << comboUSCS_->itemText(i);
+    return entries;
+}
+
 void frmLayers::comboUSCS_KeyUp(int key)
 {
     const QString typed = comboUSCS_->currentText();
@@ -291,23 +303,71 @@ void frmLayers::comboUSCS_KeyUp(int key)
         return;
     QLineEdit* edit = comboUSCS_->lineEdit();
     const int caret = edit->cursorPosition();
-    for (int i = 0; i < comboUSCS_->count(); ++i) {
+    if (const int i = typeAheadMatch(symbolEntries(), typed); i >= 0) {
         const QString item = comboUSCS_->itemText(i);
-        if (item.startsWith(typed, Qt::CaseInsensitive)) {
-            comboUSCS_->setCurrentIndex(i);
-            comboUSCS_->setEditText(item);
-            edit->setSelection(item.size(), caret - int(item.size()));
-            return;
-        }
+        comboUSCS_->setCurrentIndex(i);
+        comboUSCS_->setEditText(item);
+        edit->setSelection(int(item.size()), caret - int(item.size()));
     }
+}
+
+bool frmLayers::typeIntoList(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    QString typed = typedInList_;
+    if (key->key() == Qt::Key_Backspace)
+        typed.chop(1);
+    else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+        typed += key->text();
+    else
+        return false;
+    typedInList_ = typed;
+    QLineEdit* edit = comboUSCS_->lineEdit();
+    const int found = typeAheadMatch(symbolEntries(), typed);
+    if (found < 0) {
+        // No entry: the list closes and the box keeps what was typed, as its text.
+        comboUSCS_->hidePopup();
+        comboUSCS_->setEditText(typed);
+        edit->setCursorPosition(int(typed.size()));
+        return true;
+    }
+    // The entry stands in the box, the part not typed selected.
+    comboUSCS_->view()->setCurrentIndex(comboUSCS_->model()->index(found, comboUSCS_->modelColumn()));
+    const QString item = comboUSCS_->itemText(found);
+    comboUSCS_->setEditText(item);
+    edit->setSelection(int(item.size()), int(typed.size()) - int(item.size()));
+    return true;
+}
+
+void frmLayers::checkTypedSymbol()
+{
+    const QString typed = comboUSCS_->currentText();
+    if (typed.trimmed().isEmpty() || typed == acknowledgedType_ ||
+        symbolEntries().contains(typed, Qt::CaseInsensitive))
+        return;
+    for (const QRadioButton* option : materials_)
+        if (option && option->text().compare(typed, Qt::CaseInsensitive) == 0)
+            return;
+    acknowledgedType_ = typed;
+    ui::messageBox(QStringLiteral("\"") + typed +
+                       QStringLiteral("\" is not in the list of soil and material types: it is kept as typed."),
+                   ui::Buttons::Ok, ui::Icon::Information);
+    comboUSCS_->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmLayers::eventFilter(QObject* watched, QEvent* event)
 {
     // The list that opens with the focus does not keep Tab: it closes and the
     // focus moves on.
+    if (watched == comboUSCS_->view()->window() && event->type() == QEvent::Show)
+        typedInList_.clear();
     if (watched == comboUSCS_->view() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // Typing in the open list picks the entry named from the top, not the next one
+        // after the entry it stands on; a text no entry begins is kept as typed.
+        if (typeIntoList(key))
+            return true;
         const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             // An entry the user moved to in the list (by typing its first letters or
@@ -342,8 +402,12 @@ bool frmLayers::eventFilter(QObject* watched, QEvent* event)
             const QWidget* popup = QApplication::activePopupWidget();
             const bool intoList = static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason ||
                                   (popup && popup == comboUSCS_->view()->window());
-            if (watched == comboUSCS_ && !intoList)
+            if (watched == comboUSCS_ && !intoList) {
                 comboUSCS_->hidePopup();
+                // Said once the focus has gone on, and only while the dialog is up.
+                QMetaObject::invokeMethod(
+                    this, [this] { if (isVisible()) checkTypedSymbol(); }, Qt::QueuedConnection);
+            }
             break;
         }
         default:

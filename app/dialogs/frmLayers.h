@@ -6,6 +6,7 @@
 #include <array>
 
 class QButtonGroup;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -26,7 +27,8 @@ public:
     void optBoundary_Click(int index);
     void optMaterial_Click(int index);
     void txtTop_Change();
-    // Type-ahead in the soil type: completes the text to the first entry that begins with it.
+    // Type-ahead in the soil type: completes the text to the entry equal to it, else the
+    // first that begins with it.
     void comboUSCS_KeyUp(int key);
 
 protected:
@@ -39,6 +41,14 @@ private:
     void selectMaterial(int index);
     void checkMaterialOption(const QString& text);  // the option whose caption is text, if any
     int selectedBoundary() const;
+    QStringList symbolEntries() const;
+    // A key typed into the open list of soil types; false when it is not a character.
+    bool typeIntoList(const QKeyEvent* key);
+    // Says once that the soil type typed is not in the list (it stays as typed).
+    void checkTypedSymbol();
+
+    QString typedInList_;       // what was typed since the list opened
+    QString acknowledgedType_;  // an unknown type the user was told about
 
     QLineEdit* txtTop_;
     QLineEdit* txtBottom_;

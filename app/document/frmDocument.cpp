@@ -185,6 +185,9 @@ void frmDocument::buildControls()
                                                         {"Well Completion", "tabWell"}};
     for (const auto& [caption, key] : tabs)
         TabStrip1_->setTabData(TabStrip1_->addTab(QString::fromLatin1(caption)), QString::fromLatin1(key));
+    // A click on a tab takes the keyboard there: what is typed next goes into no
+    // header box the user cannot see the caret of.
+    TabStrip1_->setFocusPolicy(Qt::StrongFocus);
 
     auto* fontFrame = make<QFrame>(canvas_, "frmFontSize");
     make<QLabel>(fontFrame, "lblFontDefault", "Log Font Size");
@@ -258,6 +261,11 @@ void frmDocument::connectHandlers()
     // Key preview: every character typed anywhere in the window marks the log modified.
     watchKeys(this);
 
+    // A choice from a list marks the log modified when it changes the box's text
+    // (before the box's own handler runs).
+    for (QComboBox* combo : canvas_->findChildren<QComboBox*>())
+        if (!inGrid(combo))
+            connect(combo, &QComboBox::activated, this, [this, combo] { comboChosen(combo); });
     connect(comboInput_, &QComboBox::activated, this, [this] { comboInput_Click(); });
     connect(comboOutput_, &QComboBox::activated, this, [this] { comboOutput_Change(); });
     connect(cmbFontDefault_, &QComboBox::activated, this, [this] { cmbFontDefault_Click(); });
@@ -280,15 +288,13 @@ void frmDocument::connectHandlers()
     connectRecordHandlers();
     connectHeaderHandlers();
 
-    // Mouse-only changes of the log mark it modified as typing does.
-    for (int i = 1; i <= 18; ++i)
-        connect(inputvalue_[i], &QComboBox::activated, this, [this] { modified(true); });
+    // The user's changes of values mark the log modified: a box edited (textEdited,
+    // see watchKeys), a box checked, a cell edited, a row inserted or deleted. Keys
+    // that change no value (Tab, Enter, the arrows) leave it as it was.
     for (QCheckBox* box : findChildren<QCheckBox*>())
         connect(box, &QCheckBox::clicked, this, [this] { modified(true); });
     for (QV_Grid* grid : findChildren<QV_Grid*>()) {
-        connect(grid, &QV_Grid::TextBoxModified, this, [this] { modified(true); });
-        connect(grid, &QV_Grid::CellComboBoxClick, this, [this] { modified(true); });
-        connect(grid, &QV_Grid::CellCheckBoxClick, this, [this] { modified(true); });
+        connect(grid, &QV_Grid::CellEdited, this, [this] { modified(true); });
         connect(grid, &QV_Grid::InsertedRow, this, [this] { modified(true); });
         connect(grid, &QV_Grid::DeletedRow, this, [this] { modified(true); });
     }
@@ -373,6 +379,11 @@ void frmDocument::unbind()
 
 void frmDocument::modified(bool isModified)
 {
+    // The log as loaded or saved: a list box's choice is compared with what it shows now.
+    if (!isModified)
+        for (QComboBox* combo : canvas_->findChildren<QComboBox*>())
+            if (!inGrid(combo))
+                comboTextAtFocus_[combo] = combo->currentText();
     changeddata_ = isModified;
     if (mainForm)
         mainForm->showModifiedIcon(isModified);
@@ -438,6 +449,9 @@ void frmDocument::watchKeys(QWidget* widget)
     if (widget != this && widget->isWindow())
         return;  // a dialog or popup: what is typed there is not typed into the log
     widget->installEventFilter(this);
+    // A grid's cell editors report their edits as the grid's (CellEdited).
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box && !inGrid(box))
+        connect(box, &QLineEdit::textEdited, this, &frmDocument::boxEdited, Qt::UniqueConnection);
     for (QObject* child : widget->children())
         if (child->isWidgetType())
             watchKeys(static_cast<QWidget*>(child));
@@ -461,30 +475,39 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
     }
-    if (event->type() == QEvent::KeyRelease)
-        discardedKey_ = nullptr;
+    // The text a list box had when the user came to it (or when the log was last
+    // loaded or saved): a choice from its list changes the log only when it changes that text.
+    if (event->type() == QEvent::FocusIn) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* combo = widget ? qobject_cast<QComboBox*>(widget) : nullptr;
+        if (!combo && widget)
+            combo = qobject_cast<QComboBox*>(widget->parentWidget());
+        if (combo && !inGrid(combo))
+            comboTextAtFocus_[combo] = combo->currentText();
+    }
     if (event->type() == QEvent::KeyPress && recordGridKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
-    if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget)) && !static_cast<QKeyEvent*>(event)->text().isEmpty()) {
-            // A grid that takes no text passes the key on to its parents: the
-            // same key arriving here again changes nothing either.
-            if (inReadOnlyGrid(widget))
-                discardedKey_ = event;
-            else if (event != discardedKey_)
-                modified(true);
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
-bool frmDocument::inReadOnlyGrid(const QWidget* widget)
+void frmDocument::boxEdited() { modified(true); }
+
+void frmDocument::comboChosen(QComboBox* combo)
 {
-    // A grid without in-cell editing discards what is typed into it.
+    if (wantsListEditor(combo))
+        return;  // the list editor opens; what it leaves chosen is compared then
+    const QString text = combo->currentText();
+    const auto seen = comboTextAtFocus_.find(combo);
+    if (seen == comboTextAtFocus_.end() || *seen != text)
+        modified(true);
+    comboTextAtFocus_[combo] = text;
+}
+
+bool frmDocument::inGrid(const QWidget* widget)
+{
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (auto* grid = qobject_cast<const QV_Grid*>(w))
-            return !grid->EditEnable();
+        if (qobject_cast<const QV_Grid*>(w))
+            return true;
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "document/DocumentLayout.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -226,7 +227,6 @@ public:
     void QV_Grid1_MouseUp(int button);
     void QV_Grid2_MouseUp(int button);
     void QV_Grid3_MouseUp(int button);
-    void QV_Grid1_RowColChange();
     void QV_GridBackfill_LeaveCell();
     // Says that what was typed into a backfill cell begins no entry of its list.
     void backfillTextRefused(const QString& typed);
@@ -286,16 +286,29 @@ private:
     void rebuildTocLabels();
     void surfaceElevationCheck();
     void applyLayout();
-    // True when widget is (inside) a grid that takes no typed text.
-    static bool inReadOnlyGrid(const QWidget* widget);
+    // True when widget is (inside) a grid.
+    static bool inGrid(const QWidget* widget);
+    // A box of the window edited by the user / a choice made from a list box's list.
+    void boxEdited();
+    void comboChosen(QComboBox* combo);
     void placeControls(const ControlRects& rects);
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
     UnitWords ownUnits() const;
     // Converts every depth and length cell and every quantity written in the log's
     // texts from the system the log leaves into the other (toMetric: into meters and
-    // centimeters); with write false only tells whether anything would change.
-    bool convertUnits(bool toMetric, bool write);
+    // centimeters); with write false only tells whether anything would change. A
+    // value converted back to the system it was typed in is the text typed. The
+    // texts that cannot be converted for sure stay as they are, named in *leftAsTyped.
+    bool convertUnits(bool toMetric, bool write, QStringList* leftAsTyped = nullptr);
+    // What each value held before the last conversion that changed it (by its place
+    // in the log), so that converting back gives the text typed, not a rounding of it.
+    struct TypedText {
+        QString typed;
+        QString converted;
+        bool typedMetric = false;  // the system typed is metric
+    };
+    std::map<QString, TypedText> typedBeforeConversion_;
     // The unit captions beside the well inputs.
     void titleWellUnits();
     double labelWidthTwips(const QString& caption) const;
@@ -328,7 +341,7 @@ private:
     // The input system whose units the log's numbers are in (the last one applied).
     QString appliedInput_;
     bool inResize_ = false;
-    const QEvent* discardedKey_ = nullptr;  // the key a read-only grid passed on
+    QHash<const QComboBox*, QString> comboTextAtFocus_;  // a list box's text when the user came to it
     QString lastOffsetText_;
     ControlRects rects_;
     QSize leastSize_;

@@ -234,6 +234,7 @@ void frmDocument::updatetemplate()
 void frmDocument::cleardata(bool keepheaders)
 {
     endSpellCheck();
+    typedBeforeConversion_.clear();
     if (!keepheaders)
         for (int i = 1; i <= 18; ++i)
             inputvalue_[i]->setEditText(QString());

@@ -230,15 +230,16 @@ void frmDocument::inputvalue_Click(int index)
     if (index < 1 || index > 18)
         return;
     QComboBox* combo = inputvalue_[index];
-    if (wantsListEditor(combo)) {
-        QPointer<frmDocument> self(this);
-        const QStringList entries = editPickList(combo, this);
-        if (!self)
-            return;
-        headerPickLists[index] = entries;
-        savedefaults();
-    }
-    modified(true);
+    if (!wantsListEditor(combo))
+        return;  // an entry chosen: comboChosen has seen it
+    QPointer<frmDocument> self(this);
+    const QStringList entries = editPickList(combo, this);
+    if (!self)
+        return;
+    headerPickLists[index] = entries;
+    savedefaults();
+    // The entry the editor left chosen changes the log only when it is another text.
+    comboChosen(combo);
 }
 
 void frmDocument::inputvalue_GotFocus(int index, int step)
@@ -277,10 +278,13 @@ void frmDocument::inputvalue_GotFocus(int index, int step)
     block.unblock();
     if (index == 17)
         inputvalue_LostFocus(17);
-    // Walking on by Tab into the next composite field opens its dialog in turn.
-    const int next = target && step != 0 ? target->property("headerIndex").toInt() : 0;
+    // The focus passed on into the next composite field opens its dialog in turn, as
+    // it does arriving there by Tab or a click: Hammer Data after Surface Elevation.
+    const int next = target ? target->property("headerIndex").toInt() : 0;
+    const int onward = step == 0 ? 1 : step;
     if (isComposite(next) && target->hasFocus())
-        QMetaObject::invokeMethod(this, [this, next, step] { inputvalue_GotFocus(next, step); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, next, onward] { inputvalue_GotFocus(next, onward); }, Qt::QueuedConnection);
 }
 
 } // namespace stratik

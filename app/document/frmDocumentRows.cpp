@@ -35,6 +35,16 @@ QStringList columnOne(const QV_Grid* grid)
     return cells;
 }
 
+// Every data cell of a grid, row by row.
+QStringList dataCells(const QV_Grid* grid)
+{
+    QStringList cells;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+    return cells;
+}
+
 } // namespace
 
 void frmDocument::connectRecordHandlers()
@@ -42,10 +52,14 @@ void frmDocument::connectRecordHandlers()
     connect(QV_Grid1_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid1_MouseUp(button); });
     connect(QV_Grid2_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid2_MouseUp(button); });
     connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
-    connect(QV_Grid1_, &QV_Grid::RowColChange, this, [this] { QV_Grid1_RowColChange(); });
     connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
     connect(QV_GridBackfill_, &QV_Grid::ComboTextRefused, this,
             [this](int, const QString& typed) { backfillTextRefused(typed); });
+    // A label typed gets the font size its cell then shows and the file then holds.
+    connect(QV_GridLabels_, &QV_Grid::CellEdited, this, [this](int row, int col) {
+        if (col == 3 && !QV_GridLabels_->TextMatrix(row, 3).isEmpty() && QV_GridLabels_->TextMatrix(row, 4).isEmpty())
+            QV_GridLabels_->TextMatrix(row, 4, QStringLiteral("Default"));
+    });
     const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
                                                      {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
                                                      {QV_GridBackfill_, QStringLiteral("Backfill")},
@@ -141,14 +155,16 @@ void frmDocument::openRecordDialog(RecordKind kind, int row)
     }
     QPointer<RecordDialog> guard(dialog);
     recordDialog_ = dialog;
+    const QStringList before = dataCells(recordGrid(kind));
     editRecord(kind, row);
     ui::execDialog(*dialog);
     // The window (and the dialog with it) may have gone while the dialog was open.
     if (!self)
         return;
     delete guard.data();
-    // Every record dialog may have changed the grid: closing it marks the log modified.
-    modified(true);
+    // A dialog left without a change leaves the log as it was.
+    if (dataCells(recordGrid(kind)) != before)
+        modified(true);
 }
 
 void frmDocument::QV_Grid1_MouseUp(int button)
@@ -200,12 +216,6 @@ bool frmDocument::recordGridKey(QObject* watched, const QKeyEvent* event)
     return true;
 }
 
-void frmDocument::QV_Grid1_RowColChange()
-{
-    // The title row is made current only by the window's own re-titling.
-    if (QV_Grid1_->Row() >= QV_Grid1_->FixedRows())
-        modified(true);
-}
 
 void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
 {

@@ -64,6 +64,9 @@ QFont boldPaneFont()
 
 } // namespace
 
+// The size a document window had before the workspace became too small for it.
+constexpr const char* kSizeBeforeWorkspace = "sizeBeforeWorkspace";
+
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -86,6 +89,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     layout->addWidget(Picture1_);
     mdiArea_ = new QMdiArea(central);
     mdiArea_->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea_->viewport()->installEventFilter(this);
     layout->addWidget(mdiArea_, 1);
     setCentralWidget(central);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMain::subWindowActivated);
@@ -218,6 +222,20 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         Picture1_Resize();
         return false;
     }
+    // A workspace that became smaller than a document window (the frame's size as the
+    // window manager gave it, a smaller frame) keeps the window whole inside it; one
+    // that grows again gives the window back the size it had.
+    if (mdiArea_ && watched == mdiArea_->viewport() && event->type() == QEvent::Resize) {
+        for (QMdiSubWindow* window : mdiArea_->subWindowList())
+            if (!window->isMaximized() && !window->isMinimized()) {
+                const QVariant was = window->property(kSizeBeforeWorkspace);
+                fitIntoWorkspace(window, was.isValid() ? was.toSize() : window->size(), mdiArea_->viewport()->size());
+            }
+        return false;
+    }
+    // The user sizing a document window chooses its size.
+    if (qobject_cast<QMdiSubWindow*>(watched) && event->type() == QEvent::Resize && !fittingToWorkspace_)
+        watched->setProperty(kSizeBeforeWorkspace, QVariant());
     const bool horizontal = watched == imgsplitter_;
     if (!horizontal && watched != imgSplitterV_)
         return QMainWindow::eventFilter(watched, event);
@@ -496,20 +514,65 @@ frmDocument* frmMain::LoadNewDoc()
     connect(doc, &QObject::destroyed, this, [this] { nameSharedLogs(); }, Qt::QueuedConnection);
     tvtemplates_Click();
     doc->modified(false);
-    // The log's captions set how wide the window must be: the frame opens at least
-    // that wide, so nothing starts cut off at its right edge.
+    // The log's captions set how wide the window must be: the frame opens that large,
+    // the main window growing for it as far as the screen allows; what the workspace
+    // still cannot hold, the document window scrolls, lying whole inside the workspace.
     if (!window->isMaximized()) {
-        window->resize(window->size().expandedTo(window->sizeHint()));
-        keepInsideWorkspace(window);
+        const QSize wanted = window->size().expandedTo(window->sizeHint());
+        window->installEventFilter(this);
+        fitIntoWorkspace(window, wanted, growWorkspaceFor(wanted));
     }
     return doc;
 }
 
-void frmMain::keepInsideWorkspace(QMdiSubWindow* window) const
+void frmMain::fitIntoWorkspace(QMdiSubWindow* window, QSize wanted, QSize room)
+{
+    const QSize fitted = room.isEmpty() ? wanted : wanted.boundedTo(room);
+    fittingToWorkspace_ = true;
+    if (fitted != window->size())
+        window->resize(fitted);
+    fittingToWorkspace_ = false;
+    window->setProperty(kSizeBeforeWorkspace, fitted == wanted ? QVariant() : QVariant(wanted));
+    keepInsideWorkspace(window, room);
+}
+
+QSize frmMain::growWorkspaceFor(const QSize& wanted)
+{
+    // A frame not yet shown has no workspace laid out to go by.
+    if (!isVisible() || isMinimized())
+        return {};
+    const QSize room = mdiArea_->viewport()->size();
+    const QSize missing = (wanted - room).expandedTo(QSize(0, 0));
+    const QScreen* s = screen();
+    if (missing == QSize(0, 0) || isMaximized() || isFullScreen() || !s)
+        return room;
+    const QRect free = s->availableGeometry();
+    // The window manager's frame, or room for one while it has not framed the window yet.
+    QSize decoration = frameGeometry().size() - size();
+    if (decoration == QSize(0, 0)) {
+        const int border = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        decoration = QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    }
+    const QSize before = size();
+    const QSize grown = (before + missing).boundedTo(free.size() - decoration).expandedTo(before);
+    if (grown == before)
+        return room;
+    resize(grown);
+    QRect frame(frameGeometry().topLeft(), grown + decoration);
+    frame.moveRight(std::min(frame.right(), free.right()));
+    frame.moveBottom(std::min(frame.bottom(), free.bottom()));
+    frame.moveTopLeft(QPoint(std::max(frame.left(), free.left()), std::max(frame.top(), free.top())));
+    move(frame.topLeft());
+    // The workspace takes what the frame grew by (the pane beside it keeps its width):
+    // the window manager may answer the new size only later.
+    return room + (grown - before);
+}
+
+void frmMain::keepInsideWorkspace(QMdiSubWindow* window, QSize room) const
 {
     // A new window is placed (cascaded) before it grows to the size its log needs:
     // moved back, it lies inside the workspace wherever that allows.
-    const QRect area = mdiArea_->viewport()->rect();
+    const QRect area = room.isEmpty() ? mdiArea_->viewport()->rect() : QRect(QPoint(0, 0), room);
     QRect frame = window->geometry();
     if (frame.right() > area.right())
         frame.moveRight(area.right());

@@ -144,7 +144,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void keepInsideWorkspace(QMdiSubWindow* window) const;
+    // Moves window inside the workspace, as large as room (the workspace's size when empty).
+    void keepInsideWorkspace(QMdiSubWindow* window, QSize room = {}) const;
+    // Grows the frame, as far as its screen allows, until its workspace holds wanted;
+    // returns the workspace's size then (empty while the frame is not shown).
+    QSize growWorkspaceFor(const QSize& wanted);
+    // Gives window the size wanted, as far as room (the workspace) allows, inside it;
+    // the size it misses comes back when the workspace grows.
+    void fitIntoWorkspace(QMdiSubWindow* window, QSize wanted, QSize room);
+    bool fittingToWorkspace_ = false;
     void buildPane();
     void buildMenus();
     void buildToolBar();

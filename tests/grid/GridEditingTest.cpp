@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QScrollBar>
 
+#include <random>
+
 using Events = std::vector<std::string>;
 using Cell = std::pair<int, int>;
 
@@ -293,15 +295,16 @@ TEST_F(ComboGridTest, DownInAnEmptyListDoesNothing)
     EXPECT_TRUE(combo(1)->isVisible());
 }
 
-TEST_F(ComboGridTest, ScrollingHidesTheEditorAndLosesUnwrittenText)
+TEST_F(ComboGridTest, ScrollingHidesTheEditorAndKeepsWhatWasTyped)
 {
     grid->Rows(200);
     grid->lockcombo(false);
     click(1, 1);
     type("ML");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "ML") << "typing reaches the cell at once";
     flex->verticalScrollBar()->setValue(flex->verticalScrollBar()->maximum());
     EXPECT_FALSE(combo(1)->isVisible());
-    EXPECT_EQ(grid->TextMatrix(1, 1), "");
+    EXPECT_EQ(grid->TextMatrix(1, 1), "ML");
 }
 
 TEST_F(ComboGridTest, PickListMembersAndTheirErrors)
@@ -427,5 +430,155 @@ TEST_F(ComboGridTest, EditorsLieInsideTheirCellsAndTheVisibleGrid)
         EXPECT_LE(editor->width(), cell.width()) << c;
         EXPECT_GE(editor->x(), cell.x()) << c;
         EXPECT_LE(editor->geometry().right(), std::min(cell.right(), visible.right())) << c;
+    }
+}
+
+// However narrow its cell, a dropped-down list shows its longest entry whole.
+TEST_F(ComboGridTest, ADroppedListIsAsWideAsItsLongestEntry)
+{
+    grid->ComboBoxAddItem(1, "Right Edge of the well casing");
+    grid->ColWidth(1, 500);
+    grid->AutoComboExpand(true);
+    QApplication::processEvents();
+    click(1, 1);
+    QAbstractItemView* list = combo(1)->view();
+    ASSERT_TRUE(list->isVisible());
+    const QModelIndex longest = list->model()->index(3, 0);
+    EXPECT_GE(list->viewport()->width(), list->sizeHintForIndex(longest).width());
+    EXPECT_GT(list->width(), combo(1)->width());
+}
+
+// ---- typing into a locked list ----
+
+class TypeAheadTest : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        shape(12, 3);
+        grid->ColType(2, eCombobox);
+        list({"None", "Sand", "Grout", "Bentonite (chips)", "Bentonite (powder)", "Bentonite plug", "Cuttings",
+              "Concrete", "Gravel"});
+    }
+    void list(const QStringList& items)
+    {
+        grid->ComboBoxClear(2);
+        for (const QString& item : items)
+            grid->ComboBoxAddItem(2, item);
+    }
+    // Opens the editor of (row, 2), types text key by key and leaves the cell by Return.
+    void typeInto(int row, const QString& text)
+    {
+        click(row, 2);
+        for (QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        key(Qt::Key_Return);
+    }
+};
+
+TEST_F(TypeAheadTest, TypingPicksTheEntryEqualToTheTextElseTheFirstItBeginsFromTheTop)
+{
+    const struct {
+        QStringList entries;  // empty: the backfill list of the fixture
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {{}, "Bentonite (chips)", "Bentonite (chips)"},
+        {{}, "Bentonite (powder)", "Bentonite (powder)"},
+        {{}, "bentonite p", "Bentonite plug"},
+        {{}, "cut", "Cuttings"},
+        {{}, "C", "Cuttings"},
+        {{"SW-SM", "SP", "SW", "SM-ML", "SM"}, "SW", "SW"},
+        {{"SW-SM", "SP", "SW", "SM-ML", "SM"}, "SM", "SM"},
+        {{"SW-SM", "SP", "SW", "SM-ML", "SM"}, "SW-", "SW-SM"},
+        {{"SW-SM", "SP", "SW", "SM-ML", "SM"}, "s", "SW-SM"},
+    };
+    int row = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (!c.entries.isEmpty())
+            list(c.entries);
+        // The editor opens on an entry further down: the search still starts at the top.
+        grid->TextMatrix(row, 2, grid->ComboBoxListCount(2) > 4 ? QStringLiteral("SP") : QString());
+        typeInto(row, QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->TextMatrix(row, 2), c.stored);
+        ++row;
+    }
+    EXPECT_TRUE(only(events, "ComboTextRefused").empty());
+}
+
+TEST_F(TypeAheadTest, WhatIsTypedReachesTheCellAtOnceAndEscTakesItBack)
+{
+    grid->TextMatrix(1, 2, "Sand");
+    click(1, 2);
+    events.clear();
+    type("gro");
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Grout");
+    EXPECT_EQ(combo(2)->lineEdit()->selectedText(), "ut") << "the rest of the entry is selected";
+    EXPECT_EQ(only(events, "CellEdited"), (Events{"CellEdited(1,2)"}));
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    type("ra");
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Gravel");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(combo(2)->isVisible());
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Sand");
+}
+
+TEST_F(TypeAheadTest, ATextThatBeginsNoEntryIsRefusedOnceAndTheTypingGoesOn)
+{
+    click(1, 2);
+    type("Bentonite g");
+    EXPECT_EQ(only(events, "ComboTextRefused"), (Events{"ComboTextRefused(2,Bentonite g)"}));
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Bentonite (chips)") << "the entry the text began stays";
+    EXPECT_EQ(QApplication::focusWidget(), combo(2)) << "the editor keeps the keyboard";
+    type("x");
+    EXPECT_EQ(only(events, "ComboTextRefused").size(), 1u) << "said once until the typing matches again";
+    type("p");
+    EXPECT_EQ(grid->TextMatrix(1, 2), "Bentonite plug");
+    type("z");
+    EXPECT_EQ(only(events, "ComboTextRefused").size(), 2u);
+}
+
+// Beside the chosen cases: in generated lists, whose entries begin one another, each
+// entry typed key by key is the one stored (the first equal to it, letter case aside).
+TEST_F(TypeAheadTest, EveryEntryTypedKeyByKeyIsTheOneStored)
+{
+    std::mt19937 random(7301);
+    const QString letters = QStringLiteral("abAB -(");
+    for (int round = 0; round < 12; ++round) {
+        QStringList entries;
+        const int count = 2 + int(random() % 7);
+        while (entries.size() < count) {
+            // Entries often extend an earlier one, so that prefixes abound.
+            QString entry = !entries.isEmpty() && random() % 2 ? entries[int(random() % entries.size())] : QString();
+            const int extra = 1 + int(random() % 3);
+            for (int i = 0; i < extra; ++i)
+                entry += letters[int(random() % letters.size())];
+            if (!entries.contains(entry, Qt::CaseInsensitive) && !entry.trimmed().isEmpty() && entry.trimmed() == entry)
+                entries << entry;
+        }
+        list(entries);
+        for (int i = 0; i < entries.size(); ++i) {
+            const int row = 1 + i % 10;
+            grid->TextMatrix(row, 2, entries[int(random() % entries.size())]);
+            typeInto(row, entries[i]);
+            EXPECT_EQ(grid->TextMatrix(row, 2), entries[i]) << entries.join('|').toStdString();
+        }
+    }
+    EXPECT_TRUE(only(events, "ComboTextRefused").empty());
+}
+
+// Characters whose Qt key numbers are those of the arrows, Home, End, Delete and
+// the page keys ("(", "'", "%", "&", "$", "#", ".", "!", "\"", "-") are text.
+TEST_F(GridTest, PunctuationTypedIntoACellIsTextAndMovesNothing)
+{
+    shape(4, 4);
+    for (const char* typed : {"5'", "(chips)", "50%", "a&b", "$2", "#4", "3.5", "!", "6\"", "-"}) {
+        SCOPED_TRACE(typed);
+        click(1, 2);
+        type(typed);
+        EXPECT_EQ(current(), (Cell{1, 2}));
+        EXPECT_EQ(grid->TextMatrix(1, 2), typed);
     }
 }

@@ -141,11 +141,37 @@ TEST_F(GridTest, RightButtonOnADataRowOpensTheRowMenuBeforeMouseUp)
 
 TEST_F(GridTest, LeavingTheControlWritesTheEditorTextAndRaisesLeaveCell)
 {
+    // The grid beside another control of its window, as on a form.
+    QWidget form;
+    grid->setParent(&form);
+    auto* other = new QLineEdit(&form);
+    grid->setGeometry(0, 0, 640, 200);
+    other->setGeometry(0, 210, 100, 24);
+    form.resize(660, 240);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     shape(3, 3);
     click(1, 1);
     type("soil");
     QTest::keyClick(text1(), Qt::Key_Left);  // no key-up copy of the last state
     text1()->setText("clay");                // changed without a key
+    events.clear();
+    other->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(1, 1), "clay");
+    EXPECT_FALSE(text1()->isVisible());
+    EXPECT_EQ(only(events, "LeaveCell"), (Events{"LeaveCell(1,1)"}));
+    grid->setParent(nullptr);  // the fixture deletes it
+}
+
+// A message box or another window taking the keyboard for a while: what was typed
+// is in the cell already, and the editor is still open when the keyboard comes back.
+TEST_F(GridTest, AnotherWindowTakingTheKeyboardLeavesTheEditorOpen)
+{
+    shape(3, 3);
+    click(1, 1);
+    type("soil");
     events.clear();
     QWidget other;
     other.setFocusPolicy(Qt::StrongFocus);
@@ -154,9 +180,13 @@ TEST_F(GridTest, LeavingTheControlWritesTheEditorTextAndRaisesLeaveCell)
     other.setFocus();
     QApplication::processEvents();
     if (QApplication::focusWidget() != &other) GTEST_SKIP() << "no focus change on this platform";
-    EXPECT_EQ(grid->TextMatrix(1, 1), "clay");
-    EXPECT_FALSE(text1()->isVisible());
-    EXPECT_EQ(only(events, "LeaveCell"), (Events{"LeaveCell(1,1)"}));
+    EXPECT_EQ(grid->TextMatrix(1, 1), "soil");
+    EXPECT_TRUE(text1()->isVisible());
+    EXPECT_TRUE(only(events, "LeaveCell").empty());
+    other.hide();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid));
+    EXPECT_EQ(QApplication::focusWidget(), text1());
 }
 
 TEST_F(GridTest, HeadingsShownAtTheFirstScrollHaveTheWidthsSetBefore)

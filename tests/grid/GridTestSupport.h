@@ -112,6 +112,12 @@ private:
             log("CellCheckBoxClick(" + std::to_string(c) + "," + std::to_string(v) + ")");
         });
         QObject::connect(grid, &QV_Grid::TextBoxModified, [this] { log("TextBoxModified"); });
+        QObject::connect(grid, &QV_Grid::CellEdited, [this](int r, int c) {
+            log("CellEdited(" + std::to_string(r) + "," + std::to_string(c) + ")");
+        });
+        QObject::connect(grid, &QV_Grid::ComboTextRefused, [this](int c, const QString& v) {
+            log("ComboTextRefused(" + std::to_string(c) + "," + v.toStdString() + ")");
+        });
         QObject::connect(grid, &QV_Grid::InsertedRow, [this] { log("InsertedRow"); });
         QObject::connect(grid, &QV_Grid::DeletedRow, [this] { log("DeletedRow"); });
         QObject::connect(grid, &QV_Grid::EnterComboCell, [this](int r, int c) {

@@ -2,6 +2,8 @@
 #include "InkProbe.h"
 #include "PreviewFixture.h"
 
+#include <QTest>
+
 #include <draw/PageImageSurface.h>
 
 #include <QCoreApplication>
@@ -74,6 +76,42 @@ TEST_F(PreviewTest, NextAndPreviousStopAtTheEnds) {
     click("Previous");
     EXPECT_EQ(window().currentPage(), 2);
     EXPECT_EQ(window().findChild<QScrollBar*>(QStringLiteral("VScroll1"))->value(), 0);
+}
+
+// The pages by keyboard: Page Down/Up as Next/Previous, Home and End to the first and
+// last page, + and - as the zoom buttons, the arrows scroll (Left and Right step
+// through the pages while the page fits the width).
+TEST_F(PreviewTest, TheKeysTurnZoomAndScrollThePages) {
+    QV_PageView control;
+    storePages(control, 3);
+    control.setimage();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    auto* v = window().findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    const int fitted = viewWidth();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+        double widthFactor;
+        bool scrolledDown;
+    } steps[] = {
+        {Qt::Key_PageDown, {}, 2, 1, false},      {Qt::Key_PageDown, {}, 3, 1, false},
+        {Qt::Key_PageDown, {}, 3, 1, false},      {Qt::Key_PageUp, {}, 2, 1, false},
+        {Qt::Key_Home, {}, 1, 1, false},          {Qt::Key_End, {}, 3, 1, false},
+        {Qt::Key_Left, {}, 2, 1, false},          {Qt::Key_Right, {}, 3, 1, false},
+        {Qt::Key_Down, {}, 3, 1, true},           {Qt::Key_Up, {}, 3, 1, false},
+        {Qt::Key_Plus, Qt::ShiftModifier, 3, 1.2, false}, {Qt::Key_Minus, {}, 3, 1, false},
+        {Qt::Key_Plus, Qt::KeypadModifier, 3, 1.2, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+        QTest::keyClick(&window(), step.key, step.modifiers);
+        EXPECT_EQ(window().currentPage(), step.page);
+        EXPECT_EQ(window().pageOnShow(), step.page);
+        EXPECT_NEAR(viewWidth(), fitted * step.widthFactor, 2.0);
+        EXPECT_EQ(v->value() > 0, step.scrolledDown);
+    }
 }
 
 TEST_F(PreviewTest, ZoomStepsAreTwentyPercentAndNextKeepsTheSize) {

@@ -55,14 +55,6 @@ protected:
             QTest::qWaitFor([&] { return !d.isVisible(); }, 3000);
         });
     }
-    // The centre of a grid cell on the screen.
-    static QPoint cellCentre(QV_Grid* grid, int row, int col)
-    {
-        auto* view = grid->findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly);
-        const QModelIndex index = view->model()->index(row, col);
-        view->scrollTo(index);
-        return view->viewport()->mapToGlobal(view->visualRect(index).center());
-    }
 };
 
 } // namespace
@@ -126,6 +118,9 @@ TEST_F(KeysAndClicksWmTest, CompositeDialogsTakeTheFirstKeystrokesAndAnUntouched
                 realinput::type(c.keys);
             realinput::key("Return");
         });
+        // Surface Elevation passes the focus on to Hammer Data, whose dialog opens then.
+        if (c.field == 17)
+            whenDialogOpens([](QDialog&) { realinput::key("Escape"); });
         // Opened by a click on the field, as the user does.
         realinput::click(doc()->inputvalue(c.field));
         ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 5000)) << c.field;
@@ -134,6 +129,94 @@ TEST_F(KeysAndClicksWmTest, CompositeDialogsTakeTheFirstKeystrokesAndAnUntouched
         EXPECT_EQ(doc()->changeddata(), c.modified) << c.field << " " << c.before;
         EXPECT_TRUE(focusInDialog.startsWith("txt")) << c.field << ": " << focusInDialog.toStdString();
     }
+}
+
+// The focus arriving in a composite field opens its dialog whichever way it came: by
+// Tab, by a click, or passed on by the dialog of the field before it.
+TEST_F(KeysAndClicksWmTest, OkOnSurfaceElevationOpensTheHammerDialogForTheNextKeys)
+{
+    doc()->inputvalue(17)->setEditText("100 feet MSL");
+    doc()->inputvalue(18)->setEditText("140 lb, 30 in drop, auto trip");
+    doc()->modified(false);
+    whenDialogOpens([](QDialog&) { realinput::key("Return"); });
+    QString typedInto;
+    whenDialogOpens([&](QDialog& d) {
+        realinput::type("150");
+        typedInto = d.objectName();
+        realinput::key("Escape");
+    });
+    realinput::click(doc()->inputvalue(17));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 10000));
+    const QStringList forms = [&] {
+        QStringList names;
+        for (const auto& p : responder_.prompts())
+            names << p.text;
+        return names;
+    }();
+    EXPECT_EQ(forms, (QStringList{"frmElevation", "frmHammer"}));
+    EXPECT_EQ(typedInto, "frmHammer");
+    EXPECT_EQ(doc()->inputvalue(18)->currentText(), "140 lb, 30 in drop, auto trip");
+    EXPECT_FALSE(doc()->changeddata());
+}
+
+TEST_F(KeysAndClicksWmTest, TheFreeFormDrillBitOptionTakesTheTyping)
+{
+    doc()->inputvalue(11)->setEditText("8 inch hollow-stem auger");
+    whenDialogOpens([](QDialog& d) {
+        realinput::click(d.findChild<QWidget*>("optData(1)"));
+        realinput::type(", worn");
+        realinput::key("Return");
+    });
+    realinput::click(doc()->inputvalue(11));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return doc()->inputvalue(11)->currentText() == "8 inch hollow-stem auger, worn"; }, 3000))
+        << doc()->inputvalue(11)->currentText().toStdString();
+}
+
+// The caret at the start of "Log of Boring", two tabs clicked, then typing: no
+// header box takes the keys.
+TEST_F(KeysAndClicksWmTest, KeysTypedAfterAClickOnATabChangeNoHeaderBox)
+{
+    doc()->inputvalue(4)->setEditText("B-3");
+    doc()->textFigure()->setText("A-3");
+    doc()->inputvalue(1)->setEditText("Harbor Point");
+    doc()->modified(false);
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("Home");
+    realinput::clickAt(tabCentre(doc()->TabStrip1(), "Well Completion"));
+    realinput::clickAt(tabCentre(doc()->TabStrip1(), "Samples and Remarks"));
+    realinput::type("x");
+    EXPECT_FALSE(doc()->changeddata());
+    // Tab goes on from the tabs, not from the box the caret was in.
+    realinput::key("Tab");
+    realinput::type("y");
+    EXPECT_EQ(doc()->inputvalue(4)->currentText(), "B-3");
+    EXPECT_EQ(doc()->textFigure()->text(), "A-3");
+    EXPECT_EQ(doc()->inputvalue(1)->currentText(), "Harbor Point");
+}
+
+// Tab walking the header and Enter in an unchanged box change no value.
+TEST_F(KeysAndClicksWmTest, TabOrEnterAloneLeavesTheLogUnmodified)
+{
+    const QStringList texts = {"Harbor Point", "Oakland, CA", "24-117", "B-3"};
+    for (int i = 1; i <= 4; ++i) {
+        doc()->inputvalue(i)->insertItem(0, texts[i - 1]);  // the texts are pick-list entries too
+        doc()->inputvalue(i)->setEditText(texts[i - 1]);
+    }
+    doc()->modified(false);
+    realinput::click(doc()->inputvalue(1));
+    for (int i = 0; i < 4; ++i)
+        realinput::key("Tab");
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("Return");
+    realinput::key("Tab");
+    EXPECT_FALSE(doc()->changeddata());
+    realinput::click(doc()->inputvalue(4));
+    realinput::key("End");
+    realinput::type("a");
+    EXPECT_TRUE(doc()->changeddata());
+    EXPECT_EQ(doc()->inputvalue(4)->currentText(), "B-3a");
 }
 
 TEST_F(KeysAndClicksWmTest, TheDrillBitDialogHasOkAsDefaultAndACancel)
@@ -221,6 +304,43 @@ TEST_F(KeysAndClicksWmTest, ASymbolTypedIntoTheOpenListIsKeptByTabAsByReturn)
         EXPECT_EQ(symbols->currentText(), "SM") << leave;
         EXPECT_TRUE(dialog.getproperties().contains("SM")) << leave;
     }
+}
+
+// On a new row after an "SP" row, "SW" typed into the open list is SW, not a longer
+// symbol found on from SP; a symbol the list lacks is kept as typed and named.
+TEST_F(KeysAndClicksWmTest, TheSymbolTypedIntoTheListIsTheOneStored)
+{
+    QV_Grid* layers = doc()->QV_Grid1();
+    const QStringList first{"0", "Known (-----)", "", "SP", "", "Poorly graded sand"};
+    for (int i = 0; i < first.size(); ++i)
+        layers->TextMatrix(1, i + 1, first[i]);
+    // Tabs from the top into the symbol box; its list opens there.
+    const auto typeSymbol = [](QDialog& d, const QString& top, const QString& symbol) {
+        auto* symbols = d.findChild<QComboBox*>("comboUSCS");
+        d.findChild<QLineEdit*>("txtTop")->setFocus();
+        realinput::type(top);
+        for (int i = 0; i < 30 && !symbols->view()->isVisible(); ++i)
+            realinput::key("Tab");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return symbols->view()->isVisible(); }, 3000));
+        realinput::type(symbol);
+        realinput::key("Tab");
+    };
+    whenDialogOpens([&](QDialog& d) {
+        realinput::click(d.findChild<QWidget*>("cmdNext"));
+        typeSymbol(d, "2", "SW");
+        realinput::click(d.findChild<QWidget*>("cmdNext"));
+        responder_.answerMessage(ui::Answer::Ok);
+        typeSymbol(d, "4", "XX");
+        QTest::qWaitFor([&] { return responder_.pending() == 0; }, 3000);
+        EXPECT_EQ(focusName(), "comboUSCS") << "the box that raised the message has the keyboard again";
+        realinput::click(d.findChild<QWidget*>("cmdDone"));
+    });
+    realinput::clickAt(cellCentre(layers, 1, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0 && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(layers->TextMatrix(2, 4), "SW");
+    EXPECT_EQ(layers->TextMatrix(3, 4), "XX");
+    ASSERT_FALSE(responder_.messageTexts().isEmpty());
+    EXPECT_EQ(responder_.messageTexts().last(), "\"XX\" is not in the list of soil and material types: it is kept as typed.");
 }
 
 TEST_F(KeysAndClicksWmTest, TypingInABackfillCellPicksFromItsListOrIsRefused)

@@ -8,24 +8,13 @@
 #include <preview/frmPrintPreview.h>
 
 #include <QScreen>
+#include <QScrollBar>
 
 #include <functional>
 
 namespace {
 
-// The size the X server gives the window, by xdotool.
-QSize xWindowSize(const QWidget* w)
-{
-    QSize size;
-    const QString shell = realinput::xdotoolQuery({"getwindowgeometry", "--shell", QString::number(w->winId())});
-    for (const QString& line : shell.split(u'\n')) {
-        if (line.startsWith(QLatin1String("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
-    }
-    return size;
-}
+using realinput::xWindowSize;
 
 class PreviewWmTest : public WmMainWindowTest {
 protected:
@@ -86,5 +75,38 @@ TEST_F(PreviewWmTest, PreviewGivenAgainBringsItsWindowToTheFrontMaximisedAndLaid
         // The page is fitted to the width the window has.
         const QWidget* page = window->picture();
         EXPECT_EQ(page->width(), window->findChild<QWidget*>(QStringLiteral("VScroll1"))->x());
+    }
+}
+
+// The pages turn, zoom and scroll by keyboard: Page Down and Up, Home and End, + and -,
+// the arrows.
+TEST_F(PreviewWmTest, ThePagesTurnZoomAndScrollByKeyboard)
+{
+    responder_.answerFile(home_.file("data/sample.stk"));
+    ASSERT_TRUE(main_->mnuFileOpen_Click());
+    frmPrintPreview* window = preview();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(realinput::holdsKeyboard(window));
+    const int last = window->storedPages();
+    ASSERT_GE(last, 3);
+    auto* v = window->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    const int fitted = window->picture()->width();
+    const struct {
+        const char* key;
+        int page;
+        double zoom;
+        bool scrolled;
+    } steps[] = {
+        {"Page_Down", 2, 1, false}, {"Page_Down", 3, 1, false}, {"Page_Up", 2, 1, false},
+        {"End", last, 1, false},    {"Home", 1, 1, false},      {"Right", 2, 1, false},
+        {"Left", 1, 1, false},      {"Down", 1, 1, true},       {"Up", 1, 1, false},
+        {"plus", 1, 1.2, false},    {"minus", 1, 1, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        realinput::key(step.key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->pageOnShow() == step.page; }, 3000)) << window->pageOnShow();
+        EXPECT_NEAR(window->picture()->width(), fitted * step.zoom, 2.0);
+        EXPECT_EQ(v->value() > 0, step.scrolled);
     }
 }

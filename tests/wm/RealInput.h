@@ -3,7 +3,9 @@
 // so that they reach the program as a user's do: through the window manager's
 // focus and Qt's modality, not straight into one widget as QTest's events do.
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPoint>
+#include <QSize>
 #include <QProcess>
 #include <QStringList>
 #include <QTest>
@@ -18,7 +20,9 @@ inline void xdotool(const QStringList& args)
     p.start(QStringLiteral("xdotool"), args);
     ASSERT_TRUE(p.waitForFinished(10000)) << args.join(' ').toStdString();
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    // Let the events arrive and be handled.
+    // The events xdotool sent are in the program's queue after a round trip to the X
+    // server, and handled; then the window manager is given a moment to answer them.
+    QGuiApplication::sync();
     QTest::qWait(150);
 }
 
@@ -49,6 +53,20 @@ inline QString xdotoolQuery(const QStringList& query)
             return true;
     }
     return false;
+}
+
+// The size the X server gives a window, by xdotool (empty when it cannot say).
+inline QSize xWindowSize(const QWidget* w)
+{
+    QSize size;
+    const QString shell = xdotoolQuery({"getwindowgeometry", "--shell", QString::number(w->winId())});
+    for (const QString& line : shell.split(u'\n')) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
 }
 
 // A left (or other) click at a point of the screen.

@@ -13,9 +13,10 @@ TEST(WindowManagerHarness, WindowsGetAFrameAndTheFocus)
     dialog.resize(300, 120);
     auto* edit = new QLineEdit(&dialog);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 5000));
+    // Polled for: on a loaded machine the manager may take seconds to frame a window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 30000));
     // The manager's decoration makes the frame larger than the client area.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().height() > dialog.geometry().height(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().height() > dialog.geometry().height(); }, 30000));
     edit->setFocus();
     QTest::keyClicks(edit, "ok");
     EXPECT_EQ(edit->text(), QStringLiteral("ok"));

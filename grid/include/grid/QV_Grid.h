@@ -192,7 +192,11 @@ signals:
     void EnterComboCell(int rowsel, int colsel);
     // Typed into a locked drop-down editor, Value begins no entry of its list: the
     // entry shown stays. Raised once per opening of the editor until typing matches again.
+    // The editor stays open with the keyboard while the handler runs and after it.
     void ComboTextRefused(int ColIndex, const QString& Value);
+    // The user's editing (typing, a choice from a list, Esc, a check click) changed
+    // the text of cell (Row, Col); raised after the cell holds the new text.
+    void CellEdited(int Row, int Col);
     void MouseDown(int Button, int Shift, float X, float Y);
     void MouseUp(int Button, int Shift, float X, float Y);
     // The container is told that the named property changed.

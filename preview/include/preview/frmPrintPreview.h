@@ -90,6 +90,9 @@ protected:
 private:
     frmPrintPreview();
     void buildToolbar();
+    void addPageKeys();
+    // Shows stored page pagenum (1 to the last stored page) as Next and Previous do.
+    void goToPage(int pagenum);
     void drawgrid();
     void setscrollbars();
     void showwait(bool on);

@@ -248,6 +248,7 @@ TEST_F(HeaderDialogs, AddEditListEditsTheTypeListAndPicksTheEntry)
         emit combo->activated(0);
         EXPECT_EQ(combo->currentText(), "");
         EXPECT_EQ(combo->count(), 1);
+        responder_.answerMessage(ui::Answer::Yes);  // OK asks before it empties the text
         click(d, "cmdOK");
     });
     EXPECT_EQ(frmElevation::returnElevationString("MSL"), "");
@@ -255,3 +256,54 @@ TEST_F(HeaderDialogs, AddEditListEditsTheTypeListAndPicksTheEntry)
 }
 
 } // namespace
+
+// Choosing the free-form option takes the keys into its box, which starts from the
+// text the entry makes; OK never empties a text without asking.
+TEST_F(HeaderDialogs, TheFreeFormOptionTakesTheTypingAndOkAsksBeforeEmptying)
+{
+    struct Case {
+        const char* form;
+        QString (*open)(const QString&, QWidget*);
+        const char* text;
+        const char* freeOption;
+        const char* freeBox;
+        const char* structuredBox;
+    };
+    const Case cases[] = {
+        {"frmDrillBit", &frmDrillBit::returnDrillBitString, "8 inch hollow-stem auger", "optData(1)",
+         "txtBitDescription", "txtBitSize"},
+        {"frmHammer", &frmHammer::returnHammerString, "140 lb, 30 in drop, auto trip", "optHammerEntry(1)",
+         "txtHammer", "txtWeight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        // The free text is edited from the entry's text.
+        responder_.answerDialog([&](QDialog& d) {
+            child<QRadioButton>(d, c.freeOption)->click();
+            EXPECT_EQ(d.focusWidget(), child<QLineEdit>(d, c.freeBox));
+            EXPECT_EQ(text(d, c.freeBox), c.text);
+            QTest::keyClicks(d.focusWidget(), ", worn");
+            click(d, "cmdOK");
+        });
+        EXPECT_EQ(c.open(c.text, nullptr), QString(c.text) + ", worn");
+
+        // Emptied: OK asks; No keeps the dialog on the box, Yes empties the field.
+        responder_.answerDialog([&](QDialog& d) {
+            child<QRadioButton>(d, c.freeOption)->click();
+            child<QLineEdit>(d, c.freeBox)->clear();
+            responder_.answerMessage(ui::Answer::No);
+            click(d, "cmdOK");
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), child<QLineEdit>(d, c.freeBox));
+            QTest::keyClicks(d.focusWidget(), "x");
+            child<QRadioButton>(d, c.freeOption == QString("optData(1)") ? "optData(0)" : "optHammerEntry(0)")->click();
+            EXPECT_EQ(d.focusWidget(), child<QLineEdit>(d, c.structuredBox));
+            child<QRadioButton>(d, c.freeOption)->click();
+            child<QLineEdit>(d, c.freeBox)->clear();
+            responder_.answerMessage(ui::Answer::Yes);
+            click(d, "cmdOK");
+        });
+        EXPECT_EQ(c.open(c.text, nullptr), "");
+        EXPECT_TRUE(responder_.messageTexts().last().contains(c.text)) << responder_.messageTexts().last().toStdString();
+    }
+}

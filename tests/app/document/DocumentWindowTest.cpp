@@ -251,8 +251,9 @@ TEST_F(DocumentTest, AnotherInputSystemConvertsTheLogOrOnlyItsUnitsAsAnswered)
          "140 lb hammer, 30 in drop, drilling", "10", "Bottom of Boring at 30 feet", "2.5", "18", "20"},
         {ui::Answer::No, "m/cm", "5 feet below surface", "8 inch bit", "102 feet", "140 lb hammer, 30 in drop, drilling",
          "10", "Bottom of Boring at 30 feet", "2.5", "18", "20"},
-        {ui::Answer::Yes, "m/cm", "1.5 meters below surface", "20 centimeter bit", "31.1 meters",
-         "63.5 kg hammer, 76 cm drop, drilling", "3.0", "Bottom of Boring at 9.1 meters", "0.76", "46", "6.1"},
+        {ui::Answer::Yes, "m/cm", "1.524 meters below surface", "20.32 centimeter bit", "31.09 meters",
+         "63.503 kg hammer, 76.2 cm drop, drilling", "3.048", "Bottom of Boring at 9.144 meters", "0.762", "45.72",
+         "6.096"},
     };
     for (const Case& c : cases) {
         doc_ = newWindow();
@@ -352,8 +353,8 @@ TEST_F(DocumentTest, TypingAndMouseChangesMarkTheLogModified)
     EXPECT_EQ(main_.icons.back(), true);
 
     doc_->modified(false);
-    QTest::keyClicks(doc_->comboInput()->lineEdit(), "z");  // discarded, but typed
-    EXPECT_TRUE(doc_->changeddata());
+    QTest::keyClicks(doc_->comboInput()->lineEdit(), "z");  // discarded: no value changes
+    EXPECT_FALSE(doc_->changeddata());
     EXPECT_EQ(doc_->comboInput()->currentText(), "ft/in");
 
     doc_->modified(false);
@@ -424,6 +425,107 @@ TEST_F(DocumentTest, OnlyCharactersTypedIntoTheWindowMarkItsLogModified)
         EXPECT_EQ(doc_->changeddata(), c.docModified);
     }
     EXPECT_TRUE(other->changeddata());
+}
+
+// Converted into the other system and back, every value is the text typed: the
+// fractions, marks and trailing zeros it was typed with included. A text whose numbers
+// cannot all be converted for sure stays as typed and is named once.
+TEST_F(DocumentTest, ConvertingThereAndBackGivesEveryTextAsTyped)
+{
+    const std::pair<int, QString> header[] = {{8, "14.5 ft ATD, 12.0 ft after 24 hours"},
+                                              {11, "3-1/4 in tricone bit"},
+                                              {16, "61.50"},
+                                              {17, "1,212.5"},
+                                              {18, "140 lb, 30\" drop, rope & cathead"}};
+    for (const auto& [index, text] : header)
+        setText(doc_->inputvalue(index), text);
+    const QStringList layer{"10.0", "", "12.25", "", "", "Silty sand, runs at 5 and 6 ft"};
+    fillRow(doc_->QV_Grid1(), 2, layer);
+    fillRow(doc_->QV_Grid2(), 1, {"2.50", "SPT", "1", "18"});
+    doc_->txtOffsetDepth()->setText("3");
+    for (const char* system : {"m/cm", "ft/in"}) {
+        const bool toMetric = QString(system) == "m/cm";
+        ui::ScriptedResponder responder;
+        responder.answerMessage(ui::Answer::Yes);
+        if (toMetric)
+            responder.answerMessage(ui::Answer::Ok);  // the text left as typed (in feet, and said so)
+        frmDocument::setComboText(doc_->comboInput(), system);
+        doc_->comboInput_Click();
+        ASSERT_EQ(responder.messageTexts().size(), toMetric ? 2u : 1u) << system;
+        if (toMetric) {
+            EXPECT_TRUE(responder.messageTexts()[1].contains(
+                "Layer 2, \"Material Description\": \"Silty sand, runs at 5 and 6 ft\""))
+                << responder.messageTexts()[1].toStdString();
+            EXPECT_EQ(doc_->inputvalue(11)->currentText(), "8.255 cm tricone bit");
+            EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, 1), "3.048");
+        }
+    }
+    for (const auto& [index, text] : header)
+        EXPECT_EQ(doc_->inputvalue(index)->currentText(), text) << index;
+    for (int i = 0; i < layer.size(); ++i)
+        EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(2, i + 1), layer[i]) << i;
+    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 1), "2.50");
+    EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 4), "18");
+    EXPECT_EQ(doc_->txtOffsetDepth()->text(), "3");
+}
+
+// A log is modified only when a value changes: Tab, Enter and the arrows, a list's
+// entry chosen again, a record grid walked, a cell passed through, change none.
+TEST_F(DocumentTest, KeysAndChoicesThatChangeNoValueLeaveTheLogUnmodified)
+{
+    doc_->show();
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    QComboBox* name = doc_->inputvalue(4);
+    name->insertItem(0, "B-4");
+    name->insertItem(0, "B-3");
+    setText(name, "B-3");
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+    QV_Grid* backfill = doc_->QV_GridBackfill();
+    backfill->TextMatrix(1, 1, "2");
+    auto* cells = backfill->findChild<QAbstractItemView*>();
+    const auto openCell = [&](int row, int col) {
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {},
+                          cells->visualRect(cells->model()->index(row, col)).center());
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"Tab out of a header box holding a list entry", [&] { name->setFocus(); QTest::keyClick(name, Qt::Key_Tab); }, false},
+        {"Enter in it", [&] { name->setFocus(); QTest::keyClick(name->lineEdit(), Qt::Key_Return); }, false},
+        {"the arrows in it", [&] { name->setFocus(); QTest::keyClick(name->lineEdit(), Qt::Key_Down); }, false},
+        {"its entry chosen again",
+         [&] {
+             name->setFocus();
+             name->setCurrentIndex(0);
+             emit name->activated(0);
+         },
+         false},
+        {"the arrows in the layer grid", [&] { doc_->QV_Grid1()->setFocus(); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, false},
+        {"Tab through a well cell", [&] { openCell(1, 1); QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, false},
+        {"another entry chosen",
+         [&] {
+             name->setFocus();
+             name->setCurrentIndex(1);
+             emit name->activated(1);
+         },
+         true},
+        {"a character typed into a well cell", [&] { openCell(1, 1); QTest::keyClicks(QApplication::focusWidget(), "5"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc_->modified(false);
+        c.act();
+        QApplication::processEvents();
+        EXPECT_EQ(doc_->changeddata(), c.modified);
+    }
+    EXPECT_EQ(name->currentText(), "B-4");
+    EXPECT_EQ(backfill->TextMatrix(1, 1), "5");
 }
 
 TEST_F(DocumentTest, FontOverridesResetOnlyWhenThereAreAnyAndTheUserAgrees)

@@ -218,23 +218,32 @@ TEST_F(HeaderInputsTest, AddEditListOpensTheEditorAndNeverBecomesTheText)
 
 TEST_F(HeaderInputsTest, EnteringACompositeFieldOpensItsDialogOnce)
 {
-    struct Case { int index; const char* form; };
-    const Case cases[] = {{8, "frmWater"}, {11, "frmDrillBit"}, {17, "frmElevation"}, {18, "frmHammer"}};
+    // Each dialog cancelled; the focus passed on from Surface Elevation arrives in
+    // Hammer Data, whose dialog opens as it does for a click or Tab.
+    struct Case { int index; QStringList forms; };
+    const Case cases[] = {{8, {"frmWater"}},
+                          {11, {"frmDrillBit"}},
+                          {17, {"frmElevation", "frmHammer"}},
+                          {18, {"frmHammer"}}};
     for (const Case& c : cases) {
+        const std::string form = c.forms.first().toStdString();
         doc_->inputvalue(7)->setFocus();
         QApplication::processEvents();
         doc_->modified(false);
-        responder_.answerDialog([](QDialog& d) {
-            if (auto* cancel = d.findChild<QPushButton*>("cmdCancel"))
-                cancel->click();
-        });
+        for (qsizetype i = 0; i < c.forms.size(); ++i)
+            responder_.answerDialog([](QDialog& d) {
+                if (auto* cancel = d.findChild<QPushButton*>("cmdCancel"))
+                    cancel->click();
+            });
         const size_t before = responder_.prompts().size();
         tabInto(c.index, Qt::MouseFocusReason);
-        ASSERT_EQ(responder_.prompts().size(), before + 1) << c.form;
-        EXPECT_EQ(responder_.prompts().back().text, c.form);
-        EXPECT_FALSE(doc_->changeddata()) << c.form;  // cancelled: nothing changed
+        ASSERT_TRUE(QTest::qWaitFor([&] { return responder_.pending() == 0; }, 3000)) << form;
+        ASSERT_EQ(responder_.prompts().size(), before + size_t(c.forms.size())) << form;
+        for (qsizetype i = 0; i < c.forms.size(); ++i)
+            EXPECT_EQ(responder_.prompts()[before + size_t(i)].text, c.forms[i]);
+        EXPECT_FALSE(doc_->changeddata()) << form;  // cancelled: nothing changed
         // The focus has moved on, so the field does not open its dialog again.
-        EXPECT_NE(focused(), doc_->inputvalue(c.index)) << c.form;
+        EXPECT_NE(focused(), doc_->inputvalue(c.index)) << form;
     }
     // The window's own focus moves open nothing.
     doc_->inputvalue(8)->setFocus();

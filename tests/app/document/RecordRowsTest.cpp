@@ -115,19 +115,27 @@ TEST_F(RecordRowsTest, AClickOpensTheRowOrTheFirstBlankOneAndNothingElse)
     EXPECT_EQ(responder_.prompts().size(), std::size(cases));
 }
 
-TEST_F(RecordRowsTest, RowsComeBackCellForCellAndClosingMarksTheLogModified)
+TEST_F(RecordRowsTest, RowsComeBackCellForCellAndOnlyAChangedRowMarksTheLogModified)
 {
     samplerSymbols[1] = "SPT";
     const QStringList sample{"2.5", "SPT", "S-1", "18", "5-7-9", "medium dense", "12", "105", "", "", "", "", "LL=30",
                              "seepage", "Left 1/2", "0.5", "8"};
     const QStringList image{"3", "Remarks", "Center", "2", "/data/core.jpg"};
-    struct Case { QV_Grid* grid; QStringList row; };
-    const Case cases[] = {{doc_->QV_Grid1(), kLayer1}, {doc_->QV_Grid2(), sample}, {doc_->QV_Grid3(), image}};
+    struct Case { QV_Grid* grid; QStringList row; const char* box; int column; };
+    const Case cases[] = {{doc_->QV_Grid1(), kLayer1, "txtConsistency", 5},
+                          {doc_->QV_Grid2(), sample, "txtTop", 1},
+                          {doc_->QV_Grid3(), image, "txtTop", 1}};
     for (const Case& c : cases) {
         fillRow(c.grid, 1, c.row);
         doc_->modified(false);
         open(c.grid, 1, [](RecordDialog& d) { press(d, "cmdDone"); });
         EXPECT_EQ(rowOf(c.grid, 1, c.row.size()), c.row);
+        EXPECT_FALSE(doc_->changeddata()) << c.grid->objectName().toStdString();
+        open(c.grid, 1, [&](RecordDialog& d) {
+            child<QLineEdit>(d, c.box)->setText("4.5");
+            press(d, "cmdDone");
+        });
+        EXPECT_EQ(c.grid->TextMatrix(1, c.column), "4.5");
         EXPECT_TRUE(doc_->changeddata()) << c.grid->objectName().toStdString();
     }
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
@@ -512,13 +520,41 @@ TEST_F(RecordRowsTest, DeletingTheOnlyRowLeavesTheTitlesAndOneBlankRow)
     });
 }
 
+// What a grid shows is what it stores: the first layer of a new log opens as "Known"
+// and is returned as "Known"; a label typed into the well's labels grid gets the
+// font size "Default".
+TEST_F(RecordRowsTest, AReturnedRowAndATypedLabelStoreWhatTheyShow)
+{
+    doc_->cleardata();
+    ASSERT_EQ(doc_->QV_Grid1()->TextMatrix(1, 2), "");
+    open(doc_->QV_Grid1(), 1, [](RecordDialog& d) {
+        EXPECT_TRUE(child<QRadioButton>(d, "optBoundary(0)")->isChecked());
+        press(d, "cmdDone");
+    });
+    EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 2), "Known (-----)");
+
+    doc_->show();
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+    QV_Grid* labels = doc_->QV_GridLabels();
+    auto* view = labels->findChild<QAbstractItemView*>();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 3)).center());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "Bentonite seal");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(labels->TextMatrix(2, 3), "Bentonite seal");
+    EXPECT_EQ(labels->TextMatrix(2, 4), "Default");
+    EXPECT_EQ(labels->TextMatrix(1, 4), "") << "a row without a label keeps its empty size";
+}
+
 TEST_F(RecordRowsTest, LayerGridCellChangeAndBackfillIntervals)
 {
     doc_->modified(false);
-    doc_->QV_Grid1()->Row(2);
-    EXPECT_TRUE(doc_->changeddata());
-    doc_->modified(false);
-    doc_->updatetemplate();  // the window's own move to the title row is no change of the log
+    doc_->QV_Grid1()->Row(2);  // moving through the rows changes no value
+    EXPECT_FALSE(doc_->changeddata());
+    doc_->updatetemplate();
     EXPECT_FALSE(doc_->changeddata());
 
     QV_Grid* backfill = doc_->QV_GridBackfill();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -119,6 +120,7 @@ struct SwitchCase {
     std::map<int, QString> headers;  // converted header texts (the others stay)
     QStringList printed;     // on the printed log, printed in the new units
     QStringList notPrinted;
+    bool leftAsTyped = false;  // texts that cannot be converted for sure are named
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* os)
@@ -126,22 +128,41 @@ void PrintTo(const SwitchCase& c, std::ostream* os)
     *os << "log " << c.log << (c.answer == ui::Answer::Yes ? " converted to " : " relabelled ") << c.to;
 }
 
-const std::map<int, QString> kB1Metric{{8, "4.42 m ATD, 3.66 m after 24 hours"},
-                                       {11, "20 cm O.D. hollow-stem auger"},
-                                       {16, "18.75 meters"},
+const std::map<int, QString> kB1Metric{{8, "4.4196 m ATD, 3.6576 m after 24 hours"},
+                                       {11, "20.32 cm O.D. hollow-stem auger"},
+                                       {16, "18.7452 meters"},
                                        {17, "64.77 meters"},
-                                       {18, "63.5 kg, 76 cm drop, automatic trip"}};
-const std::map<int, QString> kMW1Metric{{8, "4.63 m ATD, 3.99 m measured on 3/27/2024"},
-                                        {11, "26.04 cm O.D. hollow-stem auger"},
-                                        {16, "17.1 meters"},
-                                        {17, "64.25 meters"},
-                                        {18, "63.5 kg, 76 cm drop, automatic trip"}};
-const std::map<int, QString> kB2Imperial{{11, "5.9 in solid-stem auger"},
-                                         {16, "21.3 feet"},
-                                         {17, "688.6 feet"},
-                                         {18, "140.0 lb, 29.9 in drop, rope and cathead"}};
+                                       {18, "63.503 kg, 76.2 cm drop, automatic trip"}};
+const std::map<int, QString> kMW1Metric{{8, "4.633 m ATD, 3.9929 m measured on 3/27/2024"},
+                                        {11, "26.035 cm O.D. hollow-stem auger"},
+                                        {16, "17.069 meters"},
+                                        {17, "64.2518 meters"},
+                                        {18, "63.503 kg, 76.2 cm drop, automatic trip"}};
+const std::map<int, QString> kB2Imperial{{11, "5.906 in solid-stem auger"},
+                                         {16, "21.325 feet"},
+                                         {17, "688.648 feet"},
+                                         {18, "139.994 lb, 29.921 in drop, rope and cathead"}};
 
-class UnitSwitchTest : public MainWindowTest, public ::testing::WithParamInterface<SwitchCase> {};
+class UnitSwitchTest : public MainWindowTest, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    // The active log printed (without the key page) into a PDF, as text.
+    QString printedText()
+    {
+        printJob = PrintJobState();
+        printerChoice() = draw::PrinterSettings();
+        responder_.answerDialog([](QDialog& d) {
+            auto* key = d.findChild<QCheckBox*>("CheckKey");
+            if (key->isChecked())
+                key->click();
+            d.findChild<QPushButton*>("CmdPrint")->click();
+        });
+        const QString pdf = home_.file("log.pdf");
+        QFile::remove(pdf);
+        responder_.answerFile(pdf);
+        main_->mnuFilePrint_Click();
+        return pdfText(pdf);
+    }
+};
 
 TEST_P(UnitSwitchTest, EveryNumberFollowsTheAnswerInTheFileAndThePrint)
 {
@@ -156,9 +177,13 @@ TEST_P(UnitSwitchTest, EveryNumberFollowsTheAnswerInTheFileAndThePrint)
     open(sample_);
     clickLog(c.log);
     responder_.answerMessage(c.answer);
+    if (c.leftAsTyped)
+        responder_.answerMessage(ui::Answer::Ok);
     frmDocument::setComboText(doc()->comboInput(), c.to);
     doc()->comboInput_Click();
     ASSERT_EQ(responder_.prompts().back().title, "Input Units");
+    const QString named = c.leftAsTyped ? responder_.messageTexts().last() : QString();
+    EXPECT_EQ(named.startsWith("These texts were left as typed"), c.leftAsTyped) << named.toStdString();
     // The log prints in its new units.
     frmDocument::setComboText(doc()->comboOutput(), c.to);
     doc()->comboOutput_Change();
@@ -196,6 +221,8 @@ TEST_P(UnitSwitchTest, EveryNumberFollowsTheAnswerInTheFileAndThePrint)
             continue;
         }
         if (was[i].kind == Kind::Text) {
+            if (got == typed && named.contains(u'"' + typed + u'"'))
+                continue;  // left as typed, and said so
             EXPECT_EQ(words(got), words(typed)) << where.toStdString();
             EXPECT_FALSE((toMetric ? kImperialQuantity : kMetricQuantity).match(got).hasMatch()) << got.toStdString();
             converted += got != typed;
@@ -213,18 +240,7 @@ TEST_P(UnitSwitchTest, EveryNumberFollowsTheAnswerInTheFileAndThePrint)
         EXPECT_GT(converted, 10);
 
     // The printed log.
-    printJob = PrintJobState();
-    printerChoice() = draw::PrinterSettings();
-    responder_.answerDialog([](QDialog& d) {
-        auto* key = d.findChild<QCheckBox*>("CheckKey");
-        if (key->isChecked())
-            key->click();
-        d.findChild<QPushButton*>("CmdPrint")->click();
-    });
-    const QString pdf = home_.file("log.pdf");
-    responder_.answerFile(pdf);
-    main_->mnuFilePrint_Click();
-    const QString page = pdfText(pdf);
+    const QString page = printedText();
     ASSERT_TRUE(page.contains(original.attr("Label"))) << page.left(3000).toStdString();
     EXPECT_TRUE(page.contains(toMetric ? "Depth, m" : "Depth, ft"));
     for (const QString& text : c.printed)
@@ -233,26 +249,59 @@ TEST_P(UnitSwitchTest, EveryNumberFollowsTheAnswerInTheFileAndThePrint)
         EXPECT_FALSE(page.contains(text)) << text.toStdString() << " is printed";
 }
 
+// Each sample log converted into the other system and back, answering Yes both times:
+// every value is the text typed again, byte for byte in the saved file, and the
+// printed log reads as before.
+TEST_F(UnitSwitchTest, EverySampleLogConvertedThereAndBackIsAsTypedInTheFileAndThePrint)
+{
+    const QByteArray file = home_.read("data/sample.stk");
+    for (int log = 1; log <= 3; ++log) {
+        SCOPED_TRACE(log);
+        open(sample_);
+        clickLog(log);
+        const QString typedIn = doc()->comboInput()->currentText();
+        const QString other = typedIn == "ft/in" ? "m/cm" : "ft/in";
+        const QString before = printedText();
+        ASSERT_FALSE(before.isEmpty());
+        for (const QString& system : {other, typedIn}) {
+            responder_.answerMessage(ui::Answer::Yes);
+            // A text left as typed on the way is named once.
+            const size_t asked = responder_.prompts().size();
+            frmDocument::setComboText(doc()->comboInput(), system);
+            if (system == other && log == 2)
+                responder_.answerMessage(ui::Answer::Ok);
+            doc()->comboInput_Click();
+            EXPECT_GT(responder_.prompts().size(), asked);
+            EXPECT_EQ(doc()->comboInput()->currentText(), system);
+        }
+        ASSERT_TRUE(main_->mnuFileSave_Click());
+        EXPECT_EQ(home_.read("data/sample.stk"), file);
+        EXPECT_EQ(printedText(), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SampleLogs, UnitSwitchTest,
     ::testing::Values(
         SwitchCase{1, ui::Answer::Yes, "ft/in", "m/cm", kB1Metric,
-                   {"18.75 meters", "64.77 meters", "4.42 m ATD, 3.66 m after 24 hours", "20 cm O.D. hollow-stem auger",
-                    "63.5 kg, 76 cm drop", "Bottom of boring at 18.75", "Sheet 1 of 1"},
+                   {"18.7452 meters", "64.77 meters", "4.4196 m ATD, 3.6576 m after 24 hours",
+                    "20.32 cm O.D. hollow-stem auger", "63.503 kg, 76.2 cm drop", "Bottom of boring at 18.7452",
+                    "Sheet 1 of 1"},
                    {"61.5", "212.5", " feet", " ft ", " lb"}},
         SwitchCase{1, ui::Answer::No, "ft/in", "m/cm", kB1Metric,
                    {"61.5 feet", "212.5 feet", "14.5 ft ATD", "8 in O.D.", "140 lb, 30 in drop", "Bottom of boring at 61.5",
                     "Sheet 1 of 3"},
-                   {"18.75", "64.77"}},
+                   {"18.7452", "64.77"}},
         SwitchCase{2, ui::Answer::Yes, "ft/in", "m/cm", kMW1Metric,
-                   {"17.1 meters", "64.25 meters", "4.63 m ATD, 3.99 m measured on 3/27/2024", "26.04 cm O.D."},
-                   {"56 feet", "210.8", " lb"}},
-        SwitchCase{2, ui::Answer::No, "ft/in", "m/cm", kMW1Metric, {"56 feet", "210.8 feet", "15.2 ft ATD"}, {"17.1"}},
+                   {"17.069 meters", "64.2518 meters", "4.633 m ATD, 3.9929 m measured on 3/27/2024", "26.035 cm O.D."},
+                   {"56 feet", "210.8", " lb"},
+                   true},
+        SwitchCase{2, ui::Answer::No, "ft/in", "m/cm", kMW1Metric, {"56 feet", "210.8 feet", "15.2 ft ATD"}, {"17.069"}},
         SwitchCase{3, ui::Answer::Yes, "m/cm", "ft/in", kB2Imperial,
-                   {"21.3 feet", "688.6 feet", "5.9 in solid-stem auger", "140.0 lb, 29.9 in drop",
-                    "Bottom of boring at 21.3 feet"},
+                   {"21.325 feet", "688.648 feet", "5.906 in solid-stem auger", "139.994 lb, 29.921 in drop",
+                    "Bottom of boring at 21.325 feet"},
                    {"6.5 meters", "209.9", " kg"}},
         SwitchCase{3, ui::Answer::No, "m/cm", "ft/in", kB2Imperial,
-                   {"6.5 meters", "209.9 meters", "15 cm solid-stem auger", "63.5 kg, 76 cm drop"}, {"21.3", "688.6"}}));
+                   {"6.5 meters", "209.9 meters", "15 cm solid-stem auger", "63.5 kg, 76 cm drop"}, {"21.325", "688.648"}}));
 
 } // namespace
