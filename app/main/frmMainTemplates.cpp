@@ -118,11 +118,13 @@ void frmMain::chooseSelectedTemplate()
     // The log is saved with the template the user chooses: choosing another than
     // the one its file names changes the log.
     const QString chosen = currentTemplateName();
+    // What the log would be saved with before the choice (applying it renames the
+    // window's template).
+    const QString before = activeDocument ? activeDocument->templateToWrite() : QString();
     tvtemplates_Click();
     frmDocument* doc = activeDocument;
     if (!doc || chosen.isEmpty() || appliedTemplate_ != chosen)
         return;  // a group node, or a template refused
-    const QString before = doc->templateToWrite();
     doc->setFileTemplate(std::nullopt);
     if (before != chosen)
         doc->modified(true);

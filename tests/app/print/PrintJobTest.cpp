@@ -91,8 +91,12 @@ TEST_F(PrintJobTest, NoTemplateOrAMissingFileDrawsNoPage)
         printToPdf(3, file("none.pdf"));
         EXPECT_FALSE(QFileInfo::exists(file("none.pdf")));
     }
-    EXPECT_EQ(responder_.messageTexts(),
-              (QStringList{"Please choose a valid template.", "Please choose a valid template."}));
+    // No template chosen asks for one; a chosen one whose file is gone is named with it.
+    const QStringList said = responder_.messageTexts();
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_EQ(said[0], "Please choose a valid template.");
+    EXPECT_TRUE(said[1].startsWith("The template \"Not There\" cannot be printed with: its file \"")) << said[1].toStdString();
+    EXPECT_TRUE(said[1].endsWith("Not There.tpl\" is gone. Please choose another template. Nothing was printed."));
 }
 
 TEST_F(PrintJobTest, ATemplateWithoutDepthPerPageIsReportedAndNothingPrinted)

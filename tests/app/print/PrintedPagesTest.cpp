@@ -222,12 +222,22 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForTheOneFittedSheetAsksAndPrintsAtI
         "last.stk", {{"Description=\"Lean CLAY, brown, moist, medium plasticity, weathered siltstone fragments\"",
                       "Description=\"" + longBeds() + "\""}});
     responder_.answerMessage(ui::Answer::Yes);
-    const QList<int> pages = bedPages(printChecked("description at the foot of the last sheet", stk, 0,
-                                                   "Standard Boring Log", 12, std::nullopt,
-                                                   {"Fitting this log to one sheet would need text smaller than 4 "
-                                                    "points.\n\nPrint it at its normal size on 3 sheets instead?"}));
+    const QList<Word> words = printChecked("description at the foot of the last sheet", stk, 0,
+                                           "Standard Boring Log", 12, std::nullopt,
+                                           {"Fitting this log to one sheet would need text smaller than 4 "
+                                            "points.\n\nPrint it at its normal size on "});
+    const QList<int> pages = bedPages(words);
+    int printedSheets = 0;
+    for (const Word& w : words)
+        printedSheets = std::max(printedSheets, w.page);
     for (int k = 1; k <= 60; ++k)
         EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
+    // The print has the sheets the question named; the beds are on the depth sheets
+    // (a sheet after them may carry the end of the boring's last text).
+    static const QRegularExpression sheets(QStringLiteral("normal size on ([0-9]+) sheets"));
+    const QRegularExpressionMatch named = sheets.match(responder_.messageTexts().value(0));
+    ASSERT_TRUE(named.hasMatch());
+    EXPECT_EQ(printedSheets, named.captured(1).toInt());
     EXPECT_EQ(pages[60], 3);
 }
 
