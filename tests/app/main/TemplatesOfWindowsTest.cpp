@@ -189,7 +189,7 @@ TEST_F(TemplatesOfWindowsTest, ADamagedTemplateIsRefusedAtUseNamingTheFileAndThe
     const QString twice = home_.write("templates/Twice.tpl",
                                       QByteArray(shipped).replace("Caption=\"Sample Type\"",
                                                                   "Caption=\"Sample Type\" Caption=\"Type\""));
-    const QString comma = home_.write("templates/Comma.tpl", QByteArray(shipped).replace("Width=\"2.7\"", "Width=\"2,7x\""));
+    const QString comma = home_.write("templates/Comma.tpl", QByteArray(shipped).replace("Width=\"2.4\"", "Width=\"2,7x\""));
     main_->filltemplates();
     main_->tvtemplates_Click();
 
