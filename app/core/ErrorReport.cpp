@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <registry/settings.h>
 
+#include <sys/stat.h>
+
 namespace stratik {
 namespace {
 
@@ -54,9 +56,12 @@ QStringList reportAttachments(const ErrorReportInput& input, const QString& logP
     QStringList files;
     if (!input.errorMode)
         return files;
-    // A link planted in the log's place would mail the file it points to.
+    // A link planted in the log's place would mail the file it points to; a hard link
+    // is that file under another name.
     const QFileInfo log(logPath);
-    if (input.includeLog && log.isFile() && !log.isSymLink())
+    struct stat info {};
+    if (input.includeLog && log.isFile() && !log.isSymLink() &&
+        ::lstat(QFile::encodeName(logPath).constData(), &info) == 0 && info.st_nlink == 1)
         files << logPath;
     if (!input.includeData)
         return files;

@@ -139,6 +139,15 @@ void MailSender::send(const MailMessage& message)
         return;
     }
 
+    // Port 465 speaks TLS from its first byte: a plain conversation there would wait
+    // for a greeting that never comes.
+    if (server_.port == kSmtpsPort && host.startsWith(QStringLiteral("smtp://"), Qt::CaseInsensitive)) {
+        emit SendFailed(QStringLiteral("Port 465 expects smtps://, a connection encrypted from its start, but the "
+                                       "mail server is given as %1: write it as smtps://%2, or without a scheme.")
+                            .arg(host, host.mid(7)));
+        return;
+    }
+
     std::string why;
     const net::CurlLibrary* api = net::curlLibrary(&why);
     if (!api) {

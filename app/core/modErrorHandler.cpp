@@ -39,9 +39,10 @@ QString longTimeFormat(const QLocale& locale)
 }
 
 // Opens the log for appending: never through a link planted in its place (the
-// lines would land in the link's target), only as a regular file of this user (a
-// FIFO would block), created readable by the user alone, as it holds paths and
-// messages. -1 when it cannot be opened so.
+// lines would land in the link's target, and a hard link is that target under
+// another name), only as a regular file of this user (a FIFO would block), created
+// readable by the user alone, as it holds paths and messages. -1 when it cannot be
+// opened so.
 int openLogFile(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(),
@@ -49,7 +50,7 @@ int openLogFile(const QString& path)
     if (fd < 0)
         return -1;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1
         || ((info.st_mode & 077) && ::fchmod(fd, 0600) != 0) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
         ::close(fd);
         return -1;

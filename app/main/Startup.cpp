@@ -19,7 +19,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace stratik {
 
@@ -31,6 +36,34 @@ constexpr std::string_view kLastPath = "Last_Path";
 std::string setting(std::string_view key, std::string_view fallback)
 {
     return registry::getSetting(registry::kSettingsApp, registry::kSettingsSection, key, fallback);
+}
+
+QString ownerName(uid_t uid)
+{
+    const passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+// Why the entry at path (lstat as info) lets another user put a program in the
+// updater's place; "" when it does not. Every entry must be root's or the user's; a
+// file or folder must be writable by no one else, except a folder with the sticky
+// bit (as /tmp), where no one may replace what the user owns.
+QString entryRefusal(const QString& path, const struct stat& info, const QString& folderOfProgram)
+{
+    const bool link = S_ISLNK(info.st_mode), folder = S_ISDIR(info.st_mode);
+    const QString what = link ? QStringLiteral("the link %1 on its path").arg(path)
+                         : !folder ? path
+                         : path == folderOfProgram ? QStringLiteral("its folder %1").arg(path)
+                                                   : QStringLiteral("the folder %1 above it").arg(path);
+    if (info.st_uid != 0 && info.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another user (%2)%3").arg(what, ownerName(info.st_uid),
+            link || folder ? QStringLiteral(", who could put a program of theirs in the updater's place.")
+                           : QStringLiteral("."));
+    if (!link && (info.st_mode & (S_IWGRP | S_IWOTH)) && !(folder && (info.st_mode & S_ISVTX)))
+        return folder ? QStringLiteral("%1 can be changed by users other than its owner, so the program there "
+                                       "may not be the updater.").arg(what)
+                      : QStringLiteral("%1 can be changed by users other than its owner.").arg(what);
+    return {};
 }
 
 } // namespace
@@ -64,18 +97,48 @@ QString commandLineFile(const QStringList& arguments)
 
 QString updaterRefusal(const QString& program)
 {
-    const auto othersMayWrite = [](const QString& path) {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & (S_IWGRP | S_IWOTH));
-    };
-    const QFileInfo file(program);
-    if (othersMayWrite(file.absolutePath()))
-        return QStringLiteral("The updater was not started: its folder %1 can be changed by users other than its "
-                              "owner, so the program there may not be the updater.")
-            .arg(file.absolutePath());
-    if (othersMayWrite(file.absoluteFilePath()))
-        return QStringLiteral("The updater was not started: %1 can be changed by users other than its owner.")
-            .arg(file.absoluteFilePath());
+    // The path is followed as the system follows it, one name at a time from the root,
+    // each link by what it holds, so every folder and link the start passes is looked at.
+    const QString prefix = QStringLiteral("The updater was not started: ");
+    const QString folderOfProgram = QFileInfo(QFileInfo(program).canonicalFilePath()).absolutePath();
+    // Not cleaned: "link/.." leads where the link's target's parent is.
+    const QString absolute = QDir::isRelativePath(program) ? QDir::currentPath() + u'/' + program : program;
+    QStringList pending = absolute.split(u'/', Qt::SkipEmptyParts);
+    QString current = QStringLiteral("/");
+    struct stat info {};
+    if (::lstat("/", &info) != 0)
+        return prefix + QStringLiteral("the root folder cannot be examined.");
+    if (QString why = entryRefusal(current, info, folderOfProgram); !why.isEmpty())
+        return prefix + why;
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {  // current is followed already: its parent is the real one
+            current = QFileInfo(current).absolutePath();
+            continue;
+        }
+        const QString next = current == QLatin1String("/") ? u'/' + name : current + u'/' + name;
+        const QByteArray encoded = QFile::encodeName(next);
+        if (::lstat(encoded.constData(), &info) != 0)
+            return prefix + QStringLiteral("%1 cannot be examined: %2.").arg(next, QString::fromLocal8Bit(std::strerror(errno)));
+        if (QString why = entryRefusal(next, info, folderOfProgram); !why.isEmpty())
+            return prefix + why;
+        if (S_ISLNK(info.st_mode)) {
+            QByteArray held(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(encoded.constData(), held.data(), held.size());
+            if (n < 0 || ++links > 40)
+                return prefix + QStringLiteral("the links on its path cannot be followed (%1).").arg(next);
+            held.truncate(n);
+            const QString heldPath = QFile::decodeName(held);
+            pending = heldPath.split(u'/', Qt::SkipEmptyParts) + pending;
+            if (heldPath.startsWith(u'/'))
+                current = QStringLiteral("/");
+            continue;
+        }
+        current = next;
+    }
     return {};
 }
 

@@ -21,9 +21,10 @@ QString storedLastPath();
 // against the current folder; "" when there is none.
 QString commandLineFile(const QStringList& arguments);
 
-// Why the updater program may not be started ("" when it may): its folder, or the
-// program itself, can be changed by users other than its owner (a shared install),
-// so another user could have put a program of theirs there.
+// Why the updater program may not be started ("" when it may): a folder, link or the
+// program on its path, followed from the root, belongs to another user than root and
+// this one, or may be written by others (a folder with the sticky bit excepted), so
+// another user could have put a program of theirs in its place.
 QString updaterRefusal(const QString& program);
 
 // Starts the updater, detached, with "/n" and programFolder() + "/update.ris" as

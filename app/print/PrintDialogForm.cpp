@@ -225,13 +225,14 @@ draw::PrinterSettings settingsAfterSetup(const draw::PrinterSettings& current, c
     result.duplex = chosen.duplex;
     result.paperBin = chosen.paperBin;
     result.paperSize = chosen.paperSize;
+    result.userPaper = chosen.userPaper;
     result.printQuality = chosen.printQuality;
     return result;
 }
 
 QString paperCaption(const draw::PrinterSettings& printer)
 {
-    return QStringLiteral("Paper: ") + draw::paperName(printer.paperSize);
+    return QStringLiteral("Paper: ") + draw::paperName(printer);
 }
 
 void PrintDialogForm::cmdPrinterSetup_Click()

@@ -296,7 +296,7 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
         pageWidth = source.surface->ScaleX(source.surface->Width(), draw::kTwips, draw::kInches);
         pageHeight = source.surface->ScaleY(source.surface->Height(), draw::kTwips, draw::kInches);
     } else if (!preview) {
-        draw::paperInches(printerChoice().paperSize, draw::kPortrait, pageWidth, pageHeight);
+        draw::paperInches(printerChoice(), draw::kPortrait, pageWidth, pageHeight);
     }
     applyPageGeometry(job, root, pageWidth, pageHeight);
 

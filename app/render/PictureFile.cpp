@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -183,6 +184,128 @@ QImage readLargePng(const QString& path, QSize out, QString* why)
     return {};
 }
 
+// ---- a picture file that ends before its picture does ----
+
+// A file read forward a window at a time, so that a picture's structure is followed
+// without holding the picture (and without a mapping a shrinking file would fault).
+class FileWindow {
+public:
+    explicit FileWindow(QFile& file) : file_(file) {}
+    // The byte at pos, or -1 past the end.
+    int at(qint64 pos)
+    {
+        if ((pos < start_ || pos >= start_ + window_.size()) && !load(pos))
+            return -1;
+        return uchar(window_[pos - start_]);
+    }
+    // Where the next 0xFF at or after pos stands, or -1.
+    qint64 nextFF(qint64 pos)
+    {
+        while (at(pos) >= 0) {
+            const char* from = window_.constData() + (pos - start_);
+            if (const void* ff = std::memchr(from, 0xFF, size_t(window_.size() - (pos - start_))))
+                return pos + (static_cast<const char*>(ff) - from);
+            pos = start_ + window_.size();
+        }
+        return -1;
+    }
+
+private:
+    bool load(qint64 pos)
+    {
+        start_ = pos;
+        window_.clear();
+        if (pos < file_.size() && file_.seek(pos))
+            window_ = file_.read(1 << 16);
+        return !window_.isEmpty();
+    }
+
+    QFile& file_;
+    QByteArray window_;
+    qint64 start_ = 0;
+};
+
+// Whether a JPEG reaches its end marker: its segments and the coded data of each scan
+// are followed to the marker, wherever the data end (bytes after it are no part of it).
+bool jpegReachesItsEnd(FileWindow& file)
+{
+    if (file.at(0) != 0xFF || file.at(1) != 0xD8)
+        return false;
+    qint64 at = 2;
+    for (;;) {
+        at = file.nextFF(at);  // stray bytes between segments are passed over
+        while (at >= 0 && file.at(at) == 0xFF)  // the marker and its fill bytes
+            ++at;
+        const int marker = at < 0 ? -1 : file.at(at++);
+        if (marker < 0)
+            return false;
+        if (marker == 0xD9)  // end of image
+            return true;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))  // markers without a length
+            continue;
+        const int high = file.at(at), low = file.at(at + 1);
+        if (high < 0 || low < 0 || (high << 8 | low) < 2)
+            return false;
+        at += high << 8 | low;
+        if (marker != 0xDA)
+            continue;
+        // A scan's coded data run to the next marker: 0xFF 0x00 is a coded 0xFF, and
+        // restart markers belong to the scan.
+        for (;;) {
+            at = file.nextFF(at);
+            const int next = at < 0 ? -1 : file.at(at + 1);
+            if (next < 0)
+                return false;
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7))
+                at += 2;
+            else if (next == 0xFF)
+                ++at;
+            else
+                break;
+        }
+    }
+}
+
+// Whether a PNG holds its end chunk whole, followed chunk by chunk.
+bool pngReachesItsEnd(FileWindow& file)
+{
+    const auto word = [&file](qint64 pos) {
+        qint64 value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int byte = file.at(pos + i);
+            if (byte < 0)
+                return qint64(-1);
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    if (word(0) != 0x89504E47 || word(4) != 0x0D0A1A0A)
+        return false;
+    for (qint64 at = 8;;) {
+        const qint64 length = word(at), type = word(at + 4);
+        if (length < 0 || type < 0)
+            return false;
+        if (type == 0x49454E44)  // IEND
+            return file.at(at + 11) >= 0;
+        at += 12 + length;
+    }
+}
+
+// Whether the file holds the whole picture, as far as its kind tells: Qt draws what it
+// decoded of a JPEG or PNG cut short (grey below the cut) and says nothing. Pictures
+// of other kinds are taken as Qt reads them.
+bool holdsWholePicture(const QString& path, const QByteArray& format)
+{
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if (!jpeg && format != "png")
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    FileWindow window(file);
+    return jpeg ? jpegReachesItsEnd(window) : pngReachesItsEnd(window);
+}
+
 } // namespace
 
 QString picturePath(const QString& path)
@@ -223,7 +346,9 @@ QImage readPicture(const QString& path, QSize shown, QString* error)
         } else {
             const bool sideways = turnedSideways(reader);
             const QSize size = readSize(stored, sideways ? shown.transposed() : shown);
-            if (reader.format() == "png" && beyondQtLimit(stored)) {
+            if (!holdsWholePicture(local, reader.format())) {
+                why = QStringLiteral("it is cut short (the file ends before the whole picture)");
+            } else if (reader.format() == "png" && beyondQtLimit(stored)) {
                 picture = readLargePng(local, size, &why);
             } else {
                 if (size != stored)

@@ -1,7 +1,8 @@
 // The loads a caller waits on, through the interface, paired with pugixml doing
 // the same work in the same run, at 2.4, 4.9, 9.8 and 19.6 MB: LoadXml of a BSTR
 // (pugixml load_buffer of the UTF-8 text) and LoadXmlFile (load_file), each onto a
-// fresh object and onto one that holds the document already, as a reload does.
+// fresh object and onto one that holds the document already, as a reload does;
+// at the largest size both also of the document declaring windows-1252.
 // Then, at the largest size, the tree alone: parse, free and serialise beside
 // pugixml, libxml2 (DOM) and expat (SAX: no tree, a floor), GetXml and the release
 // of a tree beside pugixml.
@@ -169,10 +170,17 @@ void mustPugi(const pugi::xml_parse_result& result)
     }
 }
 
-// A generated document as text, BSTR and file.
+// A generated document declaring a charset (its text is ASCII), as text, BSTR and file.
+std::string declaring(std::string text, const std::string& charset)
+{
+    const size_t at = text.find("utf-8");
+    if (at != std::string::npos) text.replace(at, 5, charset);
+    return text;
+}
+
 struct Document {
-    explicit Document(int datasets)
-        : text(makeBoringLogDocument(datasets, 60, 30)), wide(wideOf(text)),
+    explicit Document(int datasets, const std::string& charset = "utf-8")
+        : text(declaring(makeBoringLogDocument(datasets, 60, 30), charset)), wide(wideOf(text)),
           file(std::filesystem::temp_directory_path() /
                ("bench_xml_parse_" + std::to_string(getpid()) + "_" + std::to_string(datasets) + ".xml")),
           path(wideOf(file.string()))
@@ -224,6 +232,27 @@ double interfaceLoads(const Document& doc, int repetitions)
                                     {{"NorvaneXml LoadXmlFile", usedNode, loadXmlFile, releaseNode},
                                      {"pugixml load_file", usedPugi, loadFile, deletePugi}}));
     return worst;
+}
+
+// The loads of a document declaring a single-byte charset, read as bytes as a
+// UTF-8 one is, beside pugixml reading the same bytes.
+void singleByteLoads(const Document& doc, int repetitions)
+{
+    INorvaneXml* node = nullptr;
+    pugi::xml_document* pugiDoc = nullptr;
+    const std::string file = doc.file.string();
+    const size_t n = doc.text.size();
+    auto freshNode = [&] { node = newNode(); };
+    auto releaseNode = [&] { node->Release(); };
+    auto freshPugi = [&] { pugiDoc = new pugi::xml_document; };
+    auto deletePugi = [&] { delete pugiDoc; };
+    compare("LoadXml (BSTR) of a windows-1252 document onto a fresh object", n, repetitions,
+            {{"NorvaneXml LoadXml", freshNode, [&] { mustLoad(node, doc.wide.b); }, releaseNode},
+             {"pugixml load_buffer", freshPugi,
+              [&] { mustPugi(pugiDoc->load_buffer(doc.text.data(), doc.text.size())); }, deletePugi}});
+    compare("LoadXmlFile of a windows-1252 document onto a fresh object", n, repetitions,
+            {{"NorvaneXml LoadXmlFile", freshNode, [&] { mustLoadFile(node, doc.path.b); }, releaseNode},
+             {"pugixml load_file", freshPugi, [&] { mustPugi(pugiDoc->load_file(file.c_str())); }, deletePugi}});
 }
 
 // The tree alone, GetXml and the release of a tree, at one size.
@@ -380,7 +409,10 @@ int main(int argc, char** argv)
         for (int datasets : sizes) {
             Document doc(datasets);
             worst.push_back(interfaceLoads(doc, repetitions));
-            if (datasets == sizes[3]) treePaths(doc, repetitions);
+            if (datasets == sizes[3]) {
+                singleByteLoads(Document(datasets, "windows-1252"), repetitions);
+                treePaths(doc, repetitions);
+            }
         }
         std::printf("Worst ratio to pugixml of the four loads:");
         for (size_t i = 0; i < worst.size(); ++i) std::printf(" %d datasets %.2f;", sizes[i], worst[i]);

@@ -39,10 +39,26 @@ const Paper& paper(int paperSize) {
 
 QPageSize::PageSizeId pageSizeId(int paperSize) { return paper(paperSize).id; }
 
-int paperSizeOf(QPageSize::PageSizeId id) {
+// Gives settings the paper page: by its number when it has one of those listed, else
+// by its size (a printer's ISO B5 printed on as Letter would lose the log's edges).
+// An invalid page (a printer that names none) leaves letter.
+void setPaper(PrinterSettings& settings, const QPageSize& page) {
+    settings.paperSize = kPaperLetter;
+    settings.userPaper = QPageSize();
     for (const Paper& paper : kPapers)
-        if (paper.id == id) return paper.size;
-    return kPaperLetter;
+        if (paper.id == page.id()) {
+            settings.paperSize = paper.size;
+            return;
+        }
+    if (page.isValid() && !page.definitionSize().isEmpty()) {
+        settings.paperSize = kPaperUser;
+        settings.userPaper = page;
+    }
+}
+
+QPageSize pageOf(const PrinterSettings& settings) {
+    if (settings.paperSize == kPaperUser && settings.userPaper.isValid()) return settings.userPaper;
+    return QPageSize(pageSizeId(settings.paperSize));
 }
 
 }  // namespace
@@ -53,7 +69,7 @@ PrinterSettings defaultPrinterSettings() {
     if (name.isEmpty()) return settings;
     settings.deviceName = name;
     // The job prints on the paper the printer is set up for, and the log scales to it.
-    settings.paperSize = paperSizeOf(QPrinterInfo::printerInfo(name).defaultPageSize().id());
+    setPaper(settings, QPrinterInfo::printerInfo(name).defaultPageSize());
     return settings;
 }
 
@@ -71,7 +87,7 @@ void applyToPrinter(const PrinterSettings& settings, QPrinter& printer) {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(settings.deviceName);
     }
-    printer.setPageSize(QPageSize(pageSizeId(settings.paperSize)));
+    printer.setPageSize(pageOf(settings));
     printer.setPageOrientation(settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(1);  // the print job runs once per copy
     printer.setColorMode(settings.colorMode == kMonochrome ? QPrinter::GrayScale : QPrinter::Color);
@@ -92,7 +108,7 @@ PrinterSettings settingsFromPrinter(const QPrinter& printer) {
     }
     settings.copies = std::max(1, printer.copyCount());
     settings.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait;
-    settings.paperSize = paperSizeOf(printer.pageLayout().pageSize().id());
+    setPaper(settings, printer.pageLayout().pageSize());
     settings.colorMode = printer.colorMode() == QPrinter::GrayScale ? kMonochrome : kColour;
     switch (printer.duplex()) {
     case QPrinter::DuplexLongSide: settings.duplex = kDuplexLongEdge; break;
@@ -105,8 +121,14 @@ PrinterSettings settingsFromPrinter(const QPrinter& printer) {
 }
 
 void paperInches(int paperSize, int orientation, double& width, double& height) {
+    PrinterSettings settings;
+    settings.paperSize = paperSize;
+    paperInches(settings, orientation, width, height);
+}
+
+void paperInches(const PrinterSettings& settings, int orientation, double& width, double& height) {
     // From the size as the standard defines it: A4 is 210 x 297 mm exactly, not 8.27 x 11.69 in.
-    const QPageSize page(pageSizeId(paperSize));
+    const QPageSize page = pageOf(settings);
     const QSizeF size = page.definitionSize();
     const double perInch = page.definitionUnits() == QPageSize::Millimeter ? 25.4
                            : page.definitionUnits() == QPageSize::Point    ? 72.0
@@ -117,5 +139,10 @@ void paperInches(int paperSize, int orientation, double& width, double& height) 
 }
 
 QString paperName(int paperSize) { return QString::fromLatin1(paper(paperSize).name); }
+
+QString paperName(const PrinterSettings& settings) {
+    if (settings.paperSize == kPaperUser && settings.userPaper.isValid()) return settings.userPaper.name();
+    return paperName(settings.paperSize);
+}
 
 }  // namespace draw

@@ -17,13 +17,13 @@ namespace {
 
 double pageWidth(const PrinterSettings& s) {
     double w, h;
-    paperInches(s.paperSize, s.orientation, w, h);
+    paperInches(s, s.orientation, w, h);
     return w;
 }
 
 double pageHeight(const PrinterSettings& s) {
     double w, h;
-    paperInches(s.paperSize, s.orientation, w, h);
+    paperInches(s, s.orientation, w, h);
     return h;
 }
 
@@ -37,12 +37,16 @@ QString unreachableService() {
     return QString::fromLocal8Bit(cupsServer()) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-QString unknownPrinterText(const QString& name) {
+// Why a printer the service does not know got nothing: the service is gone, or the
+// printer was removed before the job (or while it was printed).
+QString unknownPrinterText(const QString& name, bool duringTheJob = false) {
     if (const QString why = unreachableService(); !why.isEmpty())
         return QStringLiteral("The print service cannot be reached (%1), so nothing was sent to \"%2\".").arg(why, name);
-    return QStringLiteral("The printer \"%1\" is no longer installed, so nothing was sent to it. Choose another "
-                          "printer with Setup/Change under Printing Options.")
-        .arg(name);
+    return (duringTheJob ? QStringLiteral("The printer \"%1\" was removed while the job was printed, so it did not "
+                                          "get the job.")
+                         : QStringLiteral("The printer \"%1\" is no longer installed, so nothing was sent to it."))
+               .arg(name) +
+           QStringLiteral(" Choose another printer with Setup/Change under Printing Options.");
 }
 
 // A finished PDF ends with "%%EOF" (and maybe a line end).
@@ -135,11 +139,15 @@ void PrinterSurface::EndDoc() {
     if (!pdf_) {
         // The printer engine does not say whether the service took the job; libcups
         // keeps the answer to its last request, the job's.
+        const bool refused = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+        const QString reason = QString::fromUtf8(cupsLastErrorString());  // before another request replaces it
         if (!ended)
             error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
-        else if (cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE)
-            error_ = QStringLiteral("The printer \"%1\" did not take the job: %2")
-                         .arg(settings_.deviceName, QString::fromUtf8(cupsLastErrorString()));
+        else if (refused)
+            // The service answers a queue deleted meanwhile with a file that is not there.
+            error_ = printerInstalled(settings_.deviceName)
+                         ? QStringLiteral("The printer \"%1\" did not take the job: %2").arg(settings_.deviceName, reason)
+                         : unknownPrinterText(settings_.deviceName, true);
         failed_ = failed_ || !error_.isEmpty();
         return;
     }

@@ -79,10 +79,22 @@ void serializeNode(const RegistryNode& node, const std::string& path, std::strin
 }
 
 
-void makeParentDirectories(const std::string& file)
+// Makes the folders above file that are missing; false with the reason and the
+// folder that could not be made (a home the user may not write, say).
+bool makeParentDirectories(const std::string& file, platform::file::Failure& why)
 {
-    for (size_t pos = file.find('/', 1); pos != std::string::npos; pos = file.find('/', pos + 1))
-        ::mkdir(file.substr(0, pos).c_str(), 0700);
+    for (size_t pos = file.find('/', 1); pos != std::string::npos; pos = file.find('/', pos + 1)) {
+        const std::string folder = file.substr(0, pos);
+        if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        const int error = errno;
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))  // there, if not ours to make
+            continue;
+        why = {error, std::string(std::strerror(error)) + " while making the folder \"" + folder + "\""};
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -306,7 +318,8 @@ bool RegistryStore::beginWrite()
                         {}};
         return false;
     }
-    makeParentDirectories(path_);
+    if (!makeParentDirectories(path_, lastFailure_))
+        return false;
     // Another process holding the lock for ever must not stop this one for ever:
     // a run waits once, as long as for a document, and once that wait has run
     // out, its later writes (a start-up makes a dozen) try without waiting, so the

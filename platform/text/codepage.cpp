@@ -54,7 +54,8 @@ constexpr CodePageName kCodePages[] = {
 };
 
 // One iconv descriptor per direction and charset, kept per thread (iconv_t is
-// not safe to share) and reset before each use.
+// not safe to share) and reset before each use. Every charset name comes from
+// the tables here, so the pair of pointers is the key: a lookup allocates nothing.
 class IconvCache {
 public:
     ~IconvCache()
@@ -63,7 +64,7 @@ public:
     }
     iconv_t get(const char* from, const char* to)
     {
-        auto key = std::make_pair(std::string(from), std::string(to));
+        const auto key = std::make_pair(from, to);
         auto it = handles_.find(key);
         if (it != handles_.end()) {
             iconv(it->second, nullptr, nullptr, nullptr, nullptr);
@@ -71,12 +72,12 @@ public:
         }
         iconv_t cd = iconv_open(to, from);
         if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
-        handles_.emplace(std::move(key), cd);
+        handles_.emplace(key, cd);
         return cd;
     }
 
 private:
-    std::map<std::pair<std::string, std::string>, iconv_t> handles_;
+    std::map<std::pair<const char*, const char*>, iconv_t> handles_;
 };
 
 iconv_t converter(const char* from, const char* to)
@@ -131,8 +132,19 @@ bool decodeWithIconv(const char* charset, std::string_view bytes, bool strict, s
     return true;
 }
 
-bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::string& out, bool& lossy,
-                     std::string_view defaultChar)
+// The code point of the unit or surrogate pair at units (n units left, n > 0),
+// and how many units it takes.
+char32_t codePointAt(const char16_t* units, size_t n, size_t* taken)
+{
+    *taken = 1;
+    if (units[0] >= 0xD800 && units[0] <= 0xDBFF && n >= 2 && units[1] >= 0xDC00 && units[1] <= 0xDFFF) {
+        *taken = 2;
+        return 0x10000 + ((char32_t(units[0]) - 0xD800) << 10) + (units[1] - 0xDC00);
+    }
+    return units[0];
+}
+
+bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::string& out, const Lacking& lacking)
 {
     iconv_t cd = converter(kNativeUtf16, charset);
     if (cd == kNoConverter) return false;
@@ -157,19 +169,15 @@ bool encodeWithIconv(const char* charset, std::u16string_view textIn, std::strin
             continue;
         }
         if (err == E2BIG) continue;
-        // A character the page lacks, or a lone surrogate: write the default character.
-        size_t skip = sizeof(char16_t);
-        const auto* unit = reinterpret_cast<const char16_t*>(in);
-        if (inLeft >= 2 * sizeof(char16_t) && unit[0] >= 0xD800 && unit[0] <= 0xDBFF && unit[1] >= 0xDC00 &&
-            unit[1] <= 0xDFFF)
-            skip = 2 * sizeof(char16_t);
-        skip = std::min(skip, inLeft);
+        // A character the page lacks, or a lone surrogate: the caller says what stands for it.
+        size_t units = 0;
+        const char32_t cp = codePointAt(reinterpret_cast<const char16_t*>(in), inLeft / sizeof(char16_t), &units);
+        const size_t skip = std::min(units * sizeof(char16_t), inLeft);
         in += skip;
         inLeft -= skip;
         out.resize(used);
-        out.append(defaultChar);
+        if (!lacking(cp, out)) return false;
         used = out.size();
-        lossy = true;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.resize(used);
@@ -246,8 +254,7 @@ bool decode(unsigned codePage, std::string_view bytes, bool strict, std::u16stri
     }
 }
 
-bool encode(unsigned codePage, std::u16string_view textIn, bool strict, std::string& out, bool& lossy,
-            std::string_view defaultChar)
+bool encode(unsigned codePage, std::u16string_view textIn, bool strict, std::string& out, const Lacking& lacking)
 {
     switch (codePage) {
     case CP_ACP:
@@ -275,9 +282,19 @@ bool encode(unsigned codePage, std::u16string_view textIn, bool strict, std::str
         return true;
     default: {
         const char* charset = codePageCharset(codePage);
-        return charset && encodeWithIconv(charset, textIn, out, lossy, defaultChar);
+        return charset && encodeWithIconv(charset, textIn, out, lacking);
     }
     }
+}
+
+// What stands for a character a page lacks: the default character, noted in *lossy.
+Lacking replacedBy(std::string_view defaultChar, bool* lossy)
+{
+    return [defaultChar, lossy](char32_t, std::string& out) {
+        out.append(defaultChar);
+        *lossy = true;
+        return true;
+    };
 }
 
 size_t lengthOf(const char* s, int len) { return len < 0 ? std::strlen(s) + 1 : static_cast<size_t>(len); }
@@ -319,9 +336,14 @@ std::optional<std::string> fromUtf16(unsigned codePage, std::u16string_view text
 {
     std::string out;
     bool used = false;
-    if (!encode(codePage, textIn, false, out, used, "?")) return std::nullopt;
+    if (!encode(codePage, textIn, false, out, replacedBy("?", &used))) return std::nullopt;
     if (lossy) *lossy = used;
     return out;
+}
+
+bool fromUtf16(unsigned codePage, std::u16string_view text, std::string& out, const Lacking& lacking)
+{
+    return encode(codePage, text, false, out, lacking);
 }
 
 bool convertCodePage(unsigned fromCodePage, unsigned toCodePage, std::string_view in, std::string& out)
@@ -368,8 +390,9 @@ int WideCharToMultiByte(unsigned codePage, uint32_t flags, const char16_t* src, 
     std::string out;
     bool lossy = false;
     const bool strict = (flags & WC_ERR_INVALID_CHARS) != 0;
-    if (!text::encode(codePage, std::u16string_view(src, text::lengthOf(src, srcLen)), strict, out, lossy,
-                      defaultChar ? std::string_view(defaultChar) : std::string_view("?")))
+    const std::string_view replacement = defaultChar ? std::string_view(defaultChar) : std::string_view("?");
+    if (!text::encode(codePage, std::u16string_view(src, text::lengthOf(src, srcLen)), strict, out,
+                      text::replacedBy(replacement, &lossy)))
         return 0;
     if (usedDefaultChar) *usedDefaultChar = lossy;
     if (out.size() > static_cast<size_t>(INT32_MAX)) return 0;

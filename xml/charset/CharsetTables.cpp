@@ -147,6 +147,8 @@ const NamedCodePage kAliases[] = {
     {"ccsid01149", 1149}, {"cp01149", 1149}, {"ebcdic-is-871+euro", 1149}, {"ibm01149", 1149},
     {"iso-10646-ucs-2", 1200}, {"ucs-2", 1200}, {"unicode", 1200}, {"utf-16", 1200}, {"utf-16le", 1200},
     {"unicodefffe", 1201}, {"utf-16be", 1201},
+    {"utf-32", 12000}, {"utf-32le", 12000},
+    {"ucs-4", 12001}, {"utf-32be", 12001},
     {"windows-1250", 1250}, {"x-cp1250", 1250},
     {"windows-1251", 1251}, {"x-cp1251", 1251},
     {"windows-1252", 1252}, {"x-ansi", 1252},

@@ -8,13 +8,23 @@
 #include "core/StringBuffer.h"
 #include "core/ParseEngine.h"
 #include "core/TextConverter.h"
+#include "core/TreeCharset.h"
 #include "core/XmlParser.h"
 #include "core/XmlWriter.h"
 
+#include "charset/CharsetConvert.h"
+
+#include <text/codepage.h>
+#include <text/utf.h>
+
 #include <atomic>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,23 +37,6 @@ std::atomic<int> nextNodeId{100};
 int textLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 
 StringBuffer* newText(const char* text) { return text && *text ? new StringBuffer(text) : nullptr; }
-
-// Calls visit for top and every node below it, without recursion.
-template <class Visit>
-void forEachInSubtree(TreeNode* top, Visit visit)
-{
-    TreeNode* n = top;
-    for (;;) {
-        visit(n);
-        if (n->numChildren() > 0) {
-            n = n->getChild(0);
-            continue;
-        }
-        while (n != top && !n->getNextSibling()) n = n->getParent();
-        if (n == top) return;
-        n = n->getNextSibling();
-    }
-}
 
 } // namespace
 
@@ -117,14 +110,65 @@ TreeNode* TreeNode::parseText(const StringBuffer& text, ProgressMonitor* monitor
     // The buffer is NUL-terminated and is not changed while parsing: read in place.
     ParseEngine engine;
     engine.borrowText(text.getString(), text.getSize());
-    return XmlParser(engine, monitor, log).parseDocument();
+    return parse(engine, monitor, log);
 }
 
 TreeNode* TreeNode::parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log)
 {
     ParseEngine engine;
     engine.loadBytes(bytes, n);
-    return XmlParser(engine, monitor, log).parseDocument();
+    return parse(engine, monitor, log);
+}
+
+TreeNode* TreeNode::parse(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
+{
+    const std::string_view text(engine.begin(), static_cast<size_t>(engine.length()));
+    const std::string name = TreeCharset::declaredIn(text);
+    const unsigned source = TreeCharset::named(name).convertedFrom();
+    // A byte text that declares 16 or 32 bits is not in them (the parser refuses
+    // one that is).
+    if (!source || CharsetConvert::isWideCodePage(static_cast<int>(source)))
+        return XmlParser(engine, monitor, log).parseDocument();
+    // Read by characters: bytes of markup may stand inside a character there.
+    const std::optional<std::u16string> units = text::toUtf16(source, text, true);
+    if (!units) {
+        if (log) {
+            log->logError("The text holds bytes that are no characters of the charset it declares");
+            log->logData("charset", name.c_str());
+        }
+        return nullptr;
+    }
+    const std::string utf8 = text::utf16ToUtf8(*units);
+    if (utf8.size() >= static_cast<size_t>(INT_MAX)) throw std::bad_alloc();
+    engine.loadBytes(utf8.data(), static_cast<int>(utf8.size()));
+    return parseAsUtf8(engine, monitor, log);
+}
+
+TreeNode* TreeNode::parseUtf8Text(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log)
+{
+    ParseEngine engine;
+    engine.borrowText(text.getString(), text.getSize());
+    return parseAsUtf8(engine, monitor, log);
+}
+
+TreeNode* TreeNode::parseAsUtf8(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log)
+{
+    XmlParser parser(engine, monitor, log);
+    parser.readAsUtf8();
+    TreeNode* root = parser.parseDocument();
+    char32_t lacking = 0;
+    if (root && !TreeCharset::recode(root, TreeCharset(), TreeCharset::of(root), TreeCharset::Scope::Document,
+                                     &lacking)) {
+        if (log) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(lacking));
+            log->logError("The text holds a character the charset it declares cannot hold");
+            log->logData("character", code);
+        }
+        delete root;
+        return nullptr;
+    }
+    return root;
 }
 
 TreeNode* TreeNode::parseFile(const char* path, LogBase* log, bool autoFix, ProgressMonitor* monitor)
@@ -138,7 +182,7 @@ TreeNode* TreeNode::parseFile(const char* path, LogBase* log, bool autoFix, Prog
         engine.text().dropControlChars();
         engine.restart();
     }
-    return XmlParser(engine, monitor, log).parseDocument();
+    return parse(engine, monitor, log);
 }
 
 void TreeNode::serialize(const TreeNode* node, StringBuffer& out)
@@ -356,14 +400,17 @@ bool TreeNode::hasAttrMatching(const char* name, const char* pattern) const
 
 // ---- children ----
 
-bool TreeNode::appendChild(TreeNode* child)
+bool TreeNode::appendChild(TreeNode* child, char32_t* lacking)
 {
     // Refused before anything moves: detaching an ancestor first would cut it (and
     // this node) out of its tree and could delete what was left. Only a node of this
     // tree can be an ancestor, so a parser's fresh node costs no walk.
     if (!child || (child->root_ == root_ && child->contains(this))) return false;
+    if (child->root_ != root_ &&
+        !TreeCharset::recode(child, TreeCharset::of(child), TreeCharset::of(this), TreeCharset::Scope::Subtree, lacking))
+        return false;
     if (child->parent_) {
-        child->detach();
+        child->unlink();
     } else if (child->declaration_ || child->prolog_) {
         // Only a root carries a declaration and a prolog: a former root written
         // inside another element would hold them in the middle of the document.
@@ -398,17 +445,25 @@ void TreeNode::appendParsed(TreeNode* child)
 
 void TreeNode::setRootOfSubtree(TreeNode* top, TreeNode* root)
 {
-    forEachInSubtree(top, [root](TreeNode* n) { n->root_ = root; });
+    forEachIn(top, [root](TreeNode* n) { n->root_ = root; });
 }
 
 int TreeNode::subtreeRefs(TreeNode* top)
 {
     int sum = 0;
-    forEachInSubtree(top, [&sum](TreeNode* n) { sum += n->ownRefs_; });
+    forEachIn(top, [&sum](TreeNode* n) { sum += n->ownRefs_; });
     return sum;
 }
 
 void TreeNode::detach()
+{
+    if (!parent_) return;
+    const TreeCharset held = TreeCharset::of(this);
+    unlink();
+    if (!parent_ && !held.isUtf8()) TreeCharset::recode(this, held, TreeCharset(), TreeCharset::Scope::Subtree, nullptr);
+}
+
+void TreeNode::unlink()
 {
     if (!parent_ || !parent_->children_) return;
     ExtPtrArray* siblings = parent_->children_;
@@ -519,9 +574,28 @@ int TreeNode::treeId() const
 
 // ---- swaps ----
 
-void TreeNode::swapNodeData(TreeNode* other)
+bool TreeNode::recodeForSwap(TreeNode* other, TreeCharset::Scope scope, char32_t* lacking)
 {
-    if (!other || other == this) return;
+    if (root_ == other->root_) return true;
+    const TreeCharset mine = TreeCharset::of(this), theirs = TreeCharset::of(other);
+    if (mine == theirs) return true;
+    // Each side in the charset of the tree it moves to, checked before either moves.
+    if (!TreeCharset::recode(this, mine, theirs, scope, lacking)) return false;
+    if (TreeCharset::recode(other, theirs, mine, scope, lacking)) return true;
+    TreeCharset::recode(this, theirs, mine, scope, nullptr); // back as it was: it came from there
+    return false;
+}
+
+bool TreeNode::swapNodeData(TreeNode* other, char32_t* lacking)
+{
+    if (!other || other == this) return true;
+    if (!recodeForSwap(other, TreeCharset::Scope::Node, lacking)) return false;
+    swapOwnData(other);
+    return true;
+}
+
+void TreeNode::swapOwnData(TreeNode* other)
+{
     tagBuffer();
     other->tagBuffer();
     contentBuffer();
@@ -542,13 +616,14 @@ void TreeNode::takeChildren(ExtPtrArray* children)
     for (int i = 0; i < numChildren(); ++i) getChild(i)->parent_ = this;
 }
 
-bool TreeNode::swapWith(TreeNode* other)
+bool TreeNode::swapWith(TreeNode* other, char32_t* lacking)
 {
     if (!other) return false;
     if (other == this) return true;
     // Swapping with a node of one's own subtree would make a cycle: refused.
     if (contains(other) || other->contains(this)) return false;
-    swapNodeData(other);
+    if (!recodeForSwap(other, TreeCharset::Scope::Subtree, lacking)) return false;
+    swapOwnData(other);
 
     ExtPtrArray* mine = children_;
     takeChildren(other->children_);
@@ -589,6 +664,16 @@ void TreeNode::setStandalone(const char* value)
 void TreeNode::setEncoding(const char* value)
 {
     setDeclarationAttribute("encoding", value);
+}
+
+bool TreeNode::redeclareEncoding(const char* value, char32_t* lacking)
+{
+    // From what the tree holds (UTF-8 without a declaration) to what it will hold.
+    if (!TreeCharset::recode(root_, TreeCharset::of(this), TreeCharset::named(value ? value : ""),
+                             TreeCharset::Scope::Document, lacking))
+        return false;
+    setEncoding(value);
+    return true;
 }
 
 bool TreeNode::getStandalone(StringBuffer& out) const
@@ -680,7 +765,7 @@ TreeNode* TreeNode::searchContent(const TreeNode* after, const char* contentPatt
 
 // ---- charset conversion ----
 
-bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, LogBase* log)
+bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, LogBase* log, char32_t* lacking)
 {
     StringBuffer from;
     if (!getEncoding(from)) from.setString("us-ascii");
@@ -691,27 +776,5 @@ bool TreeNode::convertToEncoding(const char* charset, TextConverter& converter, 
     // Converting from or to a charset that is not known would garble every
     // non-ASCII text: the tree is left as it is.
     if (!fromKnown || !toKnown) return false;
-
-    forEachInSubtree(root_, [&](TreeNode* n) {
-        converter.convert(n->tagBuffer(), log);
-        if (n->hasContent()) converter.convert(n->contentBuffer(), log);
-        if (n->numAttributes() == 0) return;
-        auto* converted = new AttributeSet();
-        for (int i = 0; i < n->numAttributes(); ++i) {
-            const char *name, *value;
-            int nameLength, valueLength;
-            n->attributes_->entry(i, &name, &nameLength, &value, &valueLength);
-            StringBuffer nameText(nameLength + 1), valueText(valueLength + 1);
-            nameText.appendBytes(name, nameLength);
-            valueText.appendBytes(value, valueLength);
-            converter.convert(nameText, log);
-            converter.convert(valueText, log);
-            converted->add(nameText.getString(), nameText.getSize(), valueText.getString(), valueText.getSize());
-        }
-        delete n->attributes_;
-        n->attributes_ = converted;
-        n->placedParts_ &= ~attributesPlaced;
-    });
-    setEncoding(charset);
-    return true;
+    return redeclareEncoding(charset, lacking);
 }

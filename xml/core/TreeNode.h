@@ -5,12 +5,14 @@
 #include "core/NorvaneObject.h"
 #include "core/NumberRun.h"
 #include "core/StringBuffer.h"
+#include "core/TreeCharset.h"
 
 #include <com/com.h>
 
 class AttributeSet;
 class ExtPtrArray;
 class LogBase;
+class ParseEngine;
 class ProgressMonitor;
 class TextConverter;
 namespace bulk {
@@ -25,10 +27,18 @@ public:
 
     // ---- parsing and writing (whole trees) ----
     // New tree from a text, a block of bytes or a file; null when no element was
-    // found or the input holds a NUL byte. The caller owns the tree (no references).
+    // found or the input holds a NUL byte. A text in a charset read by characters
+    // (TreeCharset.h) is converted to UTF-8 to be parsed, and its tree then holds
+    // the texts in its charset; bytes that are no characters of that charset
+    // refuse it. The caller owns the tree (no references).
     static TreeNode* parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log = nullptr);
     static TreeNode* parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log = nullptr);
     static TreeNode* parseFile(const char* path, LogBase* log, bool autoFix, ProgressMonitor* monitor);
+    // New tree from a text that is UTF-8 whatever its declaration names (a BSTR's
+    // text); the tree holds its texts in the declared charset, a character it
+    // lacks in a text as its reference. Null as parseText, and when a name, the
+    // DOCTYPE or the declaration holds a character that charset lacks (logged).
+    static TreeNode* parseUtf8Text(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log = nullptr);
     // Appends the XML text of node and its subtree to out (never fails).
     static void serialize(const TreeNode* node, StringBuffer& out);
 
@@ -61,11 +71,15 @@ public:
 
     // ---- children and tree links ----
     // Moves child (detached first when it has a parent) to the end of this node's
-    // children; a former root loses its declaration and prolog; true. False, with both trees untouched, for a null child or one that
-    // is this node or one of its ancestors (the tree would hold a cycle).
-    bool appendChild(TreeNode* child);
-    // Makes this node the root of its own tree, with the references held inside it;
-    // the old tree is deleted when those were its last ones.
+    // children, its texts into this tree's charset; a former root loses its
+    // declaration and prolog; true. False, with both trees untouched, for a null
+    // child or one that is this node or one of its ancestors (the tree would hold
+    // a cycle), or one whose names hold a character this tree's charset lacks
+    // (then in *lacking).
+    bool appendChild(TreeNode* child, char32_t* lacking = nullptr);
+    // Makes this node the root of its own tree, with the references held inside it
+    // and its texts in UTF-8 (a tree without declaration holds UTF-8); the old
+    // tree is deleted when those were its last ones.
     void detach();
     int numChildren() const;
     TreeNode* getChild(int i) const;               // null when out of range
@@ -86,15 +100,23 @@ public:
     int getId() const { return id_; }
 
     // ---- swaps ----
-    void swapNodeData(TreeNode* other);            // tag, content and attributes
+    // Tag, content and attributes, each in the charset of the tree it moves to;
+    // true. False, with nothing changed, when a name would move into a tree whose
+    // charset lacks one of its characters (then in *lacking).
+    bool swapNodeData(TreeNode* other, char32_t* lacking = nullptr);
     // swapNodeData, then the child lists; true. False, with nothing changed, for a
-    // null node or one of this node's ancestors or descendants (a cycle would form).
-    // Swapping with itself changes nothing and is true.
-    bool swapWith(TreeNode* other);
+    // null node or one of this node's ancestors or descendants (a cycle would form),
+    // or for a name as above. Swapping with itself changes nothing and is true.
+    bool swapWith(TreeNode* other, char32_t* lacking = nullptr);
 
     // ---- declaration and prolog (on the tree's root) ----
     void setStandalone(const char* value);
     void setEncoding(const char* value);
+    // setEncoding, with every text of the tree (its prolog and declaration too)
+    // moved into the charset the new value names (TreeCharset.h). False, with
+    // nothing changed, when a name, the prolog or the declaration holds a
+    // character that charset lacks (then in *lacking).
+    bool redeclareEncoding(const char* value, char32_t* lacking = nullptr);
     bool getStandalone(StringBuffer& out) const;
     bool getEncoding(StringBuffer& out) const;
     void setProlog(const char* text);              // null or "" leaves it absent
@@ -108,16 +130,44 @@ public:
     TreeNode* searchTagAndContent(const TreeNode* after, const char* tag, const char* contentPattern);
     TreeNode* searchContent(const TreeNode* after, const char* contentPattern);
 
-    // Converts every tag, content and attribute of the whole tree from the declared
-    // encoding ("us-ascii" when none) to charset and declares charset. False, with
-    // the tree unchanged, when either charset is not recognised.
-    bool convertToEncoding(const char* charset, TextConverter& converter, LogBase* log);
+    // Converts every tag, content and attribute of the whole tree, its prolog and
+    // declaration, from the charset it holds them in to charset and declares
+    // charset. The declared charset ("us-ascii" when none) and charset must be
+    // names the converter knows (logged when not). False, with the tree unchanged,
+    // when either is not known, or when a name, the prolog or the declaration
+    // holds a character charset lacks (then in *lacking).
+    bool convertToEncoding(const char* charset, TextConverter& converter, LogBase* log, char32_t* lacking = nullptr);
 
 private:
     friend class NodeRef;
+    friend class TreeCharset;
     friend class XmlParser;
     friend class XmlWriter;
 
+    // Calls visit for top and every node below it, in document order, without recursion.
+    template <class Visit>
+    static void forEachIn(TreeNode* top, Visit visit)
+    {
+        TreeNode* n = top;
+        for (;;) {
+            visit(n);
+            if (n->numChildren() > 0) {
+                n = n->getChild(0);
+                continue;
+            }
+            while (n != top && !n->getNextSibling()) n = n->getParent();
+            if (n == top) return;
+            n = n->getNextSibling();
+        }
+    }
+
+    static TreeNode* parse(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log);
+    static TreeNode* parseAsUtf8(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log);
+    void unlink();                                 // detach without a change of charset
+    void swapOwnData(TreeNode* other);             // tag, content and attributes as they are
+    // Before a swap between two trees: the texts in scope of each node in the
+    // other's charset; false, with nothing changed, when one cannot be.
+    bool recodeForSwap(TreeNode* other, TreeCharset::Scope scope, char32_t* lacking);
     void addRef();                                 // ownRefs + 1, the root's treeRefs + 1
     void release();                                // ownRefs - 1, then dropTreeRefs(root, 1)
     // root's tree loses n > 0 references; it is deleted when they were its last.

@@ -173,10 +173,12 @@ TreeNode* XmlParser::parseDocument()
     if (monitor_ && engine_.length() == 0) monitor_ = nullptr;
     if (monitor_) monitor_->reset(static_cast<uint32_t>(engine_.length()));
     ParseEngine& e = engine_;
+    // A byte order mark is no text outside the root.
+    if (e.startsWith("\xEF\xBB\xBF", 3)) e.moveTo(e.cursor() + 3);
     for (;;) {
         if (e.byte() == 0) break;
         if (!current_) {
-            e.skipTo('<');
+            skipOutsideRoot();
             e.step();
         } else {
             readText();
@@ -189,11 +191,24 @@ TreeNode* XmlParser::parseDocument()
         case '!': goOn = readBang(); break;
         case '?':
             e.step();
-            if (e.startsWithNoCase("xml ", 4)) goOn = readDeclaration();
-            else readProcessingInstruction();
+            if (!e.startsWithNoCase("xml ", 4)) {
+                readProcessingInstruction();
+            } else if (!declared_ && !current_ && !result_) {
+                goOn = readDeclaration();
+            } else {
+                // Only the document's first markup may declare it: one inside the
+                // root would otherwise change the charset of what was read before.
+                const char* start = e.cursor();
+                const bool closed = e.skipPast("?>");
+                logDropped(declarations_, start - 2, closed ? e.cursor() : e.end());
+            }
             break;
         case '/': readEndTag(); break;
-        default: goOn = readStartTag(); break;
+        default:
+            if (!current_) topStart_ = e.cursor() - 1;
+            declared_ = true;
+            goOn = readStartTag();
+            break;
         }
         if (!goOn || refused_) break;
     }
@@ -204,6 +219,16 @@ TreeNode* XmlParser::parseDocument()
     TreeNode* root = finish();
     if (!root && log_) log_->logError("The text holds no element");
     return root;
+}
+
+void XmlParser::skipOutsideRoot()
+{
+    ParseEngine& e = engine_;
+    const char* start = e.cursor();
+    e.skipTo('<');
+    const char* text = start;
+    while (text < e.cursor() && isSpace(*text)) ++text;
+    if (text < e.cursor()) logDropped(text_, text, e.cursor());
 }
 
 int XmlParser::decoded(char* bytes, int n, DeclaredEntities::In where)
@@ -314,6 +339,15 @@ bool XmlParser::readBang()
         return true;
     }
     if (e.startsWithNoCase("!DOCTYPE", 8)) {
+        declared_ = true;
+        if (result_ && !current_) {
+            // After the root it declares nothing the document holds.
+            const char* start = e.cursor() - 1;
+            StringBuffer ignored;
+            if (!e.copyDoctype(ignored) && log_) log_->logError("Failed to parse DTD");
+            logDropped(afterRoot_, start, e.cursor());
+            return true;
+        }
         const int from = prolog_.getSize();
         prolog_.appendChar('<');
         if (!e.copyDoctype(prolog_) && log_) log_->logError("Failed to parse DTD");
@@ -335,7 +369,7 @@ void XmlParser::readProcessingInstruction()
     if (current_ || result_) {
         const char* start = engine_.cursor();
         const bool closed = engine_.skipPast("?>");
-        logDropped(start - 2, closed ? engine_.cursor() : engine_.end());
+        logDropped(instructions_, start - 2, closed ? engine_.cursor() : engine_.end());
         return;
     }
     prolog_.appendBytes("<?", 2);
@@ -353,6 +387,7 @@ bool XmlParser::readDeclaration()
     if (e.byte() == '/') e.step();
     delete pending_;
     pending_ = new TreeNode(name.c_str(), nullptr);
+    declared_ = true;
 
     e.skipChars();
     if (e.byte() == '>') {
@@ -379,8 +414,12 @@ bool XmlParser::readDeclaration()
         }
         pending_->addAttributeBytes(attrName.data(), static_cast<int>(attrName.size()), value.data(),
                                     static_cast<int>(value.size()));
-        // References after the declaration stand for characters of the charset it names.
-        if (attrName == "encoding") references_.setCharset(value.c_str());
+        // References after the declaration stand for characters of the charset it
+        // names, unless the text was converted to UTF-8 to be read.
+        if (attrName == "encoding" && !utf8_) {
+            references_.setCharset(value.c_str());
+            entities_.keepCharacterReferences(references_.keepsReferences());
+        }
         e.skipChars();
         if (e.byte() == '?') {
             e.step();
@@ -633,43 +672,57 @@ void XmlParser::takeDocumentParts(TreeNode* top)
 
 void XmlParser::close(TreeNode* element)
 {
-    if (!element->parent_) {
-        takeDocumentParts(element);
-        if (result_ && result_ != element) delete result_;
-        result_ = element;
-    }
     current_ = element->parent_;
+    if (element->parent_) return;
+    if (result_) {
+        dropAfterRoot(element);
+        return;
+    }
+    takeDocumentParts(element);
+    result_ = element;
 }
 
-void XmlParser::logDropped(const char* start, const char* end)
+void XmlParser::dropAfterRoot(TreeNode* element)
+{
+    // The first root is the document; a second one is no part of it.
+    const char* start = topStart_ ? topStart_ : engine_.cursor();
+    logDropped(afterRoot_, start, std::max(engine_.cursor(), start));
+    delete element;
+}
+
+void XmlParser::logDropped(Dropped& dropped, const char* start, const char* end)
 {
     // The first few by name, the rest by their number at the end: a document of
     // many cannot flood the log.
-    if (!log_ || ++dropped_ > kDroppedNamed) return;
+    if (!log_ || ++dropped.count > kDroppedNamed) return;
     constexpr long kShown = 80;
     std::string text(start, static_cast<size_t>(std::min(end - start, kShown)));
     if (end - start > kShown) text += "...";
-    log_->logInfo("A processing instruction inside or after the root element was dropped");
-    log_->logData("processing_instruction", text.c_str());
+    log_->logInfo(dropped.one);
+    log_->logData(dropped.item, text.c_str());
     log_->logDataInt("position", static_cast<int>(start - engine_.begin()));
+}
+
+void XmlParser::logAllDropped(const Dropped& dropped)
+{
+    if (!log_ || dropped.count <= kDroppedNamed) return;
+    log_->logInfo(dropped.many);
+    log_->logDataInt("count", dropped.count);
 }
 
 TreeNode* XmlParser::finish()
 {
-    if (log_ && dropped_ > kDroppedNamed) {
-        log_->logInfo("Processing instructions inside or after the root element were dropped");
-        log_->logDataInt("count", dropped_);
-    }
     if (current_) {
         TreeNode* top = current_->root_;
+        current_ = nullptr;
         if (!result_) {
             takeDocumentParts(top);
             result_ = top;
         } else if (top != result_) {
-            delete top; // opened at top level after the result closed, never closed
+            dropAfterRoot(top); // opened at top level after the result closed, never closed
         }
-        current_ = nullptr;
     }
+    for (const Dropped* dropped : {&instructions_, &declarations_, &afterRoot_, &text_}) logAllDropped(*dropped);
     delete pending_;
     pending_ = nullptr;
     if (monitor_) monitor_->finish();

@@ -2,11 +2,12 @@
 // The component's forgiving, single-pass XML reader: builds a tree from whatever
 // it is given, logging an unclosed comment, an unfinished DOCTYPE, a '<' inside
 // an end tag and what it drops. It refuses (logged) a text in UTF-16 or UTF-32,
-// one with a NUL byte or with a character reference the document's charset
-// cannot hold, and one without an element. End tags close the innermost open
-// element whatever their name; comments are dropped; DOCTYPE and processing
-// instructions before the root go to the prolog; other processing instructions
-// are dropped, each logged.
+// one with a NUL byte or with a character reference to a character XML does not
+// allow, and one without an element. End tags close the innermost open element
+// whatever their name; comments are dropped; DOCTYPE and processing instructions
+// before the root go to the prolog. The first root element is the document: what
+// follows it (elements, text, a DOCTYPE), processing instructions inside it and
+// an XML declaration anywhere but first are dropped, each logged.
 #include "core/ParseEngine.h"
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
@@ -20,6 +21,9 @@ class ProgressMonitor;
 class XmlParser {
 public:
     XmlParser(ParseEngine& engine, ProgressMonitor* monitor, LogBase* log);
+    // The text is UTF-8 whatever its declaration names (it was converted to be
+    // read by characters): its references decode into UTF-8.
+    void readAsUtf8() { utf8_ = true; references_.setUtf8(); }
     virtual ~XmlParser();
 
     XmlParser(const XmlParser&) = delete;
@@ -45,7 +49,17 @@ private:
     // Decodes references in place; the new length. A character the document
     // cannot hold refuses the whole text (logged).
     int decoded(char* bytes, int n, DeclaredEntities::In where);
-    void logDropped(const char* start, const char* end); // a processing instruction with no place
+    // What the tree has no place for, logged: the first few by name, the rest by their number.
+    struct Dropped {
+        const char* one;   // the entry for one of them
+        const char* many;  // the entry for their number
+        const char* item;  // the data item that shows one
+        int count = 0;
+    };
+    void logDropped(Dropped& dropped, const char* start, const char* end);
+    void logAllDropped(const Dropped& dropped);
+    void skipOutsideRoot();                   // to the next '<', logging text there
+    void dropAfterRoot(TreeNode* element);    // a later top-level element
     void discard();                           // drops every tree built so far
     void close(TreeNode* element);
     void takeDocumentParts(TreeNode* top);
@@ -61,7 +75,18 @@ private:
     DeclaredEntities entities_;     // declared by the DOCTYPEs read so far
     ReferenceDecoder references_;
     static constexpr int kDroppedNamed = 5;
-    int dropped_ = 0;               // processing instructions dropped
+    Dropped instructions_{"A processing instruction inside or after the root element was dropped",
+                          "Processing instructions inside or after the root element were dropped",
+                          "processing_instruction"};
+    Dropped declarations_{"An XML declaration after the start of the document was dropped",
+                          "XML declarations after the start of the document were dropped", "declaration"};
+    Dropped afterRoot_{"Markup after the root element was dropped",
+                       "Pieces of markup after the root element were dropped", "markup"};
+    Dropped text_{"Text outside the root element was dropped",
+                  "Pieces of text outside the root element were dropped", "text"};
+    bool declared_ = false;         // a declaration was read, or can no longer come
+    bool utf8_ = false;
+    const char* topStart_ = nullptr; // where the top-level element being read began
     bool refused_ = false;
     const char* tagClose_ = nullptr; // of the start tag being read
     // The attributes of the start tag being read, packed as an AttributeSet keeps

@@ -2,10 +2,10 @@
 
 #include "core/AttributeSet.h"
 #include "core/StringBuffer.h"
+#include "core/TreeCharset.h"
 #include "core/TreeNode.h"
 #include "core/XmlEscape.h"
 
-#include "charset/CharsetConvert.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -85,9 +85,9 @@ void writeSpaceReferences(const char* p, const char* end, StringBuffer& out)
     }
 }
 
-// "<?xml", the declaration's attributes, " ?>". A tree holds byte texts, never
-// 16- or 32-bit ones: an encoding naming such a charset (a text given as a BSTR
-// said so) is written as the UTF-8 its bytes are in.
+// "<?xml", the declaration's attributes, " ?>". An encoding naming a charset the
+// tree holds as UTF-8 (16 or 32 bits, or stateful: a text given as a BSTR said
+// so, or a file was read so) is written as the UTF-8 its bytes are in.
 void writeDeclaration(const AttributeSet* attributes, StringBuffer& out)
 {
     out.appendBytes("<?xml", 5);
@@ -101,7 +101,7 @@ void writeDeclaration(const AttributeSet* attributes, StringBuffer& out)
         out.appendBytes(name, nameLength);
         out.appendBytes("=\"", 2);
         if (nameLength == 8 && std::memcmp(name, "encoding", 8) == 0 &&
-            CharsetConvert::isWideCodePage(CharsetConvert::codePageForName(std::string_view(value, static_cast<size_t>(valueLength)))))
+            TreeCharset::named(std::string_view(value, static_cast<size_t>(valueLength))).declaredOtherThanHeld())
             out.appendBytes("UTF-8", 5);
         else
             appendEscaped(out, value, valueLength);
@@ -121,9 +121,11 @@ void XmlWriter::serialize(const TreeNode* top, StringBuffer& out)
         out.append(prolog);
         out.appendChar('\n');
     }
-    // One set of the declared names, looked up once per '&' written.
+    // One set of the declared names, looked up once per '&' written; and the
+    // character references a charset that lacks characters holds.
     DeclaredEntities entities;
     if (std::strstr(prolog, "<!ENTITY")) entities.addFrom(prolog, prolog + std::strlen(prolog));
+    entities.keepCharacterReferences(TreeCharset::of(top).keepsReferences());
     const DeclaredEntities* kept = entities.empty() ? nullptr : &entities;
     // Depth first along the child and sibling links: no recursion, no allocation.
     const TreeNode* n = top;

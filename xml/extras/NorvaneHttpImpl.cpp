@@ -2,6 +2,7 @@
 
 #include <net/CurlLibrary.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -34,10 +35,22 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+// The address without the account and password it may carry ("user:password@" before
+// the host): the log is no place for them.
+std::string withoutAccount(const char* url) {
+    std::string address(url ? url : "");
+    const size_t scheme = address.find("://");
+    const size_t host = scheme == std::string::npos ? 0 : scheme + 3;
+    const size_t end = std::min(address.find_first_of("/?#", host), address.size());
+    const size_t at = address.rfind('@', end == 0 ? 0 : end - 1);
+    if (at != std::string::npos && at >= host && at < end) address.erase(host, at + 1 - host);
+    return address;
+}
+
 void logFailure(LogBase* log, const char* text, const char* url, const std::string& reason) {
     if (!log) return;
     log->logError(text);
-    log->logData("url", url);
+    log->logData("url", withoutAccount(url).c_str());
     if (!reason.empty()) log->logData("reason", reason.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include "core/LogBase.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 constexpr size_t kWorkBuffer = 60000;
@@ -20,6 +21,23 @@ uint64_t inflateLimit(uint64_t compressedBytes, uint64_t resultCapacity) {
     const uint64_t byRatio =
         compressedBytes > kInflateFloor / kInflateRatio ? compressedBytes * kInflateRatio : kInflateFloor;
     return std::min(resultCapacity, byRatio);
+}
+
+uint64_t treeElementLimit(uint64_t compressedBytes) {
+    return compressedBytes > kTreeFloorElements / kTreeElementsPerByte ? compressedBytes * kTreeElementsPerByte
+                                                                        : kTreeFloorElements;
+}
+
+uint64_t elementStarts(const void* text, size_t n, uint64_t limit) {
+    if (!text) return 0;
+    const char* at = static_cast<const char*>(text);
+    const char* const end = at + n;
+    uint64_t count = 0;
+    while (count <= limit && at < end && (at = static_cast<const char*>(std::memchr(at, '<', size_t(end - at))))) {
+        ++at;
+        if (at < end && *at != '/' && *at != '!' && *at != '?') ++count;
+    }
+    return count;
 }
 
 bool PipelineHelp::compress(bool deflate, const void* data, size_t n, DataSink& sink, ZipStreamResult& result) {

@@ -20,6 +20,18 @@ constexpr uint64_t kInflateRatio = 100;
 constexpr uint64_t kInflateFloor = uint64_t(64) << 20;  // 64 MiB
 uint64_t inflateLimit(uint64_t compressedBytes, uint64_t resultCapacity);
 
+// A tree takes about 180 bytes an element, however little text stands for it: 60 MB
+// of "<a/>", which deflate packs into 58 KB, would be 15 million elements in 2.7 GB.
+// What decompresses into a tree is held to kTreeElementsPerByte elements for each
+// compressed byte once past kTreeFloorElements, which any input may reach. Honest XML
+// stays below 2 (a document about 0.1, a grid of numbered rows about 1.6).
+constexpr uint64_t kTreeElementsPerByte = 4;
+constexpr uint64_t kTreeFloorElements = 262144;
+uint64_t treeElementLimit(uint64_t compressedBytes);
+// The elements XML text may hold, counted up to limit + 1: each begins with a '<'
+// that no '/', '!' or '?' follows, so the parser builds no more than this count.
+uint64_t elementStarts(const void* text, size_t n, uint64_t limit);
+
 struct ZipStreamResult {
     uint32_t crc = 0;
     bool text = false;           // the first 800 bytes look like text

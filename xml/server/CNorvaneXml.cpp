@@ -84,17 +84,19 @@ INorvaneXml* CNorvaneXml::wrapNode(TreeNode* node)
     return static_cast<INorvaneXml*>(object); // the creation's reference is the caller's
 }
 
-INorvaneXml* CNorvaneXml::newChildObject(const char* tag, const char* content)
+INorvaneXml* CNorvaneXml::newChildObject(const char* tag, const char* content, char32_t* lacking)
 {
     CNorvaneXml* object = new (std::nothrow) CNorvaneXml(nullptr);
     if (!object)
         return nullptr;
+    // Made as a tree of its own, which holds UTF-8: appending moves its texts
+    // into this tree's charset.
     TreeNode* child = new (std::nothrow) TreeNode(tag, content);
-    if (!child) {
+    if (!child || !node_->appendChild(child, lacking)) {
+        delete child;
         delete object;
         return nullptr;
     }
-    node_->appendChild(child);
     object->node_.reset(child);
     return static_cast<INorvaneXml*>(object);
 }

@@ -9,6 +9,7 @@
 
 #include "core/FireComEvent.h"
 #include "core/NodeRef.h"
+#include "core/TreeCharset.h"
 
 #include <initializer_list>
 #include <memory>
@@ -177,8 +178,10 @@ private:
     static CNorvaneXml* createNodeObject(IUnknown* outer);
     // A new node object on node (one reference, the caller's); null when out of memory.
     static INorvaneXml* wrapNode(TreeNode* node);
-    // Appends a new child (tag, content) to the current node; its object, or null.
-    INorvaneXml* newChildObject(const char* tag, const char* content);
+    // Appends a new child (tag, content: UTF-8, as a BSTR's byte text) to the
+    // current node, its texts in the tree's charset; its object, or null (with the
+    // tag's character in *lacking when the charset lacks it).
+    INorvaneXml* newChildObject(const char* tag, const char* content, char32_t* lacking = nullptr);
     // Points this object at node (the old tree goes when nobody else holds it); null
     // changes nothing.
     void setNode(TreeNode* node);
@@ -255,6 +258,12 @@ private:
     // *result = a new BSTR of n bytes (-1: up to the NUL); S_OK. A text a BSTR cannot
     // hold (or no memory): the failure sequence in context, *result null, E_FAIL.
     HRESULT returnText(const char* context, const char* bytes, long long n, BSTR* result);
+    // The same for a name's or a text's n bytes held in the current node's tree.
+    HRESULT returnHeld(const char* context, const char* bytes, long long n, TreeCharset::As as, BSTR* result);
+    // The failure sequence for a name whose character the tree's charset lacks: E_FAIL.
+    HRESULT refuseName(const char* context, char32_t lacking);
+    // Logs that refusal in the open context.
+    void logNameNotHeld(char32_t lacking);
     HRESULT childAt(const char* context, LONG index, TreeNode** child);
     HRESULT pointAt(INorvaneXml* target, TreeNode* node, LONG* found);
     // The operations that hand back one node as a new object: find(node) picks it, or

@@ -17,6 +17,9 @@ inline constexpr char kBadTagName[] = "Invalid tag name";
 inline constexpr char kNulInText[] = "The text holds a NUL character";
 inline constexpr char kNotXmlText[] = "The text holds a character XML cannot hold";
 inline constexpr char kBadEncodingName[] = "Invalid encoding name";
+inline constexpr char kUnknownEncoding[] = "The encoding names no charset the component knows";
+inline constexpr char kEncodingNotConverted[] = "The component cannot convert texts into that charset";
+inline constexpr char kTreeNotInEncoding[] = "A name, the DOCTYPE or the declaration holds a character that charset lacks";
 inline constexpr char kBadStandalone[] = "Standalone is yes or no";
 inline constexpr char kNulInFileName[] = "The file name holds a NUL character";
 

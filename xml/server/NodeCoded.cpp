@@ -4,6 +4,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "HeldText.h"
 #include "MarkupNames.h"
 
 #include "ClsAesInterop.h"
@@ -18,10 +19,13 @@
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -37,6 +41,10 @@ static_assert(kInflateRatio == 100 && kInflateFloor == 64u << 20, "the text belo
 constexpr char kBomb[] =
     "The data decompress to more than 100 times their compressed size and past 64 MiB: refused as a decompression bomb";
 constexpr char kUnexpected[] = "Unexpected error.";
+
+static_assert(kTreeElementsPerByte == 4 && kTreeFloorElements == 262144, "the text below names the bound");
+constexpr char kTreeBomb[] = "The data decompress to more than 4 elements for each compressed byte and past 262144 "
+                             "elements: refused as a decompression bomb";
 
 bool contentEmpty(TreeNode* node) { return !node->hasContent() || node->contentBuffer().getSize() == 0; }
 
@@ -124,11 +132,14 @@ const char* inflateBytes(const char* entryName, const DataBuffer& compressed, un
 
 // Decodes the node's base64 content and inflates it into plain, which becomes a
 // content (a BSTR must still hold it); the log text of the failure, or null.
-const char* inflateContent(TreeNode* node, DataBuffer& plain)
+// compressedSize, when given, receives the size of the compressed bytes.
+const char* inflateContent(TreeNode* node, DataBuffer& plain, uint64_t* compressedSize = nullptr)
 {
     DataBuffer compressed;
     if (!decodeContent(node, compressed))
         return kDecodeFailed;
+    if (compressedSize)
+        *compressedSize = compressed.getSize();
     return inflateBytes("x", compressed, unsigned(StringBuffer::maxBstrLength), kTooLarge, plain);
 }
 
@@ -326,12 +337,22 @@ HRESULT CNorvaneXml::CompressSubtree()
 
 HRESULT CNorvaneXml::DecompressNode()
 {
+    std::string notText;
     return rewriteContent("DecompressNode", false, [&]() -> const char* {
         DataBuffer plain;
         if (const char* failure = inflateContent(node_.get(), plain))
             return failure;
-        if (plain.getSize() > 0)
-            node_->setContentBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()));
+        if (plain.getSize() == 0)
+            return nullptr;
+        // The content is a text of the document: one it cannot hold would be
+        // written into a file no reader takes.
+        const std::string_view text(reinterpret_cast<const char*>(plain.getData()), plain.getSize());
+        if (const std::optional<char32_t> unfit = TreeCharset::of(node_.get()).firstUnfit(text)) {
+            notText = *unfit == 0xFFFD ? "The decompressed data are no text in the document's charset"
+                                       : "The decompressed text holds a character XML cannot hold: " + characterCode(*unfit);
+            return notText.c_str();
+        }
+        node_->setContentBytes(text.data(), int(text.size()));
         return nullptr;
     });
 }
@@ -340,19 +361,29 @@ HRESULT CNorvaneXml::DecompressSubtree()
 {
     return rewriteContent("DecompressSubtree", false, [&]() -> const char* {
         DataBuffer plain;
-        if (const char* failure = inflateContent(node_.get(), plain))
+        uint64_t compressedSize = 0;
+        if (const char* failure = inflateContent(node_.get(), plain, &compressedSize))
             return failure;
         if (plain.getSize() == 0)
             return nullptr;
-        // The parsed root takes the old data and children in the swap; it goes with
-        // this reference unless a node object still refers into it.
-        NodeRef parsed(
-            TreeNode::parseBytes(reinterpret_cast<const char*>(plain.getData()), int(plain.getSize()), nullptr));
+        const uint64_t allowed = treeElementLimit(compressedSize);
+        if (elementStarts(plain.getData(), plain.getSize(), allowed) > allowed)
+            return kTreeBomb;
+        // Written in this tree's charset, read by its characters. The parsed root
+        // takes the old data and children in the swap; it goes with this reference
+        // unless a node object still refers into it.
+        std::string utf8;
+        TreeCharset::of(node_.get()).toUtf8({reinterpret_cast<const char*>(plain.getData()), plain.getSize()},
+                                            TreeCharset::As::Name, utf8);
+        if (utf8.size() >= 0x7FFFFFFFu)
+            return kTooLarge;
+        NodeRef parsed(TreeNode::parseUtf8Text(StringBuffer(utf8.data(), int(utf8.size())), nullptr));
         if (!parsed)
             return "Failed to parse the decompressed XML";
         // The flag travels as the CDATA section of the serialised content.
         const bool cdata = parsed->cdata;
-        node_->swapWith(parsed.get());
+        if (!node_->swapWith(parsed.get()))
+            return "The decompressed XML holds a name the document's charset cannot hold";
         node_->cdata = cdata;
         return nullptr;
     });

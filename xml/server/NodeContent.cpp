@@ -3,11 +3,15 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "HeldText.h"
 #include "MarkupNames.h"
 
+#include "charset/CharsetConvert.h"
 #include "core/Logger.h"
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
+
+#include <text/codepage.h>
 
 #include <cstring>
 
@@ -64,6 +68,32 @@ HRESULT CNorvaneXml::returnText(const char* context, const char* bytes, long lon
                 {{"size", int(n < 0 ? -1 : n > 0x7FFFFFFF ? 0x7FFFFFFF : n)}});
 }
 
+HRESULT CNorvaneXml::returnHeld(const char* context, const char* bytes, long long n, TreeCharset::As as, BSTR* result)
+{
+    if (n < 0)
+        n = static_cast<long long>(std::strlen(bytes));
+    *result = heldBstr(node_.get(), bytes, static_cast<std::size_t>(n), as);
+    if (*result)
+        return S_OK;
+    return fail(context, "The text is too large for a BSTR, or memory ran out",
+                {{"size", int(n > 0x7FFFFFFF ? 0x7FFFFFFF : n)}});
+}
+
+void CNorvaneXml::logNameNotHeld(char32_t lacking)
+{
+    StringBuffer charset;
+    node_->getEncoding(charset);
+    logError(kNameNotHeld);
+    logItems({{"character", characterCode(lacking).c_str()}, {"charset", charset.getString()}});
+}
+
+HRESULT CNorvaneXml::refuseName(const char* context, char32_t lacking)
+{
+    enterContext(context);
+    logNameNotHeld(lacking);
+    return leaveContext(true);
+}
+
 // ---------------------------------------------------------------- properties
 // Property accessors check nothing and succeed, unless a text cannot cross the
 // interface (too large for a BSTR, or no memory): that fails as a method does.
@@ -88,7 +118,7 @@ HRESULT CNorvaneXml::get_Tag(BSTR* tag)
     if (!tag)
         return S_OK;
     *tag = nullptr;
-    return returnText("get_Tag", node_->getTag(), -1, tag);
+    return returnHeld("get_Tag", node_->getTag(), -1, TreeCharset::As::Name, tag);
 }
 
 HRESULT CNorvaneXml::put_Tag(BSTR tag)
@@ -102,6 +132,9 @@ HRESULT CNorvaneXml::put_Tag(BSTR tag)
         removeAll(text, "\n\r></");
         if (!isXmlName(text))
             return fail("put_Tag", kBadTagName, {{"tag", text.getString()}});
+        char32_t lacking = 0;
+        if (!holdIn(node_.get(), text, TreeCharset::As::Name, &lacking))
+            return refuseName("put_Tag", lacking);
         node_->setTag(text.getString());
         return S_OK;
     });
@@ -116,7 +149,7 @@ HRESULT CNorvaneXml::get_Content(BSTR* content)
     if (!node_->hasContent())
         return returnText("get_Content", "", 0, content);
     const StringBuffer& text = node_->contentBuffer();
-    return returnText("get_Content", text.getString(), text.getSize(), content);
+    return returnHeld("get_Content", text.getString(), text.getSize(), TreeCharset::As::Text, content);
 }
 
 HRESULT CNorvaneXml::put_Content(BSTR content)
@@ -126,6 +159,7 @@ HRESULT CNorvaneXml::put_Content(BSTR content)
             return refuse("put_Content", *fault);
         StringBuffer text = textOf(content);
         text.dropControlChars();
+        holdIn(node_.get(), text, TreeCharset::As::Text);
         node_->setContent(text.getString());
         return S_OK;
     });
@@ -179,10 +213,21 @@ HRESULT CNorvaneXml::put_Encoding(BSTR value)
     return guarded("put_Encoding", [&] {
         if (auto fault = textFault({value}))
             return refuse("put_Encoding", *fault);
-        DeclarationValue text(value);
+        // A charset name is refused as it is given, not made into another by
+        // removing what it holds.
+        TrimmedText text(value);
         if (!xmlchars::isEncodingName(text.getString(), text.getSize()))
             return fail("put_Encoding", kBadEncodingName, {{"encoding", text.getString()}});
-        node_->setEncoding(text.getString());
+        const int codePage = CharsetConvert::codePageForName(text.getString());
+        if (codePage == 0)
+            return fail("put_Encoding", kUnknownEncoding, {{"encoding", text.getString()}});
+        if (!text::isSupportedCodePage(static_cast<unsigned>(codePage)))
+            return fail("put_Encoding", kEncodingNotConverted, {{"encoding", text.getString()}});
+        // The tree's texts follow the charset its declaration names.
+        char32_t lacking = 0;
+        if (!node_->redeclareEncoding(text.getString(), &lacking))
+            return fail("put_Encoding", kTreeNotInEncoding,
+                        {{"encoding", text.getString()}, {"character", characterCode(lacking).c_str()}});
         return S_OK;
     });
 }
@@ -237,7 +282,25 @@ HRESULT CNorvaneXml::AppendToContent(BSTR str)
     return guarded("AppendToContent", [&] {
         if (auto fault = textFault({str}))
             return refuse("AppendToContent", *fault);
-        node_->appendContent(textOf(str).getString());
+        StringBuffer text = textOf(str);
+        if (text.isEmpty())
+            return S_OK;
+        if (TreeCharset::of(node_.get()).keepsReferences() && node_->hasContent() &&
+            std::memchr(node_->getContent(), '&', static_cast<std::size_t>(node_->contentBuffer().getSize()))) {
+            // An '&' held before could join with the appended text into a reference
+            // or an escape: the whole content is held anew.
+            const StringBuffer& held = node_->contentBuffer();
+            std::string whole;
+            TreeCharset::of(node_.get()).toUtf8({held.getString(), static_cast<std::size_t>(held.getSize())},
+                                                TreeCharset::As::Text, whole);
+            whole.append(text.getString(), static_cast<std::size_t>(text.getSize()));
+            StringBuffer joined(whole.data(), static_cast<int>(whole.size()));
+            holdIn(node_.get(), joined, TreeCharset::As::Text);
+            node_->setContent(joined.getString());
+            return S_OK;
+        }
+        holdIn(node_.get(), text, TreeCharset::As::Text);
+        node_->appendContent(text.getString());
         return S_OK;
     });
 }
@@ -252,7 +315,12 @@ HRESULT CNorvaneXml::AddAttribute(BSTR name, BSTR value)
         TrimmedText trimmed(name);
         if (!isXmlName(trimmed))
             return fail("AddAttribute", kBadAttributeName, {{"name", trimmed.getString()}});
-        node_->addAttribute(trimmed.getString(), textOf(value).getString());
+        char32_t lacking = 0;
+        if (!holdIn(node_.get(), trimmed, TreeCharset::As::Name, &lacking))
+            return refuseName("AddAttribute", lacking);
+        StringBuffer text = textOf(value);
+        holdIn(node_.get(), text, TreeCharset::As::Text);
+        node_->addAttribute(trimmed.getString(), text.getString());
         return S_OK;
     });
 }
@@ -265,7 +333,12 @@ HRESULT CNorvaneXml::UpdateAttribute(BSTR name, BSTR value)
         StringBuffer attrName = textOf(name);
         if (!isXmlName(attrName))
             return fail("UpdateAttribute", kBadAttributeName, {{"name", attrName.getString()}});
-        node_->updateAttribute(attrName.getString(), textOf(value).getString());
+        char32_t lacking = 0;
+        if (!holdIn(node_.get(), attrName, TreeCharset::As::Name, &lacking))
+            return refuseName("UpdateAttribute", lacking);
+        StringBuffer text = textOf(value);
+        holdIn(node_.get(), text, TreeCharset::As::Text);
+        node_->updateAttribute(attrName.getString(), text.getString());
         return S_OK;
     });
 }
@@ -276,7 +349,8 @@ HRESULT CNorvaneXml::RemoveAttribute(BSTR name)
         if (!name)
             return fail("RemoveAttribute", "Parameter is NULL");
         TrimmedText trimmed(name);
-        node_->removeAttribute(trimmed.getString());
+        if (holdIn(node_.get(), trimmed, TreeCharset::As::Name)) // one the charset cannot hold is not there
+            node_->removeAttribute(trimmed.getString());
         return S_OK;
     });
 }
@@ -300,7 +374,7 @@ HRESULT CNorvaneXml::GetAttributeName(LONG index, BSTR* name)
         node_->getAttributeName(index, text);
         if (text.isEmpty())
             return fail("GetAttributeName", "No attribute at this index", {{"index", int(index)}});
-        return returnText("GetAttributeName", text.getString(), text.getSize(), name);
+        return returnHeld("GetAttributeName", text.getString(), text.getSize(), TreeCharset::As::Name, name);
     });
 }
 
@@ -314,7 +388,7 @@ HRESULT CNorvaneXml::GetAttributeValue(LONG index, BSTR* value)
         StringBuffer text;
         if (!node_->getAttributeValue(index, text))
             text.clear();
-        return returnText("GetAttributeValue", text.getString(), text.getSize(), value);
+        return returnHeld("GetAttributeValue", text.getString(), text.getSize(), TreeCharset::As::Text, value);
     });
 }
 
@@ -327,9 +401,9 @@ HRESULT CNorvaneXml::GetAttrValue(BSTR name, BSTR* value)
             return fail("GetAttrValue", "Parameter is NULL");
         TrimmedText trimmed(name);
         StringBuffer text;
-        if (!node_->getAttrValue(trimmed.getString(), text))
+        if (!holdIn(node_.get(), trimmed, TreeCharset::As::Name) || !node_->getAttrValue(trimmed.getString(), text))
             text.clear();
-        return returnText("GetAttrValue", text.getString(), text.getSize(), value);
+        return returnHeld("GetAttrValue", text.getString(), text.getSize(), TreeCharset::As::Text, value);
     });
 }
 
@@ -341,7 +415,11 @@ HRESULT CNorvaneXml::HasAttrWithValue(BSTR name, BSTR value, LONG* result)
         if (!name || !result)
             return fail("HasAttrWithValue", "Parameter is NULL");
         TrimmedText trimmed(name);
-        *result = node_->hasAttrWithValue(trimmed.getString(), textOf(value).getString()) ? 1 : 0;
+        StringBuffer text = textOf(value);
+        *result = holdIn(node_.get(), trimmed, TreeCharset::As::Name) && holdIn(node_.get(), text, TreeCharset::As::Text) &&
+                          node_->hasAttrWithValue(trimmed.getString(), text.getString())
+                      ? 1
+                      : 0;
         return S_OK;
     });
 }

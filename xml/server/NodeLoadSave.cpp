@@ -2,6 +2,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "HeldText.h"
 
 #include "charset/CharsetConvert.h"
 #include "charset/ValidatingParser.h"
@@ -15,11 +16,10 @@
 #include <file/ReplaceFile.h>
 #include <text/xmlshape.h>
 
-#include <cerrno>
-#include <string>
-
 #include <text/codepage.h>
+#include <text/utf.h>
 
+#include <cerrno>
 #include <climits>
 #include <string>
 #include <string_view>
@@ -36,53 +36,43 @@ TreeNode* parseValidating(const StringBuffer& text, StringBuffer& errorText)
     return ValidatingParser::buildTree(text.getString(), text.getSize(), errorText);
 }
 
-// The charset the XML declaration at the start of a text names; "" without one.
-std::string declaredCharset(std::u16string_view text)
+// The bytes of a file as the validating parser reads them, in UTF-8: converted
+// from the charset their declaration names (bytes that are no characters of it
+// stand for U+FFFD); left as they are without one, or in one not known here.
+void toUtf8(StringBuffer& bytes)
 {
-    auto space = [](char16_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    size_t i = !text.empty() && text[0] == 0xFEFF ? 1 : 0;
-    while (i < text.size() && space(text[i])) ++i;
-    if (text.substr(i, 5) != u"<?xml" || i + 5 >= text.size() || !space(text[i + 5])) return "";
-    const size_t close = text.find(u"?>", i);
-    const std::u16string_view declaration = text.substr(i, close == std::u16string_view::npos ? 1000 : close - i);
-    size_t at = declaration.find(u"encoding");
-    if (at == std::u16string_view::npos) return "";
-    at += 8;
-    while (at < declaration.size() && space(declaration[at])) ++at;
-    if (at >= declaration.size() || declaration[at] != '=') return "";
-    ++at;
-    while (at < declaration.size() && space(declaration[at])) ++at;
-    if (at >= declaration.size() || (declaration[at] != '"' && declaration[at] != '\'')) return "";
-    const char16_t quote = declaration[at++];
-    std::string name;
-    for (; at < declaration.size() && declaration[at] != quote; ++at) {
-        if (declaration[at] >= 0x80) return "";
-        name += static_cast<char>(declaration[at]);
-    }
-    return name;
+    const std::string_view text(bytes.getString(), static_cast<std::size_t>(bytes.getSize()));
+    const TreeCharset declared = TreeCharset::named(TreeCharset::declaredIn(text));
+    const unsigned source = declared.convertedFrom() ? declared.convertedFrom() : declared.codePage();
+    if (source == CP_UTF8 || CharsetConvert::isWideCodePage(static_cast<int>(source)))
+        return;
+    const std::optional<std::u16string> units = text::toUtf16(source, text);
+    if (!units)
+        return;
+    const std::string utf8 = text::utf16ToUtf8(*units);
+    if (utf8.size() >= INT_MAX)
+        throw std::bad_alloc();
+    bytes.clear();
+    bytes.appendBytes(utf8.data(), static_cast<int>(utf8.size()));
 }
 
-// The code page of the bytes LoadXml parses: the charset the text's declaration
-// names, as a file in that charset holds it, so that the text's characters and
-// its references reach the tree alike. 0, for UTF-8: without a declaration, or
-// naming UTF-8, a 16- or 32-bit charset or one not known here.
-int loadCodePage(const std::string& charset)
+// The BSTR's text in the charset the parser reads it in: *asBytes when that is
+// a charset it reads as bytes (0 for none) and which holds all its characters;
+// otherwise UTF-8.
+StringBuffer textToParse(BSTR xml, unsigned codePage, bool* asBytes)
 {
-    const int codePage = charset.empty() ? 0 : CharsetConvert::codePageForName(charset);
-    if (codePage == 65001 || CharsetConvert::isWideCodePage(codePage) ||
-        !text::isSupportedCodePage(static_cast<unsigned>(codePage)))
-        return 0;
-    return codePage;
-}
-
-// The BSTR's text in that code page; *lossy when the code page lacks one of its characters.
-StringBuffer textIn(int codePage, BSTR xml, bool* lossy)
-{
+    *asBytes = false;
     std::u16string_view units(static_cast<const char16_t*>(xml), SysStringLen(xml));
     if (!units.empty() && units[0] == 0xFEFF)
         units.remove_prefix(1); // the mark of the UTF-16, not a character of the text
-    const std::optional<std::string> bytes = text::fromUtf16(static_cast<unsigned>(codePage), units, lossy);
-    if (!bytes || bytes->size() >= INT_MAX) throw std::bad_alloc();
+    bool lossy = false;
+    const std::optional<std::string> bytes =
+        codePage ? text::fromUtf16(codePage, units, &lossy) : std::optional<std::string>();
+    if (!bytes || lossy)
+        return textOf(xml);
+    if (bytes->size() >= INT_MAX)
+        throw std::bad_alloc();
+    *asBytes = true;
     return StringBuffer(bytes->data(), static_cast<int>(bytes->size()));
 }
 
@@ -119,16 +109,16 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
     if (success)
         *success = 0;
     return inEagerContext("LoadXml", !xmlData || !success, [&] {
-        const std::string charset =
-            declaredCharset(std::u16string_view(static_cast<const char16_t*>(xmlData), SysStringLen(xmlData)));
-        const int codePage = loadCodePage(charset);
-        bool lossy = false;
-        StringBuffer text = codePage ? textIn(codePage, xmlData, &lossy) : textOf(xmlData);
-        if (lossy) {
-            logError("The text holds a character the charset it declares cannot hold");
-            logItems({{"charset", charset.c_str()}});
-            return leaveContext(true);
-        }
+        const TreeCharset declared = TreeCharset::named(
+            TreeCharset::declaredIn(std::u16string_view(static_cast<const char16_t*>(xmlData), SysStringLen(xmlData))));
+        // In a charset the parser reads as bytes, the text is parsed as a file in
+        // it would be; one that lacks a character of the text (which may stand in
+        // a name, a comment or a text), and every other charset, are parsed from
+        // UTF-8 and the tree then moved into the charset. The validating parser
+        // reads UTF-8 and builds a tree without declaration.
+        const bool bytesCharset = !validatingParser_ && !declared.isUtf8() && !declared.convertedFrom();
+        bool asBytes = false;
+        StringBuffer text = textToParse(xmlData, bytesCharset ? declared.codePage() : 0, &asBytes);
         if (autoFix_)
             text.dropControlChars();
         TreeNode* root = nullptr;
@@ -139,7 +129,9 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
                 logError(errorText.getString());
         } else {
             ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
-            root = TreeNode::parseText(text, &monitor, &log()); // which logs why it refuses a text
+            // Which logs why it refuses a text.
+            root = asBytes ? TreeNode::parseText(text, &monitor, &log())
+                           : TreeNode::parseUtf8Text(text, &monitor, &log());
             if (!root)
                 logError("Norvane parser failed to parse the XML text");
         }
@@ -175,6 +167,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
             } else {
                 if (autoFix_)
                     text->dropControlChars();
+                toUtf8(*text);
                 StringBuffer errorText;
                 root = parseValidating(*text, errorText);
                 if (!root)
@@ -260,7 +253,8 @@ HRESULT CNorvaneXml::GetXml(BSTR* xmlData)
             return fail("GetXml", "Parameter is NULL");
         StringBuffer xml;
         TreeNode::serialize(node_.get(), xml);
-        return returnText("GetXml", xml.getString(), xml.getSize(), xmlData);
+        // The characters of the text, its references as written.
+        return returnHeld("GetXml", xml.getString(), xml.getSize(), TreeCharset::As::Name, xmlData);
     });
 }
 
@@ -291,8 +285,14 @@ HRESULT CNorvaneXml::ConvertToEncoding(BSTR encoding, LONG* success)
         if (known && !converter.canConvert(&log()))
             return leaveContext(true);
         // A charset name that is not known leaves the tree as it is.
-        if (!node_->convertToEncoding(charset.getString(), converter, &log()))
+        char32_t lacking = 0;
+        if (!node_->convertToEncoding(charset.getString(), converter, &log(), &lacking)) {
+            if (lacking) {
+                logError(kTreeNotInEncoding);
+                logItems({{"toCharset", charset.getString()}, {"character", characterCode(lacking).c_str()}});
+            }
             return leaveContext(true);
+        }
         *success = 1;
         return leaveContext(false);
     }, "Unexpected error.", FaultIn::OpenContextLogOnly);

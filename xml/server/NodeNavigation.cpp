@@ -3,6 +3,7 @@
 #include "CNorvaneXml.h"
 
 #include "BstrText.h"
+#include "HeldText.h"
 #include "MarkupNames.h"
 
 #include "core/Logger.h"
@@ -23,6 +24,21 @@ TreeNode* nextSiblingOf(const TreeNode* n) { return n->getNextSibling(); }
 TreeNode* previousSiblingOf(const TreeNode* n) { return n->getPreviousSibling(); }
 TreeNode* parentOf(const TreeNode* n) { return n->getParent(); }
 TreeNode* rootOf(const TreeNode* n) { return n->getRoot(); }
+
+// A name a look-up is given, trimmed, in the charset of the tree it looks in:
+// `held` is false when that charset cannot hold it (so no node has it).
+struct LookupName : TrimmedText {
+    LookupName(const TreeNode* node, BSTR name) : TrimmedText(name) { held = holdIn(node, *this, TreeCharset::As::Name); }
+    bool held = false;
+};
+
+// A text a search matches, in the charset of the tree it searches.
+struct LookupText : StringBuffer {
+    LookupText(const TreeNode* node, BSTR text) : StringBuffer(static_cast<const char16_t*>(text), SysStringLen(text))
+    {
+        holdIn(node, *this, TreeCharset::As::Text);
+    }
+};
 
 } // namespace
 
@@ -123,20 +139,25 @@ HRESULT CNorvaneXml::ExtractChildByName(BSTR tag, BSTR attrName, BSTR attrValue,
     if (child)
         *child = nullptr;
     return inEagerContext("ExtractChildByName", !tag || !child, [&] {
-        TrimmedText wanted(tag);
-        TrimmedText attribute(attrName);
-        StringBuffer pattern = textOf(attrValue);
+        LookupName wanted(node_.get(), tag);
+        LookupName attribute(node_.get(), attrName);
+        LookupText pattern(node_.get(), attrValue);
         if (pattern.isEmpty())
             pattern.setString("*");
-        TreeNode* found = attribute.isEmpty()
+        TreeNode* found = !wanted.held || !attribute.held ? nullptr
+                          : attribute.isEmpty()
                               ? node_->firstChildWithTag(wanted.getString())
                               : node_->searchTagAndAttribute(nullptr, wanted.getString(),
                                                              attribute.getString(), pattern.getString());
         if (!found) {
+            // As given, not as the tree would hold them.
+            StringBuffer givenPattern = textOf(attrValue);
+            if (givenPattern.isEmpty())
+                givenPattern.setString("*");
             log().logInfo("No child found with this tag");
-            logItems({{"tag", wanted.getString()},
-                      {"attribute", attribute.getString()},
-                      {"attribute_value_pattern", pattern.getString()}});
+            logItems({{"tag", TrimmedText(tag).getString()},
+                      {"attribute", TrimmedText(attrName).getString()},
+                      {"attribute_value_pattern", givenPattern.getString()}});
             return leaveContext(false);
         }
         found->detach();
@@ -151,7 +172,8 @@ HRESULT CNorvaneXml::NumChildrenHavingTag(BSTR tag, LONG* count)
     return guarded("NumChildrenHavingTag", [&] {
         if (!tag || !count)
             return fail("NumChildrenHavingTag", "Parameter is NULL");
-        *count = node_->countChildrenWithTag(TrimmedText(tag).getString());
+        LookupName wanted(node_.get(), tag);
+        *count = wanted.held ? node_->countChildrenWithTag(wanted.getString()) : 0;
         return S_OK;
     });
 }
@@ -161,11 +183,11 @@ HRESULT CNorvaneXml::GetNthChildWithTag(BSTR tag, LONG n, INorvaneXml** child)
     return nodeObject("GetNthChildWithTag", child, [&](TreeNode*& node) {
         if (!tag)
             return fail("GetNthChildWithTag", "Parameter is NULL");
-        TrimmedText wanted(tag);
-        node = n >= 0 ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
+        LookupName wanted(node_.get(), tag);
+        node = n >= 0 && wanted.held ? node_->nthChildWithTag(n, wanted.getString()) : nullptr;
         if (!node)
             return fail("GetNthChildByTag", "Not enough children have that tag.",
-                        {{"tag", wanted.getString()}, {"n_value", int(n)}});
+                        {{"tag", TrimmedText(tag).getString()}, {"n_value", int(n)}});
         return S_OK;
     });
 }
@@ -175,7 +197,8 @@ HRESULT CNorvaneXml::GetChildWithTag(BSTR tag, INorvaneXml** child)
     return nodeObject("GetChildWithTag", child, [&](TreeNode*& node) {
         if (!tag)
             return fail("GetChildWithTag", "Parameter is NULL");
-        node = node_->firstChildWithTag(TrimmedText(tag).getString());
+        LookupName wanted(node_.get(), tag);
+        node = wanted.held ? node_->firstChildWithTag(wanted.getString()) : nullptr;
         return S_OK;
     });
 }
@@ -239,9 +262,10 @@ HRESULT CNorvaneXml::NewChild(BSTR tag, BSTR content, INorvaneXml** child)
         name.replaceChar(' ', '_');
         if (!isXmlName(name))
             return fail("NewChild", kBadTagName, {{"tag", name.getString()}});
-        *child = newChildObject(name.getString(), textOf(content).getString());
+        char32_t lacking = 0;
+        *child = newChildObject(name.getString(), textOf(content).getString(), &lacking);
         if (!*child)
-            return fail("NewChild", kCreateFailed);
+            return lacking ? refuseName("NewChild", lacking) : fail("NewChild", kCreateFailed);
         return S_OK;
     });
 }
@@ -256,16 +280,21 @@ HRESULT CNorvaneXml::FindOrAddNewChild(BSTR tag, INorvaneXml** child)
             return leaveContext(true);
         }
         TrimmedText name(tag);
-        if (TreeNode* existing = node_->firstChildWithTag(name.getString()))
+        LookupName held(node_.get(), tag);
+        if (TreeNode* existing = held.held ? node_->firstChildWithTag(held.getString()) : nullptr)
             return returnNodeInContext(existing, child);
         if (!isXmlName(name)) {
             logError(kBadTagName);
             logItems({{"tag", name.getString()}});
             return leaveContext(true);
         }
-        *child = newChildObject(name.getString(), nullptr);
+        char32_t lacking = 0;
+        *child = newChildObject(name.getString(), nullptr, &lacking);
         if (!*child) {
-            logError(kCreateFailed);
+            if (lacking)
+                logNameNotHeld(lacking);
+            else
+                logError(kCreateFailed);
             return leaveContext(true);
         }
         return leaveContext(false);
@@ -299,21 +328,25 @@ HRESULT CNorvaneXml::searchObject(const char* op, INorvaneXml* after, INorvaneXm
 HRESULT CNorvaneXml::SearchForTag(INorvaneXml* after, BSTR tag, INorvaneXml** found)
 {
     return searchObject("SearchForTag", after, found, [&](TreeNode* start) {
-        return node_->searchTag(start, TrimmedText(tag).getString());
+        LookupName wanted(node_.get(), tag);
+        return wanted.held ? node_->searchTag(start, wanted.getString()) : nullptr;
     });
 }
 
 HRESULT CNorvaneXml::SearchForContent(INorvaneXml* after, BSTR tag, BSTR contentPattern, INorvaneXml** found)
 {
     return searchObject("SearchForContent", after, found, [&](TreeNode* start) {
-        return node_->searchTagAndContent(start, TrimmedText(tag).getString(), textOf(contentPattern).getString());
+        LookupName wanted(node_.get(), tag);
+        return wanted.held ? node_->searchTagAndContent(start, wanted.getString(),
+                                                        LookupText(node_.get(), contentPattern).getString())
+                           : nullptr;
     });
 }
 
 HRESULT CNorvaneXml::SearchAllForContent(INorvaneXml* after, BSTR contentPattern, INorvaneXml** found)
 {
     return searchObject("SearchAllForContent", after, found, [&](TreeNode* start) {
-        return node_->searchContent(start, textOf(contentPattern).getString());
+        return node_->searchContent(start, LookupText(node_.get(), contentPattern).getString());
     });
 }
 
@@ -321,8 +354,12 @@ HRESULT CNorvaneXml::SearchForAttribute(INorvaneXml* after, BSTR tag, BSTR attr,
                                         INorvaneXml** found)
 {
     return searchObject("SearchForAttribute", after, found, [&](TreeNode* start) {
-        return node_->searchTagAndAttribute(start, TrimmedText(tag).getString(), TrimmedText(attr).getString(),
-                                            textOf(valuePattern).getString());
+        LookupName wanted(node_.get(), tag);
+        LookupName attribute(node_.get(), attr);
+        return wanted.held && attribute.held
+                   ? node_->searchTagAndAttribute(start, wanted.getString(), attribute.getString(),
+                                                  LookupText(node_.get(), valuePattern).getString())
+                   : nullptr;
     });
 }
 
@@ -346,7 +383,9 @@ HRESULT CNorvaneXml::withOtherNode(const char* op, INorvaneXml* other, Step step
 HRESULT CNorvaneXml::SwapNode(INorvaneXml* node)
 {
     return withOtherNode("SwapNode", node, [&](TreeNode* theirs) {
-        node_->swapNodeData(theirs);
+        char32_t lacking = 0;
+        if (!node_->swapNodeData(theirs, &lacking))
+            return refuseName("SwapNode", lacking);
         return S_OK;
     });
 }
@@ -355,8 +394,10 @@ HRESULT CNorvaneXml::SwapTree(INorvaneXml* tree)
 {
     return withOtherNode("SwapTree", tree, [&](TreeNode* theirs) {
         // Exchanging children with an ancestor would hang a node below itself.
-        if (!node_->swapWith(theirs))
-            return fail("SwapTree", "Cannot swap a node with its own ancestor or descendant");
+        char32_t lacking = 0;
+        if (!node_->swapWith(theirs, &lacking))
+            return lacking ? refuseName("SwapTree", lacking)
+                           : fail("SwapTree", "Cannot swap a node with its own ancestor or descendant");
         return S_OK;
     });
 }
@@ -365,8 +406,9 @@ HRESULT CNorvaneXml::AddChildTree(INorvaneXml* tree)
 {
     return withOtherNode("AddChildTree", tree, [&](TreeNode* theirs) {
         // A node cannot become a child of itself or of one of its descendants.
-        if (!node_->appendChild(theirs))
-            return fail("AddChildTree", "Cannot add a node below itself");
+        char32_t lacking = 0;
+        if (!node_->appendChild(theirs, &lacking))
+            return lacking ? refuseName("AddChildTree", lacking) : fail("AddChildTree", "Cannot add a node below itself");
         return S_OK;
     });
 }
@@ -409,7 +451,8 @@ HRESULT CNorvaneXml::GetChildWithTag2(BSTR tag, INorvaneXml* child)
     return guarded("GetChildWithTag2", [&] {
         if (!tag || !child)
             return fail("GetChildWithTag2", "Parameter is NULL");
-        return pointAt(child, node_->firstChildWithTag(TrimmedText(tag).getString()), nullptr);
+        LookupName wanted(node_.get(), tag);
+        return pointAt(child, wanted.held ? node_->firstChildWithTag(wanted.getString()) : nullptr, nullptr);
     });
 }
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <ui/ScriptedResponder.h>
 
+#include <unistd.h>
+
 namespace {
 
 using stratik::frmErrorHandler;
@@ -181,6 +183,10 @@ TEST_F(Attachments, ALinkInTheLogsPlaceIsNotMailed)
     const QString secret = home.write("private.key", "not for the maker");
     QFile::remove(logPath);
     ASSERT_TRUE(QFile::link(secret, logPath));
+    EXPECT_EQ(stratik::reportAttachments(input(document), logPath), QStringList({document}));
+    // A hard link is that file under another name: not mailed either.
+    QFile::remove(logPath);
+    ASSERT_EQ(::link(QFile::encodeName(secret).constData(), QFile::encodeName(logPath).constData()), 0);
     EXPECT_EQ(stratik::reportAttachments(input(document), logPath), QStringList({document}));
 }
 

@@ -249,6 +249,7 @@ TEST_F(ErrorLog, PlantedLinksAndFifosGetNoLineAndTheLogIsTheUsersAlone)
     const Case cases[] = {
         {"link to a file", [&] { home.write("notes.txt", "mine\n"); QFile::link(victim, logPath); }, false, "mine\n"},
         {"link to no file yet", [&] { QFile::link(victim, logPath); }, false},
+        {"hard link to a file", [&] { home.write("notes.txt", "mine\n"); ::link(QFile::encodeName(victim).constData(), path.constData()); }, false, "mine\n"},
         {"FIFO with a reader", [&] {
              ::mkfifo(path.constData(), 0600);
              reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
@@ -273,11 +274,15 @@ TEST_F(ErrorLog, PlantedLinksAndFifosGetNoLineAndTheLogIsTheUsersAlone)
             EXPECT_TRUE(log().contains("Entered HatchBox\r\n")) << c.what;
             EXPECT_TRUE(log().endsWith("Exited HatchBox\r\n")) << c.what;
             EXPECT_EQ(log().startsWith("earlier\r\n"), QByteArray(c.what) == "a log readable by all") << c.what;
-        } else if (S_ISLNK(info.st_mode)) {
-            if (c.victimAfter)
+        } else if (S_ISLNK(info.st_mode) || info.st_nlink > 1) {
+            if (c.victimAfter) {
                 EXPECT_EQ(home.read("notes.txt"), c.victimAfter) << c.what;
-            else
+                struct stat kept {};
+                ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &kept), 0) << c.what;
+                EXPECT_EQ(kept.st_mode & 0777, 0644u) << c.what << ": its mode stays";
+            } else {
                 EXPECT_FALSE(QFile::exists(victim)) << c.what;
+            }
         } else {
             char buffer[256];
             EXPECT_LE(::read(reader, buffer, sizeof buffer), 0) << c.what;

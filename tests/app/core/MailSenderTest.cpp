@@ -141,6 +141,25 @@ TEST(MailSender, RefusedConnectionRaisesSendFailedWithTheReason)
     EXPECT_TRUE(events.failures[0].contains("connect", Qt::CaseInsensitive)) << events.failures[0].toStdString();
 }
 
+// Port 465 speaks TLS from the first byte: a plain smtp:// conversation there waits
+// for a greeting that never comes. Said at once, before connecting.
+TEST(MailSender, PlainSmtpOnTheSmtpsPortIsRefusedAtOnceNamingSmtps)
+{
+    for (const QString& host : {QStringLiteral("smtp://127.0.0.1"), QStringLiteral("SMTP://127.0.0.1")}) {
+        MailSender sender;
+        sender.setServer({host, 465, "", ""});
+        Events events(sender);
+        MailMessage mail;
+        mail.toAddress = "support@example.com";
+        sender.send(mail);
+        EXPECT_EQ(events.successes, 0);
+        EXPECT_EQ(events.failures, QStringList{"Port 465 expects smtps://, a connection encrypted from its start, but "
+                                               "the mail server is given as " + host + ": write it as "
+                                               "smtps://127.0.0.1, or without a scheme."});
+        EXPECT_TRUE(events.progress.isEmpty());
+    }
+}
+
 TEST(MailSender, UnreadableAttachmentFailsBeforeConnecting)
 {
     SmtpSink sink;

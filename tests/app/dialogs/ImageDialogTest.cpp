@@ -81,7 +81,9 @@ TEST_F(ImageDialog, APictureThatCannotBeShownIsNamedAndNoOtherShowsInItsPlace)
     const QString notes = dir.filePath("notes.png");
     ASSERT_TRUE(writeNotAPicture(notes));
     const QString missing = dir.filePath("missing.png");
-    for (const QString& path : {notes, missing}) {
+    const QString cut = dir.filePath("cut.jpg");
+    ASSERT_TRUE(writeCutPicture(cut, "jpg", 0.5));
+    for (const QString& path : {notes, missing, cut}) {
         preview(path);
         EXPECT_TRUE(image->pixmap().isNull()) << path.toStdString();
         EXPECT_TRUE(image->text().startsWith("The picture \"" + path + "\" could not be read: "))

@@ -21,9 +21,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <dlfcn.h>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stratik;
 
@@ -123,6 +128,162 @@ TEST(StartupTest, UpdaterChangeableByOthersIsNotStarted)
             EXPECT_TRUE(responder.messageTexts().isEmpty()) << c.what;
         }
         QFile::setPermissions(home.path(), owner);
+    }
+}
+
+// A layout of folders for an updater, in a folder of the test's own: folders made
+// with a mode and owner, the updater stand-in, and links.
+class UpdaterLayout {
+public:
+    QString path(const QString& name) const { return base_.path() + '/' + name; }
+    void folder(const QString& name, mode_t mode, uid_t owner = ::geteuid()) const
+    {
+        QDir().mkpath(path(name));
+        ASSERT_EQ(::chown(QFile::encodeName(path(name)).constData(), owner, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), mode), 0);
+    }
+    QString updater(const QString& name) const
+    {
+        QFile out(path(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << name.toStdString();
+        out.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/updater-ran.txt\"\n");
+        out.close();
+        ::chmod(QFile::encodeName(path(name)).constData(), 0700);
+        return path(name);
+    }
+    void link(const QString& name, const QString& target) const { ASSERT_TRUE(QFile::link(target, path(name))); }
+
+private:
+    QTemporaryDir base_;
+};
+
+// Another user's account: the owner of folders a test gives away (needs root).
+constexpr uid_t kNobody = 65534;
+
+// The updater runs only from a path that no one but root and the user controls, links
+// followed: a link into a folder all may write, a folder of another user and a folder
+// above the program that all may write each let another user put a program of theirs
+// in its place. A folder all may write with the sticky bit (as /tmp) is no such folder:
+// what the user owns in it no one else may replace.
+TEST(StartupTest, UpdaterOnAPathOthersControlIsNotStarted)
+{
+    TestProgramFolder home;
+    struct Case {
+        const char* what;
+        std::function<QString(const UpdaterLayout&)> make;  // the updater's path
+        const char* named;  // what the message says; null: the updater runs
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"a link into a folder all may write",
+         [](const UpdaterLayout& l) {
+             l.folder("program", 0755);
+             l.folder("shared", 0777);
+             l.link("program/Upkeep", l.updater("shared/Upkeep"));
+             return l.path("program/Upkeep");
+         },
+         "/shared can be changed by users other than its owner"},
+        {"a folder owned by another user",
+         [](const UpdaterLayout& l) {
+             l.folder("program", 0755, kNobody);
+             return l.updater("program/Upkeep");
+         },
+         "/program belongs to another user (", true},
+        {"a folder above it all may write",
+         [](const UpdaterLayout& l) {
+             l.folder("open", 0777);
+             l.folder("open/program", 0700);
+             return l.updater("open/program/Upkeep");
+         },
+         "/open above it can be changed by users other than its owner"},
+        {"a link owned by another user in a folder of the sticky kind",
+         [](const UpdaterLayout& l) {
+             l.folder("tmp", 01777);
+             l.folder("real", 0700);
+             l.link("tmp/Upkeep", l.updater("real/Upkeep"));
+             ::lchown(QFile::encodeName(l.path("tmp/Upkeep")).constData(), kNobody, gid_t(-1));
+             return l.path("tmp/Upkeep");
+         },
+         "belongs to another user (", true},
+        {"the user's own folders, below one of the sticky kind, through a link",
+         [](const UpdaterLayout& l) {
+             l.folder("tmp", 01777);
+             l.folder("tmp/program", 0755);
+             l.folder("real", 0700);
+             l.link("tmp/program/Upkeep", "../../real/Upkeep");
+             l.updater("real/Upkeep");
+             return l.path("tmp/program/Upkeep");
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": giving a folder to another user needs root\n", c.what);
+            continue;
+        }
+        UpdaterLayout layout;
+        updaterPath = c.make(layout);
+        const QString ran = QFileInfo(updaterPath).absolutePath() + "/updater-ran.txt";
+        const QString realRan = QFileInfo(QFileInfo(updaterPath).canonicalFilePath()).absolutePath() + "/updater-ran.txt";
+        ui::ScriptedResponder responder;
+        if (c.named)
+            responder.answerMessage(ui::Answer::Ok);
+        const bool started = startUpdater(true);
+        if (c.named) {
+            EXPECT_FALSE(started) << c.what;
+            ASSERT_EQ(responder.messageTexts().size(), 1) << c.what;
+            EXPECT_TRUE(responder.messageTexts()[0].startsWith("The updater was not started: ")) << c.what;
+            EXPECT_TRUE(responder.messageTexts()[0].contains(c.named))
+                << c.what << ": " << responder.messageTexts()[0].toStdString();
+            QThread::msleep(300);
+            EXPECT_FALSE(QFile::exists(ran) || QFile::exists(realRan)) << c.what;
+        } else {
+            EXPECT_TRUE(started) << c.what;
+            EXPECT_TRUE(waitForFile(ran, 5000)) << c.what;
+            EXPECT_TRUE(responder.messageTexts().isEmpty()) << c.what;
+        }
+    }
+}
+
+// Folders of every kind in a chain above the updater, its own or reached through a
+// link: the updater is refused exactly when one of them is another user's or may be
+// written by others without the sticky bit.
+TEST(StartupTest, UpdaterRefusalFollowsEveryFolderOnItsPath)
+{
+    struct Kind {
+        mode_t mode;
+        bool others;  // given to another user (only as root)
+        bool safe;
+    };
+    const Kind kinds[] = {{0755, false, true},  {0700, false, true},   {0775, false, false},
+                          {0777, false, false}, {01777, false, true},  {0755, true, false}};
+    std::mt19937 random(74);
+    const int kindCount = ::geteuid() == 0 ? int(std::size(kinds)) : int(std::size(kinds)) - 1;
+    for (int round = 0; round < 40; ++round) {
+        UpdaterLayout layout;
+        bool safe = true;
+        QString description;
+        // Two chains: the one the program is named by and, half the time, the one a link leads into.
+        const auto chain = [&](const QString& top) {
+            QString folder = top;
+            const int depth = 1 + int(random() % 3);
+            for (int i = 0; i < depth; ++i) {
+                folder += QStringLiteral("/d%1").arg(i);
+                const Kind& kind = kinds[random() % unsigned(kindCount)];
+                layout.folder(folder, kind.mode, kind.others ? kNobody : ::geteuid());
+                safe = safe && kind.safe;
+                description += QStringLiteral(" %1%2:%3").arg(folder).arg(kind.others ? "(other)" : "").arg(kind.mode, 0, 8);
+            }
+            return folder;
+        };
+        const QString named = chain("a") + "/Upkeep";
+        if (random() % 2) {
+            layout.link(named, layout.updater(chain("b") + "/Upkeep"));
+            description += " (link)";
+        } else {
+            layout.updater(named);
+        }
+        EXPECT_EQ(updaterRefusal(layout.path(named)).isEmpty(), safe) << description.toStdString();
     }
 }
 

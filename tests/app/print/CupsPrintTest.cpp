@@ -9,6 +9,7 @@
 #include "print/PrintJob.h"
 
 #include <draw/PrinterSettings.h>
+#include <draw/PrinterSurface.h>
 
 #include <QFile>
 #include <QLabel>
@@ -72,6 +73,30 @@ TEST_F(CupsPrintTest, AJobGoesToTheDefaultPrinterOnItsPaperNamedAfterTheLog)
     EXPECT_TRUE(cups_.jobs("Plotter").isEmpty());
 }
 
+// A default paper the program has no number for (ISO B5, 176 x 250 mm) is used by its
+// size, named as the printer names it: on Letter the log would be cut at B5's edges.
+TEST_F(CupsPrintTest, ADefaultPaperWithoutANumberIsPrintedOnByItsSize)
+{
+    ASSERT_TRUE(cups_.addQueue("Office-B5", "ISOB5"));
+    ASSERT_TRUE(cups_.command("lpadmin", {"-d", "Office-B5"}));
+    printerChoice() = draw::defaultPrinterSettings();
+    EXPECT_EQ(printerChoice().deviceName, "Office-B5");
+    PrintDialogForm form;
+    EXPECT_EQ(form.findChild<QLabel*>("lblPaper")->text(), "Paper: B5 (ISO)");
+
+    printLogs(3);
+    EXPECT_TRUE(said().isEmpty()) << said().toStdString();
+    const QList<PrivateCups::Job> jobs = cups_.jobs("Office-B5");
+    ASSERT_EQ(jobs.size(), 1);
+    const QStringList size = pageSize(jobs[0].file).split(" x ");
+    ASSERT_EQ(size.size(), 2) << jobs[0].file.toStdString();
+    EXPECT_NEAR(size[0].toDouble(), 498.9, 0.5);
+    EXPECT_NEAR(size[1].toDouble(), 708.7, 0.5);
+    const QString kept = outputFolder() + "/queued on B5.pdf";
+    QFile::remove(kept);
+    QFile::copy(jobs[0].file, kept);
+}
+
 TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsSaidWithTheServicesReason)
 {
     ASSERT_TRUE(cups_.command("cupsreject", {"Plotter"}));
@@ -94,6 +119,24 @@ TEST_F(CupsPrintTest, APrinterRemovedAfterItWasChosenIsSaidAndNoOtherPrinterGets
     EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" is no longer installed, so nothing was "
                       "sent to it. Choose another printer with Setup/Change under Printing Options.");
     EXPECT_TRUE(cups_.jobs().isEmpty());  // not on the default printer either
+}
+
+// A queue deleted while the job's pages are drawn: the service cannot take the job,
+// and the message says the printer was removed, not what the service answered.
+TEST_F(CupsPrintTest, APrinterRemovedDuringTheJobIsSaidToBeRemoved)
+{
+    draw::PrinterSettings settings;
+    settings.deviceName = QStringLiteral("Plotter");
+    draw::PrinterSurface surface(settings, QStringLiteral("B-7 - b7.stk"));
+    surface.setScaleMode(draw::kInches);
+    surface.Line(1, 1, 5, 5);
+    ASSERT_TRUE(surface.errorText().isEmpty()) << surface.errorText().toStdString();
+    ASSERT_TRUE(cups_.command("lpadmin", {"-x", "Plotter"}));
+    surface.EndDoc();
+    EXPECT_EQ(surface.errorText().toStdString(),
+              "The printer \"Plotter\" was removed while the job was printed, so it did not get the job. Choose "
+              "another printer with Setup/Change under Printing Options.");
+    EXPECT_TRUE(cups_.jobs().isEmpty());
 }
 
 TEST_F(CupsPrintTest, AStoppedServiceIsSaidOnceForAllCopies)

@@ -86,4 +86,23 @@ TEST_F(PicturesPrintTest, APictureThatCannotBeReadIsNamedOnceAfterThePages)
     EXPECT_EQ(pdfImageSizes(pdf).size(), 1);  // the picture that reads
 }
 
+// A picture cut short (a copy stopped half way) would print as a grey block or as
+// garbage: it is named after the pages, as one that cannot be read is, and left out.
+TEST_F(PicturesPrintTest, APictureCutShortIsNamedAfterThePagesAndLeftOut)
+{
+    ASSERT_TRUE(writeCutPicture(file("site.jpg"), "jpg", 0.5));
+    ASSERT_TRUE(writeCutPicture(file("core.png"), "png", 0.6));
+    ASSERT_TRUE(writeBigPng(file("whole.png"), 400, 400));
+    loadLogWithPictures({file("site.jpg"), file("whole.png"), file("core.png")});
+    responder_.answerMessage(ui::Answer::Ok);
+    const QString pdf = file("cut.pdf");
+    printToPdf(3, pdf);
+    ASSERT_EQ(responder_.messageTexts().size(), 1) << responder_.messageTexts().join("\n").toStdString();
+    const QString said = responder_.messageTexts()[0];
+    for (const QString& name : {file("site.jpg"), file("core.png")})
+        EXPECT_TRUE(said.contains("The picture \"" + name + "\" could not be read: it is cut short"))
+            << said.toStdString();
+    EXPECT_EQ(pdfImageSizes(pdf).size(), 1);  // the whole picture alone
+}
+
 } // namespace

@@ -23,7 +23,7 @@ public:
     // Ends the service as a stopped system service would be: its socket goes.
     void stop();
 
-    // Adds a queue whose default paper is paper ("Letter" or "A4"), holding its jobs.
+    // Adds a queue whose default paper is paper ("Letter", "A4" or "ISOB5"), holding its jobs.
     bool addQueue(const QString& name, const QString& paper);
     // Runs a CUPS command (lpadmin, cupsreject, ...) against this service.
     bool command(const QString& program, const QStringList& arguments);

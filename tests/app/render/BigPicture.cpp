@@ -1,12 +1,17 @@
 #include "BigPicture.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 
 #include <png.h>
 #include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 namespace {
@@ -51,4 +56,30 @@ bool writeNotAPicture(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write("field notes, not a picture\n") > 0;
+}
+
+QByteArray pictureBytes(const char* format, QSize size, unsigned seed, bool progressive)
+{
+    QImage image(size, QImage::Format_RGB32);
+    std::mt19937 random(seed);
+    QPainter painter(&image);
+    for (int y = 0; y < size.height(); y += 8)
+        painter.fillRect(0, y, size.width(), 8, QColor::fromRgb(random() & 0xFFFFFF));
+    for (int i = 0; i < 20; ++i)
+        painter.drawEllipse(int(random() % unsigned(size.width())), int(random() % unsigned(size.height())), 12, 9);
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+bool writeCutPicture(const QString& path, const char* format, double kept)
+{
+    const QByteArray bytes = pictureBytes(format, QSize(400, 300));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.left(qsizetype(bytes.size() * kept))) > 0;
 }

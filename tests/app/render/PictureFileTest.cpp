@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,45 @@ TEST(PictureRead, APictureThatCannotBeReadIsNamedWithTheReason)
         const QString named = "The picture \"" + path + "\" could not be read: ";
         EXPECT_TRUE(error.startsWith(named + reason)) << error.toStdString();
         EXPECT_GT(error.size(), named.size() + 1) << error.toStdString();  // a reason, whatever it is
+    }
+}
+
+// Qt draws what it decoded of a file cut short (a JPEG grey below the cut) and says
+// nothing. Pictures of every kind, cut anywhere short of their end, are never drawn:
+// each is named, as cut short wherever its header still reads; the whole file reads,
+// also with bytes after the picture's end (as some cameras append).
+TEST(PictureRead, APictureCutShortAnywhereIsNamedAndNotDrawn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut");
+    std::mt19937 random(74);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    for (int round = 0; round < 12; ++round) {
+        const char* format = round % 2 ? "png" : "jpg";
+        const bool progressive = round % 4 == 2;
+        const QSize size(40 + int(random() % 260), 30 + int(random() % 200));
+        const QByteArray whole = pictureBytes(format, size, unsigned(round), progressive);
+        const std::string what = QStringLiteral("%1 %2x%3%4").arg(format).arg(size.width()).arg(size.height())
+                                     .arg(progressive ? " progressive" : "").toStdString();
+        write(whole + QByteArray(int(random() % 100), char(random())));
+        QString error;
+        EXPECT_EQ(readPicture(path, QSize()).size(), size) << what;
+        QList<qsizetype> cuts = {whole.size() - 1, whole.size() - 2, whole.size() / 2};
+        for (int i = 0; i < 6; ++i)
+            cuts << qsizetype(random() % quint64(whole.size()));
+        for (qsizetype cut : cuts) {
+            write(whole.left(cut));
+            error.clear();
+            EXPECT_TRUE(readPicture(path, QSize(100, 100), &error).isNull()) << what << " cut at " << cut;
+            EXPECT_TRUE(error.startsWith("The picture \"" + path + "\" could not be read: ")) << what << " cut at " << cut;
+            if (pictureAspect(path)) {
+                EXPECT_TRUE(error.contains("it is cut short")) << what << " cut at " << cut << ": " << error.toStdString();
+            }
+        }
     }
 }
 

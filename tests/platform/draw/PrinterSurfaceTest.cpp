@@ -275,6 +275,42 @@ TEST(Printers, SettingsSurviveAPrinterSetUp) {
     EXPECT_EQ(back.copies, 1);
 }
 
+// A paper without a number (ISO B5, or one of the printer's own) chosen in the set-up
+// dialog comes back by its size and name, and a surface on it has that size.
+TEST(Printers, APaperWithoutANumberIsKeptBySize) {
+    const struct {
+        QPageSize page;
+        const char* name;
+        double width, height;
+    } cases[] = {
+        {QPageSize(QPageSize::B5), "B5", 176 / 25.4, 250 / 25.4},
+        {QPageSize(QSizeF(100, 150), QPageSize::Millimeter, QStringLiteral("Core tray label")), "Core tray label",
+         100 / 25.4, 150 / 25.4},
+    };
+    for (const auto& c : cases) {
+        PrinterSettings chosen = pdfTo(QStringLiteral("/tmp/out.pdf"));
+        chosen.paperSize = draw::kPaperUser;
+        chosen.userPaper = c.page;
+        QPrinter printer;
+        draw::applyToPrinter(chosen, printer);
+        const PrinterSettings back = draw::settingsFromPrinter(printer);
+        EXPECT_EQ(back.paperSize, draw::kPaperUser) << c.name;
+        EXPECT_EQ(draw::paperName(back), c.name);
+        double w, h;
+        draw::paperInches(back, draw::kPortrait, w, h);
+        EXPECT_NEAR(w, c.width, 0.01) << c.name;
+        EXPECT_NEAR(h, c.height, 0.01) << c.name;
+        draw::PrinterSurface surface(back, QStringLiteral("paper"));
+        EXPECT_NEAR(surface.ScaleX(surface.Width(), draw::kTwips, draw::kInches), c.width, 0.01) << c.name;
+    }
+    // A numbered paper stays one.
+    PrinterSettings a4 = pdfTo(QStringLiteral("/tmp/out.pdf"));
+    a4.paperSize = draw::kPaperA4;
+    QPrinter printer;
+    draw::applyToPrinter(a4, printer);
+    EXPECT_EQ(draw::settingsFromPrinter(printer).paperSize, draw::kPaperA4);
+}
+
 TEST(Printers, PaperSizesInInches) {
     double w, h;
     draw::paperInches(draw::kPaperLegal, draw::kPortrait, w, h);

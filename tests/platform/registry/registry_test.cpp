@@ -3,14 +3,18 @@
 #include "RegistryFixture.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using registry::Key;
 using registry::Root;
@@ -280,6 +284,31 @@ TEST_F(Registry, WithoutAHomeNothingIsWrittenAndTheReasonIsGiven)
                registry::lastWriteFailure().find("home folder") != std::string::npos;
     }));
     EXPECT_FALSE(std::filesystem::exists("/tmp/.config/stratik/registry.lock"));
+}
+
+// A home the user may not write (a home of root's, a read-only one): the folder the
+// registry needs cannot be made, and the failure says so, not what the lock file
+// could then not be opened for.
+TEST_F(Registry, AFolderThatCannotBeMadeIsNamedWithItsReason)
+{
+    char made[] = "/tmp/stratik-home-XXXXXX";
+    ASSERT_NE(mkdtemp(made), nullptr);
+    const std::string home = made;
+    ASSERT_EQ(chmod(made, 0555), 0);
+    EXPECT_TRUE(inChild([&home] {
+        unsetenv("STRATIK_REGISTRY");
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("HOME", home.c_str(), 1);
+        if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0)  // root writes anywhere
+            return false;
+        const bool written = registry::setValue(Root::CurrentUser, "Software\\T", "v", "1");
+        const std::string why = registry::lastWriteFailure();
+        std::printf("%s\n", why.c_str());
+        std::fflush(stdout);
+        return !written && why == "Permission denied while making the folder \"" + home + "/.config\"";
+    }));
+    chmod(made, 0700);
+    std::filesystem::remove_all(home);
 }
 
 TEST_F(Registry, ThreadsShareOneRegistry)

@@ -47,8 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"iso-8859-8 visual", 28598}, NameCase{"ebcdic-latin9--euro", 20924}, NameCase{"ansi-x3.4-1968", 20127},
         NameCase{"l1", 28591}, NameCase{"macintosh", 10000}, NameCase{"utf-16be", 1201}, NameCase{"x-ansi", 1252},
         NameCase{"iso-8859-8-i", 38598}, NameCase{"x-iscii-pa", 57011}, NameCase{"ks_c_5601-1987", 949},
+        // UTF-32 by its names, and UCS-4 (big-endian unless said otherwise) by every name holding it
+        NameCase{"UTF-32", 12000}, NameCase{"utf-32le", 12000}, NameCase{"UTF-32BE", 12001},
+        NameCase{"ucs-4", 12001}, NameCase{"ISO-10646-UCS-4", 12001},
         // not recognised
-        NameCase{"utf8", 0}, NameCase{"ucs-4", 0}, NameCase{"", 0}, NameCase{"   ", 0}, NameCase{"klingon", 0}));
+        NameCase{"utf8", 0}, NameCase{"", 0}, NameCase{"   ", 0}, NameCase{"klingon", 0}));
 
 TEST(CharsetNames, NormalizeRewritesBySubstring) {
   EXPECT_EQ(CharsetConvert::normalizeName("csisolatin1"), "csisoiso-8859-1");
@@ -68,8 +71,8 @@ TEST(CharsetNames, TablesHoldEveryRowOnce) {
     EXPECT_TRUE(names.insert(charset_tables::kAliases[i].name).second) << charset_tables::kAliases[i].name;
     pages.insert(charset_tables::kAliases[i].codePage);
   }
-  EXPECT_EQ(names.size(), 394u);
-  EXPECT_EQ(pages.size(), 144u);
+  EXPECT_EQ(names.size(), 398u);
+  EXPECT_EQ(pages.size(), 146u);
   std::set<std::string_view> preferred;
   for (std::size_t i = 0; i < charset_tables::kPreferredNameCount; ++i) {
     preferred.insert(charset_tables::kPreferredNames[i].name);

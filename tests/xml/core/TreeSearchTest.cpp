@@ -41,7 +41,8 @@ std::vector<std::string> allMatches(Search search)
     return names;
 }
 
-// A converter that upper-cases ASCII, knows two charset names, and records them.
+// A converter that knows three charset names and records them; its conversion
+// upper-cases ASCII, which the tree does not ask for: it moves its texts itself.
 struct UpperCaser : TextConverter {
     bool setFromCharset(const char* name, LogBase*) override
     {
@@ -60,7 +61,7 @@ struct UpperCaser : TextConverter {
         ++calls;
         return true;
     }
-    static bool known(const std::string& name) { return name == "us-ascii" || name == "utf-8"; }
+    static bool known(const std::string& name) { return name == "us-ascii" || name == "utf-8" || name == "windows-1252"; }
     std::string from, to;
     int calls = 0;
 };
@@ -102,15 +103,20 @@ TEST(TreeSearch, ContentAndAttributeTests)
 
 TEST(TreeSearch, ConvertWholeTreeFromADeepNode)
 {
-    Tree t = parse("<r a='x'><c k='v' k2='w'>text<d/></c></r>");
+    Tree t = parse("<r a='\xC3\xA9'><c k='v' k2='\xE2\x82\xAC'>caf\xC3\xA9<d/></c></r>");
     TreeNode* d = t->getChild(0)->getChild(0);
     UpperCaser converter;
     Logger log;
-    ASSERT_TRUE(d->convertToEncoding("utf-8", converter, &log));
+    ASSERT_TRUE(d->convertToEncoding("windows-1252", converter, &log));
     EXPECT_EQ(converter.from, "us-ascii");
-    EXPECT_EQ(converter.to, "utf-8");
+    EXPECT_EQ(converter.to, "windows-1252");
+    EXPECT_EQ(converter.calls, 0);
+    EXPECT_EQ(write(t.get()), "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n"
+                              "<r a=\"\xE9\"><c k=\"v\" k2=\"\x80\">caf\xE9<d></d>\n</c>\n</r>\n");
+    // And back, from a node again: every text in UTF-8 once more.
+    ASSERT_TRUE(t->getChild(0)->convertToEncoding("utf-8", converter, &log));
     EXPECT_EQ(write(t.get()), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n"
-                              "<R A=\"X\"><C K=\"V\" K2=\"W\">TEXT<D></D>\n</C>\n</R>\n");
+                              "<r a=\"\xC3\xA9\"><c k=\"v\" k2=\"\xE2\x82\xAC\">caf\xC3\xA9<d></d>\n</c>\n</r>\n");
 }
 
 TEST(TreeSearch, UnknownCharsetLeavesTheTreeAlone)

@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"<r>text <![CDATA[&]]>&amp; after </r>", "<r><![CDATA[text && after]]></r>\n"},
         RoundTrip{"<r><![CDATA[a]]]]><![CDATA[>b]]></r>", "<r><![CDATA[a]]]]><![CDATA[>b]]></r>\n"},
         RoundTrip{"<r><![CDATA[one]]>\n  <![CDATA[two]]></r>", "<r><![CDATA[one\n  two]]></r>\n"},
-        // Two top-level elements: the second wins, without the declaration.
-        RoundTrip{"<?xml version=\"1.0\"?><a/><b>2</b>", "<b>2</b>\n"},
+        // Two top-level elements: the first is the document, with the declaration.
+        RoundTrip{"<?xml version=\"1.0\"?><a/><b>2</b>", "<?xml version=\"1.0\" ?>\n<a></a>\n"},
         // Elements left open stay in the tree.
         RoundTrip{"<a><b><c>t</c>", "<a><b><c>t</c>\n</b>\n</a>\n"},
         RoundTrip{"<solo/>", "<solo></solo>\n"},

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <stdexcept>
 
@@ -72,6 +73,86 @@ bool zlibInflate(const Bytes& compressed, Bytes& out) {
     } while (rc == Z_OK);
     inflateEnd(&zs);
     return rc == Z_STREAM_END;
+}
+
+namespace {
+
+// The canonical Huffman codes of RFC 1951 for code lengths (0: unused).
+std::vector<uint32_t> canonicalCodes(const std::vector<unsigned>& lengths) {
+    unsigned counts[16] = {};
+    for (unsigned n : lengths) ++counts[n];
+    counts[0] = 0;
+    uint32_t next[16] = {};
+    for (unsigned bits = 1, code = 0; bits < 16; ++bits) {
+        code = (code + counts[bits - 1]) << 1;
+        next[bits] = code;
+    }
+    std::vector<uint32_t> codes(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i]) codes[i] = next[lengths[i]]++;
+    return codes;
+}
+
+} // namespace
+
+Bytes repeatBomb(const std::string& head, const std::string& unit, uint64_t repeats, const std::string& tail) {
+    if (unit.empty() || unit.size() > 4) throw std::invalid_argument("repeatBomb: a unit of 1 to 4 bytes");
+    // Literal/length codes: length 258 (285) in one bit; the bytes used and the end of
+    // block share the other half, all of one length, padded with unused bytes so the
+    // code is complete.
+    std::vector<unsigned> lit(286, 0);
+    std::vector<unsigned> symbols{256};
+    for (unsigned char c : head + unit + tail)
+        if (std::find(symbols.begin(), symbols.end(), c) == symbols.end()) symbols.push_back(c);
+    unsigned bits = 0;
+    while ((1u << bits) < symbols.size()) ++bits;
+    for (unsigned c = 0; symbols.size() < (1u << bits); ++c)
+        if (std::find(symbols.begin(), symbols.end(), c) == symbols.end()) symbols.push_back(c);
+    for (unsigned symbol : symbols) lit[symbol] = 1 + bits;
+    lit[285] = 1;
+    // Distance codes 0-3 are distances 1-4 without extra bits: the unit's in one bit,
+    // another one bit long to complete the code.
+    const unsigned distance = unsigned(unit.size()) - 1;
+    std::vector<unsigned> dist(4, 0);
+    dist[distance] = 1;
+    dist[distance == 0 ? 1 : 0] = 1;
+
+    BitWriter w;
+    w.bits(1, 1);                   // last block
+    w.bits(2, 2);                   // dynamic codes
+    w.bits(286 - 257, 5);
+    w.bits(4 - 1, 5);
+    // Every length is sent as itself, in two bits: 0, 1 and the literals' length, and a
+    // fourth, unused, that completes the code.
+    const unsigned order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+    std::vector<unsigned> clLengths(19, 0);
+    clLengths[0] = clLengths[1] = clLengths[1 + bits] = 2;
+    clLengths[1 + bits == 2 ? 3 : 2] = 2;
+    w.bits(19 - 4, 4);
+    for (unsigned symbol : order) w.bits(clLengths[symbol], 3);
+    const std::vector<uint32_t> clCodes = canonicalCodes(clLengths);
+    for (unsigned n : lit) w.code(clCodes[n], 2);
+    for (unsigned n : dist) w.code(clCodes[n], 2);
+
+    const std::vector<uint32_t> litCodes = canonicalCodes(lit);
+    const std::vector<uint32_t> distCodes = canonicalCodes(dist);
+    const auto literal = [&](unsigned char c) { w.code(litCodes[c], lit[c]); };
+    for (unsigned char c : head) literal(c);
+    uint64_t left = unit.size() * repeats;
+    if (left > 0) {
+        for (unsigned char c : unit) literal(c);
+        left -= unit.size();
+    }
+    const uint64_t matchesOf258 = left / 258;
+    for (uint64_t i = 0; i < matchesOf258; ++i) {
+        w.code(litCodes[285], 1);
+        w.code(distCodes[distance], 1);
+    }
+    size_t at = (258 * matchesOf258) % unit.size();  // where in the unit the next byte stands
+    for (left -= 258 * matchesOf258; left > 0; --left, at = (at + 1) % unit.size()) literal(unit[at]);
+    for (unsigned char c : tail) literal(c);
+    w.code(litCodes[256], lit[256]);
+    return w.take();
 }
 
 void BitWriter::bits(uint32_t value, unsigned n) {

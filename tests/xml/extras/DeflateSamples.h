@@ -22,6 +22,11 @@ bool zlibInflate(const Bytes& compressed, Bytes& out);
 // times its size, deflate's most: each 258 bytes cost two bits. A decompression bomb.
 Bytes zeroBomb(uint64_t zeros);
 
+// One dynamic block that inflates to head, unit repeated repeats times, then tail, at
+// about 1030 times its size as zeroBomb does (unit of 1 to 4 bytes; the repeats are
+// matches of 258 bytes at the unit's distance). A tree bomb when unit is "<a/>".
+Bytes repeatBomb(const std::string& head, const std::string& unit, uint64_t repeats, const std::string& tail);
+
 // Writes bits least significant first, as deflate packs them.
 class BitWriter {
 public:

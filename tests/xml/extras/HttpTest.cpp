@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "HttpRequestData.h"
@@ -91,6 +92,54 @@ TEST(NorvaneHTTP, FailuresAreReported) {
     EXPECT_EQ(log.errors.back(), "InternetConnect failed");
     EXPECT_EQ(log.data.back().rfind("reason=", 0), 0u);
     EXPECT_GT(log.data.back().size(), std::string("reason=").size());
+}
+
+// A port nobody listens on.
+int closedPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+// An address may carry an account and its password ("http://user:password@host/"):
+// whatever fails, the log names the address without them.
+TEST(NorvaneHTTP, AFailureLogsTheAddressWithoutItsAccount) {
+    MiniHttpServer server;
+    server.reply(500, "<error/>");
+    const std::string port = std::to_string(closedPort());
+    const std::string serverAt = server.url().substr(std::string("http://").size());
+    struct Case {
+        std::string url, logged;
+    };
+    const Case cases[] = {
+        {"http://driller:s3cret@" + serverAt, "http://" + serverAt},                       // an error status
+        {"http://driller:s3cret@127.0.0.1:" + port + "/x", "http://127.0.0.1:" + port + "/x"},  // no connection
+        {"ftp://driller:s3cret@127.0.0.1/x", "ftp://127.0.0.1/x"},                           // refused scheme
+        {"https://driller@127.0.0.1:" + port + "/a?b=c@d", "https://127.0.0.1:" + port + "/a?b=c@d"},
+        {"http://dri:ll@er:s3cret@127.0.0.1:" + port, "http://127.0.0.1:" + port},        // an '@' in the account
+        {"driller:s3cret@127.0.0.1:" + port + "/x", "127.0.0.1:" + port + "/x"},           // no scheme
+    };
+    std::unique_ptr<NorvaneHTTP> http(NorvaneHTTP::createHttp());
+    StringBuffer body, response;
+    body.append("xml=1");
+    for (const Case& c : cases) {
+        for (bool download : {false, true}) {
+            RecordingLog log;
+            DataBuffer out;
+            EXPECT_FALSE(download ? http->downloadLogged(c.url.c_str(), out, &log)
+                                  : http->post(c.url.c_str(), body, response, &log)) << c.url;
+            ASSERT_FALSE(log.errors.empty()) << c.url;
+            EXPECT_NE(std::find(log.data.begin(), log.data.end(), "url=" + c.logged), log.data.end()) << c.url;
+            for (const std::string& line : log.data) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+            for (const std::string& line : log.errors) EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+        }
+    }
 }
 
 struct DownloadCase {

@@ -122,6 +122,56 @@ TEST(NodeCoded, CompressSubtreeRoundTripsTheWholeNode) {
         }
 }
 
+TEST(NodeCoded, DecompressedContentIsTextTheDocumentCanHold) {
+    // The inflated bytes become the content as the tree holds it: in the
+    // document's charset, with characters XML allows; anything else is refused
+    // and the content stays as it was.
+    const std::string latin = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><a/>";
+    struct Case {
+        const char* what;
+        std::string document;
+        std::string bytes;
+        const char* content;  // UTF-8; null: refused
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a control character", "<a/>", "a\x01" "b", nullptr, "U+0001"},
+        {"a NUL", "<a/>", std::string("a\0b", 3), nullptr, "U+0000"},
+        {"bytes that are no UTF-8", "<a/>", "\xFF\xFE", nullptr, "no text in the document's charset"},
+        {"UTF-8 text", "<a/>", "caf\xC3\xA9 &#0; <x>", "caf\xC3\xA9 &#0; <x>", ""},
+        {"Windows-1252 text with a reference to what it lacks", latin, "caf\xE9 &#937;", "caf\xC3\xA9 \xCE\xA9", ""},
+        {"a reference to a character XML does not allow", latin, "x&#1;", nullptr, "U+0001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node node = loadNode(c.document);
+        ByteVariant compressed(bytesOf(c.bytes));
+        ASSERT_EQ(node->SetBinaryContent(1, 0, nullptr, compressed.v), S_OK);
+        const std::string before = xmlOf(node.get());
+        if (!c.content) {
+            EXPECT_EQ(node->DecompressNode(), E_FAIL);
+            const std::string why = takeError().description;
+            EXPECT_NE(why.find(c.refusal), std::string::npos) << why;
+            EXPECT_EQ(xmlOf(node.get()), before);
+            continue;
+        }
+        ASSERT_EQ(node->DecompressNode(), S_OK);
+        EXPECT_EQ(contentOf(node.get()), c.content);
+        Node again = loadNode(xmlOf(node.get()));
+        EXPECT_EQ(contentOf(again.get()), c.content);
+    }
+    // A subtree comes back in the document's charset, references to what it lacks too.
+    Node node = loadNode("<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><s a=\"&#937;\">\xC3\xA9&#8804;</s></r>");
+    Node s = child(node.get(), 0);
+    const std::string before = xmlOf(node.get());
+    ASSERT_EQ(s->CompressSubtree(), S_OK);
+    ASSERT_EQ(s->DecompressSubtree(), S_OK);
+    EXPECT_EQ(contentOf(s.get()), "\xC3\xA9\xE2\x89\xA4");
+    EXPECT_EQ(attr(s.get(), "a"), "\xCE\xA9");
+    ASSERT_EQ(s->put_Cdata(0), S_OK);
+    EXPECT_EQ(xmlOf(node.get()), before);
+}
+
 TEST(NodeCoded, ChildrenHeldByOtherObjectsSurviveCompression) {
     Node node = loadNode("<a><b>kept</b></a>");
     Node b = child(node.get(), 0);
@@ -289,6 +339,105 @@ TEST_P(DecompressionBomb, StopsAtTheRatioBeforeHoldingTheResult) {
 
 INSTANTIATE_TEST_SUITE_P(Node, DecompressionBomb,
                          testing::Values("GetBinaryContent", "DecompressNode", "DecompressSubtree"));
+
+// XML of count elements: a root holding count - 1 children made by child(i).
+template <class Child>
+Bytes xmlOfElements(size_t count, Child child) {
+    std::string text = "<r>";
+    for (size_t i = 1; i < count; ++i) text += child(i);
+    text += "</r>";
+    return Bytes(text.begin(), text.end());
+}
+
+// The same for children "<a/>", doubled as they are made: millions take no time.
+Bytes emptyElements(size_t count) {
+    const std::string unit = "<a/>";
+    std::string children = unit;
+    while (children.size() * 2 <= unit.size() * (count - 1)) children += children;
+    children += children.substr(0, unit.size() * (count - 1) - children.size());
+    const std::string text = "<r>" + children + "</r>";
+    return Bytes(text.begin(), text.end());
+}
+
+// A node whose content is the raw deflate data of text at level (CompressSubtree's is 6).
+Node nodeHolding(const Bytes& text, int level, size_t* compressedSize = nullptr) {
+    Node node = loadNode("<kept x=\"1\"/>");
+    ByteVariant stream(zlibDeflate(text, level, 0));
+    if (compressedSize) *compressedSize = stream.v.parray->rgsabound[0].cElements;
+    EXPECT_EQ(node->SetBinaryContent(0, 0, nullptr, stream.v), S_OK);
+    return node;
+}
+
+// A tree bomb: 58 KB that inflate to 60 MB of "<a/>", under the byte limit, would be
+// 15 million elements in some 2.7 GB. The tree is refused before any of it is built;
+// the same bytes as a content are only bytes, and cost what they hold.
+constexpr uint64_t kTreeBombBound = uint64_t(256) << 20;
+
+class TreeBomb : public testing::TestWithParam<const char*> {};
+
+TEST_P(TreeBomb, IsRefusedBeforeTheTreeIsBuilt) {
+    Bytes small;
+    ASSERT_TRUE(zlibInflate(repeatBomb("<r>", "<a/>", 1000, "</r>"), small));
+    EXPECT_TRUE(small == emptyElements(1001)) << "zlib agrees with the bomb's stream";
+    const Bytes bomb = repeatBomb("<r>", "<a/>", 14999999, "</r>");
+    EXPECT_LT(bomb.size(), 59000u);
+    Node node = loadNode("<kept x=\"1\"/>");
+    ASSERT_EQ(node->SetBinaryContent(0, 0, nullptr, ByteVariant(bomb).v), S_OK);
+    const std::string stored = contentOf(node.get());
+    const std::string op = GetParam();
+    const WatchedRun run = runWatched(
+        [&] {
+            const HRESULT hr = inflateThrough(node.get(), op);
+            if (op == "DecompressNode") return hr == S_OK ? 0 : 1;
+            if (hr != E_FAIL) return 1;
+            const std::string why = takeError().description;
+            if (why.find("more than 4 elements for each compressed byte") == std::string::npos) return 2;
+            if (why.find("refused as a decompression bomb") == std::string::npos) return 3;
+            return contentOf(node.get()) == stored && childCount(node.get()) == 0 && attr(node.get(), "x") == "1"
+                       ? 0 : 4;
+        },
+        kTreeBombBound, 120000);
+    EXPECT_FALSE(run.overLimit) << "it held more than " << (kTreeBombBound >> 20) << " MB";
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0);
+    std::printf("%s: peak memory of the tree bomb %llu MB\n", op.c_str(),
+                static_cast<unsigned long long>(run.peakGrowth >> 20));
+}
+
+INSTANTIATE_TEST_SUITE_P(Node, TreeBomb, testing::Values("DecompressSubtree", "DecompressNode"));
+
+// Past the floor of 262144 elements a tree gets 4 for each compressed byte: empty
+// elements one past the floor are refused, while numbered rows, which compress as
+// generated XML does, still come back.
+TEST(NodeCoded, ATreePastTheFloorNeedsItsCompressedSize) {
+    struct Case {
+        const char* what;
+        Bytes text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"empty elements one past the floor", emptyElements(262145), true},
+        {"numbered rows past the floor",
+         xmlOfElements(270000, [](size_t i) { return "<row n=\"" + std::to_string(i * 7919 % 1000003) + "\"/>"; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        size_t compressed = 0;
+        Node node = nodeHolding(c.text, 6, &compressed);
+        const std::string stored = contentOf(node.get());
+        const HRESULT hr = node->DecompressSubtree();
+        if (c.refused) {
+            EXPECT_EQ(hr, E_FAIL) << c.what;
+            EXPECT_NE(takeError().description.find("refused as a decompression bomb"), std::string::npos) << c.what;
+            EXPECT_EQ(contentOf(node.get()), stored) << c.what;
+            EXPECT_EQ(childCount(node.get()), 0) << c.what;
+        } else {
+            EXPECT_GT(compressed * 4, 270000u) << c.what << ": the case does not need the ratio";
+            EXPECT_EQ(hr, S_OK) << c.what;
+            EXPECT_EQ(childCount(node.get()), 269999) << c.what;
+        }
+    }
+}
 
 // Uniform data of honest size still inflates, at any ratio: 8 MiB of zeros from 8 KB.
 TEST(NodeCoded, UniformDataBelowTheFloorInflates) {

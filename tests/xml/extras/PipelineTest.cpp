@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <stdexcept>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "RecordingLog.h"
 #include "WatchedChild.h"
 #include "core/DataBuffer.h"
+#include "core/TreeNode.h"
 
 namespace {
 
@@ -284,6 +288,58 @@ TEST(PipelineHelp, UpToTheFloorAnyRatioInflates) {
     Bytes small(100000, 0), inflated;
     ASSERT_TRUE(zlibInflate(zeroBomb(small.size()), inflated));
     EXPECT_TRUE(inflated == small) << "zlib agrees with the bomb's stream";
+}
+
+// The tree bound: any input may give 262144 elements, and past them each compressed
+// byte 4 more. Counted without building anything: 262144 elements are allowed to the
+// last one, one more is over, and the count stops one past the limit.
+TEST(PipelineHelp, TheTreeBoundCountsElementsToTheLimit) {
+    EXPECT_EQ(treeElementLimit(0), kTreeFloorElements);
+    EXPECT_EQ(treeElementLimit(kTreeFloorElements / 4), kTreeFloorElements);
+    EXPECT_EQ(treeElementLimit(kTreeFloorElements / 4 + 1), kTreeFloorElements + 4);
+    EXPECT_EQ(treeElementLimit(1000000), 4000000u);
+    for (const uint64_t elements : {kTreeFloorElements, kTreeFloorElements + 1, kTreeFloorElements + 1000}) {
+        std::string text = "<r>";
+        for (uint64_t i = 1; i < elements; ++i) text += "<a/>";
+        text += "</r>";
+        const uint64_t counted = elementStarts(text.data(), text.size(), kTreeFloorElements);
+        EXPECT_EQ(counted, std::min(elements, kTreeFloorElements + 1)) << elements;
+    }
+    EXPECT_EQ(elementStarts(nullptr, 10, 5), 0u);
+    EXPECT_EQ(elementStarts("<", 1, 5), 0u);
+}
+
+// The elements a tree of nodes holds, the node itself included.
+uint64_t elementsOf(const TreeNode* node) {
+    uint64_t n = 1;
+    for (int i = 0; i < node->numChildren(); ++i) n += elementsOf(node->getChild(i));
+    return n;
+}
+
+// Whatever markup a text holds (elements with and without attributes, end tags,
+// comments, processing instructions, CDATA sections, a DOCTYPE, a '<' in text or an
+// attribute, a text cut anywhere), the count never falls short of the elements the
+// parser builds from it, so a text within the bound never builds more.
+TEST(PipelineHelp, TheElementCountNeverFallsShortOfTheTreeBuilt) {
+    const char* const pieces[] = {"<a>",           "</a>",          "<b x=\"1\" y='<'/>", "<c/>",      "text",
+                                  "<!-- <d> -->",  "<?pi <e?>",     "<![CDATA[<f>]]>",     "a < b",     "<",
+                                  "<!DOCTYPE r>",  "</",            "<g\n/>",              "&lt;h&gt;", "<i j=k>"};
+    std::mt19937 random(74);
+    for (int round = 0; round < 300; ++round) {
+        std::string text = "<root>";
+        const int count = 1 + int(random() % 40);
+        for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];
+        if (random() % 2) text += "</root>";
+        else text.resize(random() % (text.size() + 1));  // cut short anywhere
+        const uint64_t counted = elementStarts(text.data(), text.size(), UINT64_MAX - 1);
+        TreeNode* tree = TreeNode::parseBytes(text.data(), int(text.size()), nullptr);
+        const uint64_t built = tree ? elementsOf(tree) : 0;
+        delete tree;
+        EXPECT_GE(counted, built) << text;
+        if (counted > 0) {
+            EXPECT_EQ(elementStarts(text.data(), text.size(), counted - 1), counted) << text;
+        }
+    }
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 //   - documented limits: tab, CR and LF in attribute values are written as they
 //     are, which a reader takes as spaces (a CR LF pair as one), so values are
 //     compared without white space; processing instructions inside or after the
-//     root element are not kept.
+//     root element are not kept; a reference to an entity the document does not
+//     declare (one an external DTD would) is kept as its text, where libxml2
+//     keeps a reference or leaves it out: such references are compared without.
+// A document holding such a reference in its text has no canonical form: it is
+// described at the three other levels all the same, its references as their text.
 #include <optional>
 #include <string>
 
@@ -20,20 +24,31 @@ struct Meanings {
     std::string withoutSpace;
     std::string joined;
     std::string documented;
+    bool undeclaredReference = false; // a reference to an entity it does not declare stands in a text
 };
 
-// The meanings of the file; nullopt when libxml2 does not accept it. Relative
-// references (external entities) are resolved against base, the file itself when
-// base is empty.
-std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base = "");
-// The same for the bytes of a file that would stand at base.
-std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base);
+// The meanings of the file; nullopt when libxml2 does not accept it (its first
+// message then in *error). Relative references (external entities) are resolved
+// against base, the file itself when base is empty.
+std::optional<Meanings> meaningsOf(const std::string& path, const std::string& base = "", std::string* error = nullptr);
+// The same for the bytes of a file that would stand at base; read in encoding
+// whatever they declare, when one is given (a text GetXml gave is UTF-8).
+std::optional<Meanings> meaningsOfBytes(const std::string& bytes, const std::string& base,
+                                        const char* encoding = nullptr, std::string* error = nullptr);
 
-enum class Likeness { Equal, EqualButForWhiteSpace, MixedContentJoined, DocumentedLimit, Changed };
+enum class Likeness {
+    Equal,
+    EqualButForWhiteSpace,
+    MixedContentJoined,
+    DocumentedLimit,
+    UndeclaredReferenceAsText, // alike but for references the document does not declare, written as text
+    Changed
+};
 const char* likenessName(Likeness likeness);
 
-// The first level at which the two agree; for Changed, *difference tells the first
-// item that differs at the level of the documented limits.
+// The first level at which the two agree (UndeclaredReferenceAsText when the
+// first holds such a reference, whose text the second then holds); for Changed,
+// *difference tells the first item that differs at the level of the documented limits.
 Likeness compareMeanings(const Meanings& before, const Meanings& after, std::string* difference = nullptr);
 
 // The documented-limits meaning alone (one item a line); nullopt as above.
@@ -43,5 +58,6 @@ std::optional<std::string> canonicalMeaning(const std::string& path, const std::
 std::string meaningDifference(const std::string& before, const std::string& after);
 
 // Whether libxml2 takes the bytes as well-formed XML (no entity is loaded or
-// replaced); otherwise *error holds its first message.
-bool wellFormed(const std::string& bytes, std::string* error = nullptr);
+// replaced), read in encoding when one is given; otherwise *error holds its
+// first message.
+bool wellFormed(const std::string& bytes, std::string* error = nullptr, const char* encoding = nullptr);

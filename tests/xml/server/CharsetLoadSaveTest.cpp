@@ -226,6 +226,14 @@ TEST_F(CharsetFiles, ValidatingLoadFile) {
   EXPECT_EQ(contentOf(node.get()), "caf\xC3\xA9");  // Windows-1252 bytes read as such
   EXPECT_EQ(logText(node.get()), "Loaded XML File\r\nfilename: " + valid.string() + "\r\n");
 
+  // A declared charset is read as such, into the tree's UTF-8.
+  const fs::path cyrillic = dir_ / "cyrillic.xml";
+  writeFile(cyrillic, "<?xml version=\"1.0\" encoding=\"ISO-8859-5\"?><a k=\"\xB6\">\xB6\xEF</a>");
+  node = validatingNode();
+  ASSERT_EQ(loadFile(node.get(), cyrillic), 1);
+  EXPECT_EQ(contentOf(node.get()), "\xD0\x96\xD1\x8F");
+  EXPECT_EQ(attr(node.get(), "k"), "\xD0\x96");
+
   node = validatingNode();
   EXPECT_EQ(loadFile(node.get(), invalid), 0);
   std::string log = logText(node.get());

@@ -48,7 +48,8 @@ TEST_F(HostileInput, TextWithANulDoesNotLoad)
 
 TEST_F(HostileInput, ContentWithANulIsReadWhole)
 {
-    // Inflated content may hold any byte; reading it stops at none of them.
+    // Decrypted content may hold any byte; reading it stops at none of them.
+    // (Inflated content must be text the document can hold: a NUL is refused.)
     Node node = newNode();
     VARIANT bytes;
     VariantInit(&bytes);
@@ -56,8 +57,11 @@ TEST_F(HostileInput, ContentWithANulIsReadWhole)
     bytes.parray = SafeArrayCreateVector(VT_UI1, 0, 5);
     std::memcpy(bytes.parray->pvData, "ab\0cd", 5);
     ASSERT_EQ(node->SetBinaryContent(1, 0, nullptr, bytes), S_OK);
+    EXPECT_EQ(node->DecompressNode(), E_FAIL);
+    EXPECT_NE(takeError().description.find("U+0000"), std::string::npos);
+    ASSERT_EQ(node->SetBinaryContent(0, 1, Bstr(u"pw"), bytes), S_OK);
     VariantClear(&bytes);
-    ASSERT_EQ(node->DecompressNode(), S_OK);
+    ASSERT_EQ(node->DecryptNode(Bstr(u"pw")), S_OK);
     BSTR content = nullptr;
     ASSERT_EQ(node->get_Content(&content), S_OK);
     EXPECT_EQ(SysStringLen(content), 5u);

@@ -1,7 +1,10 @@
-// Documents generated from the tokens XML is made of (fixed seeds): the node
-// object's own load and save is a fixed point after one round, what it writes is
-// always well-formed to libxml2, and where libxml2 takes the input it reads the
-// same meaning in the output (CanonicalMeaning.h).
+// Documents generated from the tokens XML is made of (fixed seeds), declaring
+// charsets the component holds as bytes, reads by characters or holds as UTF-8,
+// and entities declared directly, through parameter entities, referring to one
+// another, holding markup or a loop: the node object's own load and save is a
+// fixed point after one round, what it writes is always well-formed to libxml2,
+// and where libxml2 takes the input it reads the same meaning in the output
+// (CanonicalMeaning.h). The texts are GetXml's characters, read as UTF-8.
 #include "CanonicalMeaning.h"
 #include "ComClient.h"
 
@@ -20,7 +23,10 @@ public:
     std::string document()
     {
         std::string out;
-        if (chance(0.5)) out += pick({"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"});
+        if (chance(0.6))
+            out += pick({"<?xml version=\"1.0\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+                         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "<?xml version='1.0' encoding='ISO-8859-5'?>",
+                         "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>"});
         if (chance(0.4)) out += pick(kDoctypes);
         if (chance(0.2)) out += "<?top x?><!-- c -->\n";
         element(out, 0);
@@ -35,13 +41,21 @@ private:
         "<!DOCTYPE r [<?pi <!ENTITY c \"x\">?><!NOTATION n SYSTEM \"n\"><!ENTITY u SYSTEM \"u\" NDATA n>"
         "<!ENTITY % p \"x\"><!ENTITY e \"&#233;\">]>",
         "<!DOCTYPE r [<!ENTITY x \"<!ENTITY c 'x'>\"><!ENTITY e \"v\">]>",
+        // Declared through parameter entities, nested ones too.
+        "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'v'>\">%p;]>",
+        "<!DOCTYPE r [<!ENTITY % d \"<!ENTITY &#37; f '<!ENTITY c &#34;w&#34;>'> &#37;f;\">%d;<!ENTITY e '&c;!'>]>",
+        // Entities that reach others: a '<' two steps away, a '<' as a reference, a
+        // loop, unbalanced markup, one never declared. (Balanced markup in an
+        // entity moves ahead of an element's children: WrittenAlikeTest.cpp.)
+        "<!DOCTYPE r [<!ENTITY l \"&#60;\"><!ENTITY e \"[&l;]\"><!ENTITY m \"&c;&#38;#60;\"><!ENTITY c \"w\">]>",
+        "<!DOCTYPE r [<!ENTITY e \"&c;\"><!ENTITY c \"&e;\"><!ENTITY m \"<b>\"><!ENTITY u \"&z;\">]>",
     };
 
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
     int upTo(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
     std::string pick(const std::vector<const char*>& from) { return from[static_cast<size_t>(upTo(int(from.size())))]; }
 
-    std::string name() { return pick({"r", "a", "b", "x-y", "\xC3\xA9", "_n", "c.d", "r"}); }
+    std::string name() { return pick({"r", "a", "b", "x-y", "\xC3\xA9", "_n", "c.d", "r", "r"}); }
 
     // A token of character data: words, white space, references (predefined,
     // numeric, to declared, commented-out, unparsed and undeclared entities, and
@@ -51,7 +65,8 @@ private:
         return pick({"t", "word", "two words", " ", "\n", "\t", "\r\n", "  ", "&amp;", "&lt;", "&gt;", "&quot;",
                      "&apos;", "&#9;", "&#10;", "&#13;", "&#32;", "&#x20;", "&#233;", "&#x1F600;", "&e;", "&amp;e;",
                      "&#38;e;", "&amp;amp;e;", "&c;", "&amp;c;", "&u;", "&amp;u;", "&p;", "&z;", "&", ">", "]]>",
-                     "\"", "'", "\xC3\xA9", "\xE2\x82\xAC", "a=b", "%1!s!"});
+                     "\"", "'", "\xC3\xA9", "\xE2\x82\xAC", "a=b", "%1!s!", "&m;", "&l;", "&#937;",
+                     "\xD0\x96", "\xE8\xA1\xA8", "\xE2\x80\x90]>", "\xF0\x9D\x84\x9E"});
     }
 
     std::string attributeValue()
@@ -123,14 +138,14 @@ TEST(TokenFuzz, LoadAndSaveIsAFixedPointAndReadsAlike)
             if (first == "(refused)") continue;
             const std::string second = loadAndWrite(first);
             std::string error;
-            const bool formed = wellFormed(first, &error);
+            const bool formed = wellFormed(first, &error, "UTF-8");
             std::string why;
             if (second != first) why = "not a fixed point:\n" + first + "\n-- then --\n" + second;
             else if (!formed) why = "libxml2 refuses what was written: " + error + "\n" + first;
-            else if (wellFormed(input)) {
+            else if (wellFormed(input, nullptr, "UTF-8")) {
                 ++wellFormedInputs;
-                const std::optional<Meanings> before = meaningsOfBytes(input, "in.xml");
-                const std::optional<Meanings> after = meaningsOfBytes(first, "in.xml");
+                const std::optional<Meanings> before = meaningsOfBytes(input, "in.xml", "UTF-8");
+                const std::optional<Meanings> after = meaningsOfBytes(first, "in.xml", "UTF-8");
                 std::string difference;
                 if (before && after && compareMeanings(*before, *after, &difference) == Likeness::Changed)
                     why = "meaning changed: " + difference + "\n" + first;

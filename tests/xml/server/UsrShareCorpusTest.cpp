@@ -1,8 +1,11 @@
 // Every XML file of the installed packages, recognised by its content whatever its
 // name (.html, .page, .ui, .glade and the like count too): loaded with LoadXmlFile
 // and written with SaveXml, it keeps the meaning libxml2 reads in it, at one of
-// the levels of CanonicalMeaning.h, or it is refused with the reason in the log.
-// Each file's outcome goes to build-test/tests/usr-share-xml-meaning.txt.
+// the levels of CanonicalMeaning.h (a file whose references libxml2 cannot
+// replace included, counted as the documented limit apart), or it is refused with
+// the reason in the log. Each file's outcome goes to
+// build-test/tests/usr-share-xml-meaning.txt, with libxml2's reason for a file it
+// does not take.
 #include "CanonicalMeaning.h"
 #include "ComClient.h"
 
@@ -115,9 +118,10 @@ TEST_F(UsrShareCorpus, EveryXmlFileKeepsItsMeaningOrIsRefusedWithAReason)
             ++outcomes[outcome];
             report << file.string() << ": " << outcome << (detail.empty() ? "" : ": " + detail) << "\n";
         };
-        const std::optional<Meanings> before = meaningsOf(file.string());
+        std::string why;
+        const std::optional<Meanings> before = meaningsOf(file.string(), "", &why);
         if (!before) {
-            note("not XML to libxml2");
+            note("not XML to libxml2", why);
             continue;
         }
         Node node = newNode();

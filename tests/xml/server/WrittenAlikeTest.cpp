@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -103,8 +104,9 @@ TEST_F(WrittenAlike, HandMadeDocuments)
         {"a reference in the declared single-byte charset",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r a=\"&#233;\">&#8364;</r>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r a=\"\xE9\">\x80</r>\n"},
-        {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>&#8364;</r>",
-         nullptr},
+        {"a reference to a character the declared charset lacks stays one",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"&#x20AC;\">&#8364;&amp;#8364;</r>",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n<r a=\"&#8364;\">&#8364;&amp;#8364;</r>\n"},
         {"a reference to NUL", "<r>&#0;</r>", nullptr},
         {"a reference to a surrogate", "<r a=\"&#xD800;\"/>", nullptr},
         {"a reference beyond Unicode", "<r>&#x110000;</r>", nullptr},
@@ -157,6 +159,18 @@ TEST_F(WrittenAlike, OnlyRealGeneralEntityDeclarationsKeepReferences)
         {"an entity whose text holds a '<' by reference: kept in content, not in an attribute value",
          "<!DOCTYPE r [<!ENTITY l \"&#60;b/>\">]><r a=\"&amp;l;\">&l;</r>",
          "<!DOCTYPE r [<!ENTITY l \"&#60;b/>\">]>\n\n<r a=\"&amp;l;\">&l;</r>\n"},
+        {"a declaration a parameter entity brings in",
+         "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'v'>\">%p;]><r a=\"&e;\">&e; &amp;e;</r>",
+         "<!DOCTYPE r [<!ENTITY % p \"<!ENTITY e 'v'>\">%p;]>\n\n<r a=\"&e;\">&e; &amp;e;</r>\n"},
+        {"parameter entities that declare and refer to each other",
+         "<!DOCTYPE r [<!ENTITY % d \"<!ENTITY e 'v'><!ENTITY &#37; f '<!ENTITY g &#34;w&#34;>'> &#37;f;\">%d;]>"
+         "<r a=\"&g;\">&e;&g;</r>",
+         "<!DOCTYPE r [<!ENTITY % d \"<!ENTITY e 'v'><!ENTITY &#37; f '<!ENTITY g &#34;w&#34;>'> &#37;f;\">%d;]>\n\n"
+         "<r a=\"&g;\">&e;&g;</r>\n"},
+        {"a parameter entity's first declaration holds, and one in a comment is none",
+         "<!DOCTYPE r [<!-- <!ENTITY % p 'x'> --><!ENTITY % p \"<!ENTITY e 'v'>\"><!ENTITY % p 'y'>%p;]><r>&e;</r>",
+         "<!DOCTYPE r [<!-- <!ENTITY % p 'x'> --><!ENTITY % p \"<!ENTITY e 'v'>\"><!ENTITY % p 'y'>%p;]>\n\n"
+         "<r>&e;</r>\n"},
         {"an entity holding markup: kept in content, not in an attribute value",
          "<!DOCTYPE r [<!ENTITY m \"<b>t</b>\">]><r a=\"&amp;m;\">&m;</r>",
          "<!DOCTYPE r [<!ENTITY m \"<b>t</b>\">]>\n\n<r a=\"&amp;m;\">&m;</r>\n"},
@@ -177,18 +191,23 @@ TEST_F(WrittenAlike, LoadXmlHoldsATextInTheCharsetItDeclares)
          "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xC3\xA9</r>",
          "<?xml version=\"1.0\" encoding=\"windows-1252\" ?>\n<r>\xE9</r>\n", "",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r>\xE9</r>"},
-        {"a character the declared charset lacks", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\xE2\x82\xAC</r>",
-         nullptr, "the charset it declares cannot hold"},
+        {"a character the declared charset lacks, held as its reference",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"\xE2\x82\xAC\"><!-- \xE2\x82\xAC -->\xE2\x82\xAC&#233;</r>",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\" ?>\n<r a=\"&#8364;\">&#8364;\xE9</r>\n", "",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r a=\"&#8364;\">&#8364;\xE9</r>"},
+        {"a name the declared charset lacks a character of",
+         "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r\xE2\x82\xAC/>", nullptr,
+         "the charset it declares cannot hold"},
         {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r>\xE2\x82\xAC&#8364;</r>",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r>\xE2\x82\xAC\xE2\x82\xAC</r>\n"},
     };
     for (const Document& d : documents) expectWrittenAlike(d);
 }
 
-TEST_F(WrittenAlike, LoadXmlReadsReferencesUnderAUtf16Declaration)
+TEST_F(WrittenAlike, LoadXmlReadsReferencesUnderAUtf16OrUtf32Declaration)
 {
-    // A BSTR is UTF-16, and tools write that declaration into strings. The tree
-    // holds UTF-8, which is what the written declaration says.
+    // A BSTR is UTF-16, and tools write that declaration (or UTF-32's) into
+    // strings. The tree holds UTF-8, which is what the written declaration says.
     const Document documents[] = {
         {"a reference", "<?xml version=\"1.0\" encoding=\"UTF-16\"?><r a=\"&#233;\">&#233;</r>",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r a=\"\xC3\xA9\">\xC3\xA9</r>\n"},
@@ -196,6 +215,20 @@ TEST_F(WrittenAlike, LoadXmlReadsReferencesUnderAUtf16Declaration)
          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r>\xC3\xA9\xF0\x9F\x98\x80</r>\n"},
     };
     for (const Document& d : documents) expectWrittenAlike(d, utf16File(d.input));
+    const Document wider[] = {
+        {"UTF-32", "<?xml version=\"1.0\" encoding=\"UTF-32\"?><r a=\"&#233;\">\xC3\xA9&#233;</r>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r a=\"\xC3\xA9\">\xC3\xA9\xC3\xA9</r>\n"},
+        {"UTF-32LE", "<?xml version='1.0' encoding='UTF-32LE'?><r>&#x1F600;\xC3\xA9</r>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r>\xF0\x9F\x98\x80\xC3\xA9</r>\n"},
+        {"UCS-4", "<?xml version='1.0' encoding='UCS-4'?><r>&#233;</r>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<r>\xC3\xA9</r>\n"},
+    };
+    for (const Document& d : wider) {
+        // The meaning libxml2 reads in the same text declared as UTF-8.
+        std::string asUtf8 = d.input;
+        asUtf8.replace(asUtf8.find(d.what), std::strlen(d.what), "UTF-8");
+        expectWrittenAlike(d, asUtf8);
+    }
     // The declaration keeps what the text said.
     Node node = loadNode("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>&#233;</r>");
     BSTR encoding = nullptr;
@@ -287,6 +320,15 @@ TEST_F(WrittenAlike, SettersRefuseWhatNoReaderTakes)
         {"encoding 8bit", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"8bit").b); }, "Invalid encoding name"},
         {"empty encoding", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"").b); }, "Invalid encoding name"},
         {"standalone maybe", [](INorvaneXml* n) { return n->put_Standalone(WideBstr(u"maybe").b); }, "yes or no"},
+        {"encoding utf-9", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"utf-9").b); },
+         "no charset the component knows"},
+        {"encoding x", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"x").b); },
+         "no charset the component knows"},
+        {"encoding x>a", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"x>a").b); }, "Invalid encoding name"},
+        {"encoding utf-8 with a space inside", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"utf -8").b); },
+         "Invalid encoding name"},
+        {"encoding without a converter", [](INorvaneXml* n) { return n->put_Encoding(WideBstr(u"x-mac-japanese").b); },
+         "cannot convert"},
     };
     for (const Setter& s : refused) {
         SCOPED_TRACE(s.what);
@@ -385,7 +427,7 @@ TEST_F(WrittenAlike, DropsAndRefusalsAreLogged)
         {u"<!-- only -->", "The text holds no element"},
         {u"<r>&#0;</r>", "A character reference names a character the document cannot hold"},
         {std::u16string(u"<r>a\0b</r>", 10), "NUL"},
-        {u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r>\u20AC</r>", "the charset it declares cannot hold"},
+        {u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><r\u20AC>x</r>", "the charset it declares cannot hold"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.reason);
@@ -393,6 +435,88 @@ TEST_F(WrittenAlike, DropsAndRefusalsAreLogged)
         EXPECT_EQ(node->LoadXml(WideBstr(r.text).b, &ok), E_FAIL);
         EXPECT_NE(takeError().description.find(r.reason), std::string::npos);
         EXPECT_NE(logText(node.get()).find(r.reason), std::string::npos) << logText(node.get());
+    }
+}
+
+TEST_F(WrittenAlike, TheFirstRootIsTheDocumentAndWhatFollowsIsLogged)
+{
+    struct Case {
+        const char* what;
+        const char* input;
+        const char* written;
+        const char* logged; // the entry, then what it shows of the dropped part
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a second root element", "<r>keep me</r><r>second</r>", "<r>keep me</r>\n",
+         "Markup after the root element was dropped", "<r>second"},
+        {"a root opened after the root and never closed", "<r>x</r><s>y", "<r>x</r>\n",
+         "Markup after the root element was dropped", "<s>y"},
+        {"text after the root", "<r>x</r> tail \n", "<r>x</r>\n", "Text outside the root element was dropped", "tail"},
+        {"a DOCTYPE after the root", "<r>x</r><!DOCTYPE r [<!ENTITY e 'v'>]>", "<r>x</r>\n",
+         "Markup after the root element was dropped", "<!DOCTYPE r"},
+        {"a declaration inside the root",
+         "<r><?xml version=\"1.0\" encoding=\"windows-1252\"?>\xC3\xA9</r>", "<r>\xC3\xA9</r>\n",
+         "An XML declaration after the start of the document was dropped", "<?xml version"},
+        {"a second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\" encoding=\"iso-8859-5\"?><r/>",
+         "<?xml version=\"1.0\" ?>\n<r></r>\n", "An XML declaration after the start of the document was dropped",
+         "iso-8859-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = file("in.xml", c.input);
+        for (bool fromFile : {false, true}) {
+            Node node = newNode();
+            LONG ok = 0;
+            ASSERT_EQ(fromFile ? node->LoadXmlFile(Bstr(path), &ok) : node->LoadXml(Bstr(std::string(c.input)), &ok),
+                      S_OK);
+            ASSERT_EQ(ok, 1);
+            EXPECT_EQ(xmlOf(node.get()), c.written) << fromFile;
+            const std::string log = logText(node.get());
+            EXPECT_NE(log.find(c.logged), std::string::npos) << fromFile << "\n" << log;
+            EXPECT_NE(log.find(c.shown), std::string::npos) << fromFile << "\n" << log;
+            BSTR encoding = nullptr;
+            node->get_Encoding(&encoding);
+            EXPECT_EQ(take(encoding).find("windows"), std::string::npos) << "a misplaced declaration declares nothing";
+        }
+    }
+}
+
+TEST_F(WrittenAlike, AKeptReferenceIsCheckedThroughEveryEntityItReaches)
+{
+    // l's text is '<'; l2 reaches it; m opens an element it never closes; a and b
+    // refer to each other; x to an entity never declared; ok holds balanced markup.
+    const std::string doctype =
+        "<!DOCTYPE r [<!ENTITY l \"&#60;\"><!ENTITY l2 \"[&l;]\"><!ENTITY v \"text\"><!ENTITY w \"&v;!\">"
+        "<!ENTITY m \"<b>\"><!ENTITY ok \"<i>&v;</i>\"><!ENTITY a \"&b;\"><!ENTITY b \"&a;\">"
+        "<!ENTITY x \"&undeclared;\"><!ENTITY % p \"<!ENTITY n '&l2;'>\">%p;]>";
+    struct Case {
+        const char* text;
+        bool attribute;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"&v;", true, "&v;"},          {"&w;", true, "&w;"},           {"&l2;", true, "&amp;l2;"},
+        {"&l;", true, "&amp;l;"},      {"&ok;", true, "&amp;ok;"},     {"&a;", true, "&amp;a;"},
+        {"&x;", true, "&amp;x;"},      {"&n;", true, "&amp;n;"},       {"&w;", false, "&w;"},
+        {"&ok;", false, "&ok;"},       {"&l2;", false, "&amp;l2;"},    {"&m;", false, "&amp;m;"},
+        {"&a;", false, "&amp;a;"},     {"&x;", false, "&amp;x;"},      {"&n;", false, "&amp;n;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.attribute ? " in an attribute" : " in content"));
+        Node node = loadNode(doctype + "<r/>");
+        ASSERT_EQ(c.attribute ? node->UpdateAttribute(Bstr("k"), Bstr(std::string(c.text)))
+                              : node->put_Content(Bstr(std::string(c.text))),
+                  S_OK);
+        const std::string xml = xmlOf(node.get());
+        const std::string expected = c.attribute ? std::string("<r k=\"") + c.written + "\"></r>"
+                                                 : std::string("<r>") + c.written + "</r>";
+        EXPECT_NE(xml.find(expected), std::string::npos) << xml;
+        std::string error;
+        EXPECT_TRUE(wellFormed(xml, &error)) << error << "\n" << xml;
+        // Kept or not, it reads back as the text that was set.
+        Node again = loadNode(xml);
+        EXPECT_EQ(c.attribute ? attr(again.get(), "k") : contentOf(again.get()), c.text);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The printer choice: installed printers plus "Print to PDF", so a user without a
 // printer still prints to a file.
+#include <QPageSize>
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +29,15 @@ inline constexpr int kPaperExecutive = 7;
 inline constexpr int kPaperA3 = 8;
 inline constexpr int kPaperA4 = 9;
 inline constexpr int kPaperA5 = 11;
+// A paper without a number of its own (ISO B5, say): known by its size alone.
+inline constexpr int kPaperUser = 256;
 
 struct PrinterSettings {
     QString deviceName = QString::fromLatin1(kPrintToPdf);
     int copies = 1;                // kept for the caller, which prints once per copy
     int orientation = kPortrait;   // kPortrait or kLandscape
     int paperSize = kPaperLetter;  // one of the kPaper sizes
+    QPageSize userPaper;           // the paper when paperSize is kPaperUser
     int colorMode = kColour;       // kMonochrome or kColour
     int duplex = kSimplex;         // kSimplex, kDuplexLongEdge or kDuplexShortEdge
     int paperBin = 6;              // the paper source, as QPrinter::PaperSource (6: automatic)
@@ -54,7 +58,11 @@ void applyToPrinter(const PrinterSettings& settings, QPrinter& printer);
 PrinterSettings settingsFromPrinter(const QPrinter& printer);
 // Paper width and height in inches for a paper size and orientation (letter when unknown).
 void paperInches(int paperSize, int orientation, double& width, double& height);
+// The same for the paper of settings, a paper without a number by its own size.
+void paperInches(const PrinterSettings& settings, int orientation, double& width, double& height);
 // The paper's name as printers call it ("Letter", "A4"; letter when unknown).
 QString paperName(int paperSize);
+// The same for the paper of settings, a paper without a number as its printer names it.
+QString paperName(const PrinterSettings& settings);
 
 }  // namespace draw

@@ -3,6 +3,7 @@
 // and WideCharToMultiByte. The system code page (CP_ACP) is UTF-8; bytes that are
 // not valid UTF-8 are read as Windows-1252 so that nothing is lost.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ std::optional<std::u16string> toUtf16(unsigned codePage, std::string_view bytes,
 // UTF-16 as bytes of codePage; unmappable characters become "?" (and set *lossy).
 // nullopt for an unknown code page.
 std::optional<std::string> fromUtf16(unsigned codePage, std::u16string_view text, bool* lossy = nullptr);
+
+// Called with each character a page lacks (or a lone surrogate); appends what
+// stands for it to out and answers true, or answers false to stop the conversion.
+using Lacking = std::function<bool(char32_t character, std::string& out)>;
+// UTF-16 appended to out as bytes of codePage, each character the page lacks
+// given to `lacking`. False for an unknown code page or when `lacking` stopped
+// (out then holds what was converted before).
+bool fromUtf16(unsigned codePage, std::u16string_view text, std::string& out, const Lacking& lacking);
 
 // Converts bytes from one code page to another as MultiByteToWideChar then
 // WideCharToMultiByte would. False (out untouched) when either page is unknown.
