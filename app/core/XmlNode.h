@@ -1,6 +1,7 @@
 #pragma once
 // A node object of the XML component (NorvaneXml, reached through COM) as the
 // program uses it: one owning handle per node, texts as QString.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,8 @@ public:
 
     // Replaces the tree by the file's; false when it is missing or does not parse.
     bool loadFile(const QString& path);
+    // The same for a file's bytes the caller has read: parsed in place, not read again.
+    bool loadBytes(const QByteArray& bytes);
     // Writes the whole tree to path through the program's writer (the old file
     // stays whole when a step fails); false with *reason set to the failure in
     // the writer's words ("No space left on device while syncing the file to
