@@ -104,7 +104,9 @@ bool DocumentFile::open(const QString& path, QString* reason)
     if (!root)
         return fail(reason, QStringLiteral("the XML component is not available (") + createError + u')');
     if (!root.loadBytes(bytes)) {
-        logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
+        // The component parsed bytes, not a file: the log names the file.
+        logComponentError(QStringLiteral("Stratik.DocumentFile.open"),
+                          QStringLiteral("filename: ") + path + u'\n' + root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
     // A file cut short or broken inside may parse as anything; one the parser
