@@ -92,15 +92,21 @@ bool DocumentFile::open(const QString& path, QString* reason)
     if (!openRegularFile(file, path, &why, &journal_))
         return fail(reason, why);
     stamp_ = fileStamp(path);
+    // Read once: the check below and the parser see the same bytes, and a large
+    // document is not read from disk a second time.
     const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
     file.close();
 
     QString createError;
     XmlNode root = XmlNode::create(&createError);
     if (!root)
         return fail(reason, QStringLiteral("the XML component is not available (") + createError + u')');
-    if (!root.loadFile(path)) {
-        logComponentError(QStringLiteral("Stratik.DocumentFile.open"), root.errorText());
+    if (!root.loadBytes(bytes)) {
+        // The component parsed bytes, not a file: the log names the file.
+        logComponentError(QStringLiteral("Stratik.DocumentFile.open"),
+                          QStringLiteral("filename: ") + path + u'\n' + root.errorText());
         return fail(reason, QStringLiteral("it is not an XML file, or its XML is damaged"));
     }
     // A file cut short or broken inside may parse as anything; one the parser

@@ -104,19 +104,15 @@ DocumentShape documentShape(const QByteArray& xml)
     const bool le = xml.startsWith("\xFF\xFE"), be = xml.startsWith("\xFE\xFF");
     const QByteArray utf8 =
         le || be ? QString(QStringDecoder(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE)(xml)).toUtf8() : xml;
-    const text::XmlDamage damage = text::findXmlDamage({utf8.constData(), size_t(utf8.size())}, true);
+    // One walk finds both: a large document is not read through twice.
+    text::ControlCharacter control;
+    const text::XmlDamage damage = text::findXmlDamage({utf8.constData(), size_t(utf8.size())}, true, &control);
     shape.damage = QString::fromStdString(text::describe(damage));
     shape.cutShort = damage.cutShort();
-    qsizetype line = 1;
-    for (qsizetype i = 0; i < utf8.size() && shape.dropped.isEmpty(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c == '\n')
-            ++line;
-        else if (c < 0x20 && c != '\t' && c != '\r')
-            shape.dropped = QStringLiteral("a control character (U+%1) at line %2, which no box of a log holds")
-                                .arg(c, 4, 16, QLatin1Char('0'))
-                                .arg(line);
-    }
+    if (control.line)
+        shape.dropped = QStringLiteral("a control character (U+%1) at line %2, which no box of a log holds")
+                            .arg(control.code, 4, 16, QLatin1Char('0'))
+                            .arg(control.line);
     return shape;
 }
 

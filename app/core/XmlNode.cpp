@@ -85,6 +85,18 @@ bool XmlNode::loadFileValidated(const QString& path, QString* reason)
     return loaded;
 }
 
+bool XmlNode::loadBytes(const QByteArray& bytes)
+{
+    INorvaneXmlBytes* loader = nullptr;
+    if (!node_ || node_->QueryInterface(IID_INorvaneXmlBytes, reinterpret_cast<void**>(&loader)) != S_OK || !loader)
+        return false;
+    LONG ok = 0;
+    // A QByteArray's bytes are followed by a NUL, as the component asks.
+    const bool loaded = loader->LoadXmlBytes(bytes.constData(), bytes.size(), &ok) == S_OK && ok != 0;
+    loader->Release();
+    return loaded;
+}
+
 bool XmlNode::save(const QString& path, QString* reason, int* systemError)
 {
     if (systemError)

@@ -1,6 +1,7 @@
 #pragma once
 // A node object of the XML component (NorvaneXml, reached through COM) as the
 // program uses it: one owning handle per node, texts as QString.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -31,6 +32,8 @@ public:
     // well-formed XML (an attribute given twice, say): false, with its reason in
     // *reason, when it refuses the file or the file cannot be read.
     bool loadFileValidated(const QString& path, QString* reason = nullptr);
+    // The same for a file's bytes the caller has read: parsed in place, not read again.
+    bool loadBytes(const QByteArray& bytes);
     // Writes the whole tree to path through the program's writer (the old file
     // stays whole when a step fails); false with *reason set to the failure in
     // the writer's words ("No space left on device while syncing the file to

@@ -1,19 +1,27 @@
 // Times what users wait on with a project file, through the main window's own
-// commands: documents of 10 and 200 logs (60 layers and 30 samples each, about
-// 19 KB a log) are built through the document window, then opened in the main
-// window; a click on a log in "Logs in File" and File > Save of one changed log
-// (replaced in place, the file at its full size, on disk) are timed. Each Save is
-// paired with a pugixml save of the same file made as durable (temporary, fsync,
-// rename, folder fsync), its floor; the program
-// prints medians and the median of the paired ratios. A click should cost the
-// same whatever the number of logs: the ratio of the two files' clicks is printed.
-// "document_bench 10 [runs]" times the 10-log file only, runs times (for a profiler).
-#include "document/DocumentWriter.h"
+// commands, beside pugixml doing the same work: documents of 10, 200 and 5,300
+// logs (60 layers and 30 samples each, about 19 KB a log; 5,300 logs are 100 MB).
+// - Open: File > Open of the file (read, checked, parsed, its first log shown and
+//   its logs listed), paired with a pugixml load of it that reads every attribute.
+// - Save: File > Save of one changed log (the file replaced at its full size, on
+//   disk), paired with a pugixml save of the same file made as durable
+//   (temporary, fsync, rename, folder fsync).
+// Pairs run in turn first after warm-up runs, on one heap that keeps what is
+// freed (bench/common/PairedTiming.h). Each line gives medians with quartiles, the
+// median paired ratio with its spread, and whether the aim holds: open <= 1.2x,
+// save <= 1.3x. A click on a log is timed too, alone: it should cost the same
+// whatever the number of logs.
+// "document_bench [logs...] [--runs N]": the sizes to time (default 10 200 5300),
+// N timed pairs each (default 15; 7 at 5,300 logs).
+#include "PairedTiming.h"
+
+#include "core/DocumentFile.h"
 #include "core/HeadlessResponder.h"
 #include "core/ProgramState.h"
-#include "main/Startup.h"
+#include "document/DocumentWriter.h"
 #include "document/frmDocument.h"
 #include "main/IndexedTree.h"
+#include "main/Startup.h"
 #include "main/frmMain.h"
 
 #include <com/server.h>
@@ -36,6 +44,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,8 +52,7 @@ using namespace stratik;
 
 namespace {
 
-constexpr int kLogs = 200;
-int runs = 21;  // paired repetitions of each timing; "document_bench 10 N" sets N
+constexpr double kOpenAim = 1.2, kSaveAim = 1.3;
 
 void fillLog(frmDocument& doc, int log)
 {
@@ -63,13 +71,6 @@ void fillLog(frmDocument& doc, int log)
     for (int r = 1; r <= 30; ++r)
         for (int c = 1; c <= 17; ++c)
             doc.QV_Grid2()->TextMatrix(r, c, QString("%1.%2").arg(r).arg(c));
-}
-
-double median(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
 }
 
 template <class F>
@@ -102,11 +103,28 @@ bool pugiSave(const pugi::xml_document& doc, const QByteArray& path, const QByte
     return done;
 }
 
-struct Timing {
-    double click = 0, save = 0, peer = 0, ratio = 0;
-};
+// A pugixml open that reads what the program's does: the file parsed, every
+// attribute's value read (the sum of their lengths keeps the reads).
+bool pugiOpen(const QByteArray& path, size_t& total)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(path.constData()))
+        return false;
+    total = 0;
+    std::vector<pugi::xml_node> pending{doc.document_element()};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        for (const pugi::xml_attribute a : node.attributes())
+            total += std::strlen(a.value());
+        for (const pugi::xml_node child : node.children())
+            if (child.type() == pugi::node_element)
+                pending.push_back(child);
+    }
+    return total > 0;
+}
 
-// The project file of logs logs, built log by log through the document window.
+// The 10-log file built log by log through the document window.
 bool buildProject(const QString& file, int logs)
 {
     frmDocument doc;
@@ -121,13 +139,47 @@ bool buildProject(const QString& file, int logs)
     return ok;
 }
 
-// Opens file in main, then times clicks on its logs and File > Save of one log,
-// each Save paired with a durable pugixml save of the same file.
-bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
+// A file of logs logs from the logs of base (as the program wrote them), repeated.
+bool repeatLogs(const QString& base, int baseLogs, const QString& file, int logs)
 {
-    startupFile = file;
-    if (!main.mnuFileOpen_Click() || main.tvLogs()->nodeCount() != logs)
+    QFile in(base);
+    if (!in.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray bytes = in.readAll();
+    const qsizetype first = bytes.indexOf("<Dataset");
+    const qsizetype end = bytes.lastIndexOf("</Dataset>") + qsizetype(std::strlen("</Dataset>"));
+    if (first < 0 || end < first)
+        return false;
+    QFile out(file);
+    return out.open(QIODevice::WriteOnly) &&
+           out.write(bytes.left(first) + bytes.mid(first, end - first).repeated(logs / baseLogs) + bytes.mid(end)) > 0;
+}
+
+struct Figures {
+    double click = 0;
+};
+
+bool timeProject(frmMain& main, const QString& file, int logs, int runs, Figures& out)
+{
+    const QByteArray path = QFile::encodeName(file);
+    char label[64];
+
+    // Open: each of ours reads the file afresh (the kept tree of the last document forgotten).
+    auto openOurs = [&] {
+        return elapsedMs([&] {
+            DocumentFile::forgetLastDocument();
+            startupFile = file;
+            return main.mnuFileOpen_Click() && main.tvLogs()->nodeCount() == logs;
+        });
+    };
+    size_t attributeBytes = 0;
+    auto openPeer = [&] { return elapsedMs([&] { return pugiOpen(path, attributeBytes); }); };
+    bench::PairedTimes opens;
+    if (!bench::timePairs(2, runs, openOurs, openPeer, opens))
+        return false;
+    std::snprintf(label, sizeof label, "%5d logs (%6.1f MB) open", logs, QFileInfo(file).size() / 1e6);
+    bench::printPairs(label, opens, kOpenAim);
+
     std::vector<double> clicks;
     for (int i = 0; i < runs; ++i) {
         const int log = 1 + (i * 37) % logs;
@@ -139,36 +191,39 @@ bool timeProject(frmMain& main, const QString& file, int logs, Timing& out)
         if (clicks.back() < 0)
             return false;
     }
+    out.click = bench::spreadOf(clicks).median;
 
+    // Save: one log changed and saved, the peer's one attribute changed and saved.
     main.tvLogs()->selectNode(logs / 2);
     main.tvLogs_Click();
     pugi::xml_document xml;
-    const QByteArray path = QFile::encodeName(file);
     const QByteArray peerPath = path + ".pugi";
     const QByteArray peerFolder = QFile::encodeName(QFileInfo(file).absolutePath());
     if (!xml.load_file(path.constData()))
         return false;
     pugi::xml_node dataset = xml.document_element().first_child();
-    pugi::xml_attribute label = dataset.attribute("Label") ? dataset.attribute("Label") : dataset.append_attribute("Label");
-    std::vector<double> saves, peers, ratios;
-    for (int i = 0; i < runs; ++i) {
-        saves.push_back(elapsedMs([&] {
-            activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(i));
+    pugi::xml_attribute peerLabel = dataset.attribute("Label") ? dataset.attribute("Label") : dataset.append_attribute("Label");
+    int change = 0;
+    auto saveOurs = [&] {
+        return elapsedMs([&] {
+            activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(++change));
             activeDocument->modified(true);
             return main.mnuFileSave_Click() && !activeDocument->changeddata();
-        }));
-        peers.push_back(elapsedMs([&] {
-            label.set_value(("Changed " + std::to_string(i)).c_str());
+        });
+    };
+    auto savePeer = [&] {
+        return elapsedMs([&] {
+            peerLabel.set_value(("Changed " + std::to_string(++change)).c_str());
             return pugiSave(xml, peerPath, peerFolder);
-        }));
-        if (saves.back() < 0 || peers.back() < 0)
-            return false;
-        ratios.push_back(saves.back() / peers.back());
-    }
-    if (main.tvLogs()->nodeCount() != logs)
+        });
+    };
+    bench::PairedTimes saves;
+    if (!bench::timePairs(2, runs, saveOurs, savePeer, saves))
         return false;
-    out = {median(clicks), median(saves), median(peers), median(ratios)};
-    return true;
+    std::snprintf(label, sizeof label, "%5d logs (%6.1f MB) save", logs, QFileInfo(file).size() / 1e6);
+    bench::printPairs(label, saves, kSaveAim);
+    QFile::remove(QString::fromLocal8Bit(peerPath));
+    return main.tvLogs()->nodeCount() == logs;
 }
 
 void copyTemplates(const QString& home)
@@ -183,6 +238,7 @@ void copyTemplates(const QString& home)
 
 int main(int argc, char** argv)
 {
+    bench::keepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
@@ -197,43 +253,49 @@ int main(int argc, char** argv)
         return 1;
     }
     copyTemplates(home.path());
-    const bool smallOnly = argc > 1 && std::string(argv[1]) == "10";
-    if (smallOnly && argc > 2)
-        runs = std::max(1, std::atoi(argv[2]));
-    const std::vector<int> sizes = smallOnly ? std::vector<int>{10} : std::vector<int>{10, kLogs};
-    QStringList files;
-    for (int logs : sizes) {
-        files << home.path() + QString("/project-%1.stk").arg(logs);
-        if (!buildProject(files.back(), logs)) {
-            std::fprintf(stderr, "building the %d-log project failed\n", logs);
-            return 1;
-        }
+    std::vector<int> sizes;
+    int runs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::atoi(argv[i]) >= 10)
+            sizes.push_back(std::atoi(argv[i]) / 10 * 10);
     }
+    if (sizes.empty())
+        sizes = {10, 200, 5300};
 
+    const QString base = home.path() + "/project-10.stk";
+    if (!buildProject(base, 10)) {
+        std::fprintf(stderr, "building the 10-log project failed\n");
+        return 1;
+    }
     registry::saveSetting(registry::kSettingsApp, registry::kSettingsSection, "AutoCheckForUpdates", "False");
     prepareProgram({});
     frmMain main;
     main.show();
     main.LoadNewDoc();
 
-    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
-        char buf[64] = {};
-        if (std::fgets(buf, sizeof buf, f))
-            std::printf("load average: %s", buf);
-        std::fclose(f);
-    }
-    Timing timing[2];
-    for (size_t n = 0; n < sizes.size(); ++n) {
-        if (!timeProject(main, files[n], sizes[n], timing[n])) {
-            std::fprintf(stderr, "timing the %d-log project failed\n", sizes[n]);
+    std::printf("load average at the start: %s\n", bench::loadAverage().c_str());
+    std::vector<double> clicks;
+    for (const int logs : sizes) {
+        const QString file = home.path() + QString("/project-%1.stk").arg(logs);
+        if (logs != 10 && !repeatLogs(base, 10, file, logs)) {
+            std::fprintf(stderr, "building the %d-log project failed\n", logs);
             return 1;
         }
-        const Timing& t = timing[n];
-        std::printf("%3d logs (%.2f MB): click on a log %6.2f ms; File > Save of one log %6.2f ms, "
-                    "pugixml durable save %6.2f ms, paired ratio %.2f (medians of %d)\n",
-                    sizes[n], QFileInfo(files[n]).size() / 1e6, t.click, t.save, t.peer, t.ratio, runs);
+        Figures figures;
+        if (!timeProject(main, logs == 10 ? base : file, logs, runs ? runs : logs > 1000 ? 7 : 15, figures)) {
+            std::fprintf(stderr, "timing the %d-log project failed\n", logs);
+            return 1;
+        }
+        clicks.push_back(figures.click);
+        std::printf("%5d logs: click on a log %.2f ms (median); load average now %s\n", logs, figures.click,
+                    bench::loadAverage().c_str());
+        if (logs != 10)
+            QFile::remove(file);
     }
-    if (sizes.size() == 2)
-        std::printf("click on a log, %d logs against 10: ratio %.2f\n", kLogs, timing[1].click / timing[0].click);
+    if (clicks.size() > 1)
+        std::printf("click on a log, %d logs against %d: ratio %.2f\n", sizes.back(), sizes.front(),
+                    clicks.back() / clicks.front());
     return 0;
 }

@@ -11,7 +11,8 @@
 // circle, arc, polygon, text, rotated text, picture) is replayed with the QPainter call
 // a plain program would make (a run of filled dots as round pen tips in one call), on
 // a QPdfWriter at 600 dpi or on a 120-dpi image.
-// Each repetition times ours and the peer, in turn first (the heap settled before each); the
+// Each repetition times ours and the peer, in turn first, after an untimed run of each, on a
+// heap that keeps what is freed (bench/common/PairedTiming.h); the
 // table gives the medians, the time per page and the median of the paired ratios, and
 // the resident high-water mark of the program after one untimed print of its own.
 // Aims: PDF within 1.2x its peer at every depth, with the time per page flat from 50
@@ -21,6 +22,7 @@
 // that keeps both PDFs.
 #include "BarePainterPeer.h"
 #include "BenchProgram.h"
+#include "PairedTiming.h"
 #include "document/DatasetLoader.h"
 #include "core/ProgramState.h"
 #include "document/WindowLog.h"
@@ -52,7 +54,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -192,9 +193,6 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Returns what glibc keeps of freed memory, so a large free before the clock starts
-// is not paid for inside it.
-void settleHeap() { malloc_trim(0); }
 
 int runOne(const QString& mode, const QString& logName)
 {
@@ -256,7 +254,6 @@ int runOne(const QString& mode, const QString& logName)
         // each run, and see that each run wrote it.
         QFile::remove(pdf);
         stratik::printerChoice() = settings;
-        settleHeap();
         QElapsedTimer timer;
         timer.start();
         stratik::printLogs(3, std::nullopt, preview);
@@ -271,7 +268,6 @@ int runOne(const QString& mode, const QString& logName)
     };
     auto runPeer = [&] {
         QFile::remove(peerFile);
-        settleHeap();
         QElapsedTimer timer;
         timer.start();
         if (preview)
@@ -281,8 +277,11 @@ int runOne(const QString& mode, const QString& logName)
         return timer.nsecsElapsed() / 1e6;
     };
     // Each repetition runs both, in turn first: whichever runs second finds the caches
-    // and the processor as the first left them.
+    // and the processor as the first left them. One untimed pair first warms both
+    // on the heap that keeps what they free (neither pays first touches inside the clock).
     std::vector<double> ours, peer, ratios;
+    if (runPeer() < 0)
+        return 1;
     for (int r = 0; r < repetitions; ++r) {
         const bool peerFirst = r % 2;
         const double peerBefore = peerFirst ? runPeer() : 0;
@@ -306,10 +305,11 @@ int runOne(const QString& mode, const QString& logName)
         std::fprintf(stderr, "%s: message shown %lld times (answered Yes/OK): %s\n", qPrintable(label),
                      session.quiet.texts.count(text), qPrintable(text.simplified()));
     const double oursMs = median(ours), peerMs = median(peer);
-    std::printf("%-7s %-11s %5d pages | ours %9.1f ms %6.2f ms/page | peer %9.1f ms %6.2f ms/page | paired ratio %.2fx | "
-                "our peak %.1f MB",
+    const bench::Spread ratio = bench::spreadOf(ratios);
+    std::printf("%-7s %-11s %5d pages | ours %9.1f ms %6.2f ms/page | peer %9.1f ms %6.2f ms/page | paired ratio %.2fx "
+                "(middle half %.2f-%.2f, all %.2f-%.2f) | load %s | our peak %.1f MB",
                 qPrintable(mode), qPrintable(label), printed, oursMs, oursMs / printed, peerMs, peerMs / printed,
-                median(ratios), peak);
+                ratio.median, ratio.low, ratio.high, ratio.min, ratio.max, bench::loadAverage().c_str(), peak);
     if (preview)
         std::printf(" | largest stored page %.0f KB\n", storedKb);
     else
@@ -323,6 +323,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::keepFreedMemory();
     QApplication app(argc, argv);
     if (argc > 2)
         return runOne(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));

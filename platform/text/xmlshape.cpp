@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace text {
 namespace {
 
@@ -35,8 +39,8 @@ struct Element {
 
 class Walk {
 public:
-    Walk(std::string_view xml, bool strict)
-        : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()), strict_(strict)
+    Walk(std::string_view xml, bool strict, ControlCharacter* control)
+        : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()), strict_(strict), control_(control)
     {
     }
 
@@ -89,6 +93,10 @@ private:
     const char* p_;
     const char* end_;
     const bool strict_;
+    // Notes the first control character in [from, to), while those bytes are
+    // still in the cache from the walk.
+    void noteControls(const char* from, const char* to);
+    ControlCharacter* control_;
     std::vector<std::string_view> attributes_; // of the start tag being walked
     // Strict: the first damage found that leaves the walk going; told only when
     // nothing broken or cut short follows, which says better where the text went wrong.
@@ -265,13 +273,52 @@ void Walk::checkTextOutsideRoot(const char* until)
         noteStrict(damage(XmlDamage::TextOutsideRoot, q, root_));
 }
 
+// The first byte below 0x20 other than tab, LF and CR in [p, end), or end.
+const char* firstControl(const char* p, const char* end)
+{
+#if defined(__SSE2__)
+    // Unsigned "below 0x20" as a signed compare of the bytes with their top bit flipped.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(0x20 ^ 0x80));
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i below = _mm_cmplt_epi8(_mm_xor_si128(v, flip), limit);
+        const __m128i allowed = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\t')),
+                                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                             _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+        if (const unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(allowed, below))))
+            return p + __builtin_ctz(hit);
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+            return p;
+    }
+    return end;
+}
+
+void Walk::noteControls(const char* from, const char* to)
+{
+    if (!control_ || control_->line || from >= to)
+        return;
+    const char* hit = firstControl(from, std::min(to, end_));
+    if (hit == std::min(to, end_))
+        return;
+    control_->code = static_cast<unsigned char>(*hit);
+    control_->line = 1 + static_cast<size_t>(std::count(begin_, hit, '\n'));
+}
+
 XmlDamage Walk::run()
 {
     while (p_ < end_) {
+        const char* from = p_;
         const char* lt = find(p_, '<');
         checkTextOutsideRoot(lt ? lt : end_);
-        if (!lt)
+        if (!lt) {
+            noteControls(from, end_);
             break;
+        }
         p_ = lt;
         const bool inside = !open_.empty();
         if (startsWith("<!--")) {
@@ -307,6 +354,7 @@ XmlDamage Walk::run()
         } else if (XmlDamage d = startTag()) {
             return d;
         }
+        noteControls(from, p_);
     }
     if (!open_.empty())
         return damage(XmlDamage::ElementOpen, open_.back().start, open_.back().name);
@@ -316,7 +364,14 @@ XmlDamage Walk::run()
 
 } // namespace
 
-XmlDamage findXmlDamage(std::string_view xml, bool strict) { return Walk(xml, strict).run(); }
+XmlDamage findXmlDamage(std::string_view xml, bool strict) { return Walk(xml, strict, nullptr).run(); }
+
+XmlDamage findXmlDamage(std::string_view xml, bool strict, ControlCharacter* control)
+{
+    if (control)
+        *control = {};
+    return Walk(xml, strict, control).run();
+}
 
 std::string describe(const XmlDamage& d)
 {

@@ -25,6 +25,8 @@ public:
     void operator delete(AttributeSet* set, std::destroying_delete_t);
 
     int count() const { return pieceCount_ / 2; }
+    // The bytes of every name and value together.
+    int textBytes() const { return pieceCount_ > 0 ? ends_[pieceCount_ - 1] : 0; }
     // Name and value of attribute i as pointers into the packed bytes (not
     // NUL-terminated) with their lengths; false when i is out of range.
     bool entry(int i, const char** name, int* nameLength, const char** value, int* valueLength) const;

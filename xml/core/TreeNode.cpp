@@ -107,9 +107,14 @@ TreeNode::~TreeNode()
 
 TreeNode* TreeNode::parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log)
 {
-    // The buffer is NUL-terminated and is not changed while parsing: read in place.
+    return parseText(text.getString(), text.getSize(), monitor, log);
+}
+
+TreeNode* TreeNode::parseText(const char* text, int n, ProgressMonitor* monitor, LogBase* log)
+{
+    // The text is NUL-terminated and is not changed while parsing: read in place.
     ParseEngine engine;
-    engine.borrowText(text.getString(), text.getSize());
+    engine.borrowText(text, n);
     return parse(engine, monitor, log);
 }
 

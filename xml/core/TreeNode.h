@@ -32,6 +32,8 @@ public:
     // the texts in its charset; bytes that are no characters of that charset
     // refuse it. The caller owns the tree (no references).
     static TreeNode* parseText(const StringBuffer& text, ProgressMonitor* monitor, LogBase* log = nullptr);
+    // The same for n bytes followed by a NUL, read in place (not copied).
+    static TreeNode* parseText(const char* text, int n, ProgressMonitor* monitor, LogBase* log = nullptr);
     static TreeNode* parseBytes(const char* bytes, int n, ProgressMonitor* monitor, LogBase* log = nullptr);
     static TreeNode* parseFile(const char* path, LogBase* log, bool autoFix, ProgressMonitor* monitor);
     // New tree from a text that is UTF-8 whatever its declaration names (a BSTR's

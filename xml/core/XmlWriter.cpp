@@ -7,6 +7,7 @@
 #include "core/XmlEscape.h"
 
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -112,9 +113,35 @@ void writeDeclaration(const AttributeSet* attributes, StringBuffer& out)
 
 } // namespace
 
+long long XmlWriter::sizeOf(const TreeNode* top)
+{
+    if (!top) return 0;
+    long long n = 64 + static_cast<long long>(std::strlen(top->getProlog()));
+    if (const TreeNode* declaration = top->getDeclaration(); declaration && declaration->attributes_)
+        n += 4LL * declaration->attributes_->count() + declaration->attributes_->textBytes();
+    // Depth first along the child and sibling links, as serialize walks.
+    const TreeNode* node = top;
+    for (;;) {
+        // "<tag" ">" "</tag>" and a line feed; ' name="value"' for each attribute.
+        n += 2LL * static_cast<long long>(std::strlen(node->getTag())) + 6;
+        if (node->attributes_) n += 4LL * node->attributes_->count() + node->attributes_->textBytes();
+        if (node->hasContent()) n += node->content_->getSize() + (node->cdata ? 12 : 0);
+        if (node->numChildren() > 0) {
+            node = node->getChild(0);
+            continue;
+        }
+        while (node != top && !node->getNextSibling()) node = node->getParent();
+        if (node == top) break;
+        node = node->getNextSibling();
+    }
+    return n + n / 16;
+}
+
 void XmlWriter::serialize(const TreeNode* top, StringBuffer& out)
 {
     if (!top) return;
+    // Sized once: a large document's text is not moved and grown step by step.
+    out.ensureCapacity(static_cast<int>(std::min<long long>(sizeOf(top), 0x7FFFFFFF - 1024LL - out.getSize())));
     if (const TreeNode* declaration = top->getDeclaration()) writeDeclaration(declaration->attributes_, out);
     const char* prolog = top->getProlog();
     if (*prolog) {

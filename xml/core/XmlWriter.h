@@ -13,6 +13,10 @@ public:
     // Where that prolog declares entities, texts "&name;" naming them are written
     // as the references they were read from.
     static void serialize(const TreeNode* node, StringBuffer& out);
+    // What serialize appends for node, from the tree: its names, values and
+    // contents with their markup, and a sixteenth more for escapes and line
+    // breaks. serialize sizes its output by it once instead of growing it.
+    static long long sizeOf(const TreeNode* node);
 
 private:
     static void writeStartTag(const TreeNode* node, StringBuffer& out, const DeclaredEntities* kept);

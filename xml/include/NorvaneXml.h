@@ -213,6 +213,19 @@ struct INorvaneXmlFileStatus : IUnknown {
     virtual HRESULT GetLastFileError(LONG* systemError, BSTR* text) = 0;  // 3
 };
 
+// ---- INorvaneXmlBytes: a file's bytes the caller has read, parsed as LoadXmlFile would ----
+// Reached by QueryInterface on any node object. A caller that checks a file's
+// bytes itself reads them once and hands them over, instead of having the file
+// read a second time. An IUnknown-based interface (no dispatch).
+constexpr IID IID_INorvaneXmlBytes = {0x5B1C7E43, 0x3D0A, 0x4F6B, {0x9E, 0x21, 0x7A, 0x44, 0xC2, 0x90, 0x1D, 0x6F}};
+struct INorvaneXmlBytes : IUnknown {
+    // Replaces the object's tree by the one the bytes hold, parsed as LoadXmlFile
+    // parses a file holding them (own or validating parser, AutoFix, events).
+    // bytes holds length bytes followed by a NUL, and stays the caller's; they are
+    // read in place. Unparsable bytes: E_FAIL with success 0, the old tree kept.
+    virtual HRESULT LoadXmlBytes(const char* bytes, int64_t length, LONG* success) = 0;  // 3
+};
+
 // ---- IXmlFactory: makes node objects (dual interface) ----
 struct IXmlFactory : IDispatch {
     // New node object on a fresh one-node tree tagged "unnamed"; the caller owns it.

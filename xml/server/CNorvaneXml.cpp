@@ -120,6 +120,8 @@ void* CNorvaneXml::ownInterface(REFIID riid)
         return static_cast<INorvaneXml*>(this);
     if (riid == IID_INorvaneXmlFileStatus)
         return static_cast<INorvaneXmlFileStatus*>(this);
+    if (riid == IID_INorvaneXmlBytes)
+        return static_cast<INorvaneXmlBytes*>(this);
     if (riid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(this);
     if (riid == IID_IConnectionPointContainer)

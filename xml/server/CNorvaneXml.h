@@ -23,6 +23,7 @@ struct TextFault;
 
 class CNorvaneXml final : public INorvaneXml,
                           public INorvaneXmlFileStatus,
+                          public INorvaneXmlBytes,
                           public ISupportErrorInfo,
                           public IConnectionPointContainer,
                           public FireComEvent {
@@ -47,6 +48,9 @@ public:
 
     // ---- INorvaneXmlFileStatus ----
     HRESULT GetLastFileError(LONG* systemError, BSTR* text) override;
+
+    // ---- INorvaneXmlBytes ----
+    HRESULT LoadXmlBytes(const char* bytes, int64_t length, LONG* success) override;
 
     // ---- ISupportErrorInfo ----
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;

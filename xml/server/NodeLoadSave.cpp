@@ -190,6 +190,48 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
     }, "Unexpected error in LoadXmlFile", FaultIn::OpenContext, nullptr, {{"filename", path.getString()}});
 }
 
+HRESULT CNorvaneXml::LoadXmlBytes(const char* bytes, int64_t length, LONG* success)
+{
+    if (success)
+        *success = 0;
+    return inEagerContext("LoadXmlBytes", !bytes || !success || length < 0, [&] {
+        // As a file read into a StringBuffer: its size and a NUL must fit an int.
+        if (length > 0x7FFFFFFF - 401) {
+            logError("File is too large");
+            return leaveContext(true);
+        }
+        const int n = static_cast<int>(length);
+        TreeNode* root = nullptr;
+        if (validatingParser_ || autoFix_) {
+            // Both change the text before parsing: they work on a copy.
+            StringBuffer text(bytes, n);
+            if (autoFix_)
+                text.dropControlChars();
+            if (validatingParser_) {
+                toUtf8(text);
+                StringBuffer errorText;
+                root = parseValidating(text, errorText);
+                if (!root)
+                    logError(errorText.getString());
+            } else {
+                ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
+                root = TreeNode::parseText(text, &monitor, &log());
+            }
+        } else {
+            ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
+            root = TreeNode::parseText(bytes, n, &monitor, &log());
+        }
+        if (!root) {
+            if (!validatingParser_)
+                logError("Norvane parser failed to parse the XML text");
+            return leaveContext(true);
+        }
+        setNode(root); // the old tree goes unless another object holds it
+        *success = 1;
+        return leaveContext(false);
+    }, "Unexpected error in LoadXmlBytes");
+}
+
 HRESULT CNorvaneXml::SaveXml(BSTR fileName)
 {
     setFileError(0, {});

@@ -1,5 +1,6 @@
 #include "core/StringBuffer.h"
 #include "core/TreeNode.h"
+#include "core/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -130,4 +131,40 @@ TEST(XmlWriter, GeneratedAttributesAreWrittenInOrderAndEscaped)
     }
     expected += "</r>\n";
     EXPECT_EQ(write(&root), expected);
+}
+
+// A save's text is sized once from the tree: over generated trees (nesting,
+// attributes, short and long contents broken at column 80, CDATA, a few escapes)
+// the size the tree gives holds the whole text, and wastes no more than the
+// sixteenth kept for escapes and line breaks.
+TEST(XmlWriter, SizesItsTextOnceFromTheTree)
+{
+    std::mt19937 random(7601);
+    const std::string words[] = {"silty", "sand", "brown", "moist", "clay", "dense", "gravel"};
+    const std::string escaped[] = {"3\"", "a&b", "x<y"};  // one word in forty, as in a log's texts
+    const auto text = [&](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i)
+            t += (i ? " " : "") + (random() % 40 ? words[random() % std::size(words)] : escaped[random() % 3]);
+        return t;
+    };
+    for (int round = 0; round < 40; ++round) {
+        TreeNode root("Document", nullptr);
+        root.addAttribute("Title", "Stratik");
+        std::vector<TreeNode*> parents{&root};
+        const int nodes = static_cast<int>(random() % 400);
+        for (int i = 0; i < nodes; ++i) {
+            auto* node = new TreeNode(random() % 2 ? "Data" : "Dataset", nullptr);
+            parents[random() % parents.size()]->appendChild(node);
+            parents.push_back(node);
+            for (int a = static_cast<int>(random() % 8); a > 0; --a)
+                node->addAttribute(("A" + std::to_string(a)).c_str(), text(static_cast<int>(random() % 6)).c_str());
+            if (random() % 3 == 0) node->setContent(text(static_cast<int>(random() % (random() % 10 ? 8 : 200))).c_str());
+            if (random() % 20 == 0) node->cdata = true;
+        }
+        const std::string written = write(&root);
+        const long long size = XmlWriter::sizeOf(&root);
+        EXPECT_GE(size, static_cast<long long>(written.size())) << written;
+        EXPECT_LE(size, static_cast<long long>(written.size()) * 17 / 16 + 128) << written;
+    }
 }

@@ -39,6 +39,16 @@ struct XmlDamage {
 // value not in quotes or holding a '<', text outside the root element.
 XmlDamage findXmlDamage(std::string_view xml, bool strict = false);
 
+// The first character below U+0020 other than tab, LF and CR, which a text of a
+// program file cannot hold; line 0 when there is none.
+struct ControlCharacter {
+    unsigned char code = 0;
+    std::size_t line = 0; // 1-based
+};
+// The same walk, noting in *control the first such character up to where the
+// walk stopped (the whole text when it found no damage).
+XmlDamage findXmlDamage(std::string_view xml, bool strict, ControlCharacter* control);
+
 // The damage in words, for messages: "the \"Dataset\" element at line 3 is not
 // closed"; "" for None.
 std::string describe(const XmlDamage& damage);
