@@ -24,7 +24,6 @@ public:
     // which is written only by save(). False with the reason when the component fails.
     bool create(const QString& path, QString* reason = nullptr);
 
-    bool isOpen() const { return !root_.isNull(); }
     const QString& path() const { return path_; }
     // The file as it was read or last written by save().
     const FileStamp& stamp() const { return stamp_; }

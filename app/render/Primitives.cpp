@@ -208,7 +208,7 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
         // The label wrapped into the sample's width; the value in its column right of it.
         // A label of two lines rises a quarter line, no more, so that it stays clear of
         // its box's top line.
-        printwrap(surface, label, {.width = sampleWidth * 1.01, .centre = centre, .p6 = -0.5, .maxLines = 0});
+        printwrap(surface, label, {.width = sampleWidth * 1.01, .centre = centre, .wrappedShift = -0.5, .maxLines = 0});
         surface.setCurrentX(x + surface.TextWidth(labelWidthSample + QStringLiteral("  ")));
         surface.setCurrentY(y);
         valueFont();
