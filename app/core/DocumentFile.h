@@ -24,7 +24,6 @@ public:
     // which is written only by save(). False with the reason when the component fails.
     bool create(const QString& path, QString* reason = nullptr);
 
-    bool isOpen() const { return !root_.isNull(); }
     // After open() refused a file whose save was cut short and whose old content
     // could not be put back: the journal that holds that content whole; else "".
     const QString& journal() const { return journal_; }

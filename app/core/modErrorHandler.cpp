@@ -1,6 +1,5 @@
 #include "core/modErrorHandler.h"
 
-#include "core/FileStamp.h"
 #include "core/ProgramFolder.h"
 #include "core/frmErrorHandler.h"
 #include "core/globals.h"
@@ -9,11 +8,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
+#include <file/ReplaceFile.h>
 #include <ui/Dialogs.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace stratik {
 namespace {
@@ -38,63 +34,16 @@ QString longTimeFormat(const QLocale& locale)
     return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
 }
 
-// Opens the log for appending: never through a link planted in its place (the
-// lines would land in the link's target, and a hard link is that target under
-// another name), only as a regular file of this user (a FIFO would block), created
-// readable by the user alone, as it holds paths and messages. -1 when it cannot be
-// opened so.
-int openLogFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1
-        || ((info.st_mode & 077) && ::fchmod(fd, 0600) != 0) || ::fcntl(fd, F_SETFL, O_APPEND) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// The log stays open between lines: a print traces every hatched box, and opening
-// the file for each line cost more than drawing the box. It is opened again when
-// the program folder changed or the file was removed or replaced meanwhile (the
-// open file keeps its inode, so a new file never has the same one).
-QFile* openLog()
-{
-    static QFile log;
-    static QString openPath;
-    static quint64 inode = 0;
-    const QString path = errorLogPath();
-    if (log.isOpen() && openPath == path && fileStamp(path).inode == inode)
-        return &log;
-    log.close();
-    const int fd = openLogFile(path);
-    if (fd < 0 || !log.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
-                            QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        return nullptr;
-    }
-    struct stat info {};
-    ::fstat(fd, &info);
-    openPath = path;
-    inode = info.st_ino;
-    return &log;
-}
-
-// Appends lines with CRLF ends; false when the log cannot be written.
+// Appends lines with CRLF ends; false when the log cannot be written. The log
+// stays open between lines: a print traces every hatched box, and opening the
+// file for each line cost more than drawing the box.
 bool appendToLog(const QStringList& lines)
 {
-    QFile* log = openLog();
-    if (!log)
-        return false;
+    static platform::file::AppendingLog log;
     QByteArray data;
     for (const QString& line : lines)
         data += line.toUtf8() + "\r\n";
-    return log->write(data) == data.size();
+    return log.append(QFile::encodeName(errorLogPath()).toStdString(), data.constData(), size_t(data.size()));
 }
 
 QString errorMessage(const QString& appName, int errNumber, const QString& errDescription, const QString& source,

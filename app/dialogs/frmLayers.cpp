@@ -38,17 +38,6 @@ QGroupBox* groupBox(QWidget* parent, const QString& title)
     return box;
 }
 
-// The material legend with at least the 49 entries the options use.
-void enlargeLegend()
-{
-    while (legendSymbols.size() < 49)
-        legendSymbols << QString();
-    while (legendDescriptions.size() < 49)
-        legendDescriptions << QString();
-    while (legendIsSoil.size() < 49)
-        legendIsSoil << false;
-}
-
 } // namespace
 
 frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Layers, rows, parent)

@@ -306,7 +306,8 @@ void frmMain::buildMenus()
         ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     addAction(file, QStringLiteral("mnuFileMerge"), QStringLiteral("Merge File Into Current"),
               [this] { mnuFileMerge_Click(); });
-    hide(addAction(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), [this] { mnuFileClose_Click(); }));
+    // Close stays in the menu, hidden and disabled, with nothing to do.
+    hide(addAction(file, QStringLiteral("mnuFileClose"), QStringLiteral("&Close"), {}));
     file->addSeparator();
     addAction(file, QStringLiteral("mnuFileSave"), QStringLiteral("&Save"), [this] { mnuFileSave_Click(); });
     addAction(file, QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] { mnuFileSaveAs_Click(); });

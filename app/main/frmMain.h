@@ -89,7 +89,6 @@ public:
     bool mnuFileOpen_Click();
     bool mnuFileSave_Click();
     bool mnuFileSaveAs_Click();
-    void mnuFileClose_Click() {}
     void mnuFileExit_Click();
     bool mnuMRU_Click(int index);
     bool mnuFileMerge_Click();
@@ -131,7 +130,6 @@ public:
     QAction* action(const QString& name) const;
     // Every document window created in this run, closed ones as null entries.
     const std::vector<QPointer<frmDocument>>& documents() const { return documents_; }
-    bool selectingLog() const { return selectingLog_; }
 
     // Opens files and web pages (the desktop's handler; tests replace it).
     static std::function<bool(const QUrl&)> urlOpener;

@@ -201,9 +201,12 @@ bool frmMain::templateCopy()
             problem = QStringLiteral("A template named \"%1\" exists already.").arg(name);
         if (problem.isEmpty()) {
             QString error;
-            if (!copyTemplateFile(templatePath(source), target, &error) ||
-                !changeTemplateLock(target, false, &error)) {
-                QFile::remove(target);
+            const bool copied = copyTemplateFile(templatePath(source), target, &error);
+            if (!copied || !changeTemplateLock(target, false, &error)) {
+                // Only the copy made here goes: a file or link of that name that was
+                // there first, or that another instance made meanwhile, stays.
+                if (copied)
+                    QFile::remove(target);
                 ui::messageBox(QStringLiteral("The template could not be copied.\n") + error, ui::Buttons::Ok,
                                ui::Icon::Exclamation, QStringLiteral("New Template Name"));
                 return false;

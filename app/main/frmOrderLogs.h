@@ -31,7 +31,6 @@ signals:
 
 public:
     QPushButton* Command1() const { return Command1_; }
-    QString orderFile() const { return orderFile_; }
 
 private:
     DragList* ccrpDL_ = nullptr;

@@ -119,7 +119,7 @@ void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobStat
             surface.Print(c.caption);
         } else {
             surface.setCurrentX(middle);
-            printwrap(surface, c.caption, {.width = c.titleWidth, .centre = true, .p5 = 2, .p6 = -2, .maxLines = 0});
+            printwrap(surface, c.caption, {.width = c.titleWidth, .centre = true, .wrappedShift = -2, .maxLines = 0});
         }
     });
     if (ticksOn && depths) {

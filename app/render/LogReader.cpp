@@ -7,6 +7,7 @@
 #include "render/SamplesColumn.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +16,10 @@ namespace stratik {
 
 namespace {
 std::function<void(const LogTable&, int)> readObserver;
+std::atomic<quint64> lastTableStamp{0};
 } // namespace
+
+void LogTable::changed() { stamp_ = ++lastTableStamp; }
 
 void LogTable::setReadObserver(std::function<void(const LogTable&, int row)> observer)
 {
@@ -34,7 +38,13 @@ QString LogTable::TextMatrix(int row, int col) const
 void LogTable::setRows(int rows)
 {
     rows_.resize(static_cast<size_t>(std::max(rows, 1)));
-    ++revision_;
+    changed();
+}
+
+void LogTable::setFixedRows(int rows)
+{
+    fixedRows_ = rows;
+    changed();
 }
 
 void LogTable::setCell(int row, int col, const QString& text)
@@ -43,7 +53,7 @@ void LogTable::setCell(int row, int col, const QString& text)
         return;
     if (row >= Rows())
         setRows(row + 1);
-    ++revision_;
+    changed();
     QStringList& cells = rows_[static_cast<size_t>(row)];
     while (cells.size() <= col)
         cells << QString();
@@ -119,7 +129,7 @@ double DepthIndex::depthOf(int row) const
 }
 
 struct LogReader::Indexes {
-    std::array<unsigned, 7> revisions{};
+    std::array<quint64, 7> stamps{};
     double depthFactor = 0, lengthFactor = 0, smallPerDepth = 0;
     DepthIndex layerIndex, sampleIndex, imageIndex, wellLabelIndex;
     WellRows wellRows;
@@ -130,16 +140,17 @@ struct LogReader::Indexes {
 
 const LogReader::Indexes& LogReader::indexes() const
 {
-    const std::array<unsigned, 7> revisions = {layers.revision(),     samples.revision(),    images.revision(),
-                                               wellLabels.revision(), backfill.revision(),   slotted[0].revision(),
-                                               slotted[1].revision()};
+    // By stamp, not by a count of edits: a table replaced by another with as many
+    // edits would otherwise keep the index of the one it replaced.
+    const std::array<quint64, 7> stamps = {layers.stamp(),   samples.stamp(),    images.stamp(),    wellLabels.stamp(),
+                                           backfill.stamp(), slotted[0].stamp(), slotted[1].stamp()};
     const std::shared_ptr<Indexes>& i = indexes_;
-    if (i && i->revisions == revisions && i->depthFactor == units.depthFactor &&
+    if (i && i->stamps == stamps && i->depthFactor == units.depthFactor &&
         i->lengthFactor == units.lengthFactor && i->smallPerDepth == units.outputSmallPerDepth)
         return *i;
     // A new one, not this one changed: copies of this log may share the old.
     auto built = std::make_shared<Indexes>();
-    built->revisions = revisions;
+    built->stamps = stamps;
     built->depthFactor = units.depthFactor;
     built->lengthFactor = units.lengthFactor;
     built->smallPerDepth = units.outputSmallPerDepth;

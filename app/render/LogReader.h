@@ -30,9 +30,11 @@ public:
     // Sets a cell, growing the table (at least one heading row) as needed.
     void setCell(int row, int col, const QString& text);
     void setRows(int rows);
-    void setFixedRows(int rows) { fixedRows_ = rows; }
-    // Counts changes to the cells, so that what is derived from them knows when it is stale.
-    unsigned revision() const { return revision_; }
+    void setFixedRows(int rows);
+    // Names what the table holds, so that what is derived from it knows when it is
+    // stale: every change takes a stamp no table of the program had before, and a
+    // copy keeps the stamp of what it copied. Equal stamps mean equal tables.
+    quint64 stamp() const { return stamp_; }
     // The grid's current cell when the copy was taken.
     int Row() const { return row_; }
     int Col() const { return col_; }
@@ -46,7 +48,8 @@ private:
     std::vector<QStringList> rows_{QStringList()};
     int fixedRows_ = 1;
     int row_ = 0, col_ = 0;
-    unsigned revision_ = 0;
+    quint64 stamp_ = 0;  // the empty table's
+    void changed();
 };
 
 // The data rows of a table by depth (column 1 times a depth factor), so that a page

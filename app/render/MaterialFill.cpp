@@ -144,17 +144,6 @@ const FillRow* findFillRow(const QString& name)
     return nullptr;
 }
 
-void enlargeLegend()
-{
-    constexpr qsizetype kEntries = 49;
-    while (legendSymbols.size() < kEntries)
-        legendSymbols << QString();
-    while (legendDescriptions.size() < kEntries)
-        legendDescriptions << QString();
-    while (legendIsSoil.size() < kEntries)
-        legendIsSoil << false;
-}
-
 void fillBox(draw::DrawingSurface& surface, const PrintJobState& job, Box box, const QString& name, bool part,
              double ox, double oy)
 {

@@ -20,6 +20,16 @@ QStringList defaultLegendSymbols()
             "SM-MH",   "SC-CL", "SC-CH", "CL/ML", "GC/GM", "SC/SM"};
 }
 
+void enlargeLegend(qsizetype entries)
+{
+    while (legendSymbols.size() < entries)
+        legendSymbols << QString();
+    while (legendDescriptions.size() < entries)
+        legendDescriptions << QString();
+    while (legendIsSoil.size() < entries)
+        legendIsSoil << false;
+}
+
 void resetPrintValues()
 {
     legendSymbols = defaultLegendSymbols();

@@ -21,6 +21,12 @@ extern std::array<QString, 3> userMaterialDescriptions;
 // The 46 symbol names of the default material legend, positions 0 to 45.
 QStringList defaultLegendSymbols();
 
+// The legend entries the material options and the template editor's boxes use.
+inline constexpr qsizetype kLegendEntries = 49;
+// Grows each of the three parallel legend lists to at least entries items: empty
+// symbols and descriptions, entries that are no soil. Longer lists stay as they are.
+void enlargeLegend(qsizetype entries = kLegendEntries);
+
 // Puts the legend and the print job state (printJob) back to their start-up state.
 void resetPrintValues();
 

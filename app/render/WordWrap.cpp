@@ -329,8 +329,8 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
                 surface.setCurrentY(surface.CurrentY() - surface.TextHeight(kA) / 3.5);
             return;
         }
-        if (*width != 0 && options.p6 < 0 && options.p5 != 1234)
-            surface.setCurrentY(surface.CurrentY() + surface.TextHeight(text) * (lines - 1.5) * options.p6);
+        if (*width != 0 && options.raiseWrapped && options.wrappedShift < 0)
+            surface.setCurrentY(surface.CurrentY() + surface.TextHeight(text) * (lines - 1.5) * options.wrappedShift);
         for (qsizetype i = 0; i + 1 < wrapped.size(); ++i) {
             printLine(wrapped[i]);
             surface.setCurrentX(x0);

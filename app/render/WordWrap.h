@@ -21,10 +21,10 @@ struct WrapOptions {
     std::optional<double> width;
     // Centre every line on the x where printing started.
     bool centre = false;
-    // p5 = 1234 switches the raise of a wrapped block off; p6 < 0 raises a wrapped
-    // block by p6 x (lines - 1.5) text heights.
-    double p5 = 1;
-    double p6 = -1;
+    // A text that wraps starts wrappedShift x (lines - 1.5) text heights lower, so
+    // higher from two lines on, where raiseWrapped holds and wrappedShift is below 0.
+    bool raiseWrapped = true;
+    double wrappedShift = -1;
     // Above 0: the font is lowered in 0.5 point steps until the paragraph needs no more
     // lines and each word fits; -1 ends a wrapped block with an empty line.
     int maxLines = -1;

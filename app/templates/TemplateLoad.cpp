@@ -15,6 +15,7 @@
 #include <grid/QV_Grid.h>
 #include <text/numbers.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace stratik {
@@ -232,12 +233,7 @@ TemplateFields initialFields()
         f.valueVisible[size_t(i)] = false;
     for (int i = 0; i < kSamplerBoxes; ++i)
         f.samplerCaption[size_t(i)] = samplerSymbols[size_t(i + 1)];
-    while (legendSymbols.size() < kSoilTypeBoxes)
-        legendSymbols << QString();
-    while (legendDescriptions.size() < legendSymbols.size())
-        legendDescriptions << QString();
-    while (legendIsSoil.size() < legendSymbols.size())
-        legendIsSoil << false;
+    enlargeLegend(std::max<qsizetype>(kSoilTypeBoxes, legendSymbols.size()));
     // Entry 0 gets its box like the others: a box it lacked would unmark it on every save.
     f.soilTypeCaption.fill(QStringLiteral("Unused"));
     for (int i = 0; i < kSoilTypeBoxes; ++i) {

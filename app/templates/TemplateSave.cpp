@@ -491,10 +491,7 @@ bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const Q
             *error = problem;
         return false;
     }
-    while (legendSymbols.size() < kSoilTypeBoxes)
-        legendSymbols << QString();
-    while (legendDescriptions.size() < kSoilTypeBoxes)
-        legendDescriptions << QString();
+    enlargeLegend(kSoilTypeBoxes);
     const ColumnEdges edges = columnEdges(grid);
     replaceAttribute(tree, QStringLiteral("Version"), QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
     XmlNode global = tree.childWithTag(QStringLiteral("Global"));

@@ -753,10 +753,7 @@ void frmCustomize::renameSoilType(int i, bool symbolBox)
 {
     QCheckBox* box = symbolBox ? checkSymbol_[size_t(i)] : checkSoilType_[size_t(i)];
     const int entry = symbolBox ? i + 1 : i;
-    while (legendSymbols.size() <= entry)
-        legendSymbols << QString();
-    while (legendDescriptions.size() <= entry)
-        legendDescriptions << QString();
+    enlargeLegend(entry + 1);
     const QString symbol = ui::inputBox(QStringLiteral("Please enter the soil symbol or abbreviated name"),
                                         QStringLiteral("Soil Symbol"), box->text());
     if (!symbol.trimmed().isEmpty()) {

@@ -1,9 +1,7 @@
 #pragma once
-// File handling of the component: sizes, existence, deleting, unique and temporary
-// names, whole-file writes, and opening streams while making missing folders.
+// File handling of the component: sizes, existence, deleting and whole-file writes.
 // Reports go to the LogBase passed in (may be null) or to a caller's error text.
 #include <cstddef>
-#include <cstdio>
 
 class LogBase;
 class StringBuffer;
@@ -27,11 +25,6 @@ public:
     bool canOpenForRead(const char* path, StringBuffer* errorText);
     // True when the file was deleted; the reason is logged otherwise.
     bool deleteFile(const char* path, LogBase* log);
-    // A new, empty file in the temporary folder, created exclusively; out receives its path.
-    bool makeTempFileName(const char* name, StringBuffer& out);
-    // A new, empty file in directory named after name and the thread id ("_2", "_3"
-    // when taken), created exclusively; out receives its path. False when none can be made.
-    bool makeUniqueFileName(const char* name, const char* directory, StringBuffer& out);
     // Replaces the file by exactly n bytes through the program's one writer (which
     // keeps the old file whole when a step fails, and keeps its owner, mode,
     // attributes and hard links, writing it in place behind a journal where a
@@ -41,14 +34,3 @@ public:
     bool writeFileQuiet(const char* path, const void* bytes, std::size_t n, StringBuffer* errorText,
                         platform::file::Failure* failure = nullptr);
 };
-
-// Makes one folder the current directory, creating it when missing.
-bool setOrMakeDirectory(const char* name, LogBase* log);
-// Creates every folder of a path and makes the last one the current directory.
-bool makeDirectoryPath(const char* path, LogBase* log);
-// Opens a stream; null when it cannot be opened. A file in the way is never
-// deleted, moved aside or made writable: writers replace files through writeFileQuiet.
-FILE* openFileByMode(const char* path, const char* mode);
-// openFileByMode, creating the missing folders of the path; the current directory
-// is left as it was. Null (reason logged) on failure.
-FILE* openFileMakingDirs(const char* path, const char* mode, LogBase* log);

@@ -214,6 +214,37 @@ TEST_F(MainWindowTest, TemplateCopyEndsOnAnEmptyName)
     EXPECT_EQ(main_->tvTemplates()->nodeCount(), 5);
 }
 
+// A link of the name whose target is gone is not seen by the check for a free
+// name, as another instance's copy made after that check is not: the copy then
+// fails, and what stands under the name stays.
+TEST_F(MainWindowTest, AFailedTemplateCopyLeavesWhatItDidNotMake)
+{
+    const QString target = templatePath("Linked");
+    ASSERT_TRUE(QFile::link(home_.file("gone.tpl"), target));
+    responder_.answerInput("Linked");
+    responder_.answerMessage(Answer::Ok);
+    EXPECT_FALSE(main_->templateCopy());
+    EXPECT_TRUE(QFileInfo(target).isSymLink());
+    ASSERT_EQ(responder_.messageTexts().size(), 1);
+    EXPECT_TRUE(responder_.messageTexts()[0].startsWith("The template could not be copied.\n"));
+    EXPECT_EQ(main_->tvTemplates()->nodeCount(), 5);
+}
+
+// The copy it made goes when it cannot be unlocked.
+TEST_F(MainWindowTest, ATemplateCopyThatCannotBeUnlockedIsRemoved)
+{
+    qputenv("STRATIK_FAIL_FILE_MATCH", "Unlocked");
+    qputenv("STRATIK_FAIL_FILE_STEP", "rename:EIO");
+    responder_.answerInput("Unlocked");
+    responder_.answerMessage(Answer::Ok);
+    const bool copied = main_->templateCopy();
+    qunsetenv("STRATIK_FAIL_FILE_STEP");
+    qunsetenv("STRATIK_FAIL_FILE_MATCH");
+    EXPECT_FALSE(copied);
+    EXPECT_FALSE(QFileInfo::exists(templatePath("Unlocked")));
+    EXPECT_EQ(main_->tvTemplates()->nodeCount(), 5);
+}
+
 TEST_F(MainWindowTest, PredefinedTemplatesCannotBeDeleted)
 {
     responder_.answerMessage(Answer::Ok);

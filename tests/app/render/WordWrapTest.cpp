@@ -74,14 +74,14 @@ TEST_F(WordWrapTest, AWrappedBlockIsRaisedHalfALineAndEndsWithAnEmptyLine)
     EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd", ""}));
     const QList<double> ys = printYs();
     ASSERT_EQ(ys.size(), 3);
-    // Two lines: p6 = -1 raises the block by (2 - 1.5) line heights.
+    // Two lines: a shift of -1 raises the block by (2 - 1.5) line heights.
     EXPECT_NEAR(ys[0], 2 - 0.5 * line, 1e-3);
     EXPECT_NEAR(ys[1], ys[0] + line, 1e-3);
-    // p5 = 1234 switches the raise off; maxLines 0 drops the closing empty line.
+    // raiseWrapped false switches the raise off; maxLines 0 drops the closing empty line.
     page.clearLines();
     page.setCurrentX(1);
     page.setCurrentY(2);
-    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8), .p5 = 1234, .maxLines = 0});
+    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8), .raiseWrapped = false, .maxLines = 0});
     EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd"}));
     EXPECT_NEAR(printYs()[0], 2, 1e-3);
 }
@@ -167,7 +167,7 @@ TEST_F(WordWrapTest, AHyphenatedWordBreaksAfterEachHyphenOnlyWhenAskedAndHighEno
 TEST_F(WordWrapTest, AWordWiderThanItsColumnIsBrokenAtTheEdge)
 {
     // Never printed past the column: a long word goes on on the next line.
-    printwrap(page, "see ABCDEFGHIJKLMNOPQRSTUVWXYZ now", {.width = chars(10), .p5 = 1234, .maxLines = 0});
+    printwrap(page, "see ABCDEFGHIJKLMNOPQRSTUVWXYZ now", {.width = chars(10), .raiseWrapped = false, .maxLines = 0});
     EXPECT_EQ(printed(), (QStringList{"see ", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ now"}));
     for (const QString& line : printed())
         EXPECT_LE(page.TextWidth(line.trimmed()), chars(10) + 1e-9) << line.toStdString();
@@ -242,7 +242,7 @@ TEST(WordWrapLines, AreThoseOfMeasuringEveryCandidateLineWhole)
             for (double width = 0.2; width < 4; width += 0.263) {
                 const QStringList expected = reference(text, width);
                 page.clearLines();
-                printwrapm(page, text, WrapOptions{.width = width, .p5 = 1234, .maxLines = 0});
+                printwrapm(page, text, WrapOptions{.width = width, .raiseWrapped = false, .maxLines = 0});
                 QStringList printed;
                 for (const QString& line : page.lines())
                     if (line.startsWith(QLatin1String("Print \"")))

@@ -6,7 +6,10 @@
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateSave.h"
+#include "templates/TemplateTables.h"
 #include "templates/TemplateXml.h"
+
+#include <functional>
 
 using namespace stratik;
 
@@ -158,6 +161,35 @@ TEST_F(TemplateSave, TheMaterialLegendIsRebuiltWithItsSizeByTheTickedCount)
         EXPECT_EQ(itemValues(l, "UserType"),
                   (QStringList{"", "", "", "Peat", "Fill", "User 3"} + QStringList(43, "")));
         EXPECT_EQ(soilClasses[21], "Peat");
+    }
+}
+
+// The legend's symbols, descriptions and soil flags are parallel lists: a save
+// that grows them grows all three, whatever legend was in force.
+TEST_F(TemplateSave, TheLegendListsStayInStep)
+{
+    struct Case {
+        const char* legend;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"as a start leaves it", [] {
+             legendSymbols = defaultLegendSymbols();
+             legendDescriptions.clear();
+             legendIsSoil.clear();
+         }},
+        {"of an older template", [] { resetPrintValues(); }},
+        {"as loaded", [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend);
+        const QString file = writeTemplate();
+        ASSERT_TRUE(load(file));
+        c.make();
+        ASSERT_TRUE(save(file));
+        EXPECT_EQ(legendSymbols.size(), kSoilTypeBoxes);
+        EXPECT_EQ(legendDescriptions.size(), kSoilTypeBoxes);
+        EXPECT_EQ(legendIsSoil.size(), kSoilTypeBoxes);
     }
 }
 

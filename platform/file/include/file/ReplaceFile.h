@@ -181,4 +181,32 @@ private:
     int fd_ = -1;
 };
 
+// A private log appended to many times a second (the program's error log and its
+// traces). The file stays open between appends, and is opened again when another
+// path is given or the file at the path was removed or replaced meanwhile (the
+// open file keeps its inode, so a new file never has the same one). It is only
+// ever a regular file of this user with no other link, readable by the user alone
+// (created 0600, an existing one made so): a symbolic or hard link, a FIFO or
+// another user's file in its place gets nothing. Appends are not synced.
+class AppendingLog {
+public:
+    AppendingLog() = default;
+    AppendingLog(const AppendingLog&) = delete;
+    AppendingLog& operator=(const AppendingLog&) = delete;
+    ~AppendingLog() { close(); }
+
+    // Appends n bytes at the end of the log at path. True on success; false with
+    // *why set when the log cannot be opened as said above or written.
+    bool append(const std::string& path, const void* bytes, std::size_t n, Failure* why = nullptr);
+    void close();
+
+private:
+    bool openAt(const std::string& path, Failure* why);
+
+    int fd_ = -1;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+};
+
 } // namespace platform::file
