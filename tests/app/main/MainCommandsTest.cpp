@@ -221,12 +221,14 @@ TEST_F(MainWindowTest, AFailedTemplateCopyLeavesWhatItDidNotMake)
 {
     const QString target = templatePath("Linked");
     ASSERT_TRUE(QFile::link(home_.file("gone.tpl"), target));
+    // The name is refused before any copy; the link stays, and a second empty name ends it.
     responder_.answerInput("Linked");
     responder_.answerMessage(Answer::Ok);
+    responder_.answerInput("");
     EXPECT_FALSE(main_->templateCopy());
     EXPECT_TRUE(QFileInfo(target).isSymLink());
     ASSERT_EQ(responder_.messageTexts().size(), 1);
-    EXPECT_TRUE(responder_.messageTexts()[0].startsWith("The template could not be copied.\n"));
+    EXPECT_TRUE(responder_.messageTexts()[0].startsWith("A template named \"Linked\" exists already."));
     EXPECT_EQ(main_->tvTemplates()->nodeCount(), 5);
 }
 

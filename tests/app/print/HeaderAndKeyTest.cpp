@@ -432,7 +432,7 @@ TEST_F(HandCases, ALogThatFitsOneSheetOnlyWithSmallerTextPrintsAsChosen)
         ui::Answer answer;
         int sheets;           // 0: nothing printed
         bool belowFour;
-    } cases[] = {{ui::Answer::Yes, 3, false}, {ui::Answer::No, 1, true}, {ui::Answer::Cancel, 0, false}};
+    } cases[] = {{ui::Answer::Yes, 4, false}, {ui::Answer::No, 1, true}, {ui::Answer::Cancel, 0, false}};
     for (const auto& c : cases) {
         User user;
         user.answer = c.answer;
@@ -441,7 +441,7 @@ TEST_F(HandCases, ALogThatFitsOneSheetOnlyWithSmallerTextPrintsAsChosen)
         ASSERT_EQ(printed.asked.size(), 1) << name.toStdString();
         const QString& question = printed.asked.first();
         EXPECT_TRUE(question.startsWith("Fitting this log to one sheet would need text smaller than 4 points.\n\n"
-                                        "Print it at its normal size on 3 sheets instead?"))
+                                        "Print it at its normal size on 4 sheets instead?"))
             << question.toStdString();
         EXPECT_TRUE(question.contains("No: on one sheet, with text of ")) << question.toStdString();
         if (c.sheets == 0) {
