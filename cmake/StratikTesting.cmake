@@ -34,6 +34,9 @@ function(stratik_add_wm_test name target)
   add_test(NAME ${name}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/wm/under-openbox.sh $<TARGET_FILE:${target}> --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # A whole program on a desktop is among the longest tests: started first, it runs
+  # beside the others instead of after them, also in a fresh build without timings.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${STRATIK_NO_PRINT_SERVICE};${T_ENV}")
+    "STRATIK_REGISTRY=${CMAKE_BINARY_DIR}/tests/${name}.registry;ASAN_OPTIONS=detect_leaks=0;${STRATIK_NO_PRINT_SERVICE};${T_ENV}"
+    COST 1000)
 endfunction()
