@@ -208,6 +208,28 @@ void drawOtherMark(draw::DrawingSurface& surface, const QString& symbol, double 
         drawDashedPolyline(surface, {mx, tx - 0.025}, {mid, mid}, 0.075, 0.0325, symbol == QLatin1String("Queried"));
 }
 
+// A block flowing over key sheets is drawn on a measuring copy first: nothing is drawn
+// of a block none of which fits where it would start (true; the flow then goes on past
+// it), and a block that is drawn keeps the columns the trial chose.
+template <class Draw>
+bool nothingFitsWhereItStarts(draw::DrawingSurface& surface, const TableStyle& style, Draw draw)
+{
+    TableFlow* flow = style.flow;
+    if (!flow || style.measuring)
+        return false;
+    MeasuringCopy m(surface);
+    TableFlow trial = *flow;
+    TableStyle s = measuring(style);
+    s.flow = &trial;
+    draw(m, s);
+    if (!trial.drew) {
+        *flow = trial;
+        return true;
+    }
+    flow->columns = trial.columns;
+    return false;
+}
+
 } // namespace
 
 TableFrame readTableFrame(const XmlNode& block)
@@ -235,20 +257,11 @@ void readTextTableFonts(const XmlNode& block, TextTableFonts& fonts, const Table
 double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
                      const TableFrame& frame, const TextTableFonts& fonts, const TableStyle& style, double result)
 {
+    if (nothingFitsWhereItStarts(surface, style, [&](draw::DrawingSurface& m, const TableStyle& s) {
+            drawTextTable(m, job, block, frame, fonts, s, result);
+        }))
+        return result;
     TableFlow* flow = style.flow;
-    if (flow && !style.measuring) {
-        // Nothing is drawn of a block none of which fits where it would start.
-        MeasuringCopy m(surface);
-        TableFlow trial = *flow;
-        TableStyle s = measuring(style);
-        s.flow = &trial;
-        drawTextTable(m, job, block, frame, fonts, s, result);
-        if (!trial.drew) {
-            *flow = trial;
-            return result;
-        }
-        flow->columns = trial.columns;
-    }
     // Each item is fetched once, in one pass over the block's children.
     const QList<XmlNode> items = block.childrenWithTag(kItem);
     const int itemCount = int(items.size());
@@ -341,20 +354,11 @@ double drawTextTable(draw::DrawingSurface& surface, const PrintJobState& job, co
 double drawSymbolTable(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& block,
                        const TableFrame& frame, const TableStyle& style, double result)
 {
+    if (nothingFitsWhereItStarts(surface, style, [&](draw::DrawingSurface& m, const TableStyle& s) {
+            drawSymbolTable(m, job, block, frame, s, result);
+        }))
+        return result;
     TableFlow* flow = style.flow;
-    if (flow && !style.measuring) {
-        // Nothing is drawn of a block none of which fits where it would start.
-        MeasuringCopy m(surface);
-        TableFlow trial = *flow;
-        TableStyle s = measuring(style);
-        s.flow = &trial;
-        drawSymbolTable(m, job, block, frame, s, result);
-        if (!trial.drew) {
-            *flow = trial;
-            return result;
-        }
-        flow->columns = trial.columns;
-    }
     const QString titleBold = block.attr(QStringLiteral("TitleBold"));
     const double boxHeight = scaled(style, templateNumber(block, QStringLiteral("BoxHeight")));
     const double boxWidth = scaled(style, templateNumber(block, QStringLiteral("BoxWidth")));

@@ -402,20 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedPages, ::testing::ValuesIn(kGenerated),
 // ---------------------------------------------------------------------------------
 // Hand cases.
 
-class HandCases : public HeaderAndKey {
-protected:
-    QString sampleWith(const QString& name, const QList<std::pair<QString, QString>>& replacements)
-    {
-        QFile in(kSample);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(in.readAll());
-        for (const auto& [from, to] : replacements) {
-            EXPECT_TRUE(text.contains(from)) << from.toStdString();
-            text.replace(from, to);
-        }
-        return write(name, text.toUtf8());
-    }
-};
+class HandCases : public HeaderAndKey {};
 
 // Sixty numbered beds in B-1's last layer: fitted to one sheet they need text below
 // 4 points, and each choice offered does what it says.

@@ -72,6 +72,18 @@ stratik::XmlNode PrintFixture::templateFrom(const QString& body)
     return root;
 }
 
+QString PrintFixture::sampleWith(const QString& name, const QList<std::pair<QString, QString>>& replacements) const
+{
+    QFile in(QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/data/sample.stk"));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    for (const auto& [from, to] : replacements) {
+        EXPECT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+    }
+    return write(name, text.toUtf8());
+}
+
 QString PrintFixture::write(const QString& name, const QByteArray& content) const
 {
     QFile out(file(name));

@@ -52,6 +52,9 @@ protected:
     QString file(const QString& name) const { return home_.path() + u'/' + name; }
     // Writes content to name in the program folder; returns its path.
     QString write(const QString& name, const QByteArray& content) const;
+    // The shipped sample document with the replacements made (each must occur),
+    // written as name; returns its path.
+    QString sampleWith(const QString& name, const QList<std::pair<QString, QString>>& replacements) const;
     // The folder the test keeps its output in for a person to look at.
     static QString outputFolder();
     // Pages and page size of a PDF, by pdfinfo ("pages WxH").

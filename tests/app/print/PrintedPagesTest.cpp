@@ -42,18 +42,6 @@ protected:
             writeTemplate(QLatin1String(shipped), {}, QLatin1String(shipped));
     }
 
-    // The sample file with the replacements made (each must occur), written as name.
-    QString sampleWith(const QString& name, const QList<std::pair<QString, QString>>& replacements)
-    {
-        QFile in(kSample);
-        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(in.readAll());
-        for (const auto& [from, to] : replacements) {
-            EXPECT_TRUE(text.contains(from)) << from.toStdString();
-            text.replace(from, to);
-        }
-        return write(name, text.toUtf8());
-    }
 
     // Prints log index of file with template (key page and log: what 3, or what) to
     // pages/<name>.pdf beside the tests, keeps its pages as PNG, and checks its words.
