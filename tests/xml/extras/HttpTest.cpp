@@ -24,6 +24,19 @@ std::string encoded(const std::string& in) {
     return out.getString();
 }
 
+// A port nobody listens on.
+int closedPort() {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
 TEST(HttpRequestData, UrlEncodingPassesOnlyLettersAndDigits) {
     EXPECT_EQ(encoded("<a b=\"1\"/>&"), "%3Ca+b%3D%221%22%2F%3E%26");
     EXPECT_EQ(encoded("Az09-_.~"), "Az09%2D%5F%2E%7E");
@@ -73,16 +86,7 @@ TEST(NorvaneHTTP, FailuresAreReported) {
     EXPECT_FALSE(http->post("ftp://127.0.0.1/x", body, response, &log));
     EXPECT_EQ(log.errors.back(), "HTTP request refused.");
 
-    // A port nobody listens on.
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/";
     EXPECT_FALSE(http->post(refused.c_str(), body, response, &log));
     EXPECT_EQ(log.errors.back(), "HTTP transfer failed.");
 
@@ -94,18 +98,6 @@ TEST(NorvaneHTTP, FailuresAreReported) {
     EXPECT_GT(log.data.back().size(), std::string("reason=").size());
 }
 
-// A port nobody listens on.
-int closedPort() {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 // An address may carry an account and its password ("http://user:password@host/"):
 // whatever fails, the log names the address without them.
