@@ -269,7 +269,10 @@ void frmPrintPreview::setupform() {
     // Sized by computation: the page at the screen's resolution plus the scroll bar.
     pageWidth_ = wInches * logicalDpiX();
     pageHeight_ = hInches * logicalDpiY();
-    if (!maximisedOnScreen) resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
+    // A window on screen in its normal state keeps the size the user gave it: some window
+    // managers (icewm) answer a resize and a maximise asked at once with the maximised
+    // frame while Qt keeps the page's size.
+    if (!isVisible()) resize(int(pageWidth_) + vscroll_->sizeHint().width(), int(pageHeight_));
     // A new page image only for a new shape: its fresh memory is a wait before the
     // first page of a first preview.
     if (surface_->orientation() != (orientation_ ? 1 : 0)) surface_->setOrientation(orientation_);

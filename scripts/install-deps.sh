@@ -12,7 +12,7 @@ packages=(
   poppler-utils unzip openssl python3 acl
   libpugixml-dev libexpat1-dev libssl-dev
   clang
-  xvfb openbox xdotool x11-utils
+  xvfb openbox icewm xdotool x11-utils
   libpng-dev libcups2-dev cups-daemon cups-client
 )
 missing=()

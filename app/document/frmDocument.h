@@ -233,6 +233,14 @@ public:
     // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
     // holding what is not a depth.
     void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
+    // The last well cell reported as holding no depth, with its text.
+    struct ReportedWellDepth {
+        const QV_Grid* grid = nullptr;
+        int row = -1, col = -1;
+        QString text;
+        bool operator==(const ReportedWellDepth&) const = default;
+    };
+    ReportedWellDepth lastReportedWellDepth_;
 
     // ---- header labels and inputs (frmDocumentHeader.cpp) ----
     // Renames header label index in the current template ("Modify Header Text").

@@ -10,6 +10,7 @@
 
 #include <grid/QV_Grid.h>
 #include <QKeyEvent>
+#include <QPointer>
 #include <ui/Dialogs.h>
 
 #include <algorithm>
@@ -226,9 +227,28 @@ void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
     const QString text = grid->TextMatrix(row, col).trimmed();
     if (text.isEmpty() || isDepthText(text))
         return;
+    // Said once for a text: the user who leaves it as it is to mend it later moves on
+    // without the same message at every cell left.
+    const ReportedWellDepth reported{grid, row, col, text};
+    if (reported == lastReportedWellDepth_)
+        return;
+    lastReportedWellDepth_ = reported;
     ui::messageBox(notADepthMessage(u'"' + grid->TextMatrix(0, col) + QStringLiteral("\" of \"") + frameCaption + u'"',
                                     text),
                    ui::Buttons::Ok, ui::Icon::Exclamation);
+    // The keyboard goes back to the cell the message is about, once the move that left
+    // it is done, so the next keys put the depth right instead of landing elsewhere.
+    QPointer<QV_Grid> guarded(grid);
+    QMetaObject::invokeMethod(
+        grid,
+        [guarded, row, col] {
+            if (!guarded || !guarded->isVisible() || row >= guarded->Rows() || col >= guarded->Cols())
+                return;
+            guarded->setFocus(Qt::OtherFocusReason);
+            guarded->Row(row);
+            guarded->Col(col);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmDocument::QV_GridBackfill_LeaveCell()

@@ -23,6 +23,14 @@ protected:
         delete frmPrintPreview::existing();
         WmMainWindowTest::TearDown();
     }
+    // Maximised across the screen's free width: the frame reaches both of its sides (some
+    // window managers put a maximised frame's borders beyond the screen's edges).
+    static bool coversFreeWidth(const QWidget& window)
+    {
+        const QRect free = window.screen()->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        return frame.left() <= free.left() && frame.right() >= free.right() && window.width() <= free.width();
+    }
     // Runs Print Preview and waits until the window is maximised with its size settled:
     // the same in Qt as on the X server, across the screen's free width.
     frmPrintPreview* preview()
@@ -31,10 +39,9 @@ protected:
         frmPrintPreview* window = frmPrintPreview::existing();
         if (!window)
             return nullptr;
-        const int freeWidth = window->screen()->availableGeometry().width();
         const bool settled = QTest::qWaitFor(
             [&] {
-                return window->windowState() == Qt::WindowMaximized && window->frameGeometry().width() == freeWidth &&
+                return window->windowState() == Qt::WindowMaximized && coversFreeWidth(*window) &&
                     xWindowSize(window) == window->size();
             },
             5000);
@@ -52,7 +59,6 @@ TEST_F(PreviewWmTest, PreviewGivenAgainBringsItsWindowToTheFrontMaximisedAndLaid
     frmPrintPreview* window = preview();
     ASSERT_TRUE(window);
     ASSERT_TRUE(realinput::holdsKeyboard(window));
-    const int freeWidth = window->screen()->availableGeometry().width();
     const struct {
         const char* name;
         std::function<void(frmPrintPreview&)> leave;  // what the user made of the window
@@ -71,7 +77,7 @@ TEST_F(PreviewWmTest, PreviewGivenAgainBringsItsWindowToTheFrontMaximisedAndLaid
         EXPECT_TRUE(realinput::holdsKeyboard(window));
         EXPECT_EQ(window->windowState(), Qt::WindowMaximized);
         EXPECT_EQ(xWindowSize(window), window->size());
-        EXPECT_EQ(window->frameGeometry().width(), freeWidth);
+        EXPECT_TRUE(coversFreeWidth(*window));
         // The page is fitted to the width the window has.
         const QWidget* page = window->picture();
         EXPECT_EQ(page->width(), window->findChild<QWidget*>(QStringLiteral("VScroll1"))->x());

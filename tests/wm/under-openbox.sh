@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # under-openbox.sh <program> [args...]: runs a test program on a private X server
 # (Xvfb) with the openbox window manager, as a user's desktop places, moves and
-# focuses windows. WM_SCREEN sets the screen (default 1366x768x24).
+# focuses windows. WM_SCREEN sets the screen (default 1366x768x24); WM=icewm runs
+# it under icewm instead, whose focus and placement rules differ.
 set -u
 screen="${WM_SCREEN:-1366x768x24}"
 workdir=$(mktemp -d)
@@ -25,7 +26,12 @@ done
 [ -s "$workdir/display" ] || { echo "Xvfb did not start:" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$workdir/display")"
 
-HOME="$workdir" openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm="${WM:-openbox}"
+case "$wm" in
+  openbox) HOME="$workdir" openbox --sm-disable >"$workdir/wm.log" 2>&1 & ;;
+  icewm) HOME="$workdir" icewm --replace >"$workdir/wm.log" 2>&1 & ;;
+  *) echo "unknown window manager: $wm" >&2; exit 1 ;;
+esac
 wm_pid=$!
 # The manager is up once it has set its check window on the root.
 for _ in $(seq 100); do
@@ -33,6 +39,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
-  || { echo "openbox did not start:" >&2; cat "$workdir/openbox.log" >&2; exit 1; }
+  || { echo "$wm did not start:" >&2; cat "$workdir/wm.log" >&2; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$@"

@@ -469,6 +469,41 @@ TEST_F(DocumentTest, ConvertingThereAndBackGivesEveryTextAsTyped)
     EXPECT_EQ(doc_->txtOffsetDepth()->text(), "3");
 }
 
+// After the message about a well cell that holds no depth, the keyboard is back in
+// that cell, for the depth to be put right.
+TEST_F(DocumentTest, AfterTheMessageAboutAWellDepthTheKeyboardIsBackInItsCell)
+{
+    doc_->show();
+    doc_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(doc_.get()));
+    doc_->TabStrip1()->setCurrentIndex(doc_->TabStrip1()->count() - 1);  // the well
+    QApplication::processEvents();
+    QV_Grid* backfill = doc_->QV_GridBackfill();
+    auto* cells = backfill->findChild<QAbstractItemView*>();
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(cells->model()->index(2, 1)).center());
+    QTest::keyClicks(QApplication::focusWidget(), "ten");
+    ui::ScriptedResponder responder;
+    responder.answerMessage(ui::Answer::Ok);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(responder.messageTexts().size(), 1u);
+    EXPECT_TRUE(responder.messageTexts()[0].contains("Backfill")) << responder.messageTexts()[0].toStdString();
+    EXPECT_EQ(backfill->Row(), 2);
+    EXPECT_EQ(backfill->Col(), 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(backfill->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "ten");
+
+    // The user who leaves it as it is, to mend it later, moves on without the message again.
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->visualRect(cells->model()->index(3, 2)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(responder.messageTexts().size(), 1u);
+    EXPECT_EQ(backfill->Row(), 3);
+    EXPECT_EQ(backfill->Col(), 2);
+    EXPECT_EQ(backfill->TextMatrix(2, 1), "ten");
+}
+
 // A log is modified only when a value changes: Tab, Enter and the arrows, a list's
 // entry chosen again, a record grid walked, a cell passed through, change none.
 TEST_F(DocumentTest, KeysAndChoicesThatChangeNoValueLeaveTheLogUnmodified)
