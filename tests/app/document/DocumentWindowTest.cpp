@@ -286,7 +286,7 @@ TEST_F(DocumentTest, AnotherInputSystemConvertsTheLogOrOnlyItsUnitsAsAnswered)
         EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 1), c.sampleTop);
         EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 4), c.sampleLength);
         EXPECT_EQ(doc_->txtDepth(0)->text(), c.casingDepth);
-        EXPECT_EQ(units.inputDepthUnit, metric ? "meters" : "feet");
+        EXPECT_EQ(doc_->units().inputDepthUnit, metric ? "meters" : "feet");
         EXPECT_EQ(doc_->changeddata(), metric);
         // Every unit title and caption names the system the numbers are in now.
         const QString d = metric ? "m" : "ft";
@@ -306,7 +306,7 @@ TEST_F(DocumentTest, AnEmptyLogChangesItsSystemWithoutAsking)
     for (const char* system : {"m/cm", "ft/in", "ft/in"}) {
         frmDocument::setComboText(doc_->comboInput(), system);
         doc_->comboInput_Click();
-        EXPECT_EQ(units.inputDepthUnitShort, QString(system) == "m/cm" ? "m" : "ft");
+        EXPECT_EQ(doc_->units().inputDepthUnitShort, QString(system) == "m/cm" ? "m" : "ft");
         EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 1), "0");
     }
     EXPECT_TRUE(responder.prompts().empty());
@@ -332,8 +332,8 @@ TEST_F(DocumentTest, ActivationAppliesUnitsWithoutRewritingOrMarking)
     frmDocument::setComboText(doc_->comboInput(), "m/cm");
     doc_->Form_Activate();
     EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet below surface");
-    EXPECT_EQ(units.inputDepthUnitShort, "m");
-    EXPECT_DOUBLE_EQ(units.depthFactor, 3.2808);
+    EXPECT_EQ(doc_->units().inputDepthUnitShort, "m");
+    EXPECT_DOUBLE_EQ(doc_->units().depthFactor, 3.2808);
     EXPECT_FALSE(doc_->changeddata());
     EXPECT_EQ(doc_->Tag(), "1");
     EXPECT_EQ(activeDocument, doc_.get());
