@@ -345,6 +345,33 @@ TEST_F(DocumentTest, ActivationAppliesUnitsWithoutRewritingOrMarking)
     EXPECT_EQ(main_.icons.back(), true);
 }
 
+// The units are each window's own: a window activated after another in other units
+// leaves the first window's dialogs and printed copy in the first window's units.
+TEST_F(DocumentTest, EachWindowOpensItsDialogsAndPrintsInItsOwnUnits)
+{
+    std::unique_ptr<frmDocument> metric = newWindow();
+    for (QComboBox* box : {metric->comboInput(), metric->comboOutput()})
+        frmDocument::setComboText(box, "m/cm");
+    doc_->Form_Activate();
+    metric->Form_Activate();
+    struct Case {
+        frmDocument* window;
+        QString atd, depthUnit;
+    };
+    const Case cases[] = {{doc_.get(), "ft ATD,", "feet"}, {metric.get(), "m ATD,", "meters"}};
+    ui::ScriptedResponder responder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depthUnit.toStdString());
+        responder.answerDialog([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>("Label4")->text(), c.atd);
+            d.findChild<QAbstractButton*>("cmdCancel")->click();
+        });
+        c.window->inputvalue_GotFocus(8);
+        EXPECT_EQ(responder.pending(), 0);
+        EXPECT_EQ(readLog(*c.window).units.outputDepthUnit, c.depthUnit);
+    }
+}
+
 TEST_F(DocumentTest, TypingAndMouseChangesMarkTheLogModified)
 {
     doc_->show();
