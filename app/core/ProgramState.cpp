@@ -3,7 +3,6 @@
 namespace stratik {
 
 MainWindowLink* mainForm = nullptr;
-UnitWords units;
 std::array<QString, 24> soilClasses = defaultSoilClasses();
 std::array<QString, 24> previousSoilClasses;
 std::array<QString, 8> labCaptions = {"", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  "};
@@ -25,7 +24,6 @@ std::array<QString, 24> defaultSoilClasses()
 void resetProgramState()
 {
     mainForm = nullptr;
-    units = UnitWords();
     soilClasses = defaultSoilClasses();
     previousSoilClasses = {};
     labCaptions = {"", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  ", "n/a  "};

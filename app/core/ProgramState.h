@@ -1,8 +1,9 @@
 #pragma once
 // Program-wide state shared by the windows, the document file routines and the
-// printers: the main window's link, the unit words, the soil classes, the
-// laboratory captions and the pick-list type words. The document window references
-// live beside the window (document/frmDocument.h), out of reach of the rooms below it.
+// printers: the main window's link, the soil classes, the laboratory captions and
+// the pick-list type words. The document window references live beside the window
+// (document/frmDocument.h), out of reach of the rooms below it; so do each window's
+// units (document/DocumentUnits.h).
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -48,7 +49,8 @@ public:
 // The one main window (nullptr until it exists).
 extern MainWindowLink* mainForm;
 
-// Unit words and conversion factors; the document window activated last sets them.
+// Unit words and conversion factors of a log's input and output systems (see
+// unitWordsFor in core/Units.h); each document window owns those of its log.
 struct UnitWords {
     QString inputDepthUnit = "feet", inputDepthUnitShort = "ft";
     QString inputSmallUnit = "inch", inputSmallUnitShort = "in";
@@ -59,7 +61,6 @@ struct UnitWords {
     QString outputFootWord = "foot", outputFootShort = "ft";
     double depthFactor = 1, lengthFactor = 1, weightFactor = 1, outputSmallPerDepth = 12;
 };
-extern UnitWords units;
 
 // The 24 soil classes ("AC", "SW", ... "User 3"); templates rename the last three.
 extern std::array<QString, 24> soilClasses;

@@ -19,7 +19,7 @@
 
 namespace stratik {
 
-frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
+frmDrillBit::frmDrillBit(QWidget* parent, const UnitWords& units) : QDialog(parent), units_(units)
 {
     setObjectName(QStringLiteral("frmDrillBit"));
     setWindowTitle(QStringLiteral("Drill Bit Data"));
@@ -30,7 +30,7 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     }
     txtBitDescription_ = make<QLineEdit>(this, QStringLiteral("txtBitDescription"));
     txtBitSize_ = make<QLineEdit>(this, QStringLiteral("txtBitSize"));
-    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnit"), units.inputSmallUnit);
+    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnit"), units_.inputSmallUnit);
     cmbBitType_ = make<QComboBox>(this, QStringLiteral("cmbBitType"));
     cmbBitType_->setEditable(true);
     cmbBitType_->setInsertPolicy(QComboBox::NoInsert);
@@ -67,7 +67,7 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
         // The free text starts from the text the entry makes, for the user to edit.
         if (optData_[1]->isChecked() && txtBitDescription_->text().isEmpty())
             txtBitDescription_->setText(buildDrillBitString(
-                {true, txtBitSize_->text(), cmbBitType_->currentText(), QString()}, units.inputSmallUnit));
+                {true, txtBitSize_->text(), cmbBitType_->currentText(), QString()}, units_.inputSmallUnit));
         // The keys go where the option chosen takes them.
         (optData_[1]->isChecked() ? txtBitDescription_ : txtBitSize_)->setFocus(Qt::OtherFocusReason);
     });
@@ -80,9 +80,9 @@ frmDrillBit::frmDrillBit(QWidget* parent) : QDialog(parent)
     CenterForm(this, 1);
 }
 
-QString frmDrillBit::returnDrillBitString(const QString& text, QWidget* parent)
+QString frmDrillBit::returnDrillBitString(const QString& text, const UnitWords& units, QWidget* parent)
 {
-    frmDrillBit dialog(parent);
+    frmDrillBit dialog(parent, units);
     dialog.fill(text);
     ui::execDialog(dialog);
     return dialog.resultText();
@@ -91,7 +91,7 @@ QString frmDrillBit::returnDrillBitString(const QString& text, QWidget* parent)
 void frmDrillBit::fill(const QString& text)
 {
     result_ = text;
-    const DrillBitFields f = drillBitFieldsFor(text, units.inputSmallUnit, units.inputSmallUnitShort);
+    const DrillBitFields f = drillBitFieldsFor(text, units_.inputSmallUnit, units_.inputSmallUnitShort);
     txtBitSize_->setText(f.size);
     cmbBitType_->setEditText(f.type);
     txtBitDescription_->setText(f.freeText);
@@ -121,7 +121,7 @@ void frmDrillBit::cmdOK_Click()
     f.size = txtBitSize_->text();
     f.type = cmbBitType_->currentText();
     f.freeText = txtBitDescription_->text();
-    const QString built = buildDrillBitString(f, units.inputSmallUnit);
+    const QString built = buildDrillBitString(f, units_.inputSmallUnit);
     if (!dialogs::mayEmpty(result_, built, QStringLiteral("Drill Bit Size/Type"))) {
         (f.structured ? txtBitSize_ : txtBitDescription_)->setFocus(Qt::OtherFocusReason);
         return;

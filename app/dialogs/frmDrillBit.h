@@ -1,6 +1,8 @@
 #pragma once
 // "Drill Bit Data": bit size and type ("6 inch tricone bit"), or a free text.
 // OK or the title bar's Close end it.
+#include "core/Units.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -16,9 +18,16 @@ class frmDrillBit : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog on text; the text built by OK, or text when closed otherwise.
-    static QString returnDrillBitString(const QString& text, QWidget* parent = nullptr);
+    static QString returnDrillBitString(const QString& text, const UnitWords& units, QWidget* parent = nullptr);
+    // The same in feet, inches and pounds.
+    static QString returnDrillBitString(const QString& text, QWidget* parent = nullptr)
+    {
+        return returnDrillBitString(text, unitWordsFor(kImperialUnits, kImperialUnits), parent);
+    }
 
-    explicit frmDrillBit(QWidget* parent = nullptr);
+    // units: those the log's numbers are typed in, which the dialog's captions and texts name.
+    explicit frmDrillBit(QWidget* parent = nullptr,
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
     void fill(const QString& text);
     QString resultText() const { return result_; }
 
@@ -28,6 +37,7 @@ public:
     void cmbBitType_Click();
 
 private:
+    const UnitWords units_;
     QString result_;
     QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtBitDescription_;

@@ -16,7 +16,7 @@
 
 namespace stratik {
 
-frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
+frmElevation::frmElevation(QWidget* parent, const UnitWords& units) : QDialog(parent), units_(units)
 {
     setObjectName(QStringLiteral("frmElevation"));
     setWindowTitle(QStringLiteral("Surface Elevation"));
@@ -25,7 +25,7 @@ frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     cancel->setAutoDefault(false);
     txtElevation_ = make<QLineEdit>(this, QStringLiteral("txtElevation"));
-    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnits"), units.inputDepthUnit);
+    auto* unitLabel = make<QLabel>(this, QStringLiteral("lblUnits"), units_.inputDepthUnit);
     comboElevType_ = make<QComboBox>(this, QStringLiteral("comboElevType"));
     comboElevType_->setEditable(true);
     comboElevType_->setInsertPolicy(QComboBox::NoInsert);
@@ -48,9 +48,9 @@ frmElevation::frmElevation(QWidget* parent) : QDialog(parent)
     CenterForm(this, 1);
 }
 
-QString frmElevation::returnElevationString(const QString& text, QWidget* parent)
+QString frmElevation::returnElevationString(const QString& text, const UnitWords& units, QWidget* parent)
 {
-    frmElevation dialog(parent);
+    frmElevation dialog(parent, units);
     dialog.fill(text);
     ui::execDialog(dialog);
     return dialog.resultText();
@@ -59,7 +59,7 @@ QString frmElevation::returnElevationString(const QString& text, QWidget* parent
 void frmElevation::fill(const QString& text)
 {
     result_ = text;
-    const ElevationFields f = elevationFieldsFor(text, units.inputDepthUnit);
+    const ElevationFields f = elevationFieldsFor(text, units_.inputDepthUnit);
     txtElevation_->setText(f.elevation);
     comboElevType_->setEditText(f.type);
     filled_ = dialogs::controlState(this);
@@ -74,7 +74,7 @@ void frmElevation::cmdOK_Click()
         return;
     }
     const QString built =
-        buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units.inputDepthUnit);
+        buildElevationString({txtElevation_->text(), comboElevType_->currentText()}, units_.inputDepthUnit);
     if (!dialogs::mayEmpty(result_, built, QStringLiteral("Approximate Surface Elevation"))) {
         txtElevation_->setFocus(Qt::OtherFocusReason);
         return;

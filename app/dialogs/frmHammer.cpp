@@ -19,14 +19,14 @@
 
 namespace stratik {
 
-frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
+frmHammer::frmHammer(QWidget* parent, const UnitWords& units) : QDialog(parent), units_(units)
 {
     setObjectName(QStringLiteral("frmHammer"));
     setWindowTitle(QStringLiteral("Hammer Data"));
     txtWeight_ = make<QLineEdit>(this, QStringLiteral("txtWeight"));
-    auto* weightLabel = make<QLabel>(this, QStringLiteral("lblWeight"), units.inputWeightUnitShort);
+    auto* weightLabel = make<QLabel>(this, QStringLiteral("lblWeight"), units_.inputWeightUnitShort);
     txtDrop_ = make<QLineEdit>(this, QStringLiteral("txtDrop"));
-    auto* dropLabel = make<QLabel>(this, QStringLiteral("lblDrop"), units.inputSmallUnitShort + QStringLiteral(" drop"));
+    auto* dropLabel = make<QLabel>(this, QStringLiteral("lblDrop"), units_.inputSmallUnitShort + QStringLiteral(" drop"));
     cmbHammerData_ = make<QComboBox>(this, QStringLiteral("cmbHammerData"));
     cmbHammerData_->setEditable(true);
     cmbHammerData_->setInsertPolicy(QComboBox::NoInsert);
@@ -76,7 +76,7 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
         if (free && txtHammer_->text().isEmpty())
             txtHammer_->setText(buildHammerString({true, txtWeight_->text(), txtDrop_->text(),
                                                    cmbHammerData_->currentText(), QString()},
-                                                  units.inputWeightUnitShort, units.inputSmallUnitShort));
+                                                  units_.inputWeightUnitShort, units_.inputSmallUnitShort));
         // The keys go where the option chosen takes them.
         (free ? txtHammer_ : txtWeight_)->setFocus(Qt::OtherFocusReason);
     });
@@ -87,9 +87,9 @@ frmHammer::frmHammer(QWidget* parent) : QDialog(parent)
     CenterForm(this, 1);
 }
 
-QString frmHammer::returnHammerString(const QString& text, QWidget* parent)
+QString frmHammer::returnHammerString(const QString& text, const UnitWords& units, QWidget* parent)
 {
-    frmHammer dialog(parent);
+    frmHammer dialog(parent, units);
     dialog.fill(text);
     ui::execDialog(dialog);
     return dialog.resultText();
@@ -98,7 +98,7 @@ QString frmHammer::returnHammerString(const QString& text, QWidget* parent)
 void frmHammer::fill(const QString& text)
 {
     result_ = text;
-    const HammerFields f = hammerFieldsFor(text, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    const HammerFields f = hammerFieldsFor(text, units_.inputWeightUnitShort, units_.inputSmallUnitShort);
     txtWeight_->setText(f.weight);
     txtDrop_->setText(f.drop);
     cmbHammerData_->setEditText(f.type);
@@ -130,7 +130,7 @@ void frmHammer::cmdOK_Click()
     f.drop = txtDrop_->text();
     f.type = cmbHammerData_->currentText();
     f.freeText = txtHammer_->text();
-    const QString built = buildHammerString(f, units.inputWeightUnitShort, units.inputSmallUnitShort);
+    const QString built = buildHammerString(f, units_.inputWeightUnitShort, units_.inputSmallUnitShort);
     if (!dialogs::mayEmpty(result_, built, QStringLiteral("Hammer Data"))) {
         (f.structured ? txtWeight_ : txtHammer_)->setFocus(Qt::OtherFocusReason);
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // "Hammer Data": weight, drop and hammer type ("140 lb, 30 in drop, rope & cathead"),
 // or a free text. OK or the title bar's Close end it.
+#include "core/Units.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -16,9 +18,16 @@ class frmHammer : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog on text; the text built by OK, or text when closed otherwise.
-    static QString returnHammerString(const QString& text, QWidget* parent = nullptr);
+    static QString returnHammerString(const QString& text, const UnitWords& units, QWidget* parent = nullptr);
+    // The same in feet, inches and pounds.
+    static QString returnHammerString(const QString& text, QWidget* parent = nullptr)
+    {
+        return returnHammerString(text, unitWordsFor(kImperialUnits, kImperialUnits), parent);
+    }
 
-    explicit frmHammer(QWidget* parent = nullptr);
+    // units: those the log's numbers are typed in, which the dialog's captions and texts name.
+    explicit frmHammer(QWidget* parent = nullptr,
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
     void fill(const QString& text);
     QString resultText() const { return result_; }
 
@@ -28,6 +37,7 @@ public:
     void cmbHammerData_Click();
 
 private:
+    const UnitWords units_;
     QString result_;
     QStringList filled_;  // the controls as fill() left them
     QLineEdit* txtWeight_;

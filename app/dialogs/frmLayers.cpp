@@ -40,7 +40,8 @@ QGroupBox* groupBox(QWidget* parent, const QString& title)
 
 } // namespace
 
-frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Layers, rows, parent)
+frmLayers::frmLayers(RecordRows* rows, QWidget* parent, const UnitWords& units)
+    : RecordDialog(RecordKind::Layers, rows, parent), units_(units)
 {
     setObjectName(QStringLiteral("frmLayers"));
     setWindowTitle(QStringLiteral("Soil Layer Input"));
@@ -140,8 +141,8 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKin
             materials_[i]->setText(legendSymbols[i]);
     }
     comboFontSize_->addItems(recordFontSizes());
-    Label1_->setText("Top of Layer (" + units.inputDepthUnitShort + ")");
-    lblBottom_->setText("Bracket Bottom (" + units.inputDepthUnitShort + ")");
+    Label1_->setText("Top of Layer (" + units_.inputDepthUnitShort + ")");
+    lblBottom_->setText("Bracket Bottom (" + units_.inputDepthUnitShort + ")");
 
     connect(optBoundary_, &QButtonGroup::idClicked, this, [this](int id) { optBoundary_Click(id); });
     connect(optMaterial_, &QButtonGroup::idClicked, this, [this](int id) { optMaterial_Click(id); });
@@ -246,7 +247,7 @@ void frmLayers::optBoundary_Click(int index)
     lblBottom_->setEnabled(thin);
     if (index == kBottomOfBoringBoundary) {
         selectMaterial(1);
-        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
+        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units_.inputDepthUnit));
     }
 }
 
@@ -268,7 +269,7 @@ void frmLayers::checkMaterialOption(const QString& text)
 void frmLayers::txtTop_Change()
 {
     if (selectedBoundary() == kBottomOfBoringBoundary)
-        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units.inputDepthUnit));
+        txtDescription_->setPlainText(bottomOfBoringText(txtTop_->text(), units_.inputDepthUnit));
     if (leadingNumber(txtTop_->text()) > 0 && recordnumber == 1) {
         txtTop_->setText(QStringLiteral("0"));
         dropStored(0);

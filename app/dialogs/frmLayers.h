@@ -1,6 +1,7 @@
 #pragma once
 // "Soil Layer Input": one row of the layers grid (top, boundary type, bracket
 // bottom, soil or material type, consistency, description, font size).
+#include "core/Units.h"
 #include "dialogs/RecordDialog.h"
 
 #include <array>
@@ -18,7 +19,9 @@ namespace stratik {
 class frmLayers : public RecordDialog {
     Q_OBJECT
 public:
-    explicit frmLayers(RecordRows* rows, QWidget* parent = nullptr);
+    // units: those the log's numbers are typed in, which the captions and texts name.
+    explicit frmLayers(RecordRows* rows, QWidget* parent = nullptr,
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;
@@ -37,6 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const UnitWords units_;
     void selectBoundary(int index);
     void selectMaterial(int index);
     void checkMaterialOption(const QString& text);  // the option whose caption is text, if any

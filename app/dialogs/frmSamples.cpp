@@ -47,7 +47,8 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, const QStrin
 
 } // namespace
 
-frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordKind::Samples, rows, parent)
+frmSamples::frmSamples(RecordRows* rows, QWidget* parent, const UnitWords& units)
+    : RecordDialog(RecordKind::Samples, rows, parent), units_(units)
 {
     setObjectName(QStringLiteral("frmSamples"));
     setWindowTitle(QStringLiteral("Sample and Laboratory Data Input"));
@@ -66,11 +67,11 @@ frmSamples::frmSamples(RecordRows* rows, QWidget* parent) : RecordDialog(RecordK
     auto* general = new QGroupBox(QStringLiteral("General Information"), this);
     auto* generalGrid = new QGridLayout(general);
     txtTop_ = labelledBox(general, generalGrid, 0, QStringLiteral("Label1"),
-                          "Top (" + units.inputDepthUnitShort + ")", "txtTop");
+                          "Top (" + units_.inputDepthUnitShort + ")", "txtTop");
     txtDesignation_ = labelledBox(general, generalGrid, 1, QString(), QStringLiteral("Sample Designation"),
                                   "txtDesignation");
     txtLength_ = labelledBox(general, generalGrid, 2, QStringLiteral("Label2"),
-                             "Sample Length (" + units.inputSmallUnitShort + ")", "txtLength");
+                             "Sample Length (" + units_.inputSmallUnitShort + ")", "txtLength");
     txtBlows_ = labelledBox(general, generalGrid, 3, QString(), QStringLiteral("Blow Counts"), "txtBlows");
     txtConsistency_ = labelledBox(general, generalGrid, 4, QString(), QStringLiteral("Consistency"), "txtConsistency");
 

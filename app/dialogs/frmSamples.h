@@ -2,6 +2,7 @@
 // "Sample and Laboratory Data Input": one row of the samples grid (top, sampler
 // type, designation, length, blows, consistency, seven laboratory values, remarks,
 // symbol position and label offset, font size).
+#include "core/Units.h"
 #include "dialogs/RecordDialog.h"
 
 #include <array>
@@ -20,7 +21,9 @@ class frmSamples : public RecordDialog {
     Q_OBJECT
 public:
     // Set-up reads the laboratory captions from the samples grid of rows.
-    explicit frmSamples(RecordRows* rows, QWidget* parent = nullptr);
+    // units: those the log's numbers are typed in, which the captions and texts name.
+    explicit frmSamples(RecordRows* rows, QWidget* parent = nullptr,
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;
@@ -35,6 +38,7 @@ protected:
     QList<NumberBox> numberBoxes() const override;
 
 private:
+    const UnitWords units_;
     QLineEdit* txtTop_;
     QLineEdit* txtDesignation_;
     QLineEdit* txtLength_;

@@ -20,11 +20,11 @@
 
 namespace stratik {
 
-frmWater::frmWater(QWidget* parent) : QDialog(parent)
+frmWater::frmWater(QWidget* parent, const UnitWords& units) : QDialog(parent), units_(units)
 {
     setObjectName(QStringLiteral("frmWater"));
     setWindowTitle(QStringLiteral("Groundwater Levels"));
-    const QString unit = units.inputDepthUnitShort;
+    const QString unit = units_.inputDepthUnitShort;
 
     txtATD_ = make<QLineEdit>(this, QStringLiteral("txtATD"));
     Label4_ = make<QLabel>(this, QStringLiteral("Label4"), unit + QStringLiteral(" ATD,"));
@@ -99,9 +99,9 @@ frmWater::frmWater(QWidget* parent) : QDialog(parent)
     CenterForm(this, 1);
 }
 
-QString frmWater::returnWaterString(const QString& text, QWidget* parent)
+QString frmWater::returnWaterString(const QString& text, const UnitWords& units, QWidget* parent)
 {
-    frmWater dialog(parent);
+    frmWater dialog(parent, units);
     dialog.fill(text);
     ui::execDialog(dialog);
     return dialog.resultText();
@@ -110,7 +110,7 @@ QString frmWater::returnWaterString(const QString& text, QWidget* parent)
 void frmWater::fill(const QString& text)
 {
     result_ = text;
-    const WaterFields f = waterFieldsFor(text, units.inputDepthUnit);
+    const WaterFields f = waterFieldsFor(text, units_.inputDepthUnit);
     txtATD_->setText(f.atd);
     txtWait_->setText(f.wait);
     txtTime_->setText(f.time);
@@ -212,7 +212,7 @@ void frmWater::cmdOK_Click()
     f.other = txtOther_->text();
     f.dateLevel = txtDateLevel_->text();
     f.date = txtDate_->text();
-    result_ = buildWaterString(f, units.inputDepthUnit);
+    result_ = buildWaterString(f, units_.inputDepthUnit);
     accept();
 }
 

@@ -2,6 +2,8 @@
 // "Groundwater Levels": edits the groundwater header text in one of five ways
 // (a formatted reading, not encountered, not measured, free text, on a date).
 #include "dialogs/HeaderTexts.h"
+#include "core/Units.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -19,9 +21,16 @@ class frmWater : public QDialog {
 public:
     // Shows the dialog on text and returns the text built by OK, or text itself
     // when the dialog was cancelled.
-    static QString returnWaterString(const QString& text, QWidget* parent = nullptr);
+    static QString returnWaterString(const QString& text, const UnitWords& units, QWidget* parent = nullptr);
+    // The same in feet, inches and pounds.
+    static QString returnWaterString(const QString& text, QWidget* parent = nullptr)
+    {
+        return returnWaterString(text, unitWordsFor(kImperialUnits, kImperialUnits), parent);
+    }
 
-    explicit frmWater(QWidget* parent = nullptr);
+    // units: those the log's numbers are typed in, which the dialog's captions and texts name.
+    explicit frmWater(QWidget* parent = nullptr,
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
 
     // Fills the controls from text (the result stays text until OK).
     void fill(const QString& text);
@@ -32,6 +41,7 @@ public:
     void cmdCancel_Click();
 
 private:
+    const UnitWords units_;
     void select(WaterMode mode);
     void formattedBox_Change(const QString& text);
     WaterMode mode() const;

@@ -307,7 +307,6 @@ bool readDataset(frmDocument& doc, const XmlNode& dataset, Fill fill)
     putComboText(doc.comboInput(), unitsNode ? unitsNode.attr("Input") : QStringLiteral("ft/in"), fill);
     doc.comboInput_Change();
     putComboText(doc.comboOutput(), unitsNode ? unitsNode.attr("Output") : QStringLiteral("ft/in"), fill);
-    doc.comboOutput_Change();
 
     if (figure) {
         putText(doc.textFigure(), figure.attr("Number"), fill, Caret::Start);

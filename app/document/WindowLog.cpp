@@ -60,7 +60,7 @@ LogReader readLog(const frmDocument& doc)
     log.offsetDepth = doc.txtOffsetDepth()->text();
     log.backfill = copyGrid(doc.QV_GridBackfill());
     log.wellLabels = copyGrid(doc.QV_GridLabels());
-    log.units = units;
+    log.units = doc.units();
     return log;
 }
 

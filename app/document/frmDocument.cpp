@@ -76,7 +76,6 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
         combo->addItems({kImperialUnits, kMetricUnits});
         setComboText(combo, kImperialUnits);
     }
-    appliedInput_ = kImperialUnits;
     cmbFontDefault_->clear();
     cmbFontDefault_->addItem(QStringLiteral("Default"));
     for (int size = 4; size <= 14; ++size)
@@ -85,7 +84,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
 
     applyTemplateCaptions();
 
-    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_Grid3_})
+    for (QV_Grid* grid : {layersGrid_, samplesGrid_, imagesGrid_})
         grid->AllowMultipleBlankRows(false);
     formatlayergrid();
     formatsamplegrid();
@@ -93,8 +92,8 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent)
     fillwellframe();
     readdefaults();
     for (int i = 1; i <= 18; ++i)
-        inputvalue_[i]->setEditText(QString());
-    setTabOrder(inputvalue_[18], QV_Grid1_);
+        header_.input(i)->setEditText(QString());
+    setTabOrder(header_.input(kHammerData), layersGrid_);
 
     documentForm = this;
     {
@@ -142,10 +141,7 @@ void frmDocument::buildControls()
     Frame3_ = frame(canvas_, "Frame3", "Boring Details (double click label to modify label text)");
     for (int i = 1; i <= 18; ++i) {
         QWidget* parent = i <= 3 ? Frame1_ : i == 4 ? Frame2_ : Frame3_;
-        inputlabel_[i] = make<QLabel>(parent, indexed("inputlabel", i), kDefaultCaptions[i]);
-        inputvalue_[i] = make<QComboBox>(parent, indexed("inputvalue", i));
-        inputvalue_[i]->setEditable(true);
-        inputvalue_[i]->setInsertPolicy(QComboBox::NoInsert);
+        header_.buildField(i, parent, kDefaultCaptions[i]);
     }
     checkSampling_ = make<QCheckBox>(Frame3_, "checkSampling", "Auto.");
     checkDepth_ = make<QCheckBox>(Frame3_, "checkDepth", "Auto.");
@@ -195,10 +191,10 @@ void frmDocument::buildControls()
     cmbFontDefault_->setEditable(true);
     cmbFontDefault_->setInsertPolicy(QComboBox::NoInsert);
 
-    QV_Grid1_ = make<QV_Grid>(canvas_, "QV_Grid1");
-    QV_Grid2_ = make<QV_Grid>(canvas_, "QV_Grid2");
-    QV_Grid3_ = make<QV_Grid>(canvas_, "QV_Grid3");
-    QV_Grid3_->Cols(6);  // designed with its columns: re-titling may come before its set-up
+    layersGrid_ = make<QV_Grid>(canvas_, "QV_Grid1");
+    samplesGrid_ = make<QV_Grid>(canvas_, "QV_Grid2");
+    imagesGrid_ = make<QV_Grid>(canvas_, "QV_Grid3");
+    imagesGrid_->Cols(6);  // designed with its columns: re-titling may come before its set-up
     buildWellFrame();
 
     // Controls that the printers, the spell checker and the frame use off screen.
@@ -228,13 +224,13 @@ void frmDocument::buildWellFrame()
         checkEndCap_[i] = make<QCheckBox>(pipe, indexed("checkEndCap", i), "End cap");
         make<QLabel>(pipe, indexed("lblTotalDepth", i), "Casing Depth");
         txtDepth_[i] = make<QLineEdit>(pipe, indexed("txtDepth", i));
-        wellUnitLabels_.push_back(make<QLabel>(pipe, indexed("lblDepthUnit", i), "(ft)"));
+        units_.addWellUnitLabel(make<QLabel>(pipe, indexed("lblDepthUnit", i), "(ft)"));
         make<QLabel>(pipe, indexed("lblCasing", i), "Top of Casing Elevation, OR");
         txtCasing_[i] = make<QLineEdit>(pipe, indexed("txtCasing", i));
-        wellUnitLabels_.push_back(make<QLabel>(pipe, indexed("lblCasingUnit", i), "(ft)"));
+        units_.addWellUnitLabel(make<QLabel>(pipe, indexed("lblCasingUnit", i), "(ft)"));
         make<QLabel>(pipe, indexed("lblStickup", i), "Stickup Height");
         txtStickup_[i] = make<QLineEdit>(pipe, indexed("txtStickup", i));
-        wellUnitLabels_.push_back(make<QLabel>(pipe, indexed("lblStickupUnit", i), "(ft)"));
+        units_.addWellUnitLabel(make<QLabel>(pipe, indexed("lblStickupUnit", i), "(ft)"));
         QGroupBox* slotted = frame(pipe, indexed("frameSlottedIntervals", i), "Slotted Intervals");
         qv_gridPipe_[i] = make<QV_Grid>(slotted, indexed("qv_gridPipe", i));
         qv_gridPipe_[i]->Cols(3);
@@ -243,10 +239,10 @@ void frmDocument::buildWellFrame()
     checkWellBox_ = make<QCheckBox>(frameWell_, "checkWellBox", "Well Box");
     make<QLabel>(frameWell_, "lblProtector", "Protector Ht.");
     txtStickupProtector_ = make<QLineEdit>(frameWell_, "txtStickupProtector");
-    wellUnitLabels_.push_back(make<QLabel>(frameWell_, "lblStickupProtector", "(ft)"));
+    units_.addWellUnitLabel(make<QLabel>(frameWell_, "lblStickupProtector", "(ft)"));
     make<QLabel>(frameWell_, "lblVertOffset", "Amt to shift log");
     txtOffsetDepth_ = make<QLineEdit>(frameWell_, "txtOffsetDepth");
-    wellUnitLabels_.push_back(make<QLabel>(frameWell_, "lblOffsetDepth", "(ft)"));
+    units_.addWellUnitLabel(make<QLabel>(frameWell_, "lblOffsetDepth", "(ft)"));
     QGroupBox* backfill = frame(frameWell_, "backfillframe", "Backfill");
     QV_GridBackfill_ = make<QV_Grid>(backfill, "QV_GridBackfill");
     QGroupBox* labels = frame(frameWell_, "labelsframe", "Labels");
@@ -267,7 +263,6 @@ void frmDocument::connectHandlers()
         if (!inGrid(combo))
             connect(combo, &QComboBox::activated, this, [this, combo] { comboChosen(combo); });
     connect(comboInput_, &QComboBox::activated, this, [this] { comboInput_Click(); });
-    connect(comboOutput_, &QComboBox::activated, this, [this] { comboOutput_Change(); });
     connect(cmbFontDefault_, &QComboBox::activated, this, [this] { cmbFontDefault_Click(); });
     connect(DTPicker1_, &QDateEdit::dateChanged, this, [this] { DTPicker1_Change(); });
     connect(TabStrip1_, &QTabBar::currentChanged, this, [this] { TabStrip1_Click(); });
@@ -283,10 +278,11 @@ void frmDocument::connectHandlers()
             lastOffsetText_ = t;
     });
     connect(txtOffsetDepth_, &QLineEdit::textEdited, this, [this](const QString& t) { txtOffsetDepth_Edited(t); });
-    connect(inputvalue_[17]->lineEdit(), &QLineEdit::editingFinished, this, [this] { inputvalue_LostFocus(17); });
+    connect(header_.input(kSurfaceElevation)->lineEdit(), &QLineEdit::editingFinished, this,
+            [this] { inputvalue_LostFocus(kSurfaceElevation); });
 
-    connectRecordHandlers();
-    connectHeaderHandlers();
+    rows_->connectGrids();
+    header_.connectHandlers();
 
     // The user's changes of values mark the log modified: a box edited (textEdited,
     // see watchKeys), a box checked, a cell edited, a row inserted or deleted. Keys
@@ -397,7 +393,6 @@ void frmDocument::Form_Activate()
 
     const bool wasModified = changeddata_;
     comboInput_Change();
-    comboOutput_Change();
     modified(wasModified);
     updatetemplate();
 
@@ -470,7 +465,7 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::LayoutRequest && (watched == Frame1_ || watched == Frame2_ || watched == Frame3_) &&
         !rects_.empty()) {
         for (int i = 1; i <= 18; ++i)
-            if (labelWidthTwips(inputlabel_[i]->text()) != rects_[indexed("inputlabel", i)].width) {
+            if (labelWidthTwips(header_.label(i)->text()) != rects_[indexed("inputlabel", i)].width) {
                 applyLayout();
                 break;
             }
@@ -485,7 +480,7 @@ bool frmDocument::eventFilter(QObject* watched, QEvent* event)
         if (combo && !inGrid(combo))
             comboTextAtFocus_[combo] = combo->currentText();
     }
-    if (event->type() == QEvent::KeyPress && recordGridKey(watched, static_cast<QKeyEvent*>(event)))
+    if (event->type() == QEvent::KeyPress && rows_->gridKey(watched, static_cast<QKeyEvent*>(event)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
@@ -509,54 +504,6 @@ bool frmDocument::inGrid(const QWidget* widget)
         if (qobject_cast<const QV_Grid*>(w))
             return true;
     return false;
-}
-
-// ---- pick lists ----
-
-void frmDocument::readdefaults()
-{
-    QString why;
-    if (!defaultsRead && !readDefaultsFile(defaultsFilePath(), &why)) {
-        // Writing now would replace the user's lists with empty ones (defaultsKept).
-        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be read from"), defaultsFilePath(), why) +
-                           QStringLiteral("\nThe file is kept as it is and is not written until the program is "
-                                          "started again."),
-                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
-    }
-    for (int i = 1; i <= 18; ++i) {
-        fillPickList(inputvalue_[i], headerPickLists[i], inputvalue_[i]->currentText());
-    }
-}
-
-void frmDocument::savedefaults()
-{
-    if (defaultsKept)
-        return;
-    std::array<QString, 19> ids;
-    for (int i = 1; i <= 18; ++i)
-        ids[i] = inputlabel_[i]->text();
-    QString error;
-    if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
-        logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
-        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
-                                   error.isEmpty() ? QStringLiteral("the file could not be written") : error),
-                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
-    }
-}
-
-void frmDocument::setPickList(int index, const QStringList& entries)
-{
-    if (index < 1 || index > 18)
-        return;
-    headerPickLists[index] = entries;
-    fillPickList(inputvalue_[index], entries, inputvalue_[index]->currentText());
-    savedefaults();
-}
-
-void frmDocument::setHeaderCaption(int index, const QString& caption)
-{
-    if (index >= 1 && index <= 18)
-        inputlabel_[index]->setText(caption);
 }
 
 // ---- controls by value ----
@@ -590,7 +537,7 @@ void frmDocument::setCheckValue(QCheckBox* box, int value)
 
 void frmDocument::cmbFontDefault_Click()
 {
-    const QV_Grid* grids[] = {QV_Grid1_, QV_Grid2_, QV_GridLabels_};
+    const QV_Grid* grids[] = {layersGrid_, samplesGrid_, QV_GridLabels_};
     auto hasOverride = [](const QV_Grid* grid, int row) {
         const QString cell = grid->TextMatrix(row, grid->Cols() - 1);
         return !cell.isEmpty() && cell.toLower() != QStringLiteral("default");
@@ -605,7 +552,7 @@ void frmDocument::cmbFontDefault_Click()
                        ui::Buttons::YesNo, ui::Icon::Question,
                        QStringLiteral("Font Size Override")) != ui::Answer::Yes)
         return;
-    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_GridLabels_}) {
+    for (QV_Grid* grid : {layersGrid_, samplesGrid_, QV_GridLabels_}) {
         const int col = grid->Cols() - 1;
         for (int row = 1; row < grid->Rows(); ++row)
             if (!grid->TextMatrix(row, col).trimmed().isEmpty())
@@ -616,22 +563,23 @@ void frmDocument::cmbFontDefault_Click()
 
 void frmDocument::DTPicker1_Change()
 {
-    inputvalue_[5]->setEditText(QLocale(QLocale::English).toString(DTPicker1_->date(), QStringLiteral("MMMM d, yyyy")));
+    header_.input(kDatesDrilled)->setEditText(
+        QLocale(QLocale::English).toString(DTPicker1_->date(), QStringLiteral("MMMM d, yyyy")));
     modified(true);
 }
 
 void frmDocument::checkDepth_Click()
 {
     const bool checked = checkDepth_->checkState() == Qt::Checked;
-    inputvalue_[16]->setEnabled(!checked);
-    inputvalue_[16]->setVisible(!checked);
+    header_.input(kTotalDepth)->setEnabled(!checked);
+    header_.input(kTotalDepth)->setVisible(!checked);
 }
 
 void frmDocument::checkSampling_Click()
 {
     const bool checked = checkSampling_->checkState() == Qt::Checked;
-    inputvalue_[13]->setEnabled(!checked);
-    inputvalue_[13]->setVisible(!checked);
+    header_.input(kSamplingMethods)->setEnabled(!checked);
+    header_.input(kSamplingMethods)->setVisible(!checked);
 }
 
 double frmDocument::labelWidthTwips(const QString& caption) const

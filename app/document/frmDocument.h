@@ -2,12 +2,16 @@
 // The log document window: one boring log in its controls (header inputs, the
 // layer, sample and image grids, the well construction, units and fonts). The
 // document file routines read and write the log through these controls; the record
-// dialogs get its rows (RecordRows) and the printers a copy of it (WindowLog.h).
-// Every control carries its name as objectName.
+// dialogs get its rows (DocumentRows) and the printers a copy of it (WindowLog.h).
+// Every control carries its name as objectName. Three parts of it live in classes
+// of their own that it holds: its units (DocumentUnits), the rows of its record
+// grids (DocumentRows) and its header inputs (DocumentHeader).
 #include "core/FileStamp.h"
 #include "core/ProgramState.h"
-#include "dialogs/RecordRows.h"
+#include "document/DocumentHeader.h"
 #include "document/DocumentLayout.h"
+#include "document/DocumentRows.h"
+#include "document/DocumentUnits.h"
 
 #include <QFont>
 #include <QHash>
@@ -36,10 +40,9 @@ class QV_PageView;
 
 namespace stratik {
 
-class RecordDialog;
 class SpellSession;
 
-class frmDocument : public QWidget, public RecordRows {
+class frmDocument : public QWidget {
     Q_OBJECT
 public:
     // Builds the window and its grids, reads the pick lists and applies the
@@ -132,12 +135,12 @@ public:
     void fillwellframe();
     // Fills the header pick lists from the program's lists (reading defaults.ini
     // the first time) / writes the lists to defaults.ini.
-    void readdefaults();
-    void savedefaults();
+    void readdefaults() { header_.readPickLists(); }
+    void savedefaults() { header_.savePickLists(); }
     // Replaces the pick list of header input index (1 to 18) and writes defaults.ini.
-    void setPickList(int index, const QStringList& entries);
+    void setPickList(int index, const QStringList& entries) { header_.setPickList(index, entries); }
     // Caption of header label index (1 to 18).
-    void setHeaderCaption(int index, const QString& caption);
+    void setHeaderCaption(int index, const QString& caption) { header_.setCaption(index, caption); }
 
     // ---- spell check (frmDocumentSpell.cpp) ----
     // Starts the check of the log's texts through the spell-check dialog, modal to
@@ -154,8 +157,8 @@ public:
     void endSpellCheck();
 
     // ---- controls ----
-    QComboBox* inputvalue(int index) const { return inputvalue_.at(index); }
-    QLabel* inputlabel(int index) const { return inputlabel_.at(index); }
+    QComboBox* inputvalue(int index) const { return header_.input(index); }
+    QLabel* inputlabel(int index) const { return header_.label(index); }
     QComboBox* cmbFontDefault() const { return cmbFontDefault_; }
     QComboBox* comboInput() const { return comboInput_; }
     QComboBox* comboOutput() const { return comboOutput_; }
@@ -167,9 +170,9 @@ public:
     QCheckBox* checkDepth() const { return checkDepth_; }
     QDateEdit* DTPicker1() const { return DTPicker1_; }
     QTabBar* TabStrip1() const { return TabStrip1_; }
-    QV_Grid* QV_Grid1() const { return QV_Grid1_; }
-    QV_Grid* QV_Grid2() const { return QV_Grid2_; }
-    QV_Grid* QV_Grid3() const { return QV_Grid3_; }
+    QV_Grid* QV_Grid1() const { return layersGrid_; }
+    QV_Grid* QV_Grid2() const { return samplesGrid_; }
+    QV_Grid* QV_Grid3() const { return imagesGrid_; }
     QV_Grid* qv_gridPipe(int i) const { return qv_gridPipe_.at(i); }
     QV_Grid* QV_GridBackfill() const { return QV_GridBackfill_; }
     QV_Grid* QV_GridLabels() const { return QV_GridLabels_; }
@@ -185,6 +188,9 @@ public:
     QFrame* frameWell() const { return frameWell_; }
     QV_PageView* QV_PageView1() const { return QV_PageView1_; }
 
+    // The unit words and factors of the log's input and output systems; the dialogs
+    // the window opens and the printers get them from here.
+    UnitWords units() const { return units_.words(); }
     // A unit combo's text as the log stores it (any text; "ft/in" is imperial).
     static void setComboText(QComboBox* combo, const QString& text);
     // A check box value 0 unchecked, 1 checked, 2 greyed; setting runs its handlers.
@@ -196,60 +202,52 @@ public:
     // into it or were typed in it (only when the two differ for this log; Cancel goes
     // back to the system the log had), converts every depth, length and weight on
     // Yes, then applies the units and re-titles the window.
-    void comboInput_Click();
-    // Applies the window's units to the program's unit words and factors.
-    void comboInput_Change();
-    void comboOutput_Change();
+    void comboInput_Click() { units_.inputChosen(); }
+    // Takes the input system shown as the one the log's numbers are in.
+    void comboInput_Change() { units_.applyInput(); }
+    // The output system chosen: nothing to apply, as the window reads its units from
+    // the boxes; the user's choice marks the log modified when it changes the text
+    // (comboChosen).
+    void comboOutput_Change() {}
     void cmbFontDefault_Click();
     void DTPicker1_Change();
     void TabStrip1_Click();
     void inputvalue_LostFocus(int index);
+    // Writes the top-of-casing well labels anew from the surface elevation and the
+    // casing tops, in the input depth unit.
+    void rebuildTocLabels();
     void txtCasing_LostFocus(int index);
 
-    // ---- rows edited in the record dialogs (frmDocumentRows.cpp) ----
+    // ---- rows edited in the record dialogs (DocumentRows) ----
     // Copy one grid row into the open record dialog: its recordnumber and its
     // controls. The row is moved onto a data row (layers and images: back onto the
     // row after the last filled one).
-    void layeredit(int row);
-    void sampleedit(int row);
-    void imageEdit(int row);
+    void layeredit(int row) { rows_->editRecord(RecordKind::Layers, row); }
+    void sampleedit(int row) { rows_->editRecord(RecordKind::Samples, row); }
+    void imageEdit(int row) { rows_->editRecord(RecordKind::Images, row); }
     // Write the open record dialog's row into grid row; rows outside the data rows
     // are never written.
-    void putlayer(int row);
-    void putsample(int row);
-    void putImage(int row);
-    // The rows the record dialogs edit (RecordRows).
-    void editRecord(RecordKind kind, int row) override;
-    void putRecord(RecordKind kind, int row) override;
-    QV_Grid* recordGrid(RecordKind kind) const override;
-    void deleteRecordRow(RecordKind kind, int row) override;
+    void putlayer(int row) { rows_->putRecord(RecordKind::Layers, row); }
+    void putsample(int row) { rows_->putRecord(RecordKind::Samples, row); }
+    void putImage(int row) { rows_->putRecord(RecordKind::Images, row); }
     // A mouse button released over a grid (2 is the right button, the grid's own menu).
-    void QV_Grid1_MouseUp(int button);
-    void QV_Grid2_MouseUp(int button);
-    void QV_Grid3_MouseUp(int button);
-    void QV_GridBackfill_LeaveCell();
-    // Says that what was typed into a backfill cell begins no entry of its list.
-    void backfillTextRefused(const QString& typed);
-    // Reports a depth cell of a well grid (slotted intervals, backfill, labels) left
-    // holding what is not a depth.
-    void checkWellDepth(QV_Grid* grid, const QString& frameCaption);
-    // The last well cell reported as holding no depth, with its text.
-    struct ReportedWellDepth {
-        const QV_Grid* grid = nullptr;
-        int row = -1, col = -1;
-        QString text;
-        bool operator==(const ReportedWellDepth&) const = default;
-    };
-    ReportedWellDepth lastReportedWellDepth_;
+    void QV_Grid1_MouseUp(int button) { rows_->gridMouseUp(RecordKind::Layers, button); }
+    void QV_Grid2_MouseUp(int button) { rows_->gridMouseUp(RecordKind::Samples, button); }
+    void QV_Grid3_MouseUp(int button) { rows_->gridMouseUp(RecordKind::Images, button); }
+    void QV_GridBackfill_LeaveCell() { rows_->backfillCellLeft(); }
 
-    // ---- header labels and inputs (frmDocumentHeader.cpp) ----
+    // A choice made from a list box's list: marks the log modified when it changed
+    // the box's text.
+    void comboChosen(QComboBox* combo);
+
+    // ---- header labels and inputs (DocumentHeader) ----
     // Renames header label index in the current template ("Modify Header Text").
-    void inputlabel_DblClick(int index);
+    void inputlabel_DblClick(int index) { header_.labelDoubleClicked(index); }
     // A header pick-list entry chosen: "Add/Edit List" opens the list editor; marks modified.
-    void inputvalue_Click(int index);
+    void inputvalue_Click(int index) { header_.entryChosen(index); }
     // Focus entering header input index (8, 11, 17, 18 open their dialog); step is
     // the direction the user was going: 1 Tab, -1 Shift+Tab, 0 a click.
-    void inputvalue_GotFocus(int index, int step = 0);
+    void inputvalue_GotFocus(int index, int step = 0) { header_.fieldEntered(index, step); }
 
     // The layout of the last resize (twips), by control name.
     const ControlRects& layout() const { return rects_; }
@@ -260,8 +258,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Enter or Space on a record grid: opens the current row's dialog.
-    bool recordGridKey(QObject* watched, const QKeyEvent* event);
 
 private:
     void buildControls();
@@ -270,9 +266,6 @@ private:
     // Filters the key events of widget and of every control in it, now and later
     // (not those of the dialogs and popups it owns).
     void watchKeys(QWidget* widget);
-    void connectRecordHandlers();
-    void connectHeaderHandlers();
-    void openRecordDialog(RecordKind kind, int row);
     void formatlayergrid();
     void formatsamplegrid();
     void formatimagegrid();
@@ -291,36 +284,20 @@ private:
     void checkSampling_Click();
     void checkPipe_Click(int index);
     void txtOffsetDepth_Edited(const QString& text);
-    void rebuildTocLabels();
     void surfaceElevationCheck();
     void applyLayout();
     // True when widget is (inside) a grid.
     static bool inGrid(const QWidget* widget);
-    // A box of the window edited by the user / a choice made from a list box's list.
+    // A box of the window edited by the user.
     void boxEdited();
-    void comboChosen(QComboBox* combo);
     void placeControls(const ControlRects& rects);
     // What the controls need with the window's font (twips), for the layout.
     std::map<QString, double> measuredNeeds() const;
-    UnitWords ownUnits() const;
-    // Converts every depth and length cell and every quantity written in the log's
-    // texts from the system the log leaves into the other (toMetric: into meters and
-    // centimeters); with write false only tells whether anything would change. A
-    // value converted back to the system it was typed in is the text typed. The
-    // texts that cannot be converted for sure stay as they are, named in *leftAsTyped.
-    bool convertUnits(bool toMetric, bool write, QStringList* leftAsTyped = nullptr);
-    // What each value held before the last conversion that changed it (by its place
-    // in the log), so that converting back gives the text typed, not a rounding of it.
-    struct TypedText {
-        QString typed;
-        QString converted;
-        bool typedMetric = false;  // the system typed is metric
-    };
-    std::map<QString, TypedText> typedBeforeConversion_;
-    // The unit captions beside the well inputs.
-    void titleWellUnits();
     double labelWidthTwips(const QString& caption) const;
 
+    DocumentUnits units_{*this};
+    DocumentHeader header_{*this};
+    DocumentRows* rows_ = new DocumentRows(*this);  // a child of the window
     QString tag_;
     WrittenRows writtenRows_;
     // What each grid's columns were last fitted to; a grid fitted to the same
@@ -346,8 +323,6 @@ private:
     int heldFd_ = -1;
     bool logSavedElsewhere_ = false;
     bool changeddata_ = false;
-    // The input system whose units the log's numbers are in (the last one applied).
-    QString appliedInput_;
     bool inResize_ = false;
     QHash<const QComboBox*, QString> comboTextAtFocus_;  // a list box's text when the user came to it
     QString lastOffsetText_;
@@ -355,14 +330,7 @@ private:
     QSize leastSize_;
     QScrollArea* scroller_ = nullptr;
     QWidget* canvas_ = nullptr;  // holds the controls, inside scroller_
-    QPointer<RecordDialog> recordDialog_;
-    QObject* headerKeys_ = nullptr;
-    bool inCompositeDialog_ = false;
 
-    std::array<QComboBox*, 19> inputvalue_{};
-    std::array<QLabel*, 19> inputlabel_{};
-    // The captions that name the depth unit beside the well boxes.
-    std::vector<QLabel*> wellUnitLabels_;
     QGroupBox* Frame1_ = nullptr;
     QGroupBox* Frame2_ = nullptr;
     QGroupBox* Frame3_ = nullptr;
@@ -377,9 +345,9 @@ private:
     QCheckBox* checkDepth_ = nullptr;
     QDateEdit* DTPicker1_ = nullptr;
     QTabBar* TabStrip1_ = nullptr;
-    QV_Grid* QV_Grid1_ = nullptr;
-    QV_Grid* QV_Grid2_ = nullptr;
-    QV_Grid* QV_Grid3_ = nullptr;
+    QV_Grid* layersGrid_ = nullptr;
+    QV_Grid* samplesGrid_ = nullptr;
+    QV_Grid* imagesGrid_ = nullptr;
     std::array<QV_Grid*, 2> qv_gridPipe_{};
     QV_Grid* QV_GridBackfill_ = nullptr;
     QV_Grid* QV_GridLabels_ = nullptr;

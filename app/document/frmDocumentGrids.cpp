@@ -79,72 +79,72 @@ void frmDocument::fillColumn(QV_Grid* grid, int col)
 
 void frmDocument::writeLayerTitles(bool descriptionPadded)
 {
-    writeTitles(QV_Grid1_, {kNumberColumn, "Top (" + ownUnits().inputDepthUnitShort + ")", "Type of Boundary",
+    writeTitles(layersGrid_, {kNumberColumn, "Top (" + units().inputDepthUnitShort + ")", "Type of Boundary",
                             "Bottom (bracket only)", "Soil Type", "Consistency",
                             "Material Description" + QString(descriptionPadded ? 75 : 0, u' '), "Font Size"});
 }
 
 void frmDocument::writeSampleTitles(bool positionPadded)
 {
-    const UnitWords u = ownUnits();
+    const UnitWords u = units();
     QStringList titles{kNumberColumn, "Top (" + u.inputDepthUnitShort + ")", "Sample Type", "Label",
                        "Length (" + u.inputSmallUnitShort + ")", "Blow Count", "Consistency"};
     for (int lab = 1; lab <= 7; ++lab)
         titles << labCaptions[lab] + QStringLiteral("  ");
     titles << "Remarks" << (positionPadded ? QStringLiteral("Position   ") : QStringLiteral("Position")) << "Offset"
            << "Font Size";
-    writeTitles(QV_Grid2_, titles);
+    writeTitles(samplesGrid_, titles);
 }
 
 void frmDocument::writeImageTitles()
 {
-    const QString depth = ownUnits().inputDepthUnitShort;
-    writeTitles(QV_Grid3_, {kNumberColumn, "Top of Image (" + depth + " depth on log)", "Column", "Justify To",
+    const QString depth = units().inputDepthUnitShort;
+    writeTitles(imagesGrid_, {kNumberColumn, "Top of Image (" + depth + " depth on log)", "Column", "Justify To",
                             "Scaled Length (" + depth + " on log)", "Image Path and Filename"});
 }
 
 void frmDocument::formatlayergrid()
 {
-    QV_Grid1_->LoadRecord(true);
-    setUpRecordGrid(QV_Grid1_, 8, 50);
+    layersGrid_->LoadRecord(true);
+    setUpRecordGrid(layersGrid_, 8, 50);
     writeLayerTitles(true);
-    fitColumns(QV_Grid1_, 6);
-    QV_Grid1_->ColType(2, eCombobox);
-    fillList(QV_Grid1_, 2, {"Known (---)", "Inferred (- -)", "Queried (-?-)"});
-    fillList(QV_Grid1_, 3, {"Arrow", "Bracket", "None"});
-    QV_Grid1_->ColType(4, eCombobox);
+    fitColumns(layersGrid_, 6);
+    layersGrid_->ColType(2, eCombobox);
+    fillList(layersGrid_, 2, {"Known (---)", "Inferred (- -)", "Queried (-?-)"});
+    fillList(layersGrid_, 3, {"Arrow", "Bracket", "None"});
+    layersGrid_->ColType(4, eCombobox);
     fillSoilTypes();
-    QV_Grid1_->ColType(7, eCombobox);
-    fillList(QV_Grid1_, 7, recordFontSizes());
-    QV_Grid1_->LoadRecord(false);
+    layersGrid_->ColType(7, eCombobox);
+    fillList(layersGrid_, 7, recordFontSizes());
+    layersGrid_->LoadRecord(false);
 }
 
 void frmDocument::formatsamplegrid()
 {
-    QV_Grid2_->LoadRecord(true);
-    setUpRecordGrid(QV_Grid2_, 18, 50);
+    samplesGrid_->LoadRecord(true);
+    setUpRecordGrid(samplesGrid_, 18, 50);
     writeSampleTitles(true);
-    QV_Grid2_->LoadRecord(false);
+    samplesGrid_->LoadRecord(false);
     updatetemplate();
 }
 
 void frmDocument::formatimagegrid()
 {
-    QV_Grid3_->LoadRecord(true);
-    setUpRecordGrid(QV_Grid3_, 6, 2);
+    imagesGrid_->LoadRecord(true);
+    setUpRecordGrid(imagesGrid_, 6, 2);
     writeImageTitles();
-    fitColumns(QV_Grid3_, 5);
-    QV_Grid3_->LoadRecord(false);
+    fitColumns(imagesGrid_, 5);
+    imagesGrid_->LoadRecord(false);
 }
 
 void frmDocument::fillSoilTypes()
 {
-    fillList(QV_Grid1_, 4, QStringList(soilClasses.begin(), soilClasses.end()));
+    fillList(layersGrid_, 4, QStringList(soilClasses.begin(), soilClasses.end()));
 }
 
 void frmDocument::fillwellframe()
 {
-    const QString depth = ownUnits().inputDepthUnitShort;
+    const QString depth = units().inputDepthUnitShort;
     for (QV_Grid* pipe : qv_gridPipe_) {
         pipe->EditEnable(true);
         pipe->Clear();
@@ -181,19 +181,19 @@ void frmDocument::fillwellframe()
     fillList(QV_GridLabels_, 4, recordFontSizes());
     fillColumn(QV_GridLabels_, 3);
 
-    titleWellUnits();
+    units_.titleWellUnits();
 }
 
 void frmDocument::updatetemplate()
 {
-    const UnitWords u = ownUnits();
-    QV_Grid1_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
-    fitColumns(QV_Grid1_, 6);
+    const UnitWords u = units();
+    layersGrid_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
+    fitColumns(layersGrid_, 6);
 
     // Layers keyed to a user material by its name go back to their slot.
     bool rekeyed = false;
-    for (int row = 1; row < QV_Grid1_->Rows(); ++row) {
-        const QString soil = QV_Grid1_->TextMatrix(row, 4);
+    for (int row = 1; row < layersGrid_->Rows(); ++row) {
+        const QString soil = layersGrid_->TextMatrix(row, 4);
         if (soil.isEmpty())
             continue;
         QString slot;
@@ -204,17 +204,17 @@ void frmDocument::updatetemplate()
         else if (soil == "Sandstone" || soil == previousSoilClasses[21])
             slot = QStringLiteral("User 1");
         if (!slot.isEmpty() && slot != soil) {
-            QV_Grid1_->TextMatrix(row, 4, slot);
+            layersGrid_->TextMatrix(row, 4, slot);
             rekeyed = true;
         }
     }
 
-    QV_Grid2_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
-    QV_Grid2_->TextMatrix(0, 4, "Length (" + u.inputSmallUnitShort + ")");
+    samplesGrid_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
+    samplesGrid_->TextMatrix(0, 4, "Length (" + u.inputSmallUnitShort + ")");
     for (int lab = 1; lab <= 7; ++lab)
-        QV_Grid2_->TextMatrix(0, 6 + lab, labCaptions[lab] + QStringLiteral("  "));
-    QV_Grid2_->TextMatrix(0, 14, QStringLiteral("Remarks  "));
-    fitColumns(QV_Grid2_, 14);
+        samplesGrid_->TextMatrix(0, 6 + lab, labCaptions[lab] + QStringLiteral("  "));
+    samplesGrid_->TextMatrix(0, 14, QStringLiteral("Remarks  "));
+    fitColumns(samplesGrid_, 14);
 
     for (QV_Grid* grid : {qv_gridPipe_[0], qv_gridPipe_[1], QV_GridBackfill_}) {
         grid->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
@@ -224,9 +224,9 @@ void frmDocument::updatetemplate()
     QV_GridLabels_->TextMatrix(0, 1, "Top-" + u.inputDepthUnitShort);
     fitColumns(QV_GridLabels_, 3);
     writeImageTitles();
-    fitColumns(QV_Grid3_, 3);
-    titleWellUnits();
-    QV_Grid1_->Row(0);
+    fitColumns(imagesGrid_, 3);
+    units_.titleWellUnits();
+    layersGrid_->Row(0);
     if (rekeyed)
         modified(true);
 }
@@ -234,10 +234,10 @@ void frmDocument::updatetemplate()
 void frmDocument::cleardata(bool keepheaders)
 {
     endSpellCheck();
-    typedBeforeConversion_.clear();
+    units_.forgetTypedTexts();
     if (!keepheaders)
         for (int i = 1; i <= 18; ++i)
-            inputvalue_[i]->setEditText(QString());
+            header_.input(i)->setEditText(QString());
     for (QLineEdit* box : {textFigure_, txtXCoord_, txtYCoord_, txtFigureDate_, txtStickupProtector_, txtOffsetDepth_})
         box->clear();
     lastOffsetText_.clear();
@@ -245,14 +245,14 @@ void frmDocument::cleardata(bool keepheaders)
     setCheckValue(checkSampling_, 0);
     setCheckValue(checkDepth_, 0);
 
-    QV_Grid1_->Clear();
-    QV_Grid2_->Clear();
-    QV_Grid3_->Clear();
-    QV_Grid1_->Rows(kLayerRows);
-    QV_Grid2_->Rows(kSampleRows);
-    QV_Grid3_->Rows(kImageRows);
+    layersGrid_->Clear();
+    samplesGrid_->Clear();
+    imagesGrid_->Clear();
+    layersGrid_->Rows(kLayerRows);
+    samplesGrid_->Rows(kSampleRows);
+    imagesGrid_->Rows(kImageRows);
     titleRecordGrids();
-    QV_Grid1_->TextMatrix(1, 1, kFirstLayerTop);
+    layersGrid_->TextMatrix(1, 1, kFirstLayerTop);
 
     for (int i = 0; i <= 1; ++i) {
         qv_gridPipe_[i]->Rows(kPipeRows);
@@ -277,7 +277,7 @@ void frmDocument::titleRecordGrids(bool fitImages)
     writeSampleTitles(false);
     writeImageTitles();
     if (fitImages)
-        fitColumns(QV_Grid3_, 5);
+        fitColumns(imagesGrid_, 5);
 }
 
 } // namespace stratik

@@ -213,11 +213,11 @@ void frmDocument::checkspelling()
 
     QList<SpellPlace> places;
     for (int i = 1; i <= 18; ++i)
-        if (inputvalue_[i]->isVisibleTo(this))
-            places.append({i, -1, -1, inputlabel_[i]->text()});
-    const QString unit = QStringLiteral(" ") + ownUnits().inputDepthUnit;
+        if (header_.input(i)->isVisibleTo(this))
+            places.append({i, -1, -1, header_.label(i)->text()});
+    const QString unit = QStringLiteral(" ") + units().inputDepthUnit;
     for (const SpellGrid& g : kSpellGrids) {
-        QV_Grid* grid = g.field == 101 ? QV_Grid1_ : g.field == 102 ? QV_Grid2_ : QV_GridLabels_;
+        QV_Grid* grid = g.field == 101 ? layersGrid_ : g.field == 102 ? samplesGrid_ : QV_GridLabels_;
         for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
             if (!grid->TextMatrix(row, g.col).isEmpty())
                 places.append({g.field, row, g.col, g.caption + grid->TextMatrix(row, 1) + unit});

@@ -26,9 +26,9 @@ namespace stratik {
 void frmDocument::TabStrip1_Click()
 {
     const QString key = TabStrip1_->tabData(TabStrip1_->currentIndex()).toString();
-    QWidget* shown = key == "tabLayers"    ? static_cast<QWidget*>(QV_Grid1_)
-                     : key == "tabSamples" ? static_cast<QWidget*>(QV_Grid2_)
-                     : key == "tabImages"  ? static_cast<QWidget*>(QV_Grid3_)
+    QWidget* shown = key == "tabLayers"    ? static_cast<QWidget*>(layersGrid_)
+                     : key == "tabSamples" ? static_cast<QWidget*>(samplesGrid_)
+                     : key == "tabImages"  ? static_cast<QWidget*>(imagesGrid_)
                      : key == "tabWell"    ? static_cast<QWidget*>(frameWell_)
                                            : nullptr;
     if (!shown)
@@ -36,20 +36,13 @@ void frmDocument::TabStrip1_Click()
     // Hiding the page that holds the focus would hand it to the next box in the focus
     // chain (the project name, its text selected for replacement): the tabs keep it.
     QWidget* focus = QApplication::focusWidget();
-    for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
-                          static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
+    for (QWidget* page : {static_cast<QWidget*>(layersGrid_), static_cast<QWidget*>(samplesGrid_),
+                          static_cast<QWidget*>(imagesGrid_), static_cast<QWidget*>(frameWell_)})
         if (focus && page != shown && page->isAncestorOf(focus))
             TabStrip1_->setFocus(Qt::OtherFocusReason);
-    for (QWidget* page : {static_cast<QWidget*>(QV_Grid1_), static_cast<QWidget*>(QV_Grid2_),
-                          static_cast<QWidget*>(QV_Grid3_), static_cast<QWidget*>(frameWell_)})
+    for (QWidget* page : {static_cast<QWidget*>(layersGrid_), static_cast<QWidget*>(samplesGrid_),
+                          static_cast<QWidget*>(imagesGrid_), static_cast<QWidget*>(frameWell_)})
         page->setVisible(page == shown);
-}
-
-void frmDocument::backfillTextRefused(const QString& typed)
-{
-    ui::messageBox(QStringLiteral("\"") + typed +
-                       QStringLiteral("\" begins no entry of the Backfill list: choose one of its entries."),
-                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Backfill"));
 }
 
 void frmDocument::checkPipe_Click(int index)
@@ -75,24 +68,25 @@ void frmDocument::checkPipe_Click(int index)
 void frmDocument::surfaceElevationCheck()
 {
     ui::messageBox(QStringLiteral("Please make sure to input the surface elevation."));
-    inputvalue_[17]->setFocus();
-    inputvalue_[17]->lineEdit()->setCursorPosition(0);
+    header_.input(kSurfaceElevation)->setFocus();
+    header_.input(kSurfaceElevation)->lineEdit()->setCursorPosition(0);
 }
 
 void frmDocument::inputvalue_LostFocus(int index)
 {
-    if (index != 17)
+    if (index != kSurfaceElevation)
         return;
     if (txtCasing_[0]->text().trimmed().isEmpty() && txtCasing_[1]->text().trimmed().isEmpty())
         return;
-    if (inputvalue_[17]->currentText().trimmed().isEmpty())
+    if (header_.input(kSurfaceElevation)->currentText().trimmed().isEmpty())
         surfaceElevationCheck();
     rebuildTocLabels();
 }
 
 void frmDocument::txtCasing_LostFocus(int index)
 {
-    if (!txtCasing_[index]->text().trimmed().isEmpty() && inputvalue_[17]->currentText().trimmed().isEmpty())
+    if (!txtCasing_[index]->text().trimmed().isEmpty() &&
+        header_.input(kSurfaceElevation)->currentText().trimmed().isEmpty())
         surfaceElevationCheck();
     rebuildTocLabels();
 }
@@ -100,8 +94,9 @@ void frmDocument::txtCasing_LostFocus(int index)
 void frmDocument::rebuildTocLabels()
 {
     QV_Grid* grid = QV_GridLabels_;
-    const std::vector<WellLabelRow> wanted = tocLabelRows(
-        inputvalue_[17]->currentText(), {txtCasing_[0]->text(), txtCasing_[1]->text()}, ownUnits().inputDepthUnitShort);
+    const std::vector<WellLabelRow> wanted =
+        tocLabelRows(header_.input(kSurfaceElevation)->currentText(), {txtCasing_[0]->text(), txtCasing_[1]->text()},
+                     units().inputDepthUnitShort);
 
     // Nothing to do when the rows at the top already are the wanted ones and no other
     // row holds a stale top-of-casing label.
@@ -160,7 +155,7 @@ void frmDocument::applyLayout()
     if (rects_.empty())
         rects_ = builtRects([this](const QString& caption) { return labelWidthTwips(caption); });
     for (int i = 1; i <= 18; ++i)
-        rects_[indexed("inputlabel", i)].width = labelWidthTwips(inputlabel_[i]->text());
+        rects_[indexed("inputlabel", i)].width = labelWidthTwips(header_.label(i)->text());
     rects_["lblFigureDate"].width = labelWidthTwips(QStringLiteral("Figure Date:"));
     request.least = measuredNeeds();
     const double least = minimumDocumentWidth(request, rects_, [this](const QString& c) { return labelWidthTwips(c); });
@@ -199,15 +194,15 @@ void frmDocument::applyLayout()
     rects_ = std::move(outcome.rects);
     placeControls(rects_);
     DTPicker1_->raise();
-    fillColumn(QV_Grid1_, 6);
-    fitColumns(QV_Grid2_, 14);
-    fitColumns(QV_Grid3_, 3);
-    for (QV_Grid* grid : {QV_Grid1_, QV_Grid2_, QV_Grid3_})
+    fillColumn(layersGrid_, 6);
+    fitColumns(samplesGrid_, 14);
+    fitColumns(imagesGrid_, 3);
+    for (QV_Grid* grid : {layersGrid_, samplesGrid_, imagesGrid_})
         grid->ScrollBars(ScrollBarBoth);
     fillColumn(QV_GridBackfill_, 3);
     fillColumn(QV_GridLabels_, 3);
     for (int i = 1; i <= 18; ++i)
-        inputvalue_[i]->lineEdit()->deselect();
+        header_.input(i)->lineEdit()->deselect();
     inResize_ = false;
 }
 

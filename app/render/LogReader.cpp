@@ -267,7 +267,7 @@ bool readLogFile(const QString& file, int index, LogReader& log, QString* error)
     log.logFontSize = fontSize.trimmed().isEmpty() ? QStringLiteral("Default") : fontSize;
     const XmlNode unitsNode = dataset.childWithTag("Units");
     log.units = unitWordsFor(unitsNode ? unitsNode.attr("Input") : kImperialUnits,
-                             unitsNode ? unitsNode.attr("Output") : kImperialUnits, units);
+                             unitsNode ? unitsNode.attr("Output") : kImperialUnits);
     if (const XmlNode figure = dataset.childWithTag("Figure")) {
         log.figureNumber = figure.attr("Number");
         log.figureDate = figure.attr("Date");

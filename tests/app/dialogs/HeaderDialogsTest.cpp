@@ -46,7 +46,9 @@ protected:
         setUnits(kImperialUnits);
     }
     void TearDown() override { resetProgramState(); }
-    static void setUnits(const QString& system) { units = unitWordsFor(system, system); }
+    void setUnits(const QString& system) { units_ = unitWordsFor(system, system); }
+
+    UnitWords units_;
 
     ui::ScriptedResponder responder_;
 };
@@ -89,7 +91,7 @@ TEST_F(HeaderDialogs, GroundwaterOpensOnTheTextAndOkBuildsIt)
             EXPECT_EQ(child<QLineEdit>(d, "txtDate")->isVisibleTo(&d), c.option == 4);
             click(d, "cmdOK");
         });
-        EXPECT_EQ(frmWater::returnWaterString(c.text), c.afterOk);
+        EXPECT_EQ(frmWater::returnWaterString(c.text, units_), c.afterOk);
     }
     EXPECT_EQ(responder_.prompts().back().title, "Groundwater Levels");
 }
@@ -167,14 +169,14 @@ TEST_F(HeaderDialogs, ElevationHammerAndDrillBitOpenOnTheirText)
         EXPECT_EQ(child<QLabel>(d, "lblUnit")->text(), "centimeter");
         click(d, "cmdOK");
     });
-    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 centimeter tricone bit"), "15 centimeter tricone bit");
+    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 centimeter tricone bit", units_), "15 centimeter tricone bit");
     // The short unit word would come back as the long one: the text opens as free text.
     responder_.answerDialog([](QDialog& d) {
         EXPECT_TRUE(checked(d, "optData(1)"));
         EXPECT_EQ(text(d, "txtBitDescription"), "15 cm tricone bit");
         click(d, "cmdOK");
     });
-    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 cm tricone bit"), "15 cm tricone bit");
+    EXPECT_EQ(frmDrillBit::returnDrillBitString("15 cm tricone bit", units_), "15 cm tricone bit");
 }
 
 TEST_F(HeaderDialogs, ClosingWithoutOkReturnsTheCallersText)

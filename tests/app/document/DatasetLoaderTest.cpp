@@ -20,7 +20,7 @@ TEST_F(DocumentTest, LoaderFillsTheWindowFromADataset)
     EXPECT_EQ(main_.selectedTemplate, 5);
     EXPECT_EQ(d.comboInput()->currentText(), "m/cm");
     EXPECT_EQ(d.comboOutput()->currentText(), "ft/in");
-    EXPECT_EQ(units.inputDepthUnitShort, "m");
+    EXPECT_EQ(d.units().inputDepthUnitShort, "m");
     EXPECT_EQ(d.textFigure()->text(), "A-1");
     EXPECT_EQ(d.txtFigureDate()->text(), "May 2007");
     EXPECT_EQ(d.txtYCoord()->text(), "20");

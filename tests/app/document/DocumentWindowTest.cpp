@@ -286,7 +286,7 @@ TEST_F(DocumentTest, AnotherInputSystemConvertsTheLogOrOnlyItsUnitsAsAnswered)
         EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 1), c.sampleTop);
         EXPECT_EQ(doc_->QV_Grid2()->TextMatrix(1, 4), c.sampleLength);
         EXPECT_EQ(doc_->txtDepth(0)->text(), c.casingDepth);
-        EXPECT_EQ(units.inputDepthUnit, metric ? "meters" : "feet");
+        EXPECT_EQ(doc_->units().inputDepthUnit, metric ? "meters" : "feet");
         EXPECT_EQ(doc_->changeddata(), metric);
         // Every unit title and caption names the system the numbers are in now.
         const QString d = metric ? "m" : "ft";
@@ -306,7 +306,7 @@ TEST_F(DocumentTest, AnEmptyLogChangesItsSystemWithoutAsking)
     for (const char* system : {"m/cm", "ft/in", "ft/in"}) {
         frmDocument::setComboText(doc_->comboInput(), system);
         doc_->comboInput_Click();
-        EXPECT_EQ(units.inputDepthUnitShort, QString(system) == "m/cm" ? "m" : "ft");
+        EXPECT_EQ(doc_->units().inputDepthUnitShort, QString(system) == "m/cm" ? "m" : "ft");
         EXPECT_EQ(doc_->QV_Grid1()->TextMatrix(1, 1), "0");
     }
     EXPECT_TRUE(responder.prompts().empty());
@@ -332,8 +332,8 @@ TEST_F(DocumentTest, ActivationAppliesUnitsWithoutRewritingOrMarking)
     frmDocument::setComboText(doc_->comboInput(), "m/cm");
     doc_->Form_Activate();
     EXPECT_EQ(doc_->inputvalue(8)->currentText(), "5 feet below surface");
-    EXPECT_EQ(units.inputDepthUnitShort, "m");
-    EXPECT_DOUBLE_EQ(units.depthFactor, 3.2808);
+    EXPECT_EQ(doc_->units().inputDepthUnitShort, "m");
+    EXPECT_DOUBLE_EQ(doc_->units().depthFactor, 3.2808);
     EXPECT_FALSE(doc_->changeddata());
     EXPECT_EQ(doc_->Tag(), "1");
     EXPECT_EQ(activeDocument, doc_.get());
@@ -343,6 +343,33 @@ TEST_F(DocumentTest, ActivationAppliesUnitsWithoutRewritingOrMarking)
     doc_->Form_Activate();
     EXPECT_TRUE(doc_->changeddata());
     EXPECT_EQ(main_.icons.back(), true);
+}
+
+// The units are each window's own: a window activated after another in other units
+// leaves the first window's dialogs and printed copy in the first window's units.
+TEST_F(DocumentTest, EachWindowOpensItsDialogsAndPrintsInItsOwnUnits)
+{
+    std::unique_ptr<frmDocument> metric = newWindow();
+    for (QComboBox* box : {metric->comboInput(), metric->comboOutput()})
+        frmDocument::setComboText(box, "m/cm");
+    doc_->Form_Activate();
+    metric->Form_Activate();
+    struct Case {
+        frmDocument* window;
+        QString atd, depthUnit;
+    };
+    const Case cases[] = {{doc_.get(), "ft ATD,", "feet"}, {metric.get(), "m ATD,", "meters"}};
+    ui::ScriptedResponder responder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.depthUnit.toStdString());
+        responder.answerDialog([&](QDialog& d) {
+            EXPECT_EQ(d.findChild<QLabel*>("Label4")->text(), c.atd);
+            d.findChild<QAbstractButton*>("cmdCancel")->click();
+        });
+        c.window->inputvalue_GotFocus(8);
+        EXPECT_EQ(responder.pending(), 0);
+        EXPECT_EQ(readLog(*c.window).units.outputDepthUnit, c.depthUnit);
+    }
 }
 
 TEST_F(DocumentTest, TypingAndMouseChangesMarkTheLogModified)

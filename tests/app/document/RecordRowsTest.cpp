@@ -220,7 +220,7 @@ TEST_F(RecordRowsTest, BottomOfBoringFillsTheDescriptionInTheInputUnit)
     const Case cases[] = {{kImperialUnits, "Bottom of Boring at 42.5 feet bgs"},
                           {kMetricUnits, "Bottom of Boring at 42.5 meters bgs"}};
     for (const Case& c : cases) {
-        units = unitWordsFor(c.system, c.system);
+        frmDocument::setComboText(doc_->comboInput(), c.system);
         open(layers, 2, [](RecordDialog& d) {
             child<QRadioButton>(d, "optBoundary(6)")->click();
             press(d, "cmdDone");

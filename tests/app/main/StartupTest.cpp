@@ -316,8 +316,6 @@ TEST(StartupTest, ProgramWideValuesStartAfresh)
     for (int i = 1; i <= 7; ++i) {
         EXPECT_EQ(labCaptions[i], "n/a  ");
     }
-    EXPECT_EQ(units.inputDepthUnit, "feet");
-    EXPECT_EQ(units.outputSmallUnitShort, "in");
     EXPECT_FALSE(templateEditing);
     EXPECT_EQ(ui::applicationTitle(), "Stratik");
 }

@@ -1,5 +1,7 @@
 // The document window's input and output units: applying them, and carrying the
 // log's numbers into another input system.
+#include "document/DocumentUnits.h"
+
 #include "document/frmDocument.h"
 
 #include "core/Units.h"
@@ -25,25 +27,16 @@ QString systemWords(bool metric)
 
 } // namespace
 
-UnitWords frmDocument::ownUnits() const
+UnitWords DocumentUnits::words() const
 {
-    return unitWordsFor(comboInput_->currentText(), comboOutput_->currentText(), units);
+    return unitWordsFor(document_.comboInput()->currentText(), document_.comboOutput()->currentText());
 }
 
-void frmDocument::comboInput_Change()
-{
-    units = ownUnits();
-    appliedInput_ = comboInput_->currentText();
-}
+void DocumentUnits::applyInput() { appliedInput_ = document_.comboInput()->currentText(); }
 
-void frmDocument::comboOutput_Change()
+bool DocumentUnits::convertNumbers(bool toMetric, bool write, QStringList* leftAsTyped)
 {
-    // The user's choice marks the log modified when it changes the text (comboChosen).
-    units = ownUnits();
-}
-
-bool frmDocument::convertUnits(bool toMetric, bool write, QStringList* leftAsTyped)
-{
+    frmDocument& d = document_;
     bool changes = false;
     // One value: key names its place for the texts remembered, place for the user.
     // A value converted here before goes back to the text typed in the system it
@@ -91,13 +84,20 @@ bool frmDocument::convertUnits(bool toMetric, bool write, QStringList* leftAsTyp
         std::optional<Measure> measure;
         const char* rowName = "";
     };
+    QV_Grid* const layers = d.QV_Grid1();
+    QV_Grid* const samples = d.QV_Grid2();
+    QV_Grid* const images = d.QV_Grid3();
+    QV_Grid* const backfill = d.QV_GridBackfill();
+    QV_Grid* const labels = d.QV_GridLabels();
+    QV_Grid* const pipe0 = d.qv_gridPipe(0);
+    QV_Grid* const pipe1 = d.qv_gridPipe(1);
     const Column columns[] = {
-        {QV_Grid1_, 1, Measure::Depth},       {QV_Grid1_, 3, Measure::Depth},        {QV_Grid1_, 6, {}, "Layer"},
-        {QV_Grid2_, 1, Measure::Depth},       {QV_Grid2_, 4, Measure::Length},       {QV_Grid2_, 14, {}, "Sample"},
-        {QV_Grid2_, 16, Measure::Depth},      {QV_Grid3_, 1, Measure::Depth},        {QV_Grid3_, 4, Measure::Depth},
-        {qv_gridPipe_[0], 1, Measure::Depth}, {qv_gridPipe_[0], 2, Measure::Depth},  {qv_gridPipe_[1], 1, Measure::Depth},
-        {qv_gridPipe_[1], 2, Measure::Depth}, {QV_GridBackfill_, 1, Measure::Depth}, {QV_GridBackfill_, 2, Measure::Depth},
-        {QV_GridLabels_, 1, Measure::Depth},  {QV_GridLabels_, 3, {}, "Well label"},
+        {layers, 1, Measure::Depth},  {layers, 3, Measure::Depth},   {layers, 6, {}, "Layer"},
+        {samples, 1, Measure::Depth}, {samples, 4, Measure::Length}, {samples, 14, {}, "Sample"},
+        {samples, 16, Measure::Depth}, {images, 1, Measure::Depth},  {images, 4, Measure::Depth},
+        {pipe0, 1, Measure::Depth},   {pipe0, 2, Measure::Depth},    {pipe1, 1, Measure::Depth},
+        {pipe1, 2, Measure::Depth},   {backfill, 1, Measure::Depth}, {backfill, 2, Measure::Depth},
+        {labels, 1, Measure::Depth},  {labels, 3, {}, "Well label"},
     };
     for (const Column& c : columns)
         for (int row = 1; row < c.grid->Rows(); ++row) {
@@ -109,18 +109,19 @@ bool frmDocument::convertUnits(bool toMetric, bool write, QStringList* leftAsTyp
             convert(key, place, c.grid->TextMatrix(row, c.col), c.measure ? number(*c.measure) : quantities(),
                     [&](const QString& text) { c.grid->TextMatrix(row, c.col, text); });
         }
-    for (QLineEdit* box : {txtDepth_[0], txtDepth_[1], txtCasing_[0], txtCasing_[1], txtStickup_[0], txtStickup_[1],
-                           txtStickupProtector_, txtOffsetDepth_}) {
+    for (QLineEdit* box : {d.txtDepth(0), d.txtDepth(1), d.txtCasing(0), d.txtCasing(1), d.txtStickup(0),
+                           d.txtStickup(1), d.txtStickupProtector(), d.txtOffsetDepth()}) {
         // The log's shift is a whole number of units.
         convert(box->objectName(), box->objectName(), box->text(),
-                number(Measure::Depth, box == txtOffsetDepth_ ? 0 : kMostConvertedDecimals),
+                number(Measure::Depth, box == d.txtOffsetDepth() ? 0 : kMostConvertedDecimals),
                 [box](const QString& text) { box->setText(text); });
     }
     for (int i = 1; i <= 18; ++i) {
         // A total depth or surface elevation typed bare is in the log's depth unit.
-        const std::optional<Measure> bare = i == 16 || i == 17 ? std::optional(Measure::Depth) : std::nullopt;
-        QComboBox* input = inputvalue_[i];
-        convert(input->objectName(), u'"' + inputlabel_[i]->text().trimmed() + u'"', input->currentText(),
+        const std::optional<Measure> bare =
+            i == kTotalDepth || i == kSurfaceElevation ? std::optional(Measure::Depth) : std::nullopt;
+        QComboBox* input = d.inputvalue(i);
+        convert(input->objectName(), u'"' + d.inputlabel(i)->text().trimmed() + u'"', input->currentText(),
                 quantities(bare), [input](const QString& text) {
                     input->setEditText(text);
                     input->lineEdit()->setCursorPosition(0);
@@ -129,16 +130,17 @@ bool frmDocument::convertUnits(bool toMetric, bool write, QStringList* leftAsTyp
     return changes;
 }
 
-void frmDocument::comboInput_Click()
+void DocumentUnits::inputChosen()
 {
-    const bool toMetric = !isImperial(comboInput_->currentText());
+    frmDocument& d = document_;
+    const bool toMetric = !isImperial(d.comboInput()->currentText());
     if (toMetric != isImperial(appliedInput_)) {
         // The same system again (perhaps under another spelling): nothing to carry over.
-        comboInput_Change();
-        updatetemplate();
+        applyInput();
+        d.updatetemplate();
         return;
     }
-    if (convertUnits(toMetric, false)) {
+    if (convertNumbers(toMetric, false)) {
         ui::MessageRequest ask;
         ask.text = QStringLiteral("The numbers of this log were entered in ") + systemWords(!toMetric) +
                    QStringLiteral(". Convert them to ") + systemWords(toMetric) +
@@ -153,7 +155,7 @@ void frmDocument::comboInput_Click()
         switch (ui::messageBox(ask)) {
         case ui::Answer::Yes: {
             QStringList leftAsTyped;
-            convertUnits(toMetric, true, &leftAsTyped);
+            convertNumbers(toMetric, true, &leftAsTyped);
             if (!leftAsTyped.isEmpty())
                 ui::messageBox(QStringLiteral("These texts were left as typed: not all of their numbers could be "
                                               "converted with certainty. Please check them:\n\n") +
@@ -164,24 +166,25 @@ void frmDocument::comboInput_Click()
         case ui::Answer::No:
             break;
         default:
-            setComboText(comboInput_, appliedInput_);
+            frmDocument::setComboText(d.comboInput(), appliedInput_);
             return;
         }
     }
-    comboInput_Change();
+    applyInput();
     // Top-of-casing labels the log has are written anew in its units.
-    for (int row = 1; row < QV_GridLabels_->Rows(); ++row)
-        if (isTocLabel(QV_GridLabels_->TextMatrix(row, 3))) {
-            rebuildTocLabels();
+    QV_Grid* const labels = d.QV_GridLabels();
+    for (int row = 1; row < labels->Rows(); ++row)
+        if (isTocLabel(labels->TextMatrix(row, 3))) {
+            d.rebuildTocLabels();
             break;
         }
-    updatetemplate();
-    modified(true);
+    d.updatetemplate();
+    d.modified(true);
 }
 
-void frmDocument::titleWellUnits()
+void DocumentUnits::titleWellUnits()
 {
-    const QString caption = "(" + ownUnits().inputDepthUnitShort + ")";
+    const QString caption = "(" + words().inputDepthUnitShort + ")";
     for (QLabel* unit : wellUnitLabels_)
         unit->setText(caption);
 }

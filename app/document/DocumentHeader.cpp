@@ -1,5 +1,10 @@
 // The header labels and inputs: renaming a label in the current template, editing
 // a header pick list, and the dialogs of the four composite header fields.
+#include "document/DocumentHeader.h"
+
+#include "core/DocumentFile.h"
+#include "core/FormUtils.h"
+#include "core/modErrorHandler.h"
 #include "document/frmDocument.h"
 
 #include "core/ProgramState.h"
@@ -60,7 +65,10 @@ const HeaderDefaults kHeaderDefaults[19] = {
     {"Hammer Data", "Hammer Data", "Hammer"},
 };
 
-bool isComposite(int index) { return index == 8 || index == 11 || index == 17 || index == 18; }
+bool isComposite(int index)
+{
+    return index == kGroundwater || index == kDrillBit || index == kSurfaceElevation || index == kHammerData;
+}
 
 // The input the focus moves on to from field, in the direction of step (-1
 // backwards, otherwise forwards): the next control in the tab order that takes it.
@@ -154,36 +162,44 @@ private:
 
 } // namespace
 
-void frmDocument::connectHeaderHandlers()
+void DocumentHeader::buildField(int index, QWidget* parent, const QString& caption)
 {
-    auto* events = new HeaderEvents(this);
-    headerKeys_ = events;
+    labels_[index] = make<QLabel>(parent, indexed("inputlabel", index), caption);
+    inputs_[index] = make<QComboBox>(parent, indexed("inputvalue", index));
+    inputs_[index]->setEditable(true);
+    inputs_[index]->setInsertPolicy(QComboBox::NoInsert);
+}
+
+void DocumentHeader::connectHandlers()
+{
+    frmDocument& d = document_;
+    auto* events = new HeaderEvents(&d);
     // Tab walks the header in reading order: the project frame, the log's name
     // with the figure and coordinate boxes and units beside it, then the boring
     // details column by column, each "Auto." box and the date picker after the
     // input they belong to.
     const std::initializer_list<QWidget*> order = {
-        inputvalue_[1], inputvalue_[2], inputvalue_[3], inputvalue_[4], textFigure_, txtXCoord_, comboInput_,
-        txtFigureDate_, txtYCoord_, comboOutput_, inputvalue_[5], DTPicker1_, inputvalue_[6], inputvalue_[7],
-        inputvalue_[8], inputvalue_[9], inputvalue_[10], inputvalue_[11], inputvalue_[12], inputvalue_[13],
-        checkSampling_, inputvalue_[14], inputvalue_[15], inputvalue_[16], checkDepth_, inputvalue_[17],
-        inputvalue_[18], TabStrip1_, cmbFontDefault_, QV_Grid1_};
+        inputs_[1], inputs_[2], inputs_[3], inputs_[4], d.textFigure(), d.txtXCoord(), d.comboInput(),
+        d.txtFigureDate(), d.txtYCoord(), d.comboOutput(), inputs_[5], d.DTPicker1(), inputs_[6], inputs_[7],
+        inputs_[8], inputs_[9], inputs_[10], inputs_[11], inputs_[12], inputs_[13],
+        d.checkSampling(), inputs_[14], inputs_[15], inputs_[16], d.checkDepth(), inputs_[17],
+        inputs_[18], d.TabStrip1(), d.cmbFontDefault(), d.QV_Grid1()};
     for (auto it = order.begin(); it + 1 != order.end(); ++it)
-        setTabOrder(*it, *(it + 1));
+        QWidget::setTabOrder(*it, *(it + 1));
     // The date picker is one stop: Tab leaves it rather than stepping through its fields.
-    DTPicker1_->installEventFilter(events);
+    d.DTPicker1()->installEventFilter(events);
     for (int i = 1; i <= 18; ++i) {
         // No header text is cut (a line edit holds 32,767 characters unless told otherwise).
-        inputvalue_[i]->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-        for (QObject* o : std::initializer_list<QObject*>{inputlabel_[i], inputvalue_[i], inputvalue_[i]->lineEdit()}) {
+        inputs_[i]->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+        for (QObject* o : std::initializer_list<QObject*>{labels_[i], inputs_[i], inputs_[i]->lineEdit()}) {
             o->setProperty("headerIndex", i);
             o->installEventFilter(events);
         }
-        connect(inputvalue_[i], &QComboBox::activated, this, [this, i] { inputvalue_Click(i); });
+        QObject::connect(inputs_[i], &QComboBox::activated, &d, [&d, i] { d.inputvalue_Click(i); });
     }
 }
 
-void frmDocument::inputlabel_DblClick(int index)
+void DocumentHeader::labelDoubleClicked(int index)
 {
     if (index < 1 || index > 18)
         return;
@@ -196,9 +212,9 @@ void frmDocument::inputlabel_DblClick(int index)
     }
 
     const HeaderDefaults& defaults = kHeaderDefaults[index];
-    frmCustomHeader dialog(this);
+    frmCustomHeader dialog(&document_);
     dialog.txtScreenDefault()->setText(QLatin1String(defaults.screen));
-    dialog.txtScreen()->setText(inputlabel_[index]->text());
+    dialog.txtScreen()->setText(labels_[index]->text());
     dialog.txtPrintedDefault()->setText(QLatin1String(defaults.printed));
     dialog.txtLabelWidthDefault()->setText(QLatin1String(defaults.width));
     QString width;
@@ -209,7 +225,7 @@ void frmDocument::inputlabel_DblClick(int index)
     dialog.txtLabelWidth()->setText(width.trimmed().isEmpty() ? QLatin1String(defaults.width) : width);
     dialog.showLabelWidth(index > 4);
 
-    QPointer<frmDocument> self(this);
+    QPointer<frmDocument> self(&document_);
     // Closed from its title bar the dialog changes nothing.
     if (ui::execDialog(dialog) != QDialog::Accepted || !self)
         return;
@@ -217,7 +233,7 @@ void frmDocument::inputlabel_DblClick(int index)
     const QString screen = spaceIfEmpty(dialog.txtScreen()->text());
     const QString printed = spaceIfEmpty(dialog.txtPrinted()->text());
     const QString labelWidth = index > 4 ? spaceIfEmpty(dialog.txtLabelWidth()->text()) : QString();
-    inputlabel_[index]->setText(screen);
+    labels_[index]->setText(screen);
     if (file.isEmpty())
         return;
     QString error;
@@ -225,66 +241,115 @@ void frmDocument::inputlabel_DblClick(int index)
         ui::messageBox(error, ui::Buttons::Ok, ui::Icon::Exclamation);
 }
 
-void frmDocument::inputvalue_Click(int index)
+void DocumentHeader::entryChosen(int index)
 {
     if (index < 1 || index > 18)
         return;
-    QComboBox* combo = inputvalue_[index];
+    QComboBox* combo = inputs_[index];
     if (!wantsListEditor(combo))
         return;  // an entry chosen: comboChosen has seen it
-    QPointer<frmDocument> self(this);
-    const QStringList entries = editPickList(combo, this);
+    QPointer<frmDocument> self(&document_);
+    const QStringList entries = editPickList(combo, &document_);
     if (!self)
         return;
     headerPickLists[index] = entries;
-    savedefaults();
+    savePickLists();
     // The entry the editor left chosen changes the log only when it is another text.
-    comboChosen(combo);
+    document_.comboChosen(combo);
 }
 
-void frmDocument::inputvalue_GotFocus(int index, int step)
+void DocumentHeader::fieldEntered(int index, int step)
 {
     if (!isComposite(index) || inCompositeDialog_)
         return;
     inCompositeDialog_ = true;
     // Moving on is not leaving the field for the elevation check: that runs once, after the dialog.
-    QSignalBlocker block(inputvalue_[17]->lineEdit());
+    QSignalBlocker block(inputs_[kSurfaceElevation]->lineEdit());
     // The focus moves on in the direction the user was going (a click counts as
     // forwards), so Tab and Shift+Tab walk the whole header.
-    QPointer<QWidget> target = nextFocusTarget(inputvalue_[index], step);
+    QPointer<QWidget> target = nextFocusTarget(inputs_[index], step);
     if (!target)
-        target = inputvalue_[9];
+        target = inputs_[kBoreholeBackfill];
     target->setFocus(Qt::OtherFocusReason);
-    QPointer<frmDocument> self(this);
-    const QString text = inputvalue_[index]->currentText();
+    frmDocument* const document = &document_;
+    QPointer<frmDocument> self(document);
+    const QString text = inputs_[index]->currentText();
+    const UnitWords units = document->units();
     QString result;
     switch (index) {
-    case 8: result = frmWater::returnWaterString(text, this); break;
-    case 11: result = frmDrillBit::returnDrillBitString(text, this); break;
-    case 17: result = frmElevation::returnElevationString(text, this); break;
-    default: result = frmHammer::returnHammerString(text, this); break;
+    case kGroundwater: result = frmWater::returnWaterString(text, units, document); break;
+    case kDrillBit: result = frmDrillBit::returnDrillBitString(text, units, document); break;
+    case kSurfaceElevation: result = frmElevation::returnElevationString(text, units, document); break;
+    default: result = frmHammer::returnHammerString(text, units, document); break;
     }
     if (!self)
         return;
     inCompositeDialog_ = false;
     // Cancel, Esc or OK on an untouched text change nothing, the modified state included.
     if (result != text) {
-        inputvalue_[index]->setEditText(result);
-        inputvalue_[index]->lineEdit()->setCursorPosition(0);
-        modified(true);
+        inputs_[index]->setEditText(result);
+        inputs_[index]->lineEdit()->setCursorPosition(0);
+        document->modified(true);
     }
     if (target)
         target->setFocus(Qt::OtherFocusReason);
     block.unblock();
-    if (index == 17)
-        inputvalue_LostFocus(17);
+    if (index == kSurfaceElevation)
+        document->inputvalue_LostFocus(kSurfaceElevation);
     // The focus passed on into the next composite field opens its dialog in turn, as
     // it does arriving there by Tab or a click: Hammer Data after Surface Elevation.
     const int next = target ? target->property("headerIndex").toInt() : 0;
     const int onward = step == 0 ? 1 : step;
     if (isComposite(next) && target->hasFocus())
         QMetaObject::invokeMethod(
-            this, [this, next, onward] { inputvalue_GotFocus(next, onward); }, Qt::QueuedConnection);
+            document, [document, next, onward] { document->inputvalue_GotFocus(next, onward); },
+            Qt::QueuedConnection);
+}
+
+void DocumentHeader::readPickLists()
+{
+    QString why;
+    if (!defaultsRead && !readDefaultsFile(defaultsFilePath(), &why)) {
+        // Writing now would replace the user's lists with empty ones (defaultsKept).
+        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be read from"), defaultsFilePath(), why) +
+                           QStringLiteral("\nThe file is kept as it is and is not written until the program is "
+                                          "started again."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
+    }
+    for (int i = 1; i <= 18; ++i) {
+        fillPickList(inputs_[i], headerPickLists[i], inputs_[i]->currentText());
+    }
+}
+
+void DocumentHeader::savePickLists()
+{
+    if (defaultsKept)
+        return;
+    std::array<QString, 19> ids;
+    for (int i = 1; i <= 18; ++i)
+        ids[i] = labels_[i]->text();
+    QString error;
+    if (!writeDefaultsFile(defaultsFilePath(), ids, &error)) {
+        logComponentError(QStringLiteral("Stratik.frmDocument.savedefaults"), error);
+        ui::messageBox(fileMessage(QStringLiteral("The pick lists could not be saved to"), defaultsFilePath(),
+                                   error.isEmpty() ? QStringLiteral("the file could not be written") : error),
+                       ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Defaults"));
+    }
+}
+
+void DocumentHeader::setPickList(int index, const QStringList& entries)
+{
+    if (index < 1 || index > 18)
+        return;
+    headerPickLists[index] = entries;
+    fillPickList(inputs_[index], entries, inputs_[index]->currentText());
+    savePickLists();
+}
+
+void DocumentHeader::setCaption(int index, const QString& caption)
+{
+    if (index >= 1 && index <= 18)
+        labels_[index]->setText(caption);
 }
 
 } // namespace stratik

@@ -1,12 +1,13 @@
 // The document window's side of the record dialogs: which row a click opens, the
 // copying of a grid row into the open dialog and back, and the small handlers of
 // the layer and backfill grids.
-#include "document/frmDocument.h"
+#include "document/DocumentRows.h"
 
 #include "dialogs/RecordConversions.h"
 #include "dialogs/frmImages.h"
 #include "dialogs/frmLayers.h"
 #include "dialogs/frmSamples.h"
+#include "document/frmDocument.h"
 
 #include <grid/QV_Grid.h>
 #include <QKeyEvent>
@@ -48,38 +49,43 @@ QStringList dataCells(const QV_Grid* grid)
 
 } // namespace
 
-void frmDocument::connectRecordHandlers()
+DocumentRows::DocumentRows(frmDocument& document) : QObject(&document), document_(document) {}
+
+void DocumentRows::connectGrids()
 {
-    connect(QV_Grid1_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid1_MouseUp(button); });
-    connect(QV_Grid2_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid2_MouseUp(button); });
-    connect(QV_Grid3_, &QV_Grid::MouseUp, this, [this](int button) { QV_Grid3_MouseUp(button); });
-    connect(QV_GridBackfill_, &QV_Grid::LeaveCell, this, [this] { QV_GridBackfill_LeaveCell(); });
-    connect(QV_GridBackfill_, &QV_Grid::ComboTextRefused, this,
-            [this](int, const QString& typed) { backfillTextRefused(typed); });
+    frmDocument& d = document_;
+    // The handlers named after the grids, which tests call too.
+    connect(d.QV_Grid1(), &QV_Grid::MouseUp, this, [&d](int button) { d.QV_Grid1_MouseUp(button); });
+    connect(d.QV_Grid2(), &QV_Grid::MouseUp, this, [&d](int button) { d.QV_Grid2_MouseUp(button); });
+    connect(d.QV_Grid3(), &QV_Grid::MouseUp, this, [&d](int button) { d.QV_Grid3_MouseUp(button); });
+    connect(d.QV_GridBackfill(), &QV_Grid::LeaveCell, this, [&d] { d.QV_GridBackfill_LeaveCell(); });
+    connect(d.QV_GridBackfill(), &QV_Grid::ComboTextRefused, this,
+            [](int, const QString& typed) { backfillTextRefused(typed); });
     // A label typed gets the font size its cell then shows and the file then holds.
-    connect(QV_GridLabels_, &QV_Grid::CellEdited, this, [this](int row, int col) {
-        if (col == 3 && !QV_GridLabels_->TextMatrix(row, 3).isEmpty() && QV_GridLabels_->TextMatrix(row, 4).isEmpty())
-            QV_GridLabels_->TextMatrix(row, 4, QStringLiteral("Default"));
+    QV_Grid* const labels = d.QV_GridLabels();
+    connect(labels, &QV_Grid::CellEdited, this, [labels](int row, int col) {
+        if (col == 3 && !labels->TextMatrix(row, 3).isEmpty() && labels->TextMatrix(row, 4).isEmpty())
+            labels->TextMatrix(row, 4, QStringLiteral("Default"));
     });
-    const std::pair<QV_Grid*, QString> wellGrids[] = {{qv_gridPipe_[0], QStringLiteral("Slotted Intervals")},
-                                                     {qv_gridPipe_[1], QStringLiteral("Slotted Intervals")},
-                                                     {QV_GridBackfill_, QStringLiteral("Backfill")},
-                                                     {QV_GridLabels_, QStringLiteral("Labels")}};
+    const std::pair<QV_Grid*, QString> wellGrids[] = {{d.qv_gridPipe(0), QStringLiteral("Slotted Intervals")},
+                                                     {d.qv_gridPipe(1), QStringLiteral("Slotted Intervals")},
+                                                     {d.QV_GridBackfill(), QStringLiteral("Backfill")},
+                                                     {labels, QStringLiteral("Labels")}};
     for (const auto& [grid, caption] : wellGrids)
         connect(grid, &QV_Grid::LeaveCell, this, [this, grid, caption] { checkWellDepth(grid, caption); });
 }
 
-QV_Grid* frmDocument::recordGrid(RecordKind kind) const
+QV_Grid* DocumentRows::recordGrid(RecordKind kind) const
 {
     switch (kind) {
-    case RecordKind::Layers: return QV_Grid1_;
-    case RecordKind::Samples: return QV_Grid2_;
-    case RecordKind::Images: return QV_Grid3_;
+    case RecordKind::Layers: return document_.QV_Grid1();
+    case RecordKind::Samples: return document_.QV_Grid2();
+    case RecordKind::Images: return document_.QV_Grid3();
     }
-    return QV_Grid1_;
+    return document_.QV_Grid1();
 }
 
-void frmDocument::editRecord(RecordKind kind, int row)
+void DocumentRows::editRecord(RecordKind kind, int row)
 {
     QV_Grid* grid = recordGrid(kind);
     const int fixed = grid->FixedRows();
@@ -108,7 +114,7 @@ void frmDocument::editRecord(RecordKind kind, int row)
     }
 }
 
-void frmDocument::putRecord(RecordKind kind, int row)
+void DocumentRows::putRecord(RecordKind kind, int row)
 {
     QV_Grid* grid = recordGrid(kind);
     if (!recordDialog_ || row < grid->FixedRows() || row >= grid->Rows())
@@ -119,7 +125,7 @@ void frmDocument::putRecord(RecordKind kind, int row)
             grid->TextMatrix(row, col, cells[i]);
 }
 
-void frmDocument::deleteRecordRow(RecordKind kind, int row)
+void DocumentRows::deleteRecordRow(RecordKind kind, int row)
 {
     QV_Grid* grid = recordGrid(kind);
     if (row < grid->FixedRows() || row >= grid->Rows())
@@ -130,29 +136,23 @@ void frmDocument::deleteRecordRow(RecordKind kind, int row)
         grid->Rows(grid->FixedRows() + 1);
 }
 
-void frmDocument::layeredit(int row) { editRecord(RecordKind::Layers, row); }
-void frmDocument::sampleedit(int row) { editRecord(RecordKind::Samples, row); }
-void frmDocument::imageEdit(int row) { editRecord(RecordKind::Images, row); }
-void frmDocument::putlayer(int row) { putRecord(RecordKind::Layers, row); }
-void frmDocument::putsample(int row) { putRecord(RecordKind::Samples, row); }
-void frmDocument::putImage(int row) { putRecord(RecordKind::Images, row); }
-
-void frmDocument::openRecordDialog(RecordKind kind, int row)
+void DocumentRows::openRecordDialog(RecordKind kind, int row)
 {
     if (recordDialog_)
         return;
+    frmDocument* const document = &document_;
     // A record dialog inserts, deletes and rewrites rows the spell check is walking.
-    if (spellChecking()) {
+    if (document->spellChecking()) {
         ui::messageBox(QStringLiteral("Please finish the spell check before editing the rows."),
                        ui::Buttons::Ok, ui::Icon::Information);
         return;
     }
-    QPointer<frmDocument> self(this);
+    QPointer<frmDocument> self(document);
     RecordDialog* dialog = nullptr;
     switch (kind) {
-    case RecordKind::Layers: dialog = new frmLayers(this, this); break;
-    case RecordKind::Samples: dialog = new frmSamples(this, this); break;
-    case RecordKind::Images: dialog = new frmImages(this, this); break;
+    case RecordKind::Layers: dialog = new frmLayers(this, document, document->units()); break;
+    case RecordKind::Samples: dialog = new frmSamples(this, document, document->units()); break;
+    case RecordKind::Images: dialog = new frmImages(this, document); break;
     }
     QPointer<RecordDialog> guard(dialog);
     recordDialog_ = dialog;
@@ -165,34 +165,19 @@ void frmDocument::openRecordDialog(RecordKind kind, int row)
     delete guard.data();
     // A dialog left without a change leaves the log as it was.
     if (dataCells(recordGrid(kind)) != before)
-        modified(true);
+        document->modified(true);
 }
 
-void frmDocument::QV_Grid1_MouseUp(int button)
+void DocumentRows::gridMouseUp(RecordKind kind, int button)
 {
-    const int row = QV_Grid1_->MouseRow();
-    if (button == 2 || row < QV_Grid1_->FixedRows())
+    QV_Grid* grid = recordGrid(kind);
+    const int row = grid->MouseRow();
+    if (button == 2 || row < grid->FixedRows())
         return;
-    openRecordDialog(RecordKind::Layers, rowToOpen(columnOne(QV_Grid1_), QV_Grid1_->FixedRows(), row));
+    openRecordDialog(kind, kind == RecordKind::Images ? row : rowToOpen(columnOne(grid), grid->FixedRows(), row));
 }
 
-void frmDocument::QV_Grid2_MouseUp(int button)
-{
-    const int row = QV_Grid2_->MouseRow();
-    if (button == 2 || row < QV_Grid2_->FixedRows())
-        return;
-    openRecordDialog(RecordKind::Samples, rowToOpen(columnOne(QV_Grid2_), QV_Grid2_->FixedRows(), row));
-}
-
-void frmDocument::QV_Grid3_MouseUp(int button)
-{
-    const int row = QV_Grid3_->MouseRow();
-    if (button == 2 || row < QV_Grid3_->FixedRows())
-        return;
-    openRecordDialog(RecordKind::Images, row);
-}
-
-bool frmDocument::recordGridKey(QObject* watched, const QKeyEvent* event)
+bool DocumentRows::gridKey(QObject* watched, const QKeyEvent* event)
 {
     // Enter or Space on a row of the layer, sample or image grid opens its dialog
     // as a click does, so a log can be entered without the mouse.
@@ -200,11 +185,11 @@ bool frmDocument::recordGridKey(QObject* watched, const QKeyEvent* event)
     if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space)
         return false;
     RecordKind kind;
-    if (watched == QV_Grid1_)
+    if (watched == document_.QV_Grid1())
         kind = RecordKind::Layers;
-    else if (watched == QV_Grid2_)
+    else if (watched == document_.QV_Grid2())
         kind = RecordKind::Samples;
-    else if (watched == QV_Grid3_)
+    else if (watched == document_.QV_Grid3())
         kind = RecordKind::Images;
     else
         return false;
@@ -217,11 +202,10 @@ bool frmDocument::recordGridKey(QObject* watched, const QKeyEvent* event)
     return true;
 }
 
-
-void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
+void DocumentRows::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
 {
     const int row = grid->Row(), col = grid->Col();
-    const int lastDepthColumn = grid == QV_GridLabels_ ? 1 : 2;
+    const int lastDepthColumn = grid == document_.QV_GridLabels() ? 1 : 2;
     if (row < grid->FixedRows() || row >= grid->Rows() || col < 1 || col > lastDepthColumn)
         return;
     const QString text = grid->TextMatrix(row, col).trimmed();
@@ -251,9 +235,9 @@ void frmDocument::checkWellDepth(QV_Grid* grid, const QString& frameCaption)
         Qt::QueuedConnection);
 }
 
-void frmDocument::QV_GridBackfill_LeaveCell()
+void DocumentRows::backfillCellLeft()
 {
-    QV_Grid* grid = QV_GridBackfill_;
+    QV_Grid* grid = document_.QV_GridBackfill();
     const int row = grid->Row(), col = grid->Col();
     if (row < grid->FixedRows() || row >= grid->Rows())
         return;
@@ -261,6 +245,13 @@ void frmDocument::QV_GridBackfill_LeaveCell()
         grid->TextMatrix(row + 1, 1, grid->TextMatrix(row, 2));
     else if (col == 1 && row > grid->FixedRows())
         grid->TextMatrix(row - 1, 2, grid->TextMatrix(row, 1));
+}
+
+void DocumentRows::backfillTextRefused(const QString& typed)
+{
+    ui::messageBox(QStringLiteral("\"") + typed +
+                       QStringLiteral("\" begins no entry of the Backfill list: choose one of its entries."),
+                   ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Backfill"));
 }
 
 } // namespace stratik
