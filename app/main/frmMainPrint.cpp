@@ -11,7 +11,6 @@
 #include "templates/TemplateCatalog.h"
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
-#include "render/PrintJobState.h"
 #include "templates/TemplateEditor.h"
 
 #include <draw/PrinterSettings.h>
@@ -105,17 +104,18 @@ void frmMain::mnuFilePrint_Click()
         return;
     }
     QString figure;
-    readKeyTitle(file, printJob.keyTitle, figure);
-    if (printJob.keyTitle.isEmpty())
-        printJob.keyTitle = kDefaultKeyTitle;
-    const std::optional<PrintRequest> request = askPrintOptions(false, printJob.keyTitle, figure);
+    PrintOptions& options = printOptions();
+    readKeyTitle(file, options.keyTitle, figure);
+    if (options.keyTitle.isEmpty())
+        options.keyTitle = kDefaultKeyTitle;
+    const std::optional<PrintRequest> request = askPrintOptions(false, options.keyTitle, figure);
     if (!request)
         return;
     if (request->preview) {
         printLogs(*request);
         return;
     }
-    const int copies = printJob.printCopies;
+    const int copies = printOptions().copies;
     PrintRun run;
     for (int copy = 1; copy <= copies && !run.stopped(); ++copy)
         printLogs(*request, &run);
@@ -158,7 +158,7 @@ bool frmMain::mnuFilePrintAll_Click()
         return mnuFileSave_Click();
     };
     try {
-        const int copies = printJob.printCopies;
+        const int copies = printOptions().copies;
         PrintRun run;
         for (int copy = 1; copy <= copies && !run.stopped(); ++copy) {
             const int logs = tvLogs_->nodeCount();

@@ -2,7 +2,6 @@
 
 #include "core/FormUtils.h"
 #include "print/PrintJob.h"
-#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <text/numbers.h>
@@ -118,8 +117,8 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
 
     // Loading: the printer's name, the last key figure, copies 1 to 10.
     showPrinter();
-    if (text::val(printJob.keyFigure.toStdString()) > 0)
-        textKeyFigure_->setText(printJob.keyFigure);
+    if (text::val(printOptions().keyFigure.toStdString()) > 0)
+        textKeyFigure_->setText(printOptions().keyFigure);
     cmbNumCopies_->clear();
     for (int n = 1; n <= 10; ++n)
         cmbNumCopies_->addItem(QString::number(n));
@@ -175,7 +174,7 @@ void PrintDialogForm::CmdPrint_Click()
                        ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    printJob.printCopies = cmbNumCopies_->currentIndex() + 1;
+    printOptions().copies = cmbNumCopies_->currentIndex() + 1;
     finish(false);
 }
 
@@ -195,8 +194,8 @@ void PrintDialogForm::finish(bool preview)
     // the log and prints nothing.
     if (pages != PrintPages::None || ticked(checkFitToPage_))
         printRequest_ = PrintRequest{pages, ticked(checkFitToPage_), preview, std::nullopt};
-    printJob.keyFigure = textKeyFigure_->text();
-    printJob.keyTitle = txtKeyTitle_->text();
+    printOptions().keyFigure = textKeyFigure_->text();
+    printOptions().keyTitle = txtKeyTitle_->text();
     accept();
 }
 

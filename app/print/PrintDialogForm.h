@@ -37,8 +37,8 @@ public:
     // Shows the dialog (Preview disabled for blank logs) with the key title and figure
     // filled in, and returns what Print or Preview asks for: the pages ticked, fitted
     // to one sheet or not; nothing for Cancel, the title bar's close box, or no box
-    // ticked. Print sets the job's copies; Print and Preview store the key title and
-    // figure in printJob.
+    // ticked. Print sets the copies of the print options; Print and Preview store the
+    // key title and figure there.
     std::optional<PrintRequest> returnval(int modal, bool blanklogs, const QString& keyTitle, const QString& keyFigure);
 
     void CheckKey_Click();

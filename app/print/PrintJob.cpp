@@ -50,17 +50,6 @@ namespace {
 const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
 
 
-// A fresh job state that keeps what the print options chose.
-void resetJob(PrintJobState& job)
-{
-    const int copies = job.printCopies;
-    const QString title = job.keyTitle, figure = job.keyFigure;
-    job = PrintJobState();
-    job.printCopies = copies;
-    job.keyTitle = title;
-    job.keyFigure = figure;
-}
-
 // Global's child tag holds "false" (any case).
 bool switchedOff(const XmlNode& global, const char* tag)
 {
@@ -369,9 +358,12 @@ bool JobSteps::check()
     return true;
 }
 
-// The log (or a blank form), the template's values and the depth each page covers.
+// The key page's title and figure, the log (or a blank form), the template's values
+// and the depth each page covers.
 bool JobSteps::setUp()
 {
+    job_.keyTitle = printOptions().keyTitle;
+    job_.keyFigure = printOptions().keyFigure;
     job_.blankLog = request_.blankLogDepth.has_value();
     job_.maxDepth = request_.blankLogDepth.value_or(-1);
     if (job_.blankLog) {
@@ -737,6 +729,12 @@ void PrintRun::finish()
         sayPrintFailure(file->errorText());
 }
 
+PrintOptions& printOptions()
+{
+    static PrintOptions options;
+    return options;
+}
+
 draw::PrinterSettings& printerChoice()
 {
     static draw::PrinterSettings choice = draw::defaultPrinterSettings();
@@ -757,7 +755,7 @@ void printLog(const PrintSource& source, const PrintRequest& request)
     if (run.stopped())
         return;
     PrintJobState& job = printJob;
-    resetJob(job);
+    job = PrintJobState();
     JobSteps steps(job, source, request, run);
     if (!steps.check() || !steps.setUp())
         return;

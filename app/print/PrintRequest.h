@@ -1,7 +1,10 @@
 #pragma once
 // What a print command asks the print job for: which pages, fitted or not, on the
 // printer or into the preview, of the log or of a blank form. The print options
-// dialog answers with one; the job reads it and keeps nothing of it.
+// dialog answers with one; the job reads it and keeps nothing of it. Beside it, what
+// the user chose there that outlives one command: the print options.
+#include <QString>
+
 #include <optional>
 
 namespace stratik {
@@ -17,10 +20,23 @@ struct PrintRequest {
     // Into the document window's preview instead of onto the printer.
     bool preview = false;
     // A blank log form down to this depth (output depth units), in place of the log.
-    std::optional<double> blankLogDepth;
+    std::optional<double> blankLogDepth = std::nullopt;
 
     bool keyPage() const { return pages == PrintPages::Key || pages == PrintPages::KeyAndLog; }
     bool logPages() const { return pages == PrintPages::Log || pages == PrintPages::KeyAndLog; }
 };
+
+// What the user chose in the print options besides the pages, kept from one print
+// command to the next: the copies of a print, and the key page's title and figure
+// number. Loading a template into the editor sets the title as well.
+struct PrintOptions {
+    int copies = 1;
+    QString keyTitle;
+    QString keyFigure;
+};
+
+// The options chosen last: the next print command starts from them, and a job takes
+// the key page's title and figure from them when it is set up.
+PrintOptions& printOptions();
 
 } // namespace stratik

@@ -309,7 +309,8 @@ TEST_F(BigJob, EveryCauseIsNamedWithFiguresThatAgree)
             writeTemplate("Tiny", {{"Range2=\"34\"", QStringLiteral("Range2=\"%1\"").arg(c.range2)}});
         loadLog(writeLog("deep.stk", c.totalDepth));
         responder_.answerMessage(c.asks ? ui::Answer::No : ui::Answer::Ok);
-        const QString said = printAndSay(c.maxDepth ? PrintPages::KeyAndLog : PrintPages::Log, c.maxDepth, false, file("n.pdf"));
+        const QString said =
+            printAndSay(c.maxDepth ? PrintPages::KeyAndLog : PrintPages::Log, c.maxDepth, false, file("n.pdf"));
         EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
         EXPECT_EQ(said.contains("Print all"), c.asks) << said.toStdString();
         EXPECT_EQ(said.contains("Nothing was printed"), !c.asks) << said.toStdString();

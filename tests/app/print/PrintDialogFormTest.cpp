@@ -18,7 +18,7 @@
 #include <functional>
 
 using stratik::PrintDialogForm;
-using stratik::printJob;
+using stratik::printOptions;
 
 namespace {
 
@@ -43,7 +43,7 @@ class PrintDialogFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        printJob = stratik::PrintJobState();
+        printOptions() = stratik::PrintOptions();
         savedPrinter = stratik::printerChoice();
     }
     void TearDown() override { stratik::printerChoice() = savedPrinter; }
@@ -118,7 +118,7 @@ TEST_F(PrintDialogFormTest, ButtonsAskForTheTickedBoxes)
         {true, true, false, "CmdCancel", std::nullopt},
     };
     for (const RequestCase& c : cases) {
-        printJob.printCopies = 7;
+        printOptions().copies = 7;
         const std::optional<stratik::PrintRequest> request = run([&](QDialog& d) {
             tick(d, "CheckKey", c.key);
             tick(d, "checkFitToPage", c.fit);
@@ -138,23 +138,23 @@ TEST_F(PrintDialogFormTest, ButtonsAskForTheTickedBoxes)
             EXPECT_FALSE(request->blankLogDepth) << which;
         }
         // Print takes the copies; Preview and Cancel leave them.
-        EXPECT_EQ(printJob.printCopies, std::string(c.button) == "CmdPrint" ? 3 : 7) << c.button;
+        EXPECT_EQ(printOptions().copies, std::string(c.button) == "CmdPrint" ? 3 : 7) << c.button;
     }
 }
 
 TEST_F(PrintDialogFormTest, KeyTitleAndFigureAreStoredByPrintAndPreview)
 {
     for (const char* button : {"CmdPrint", "cmdPreview"}) {
-        printJob.keyTitle.clear();
-        printJob.keyFigure.clear();
+        printOptions().keyTitle.clear();
+        printOptions().keyFigure.clear();
         run([&](QDialog& d) {
             tick(d, "CheckKey", true);
             child<QLineEdit>(d, "txtKeyTitle")->setText(QStringLiteral("Legend"));
             child<QLineEdit>(d, "textKeyFigure")->setText(QStringLiteral("7"));
             click(d, button);
         });
-        EXPECT_EQ(printJob.keyTitle, "Legend") << button;
-        EXPECT_EQ(printJob.keyFigure, "7") << button;
+        EXPECT_EQ(printOptions().keyTitle, "Legend") << button;
+        EXPECT_EQ(printOptions().keyFigure, "7") << button;
     }
 }
 

@@ -48,7 +48,8 @@ protected:
     // The messages shown must be asked (each the start of one shown, in order).
     // Returns the words.
     QList<Word> printChecked(const QString& name, const QString& stk, int index, const QString& templateName,
-                             const PrintRequest& what = {PrintPages::KeyAndLog}, std::optional<double> maxDepth = std::nullopt,
+                             const PrintRequest& what = {PrintPages::KeyAndLog},
+                             std::optional<double> maxDepth = std::nullopt,
                              const QStringList& asked = {})
     {
         writeTemplate(templateName, {}, templateName);
@@ -100,7 +101,8 @@ TEST_F(PrintedPagesTest, EverySampleLogWithEveryShippedTemplate)
             if (!leftOff(QLatin1String(shipped), index).isEmpty())
                 responder_.answerMessage(ui::Answer::Ok);
             printChecked(QStringLiteral("%1 %2").arg(QLatin1String(shipped)).arg(index), kSample, index,
-                         QLatin1String(shipped), {PrintPages::KeyAndLog}, std::nullopt, leftOff(QLatin1String(shipped), index));
+                         QLatin1String(shipped), {PrintPages::KeyAndLog}, std::nullopt,
+                         leftOff(QLatin1String(shipped), index));
         }
 }
 
@@ -134,7 +136,8 @@ TEST_F(PrintedPagesTest, ALogFittedToOneSheet)
     for (int index = 0; index < 3; ++index) {
         if (!leftOff("Standard Boring Log", index).isEmpty())
             responder_.answerMessage(ui::Answer::Ok);
-        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log", {PrintPages::KeyAndLog, true}, std::nullopt,
+        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log",
+                     {PrintPages::KeyAndLog, true}, std::nullopt,
                      leftOff("Standard Boring Log", index));
     }
 }
@@ -155,7 +158,8 @@ TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
     const qsizetype d = text.indexOf("Description=\"", layer) + 13;
     text.replace(d, text.indexOf('"', d) - d, longText.trimmed());
     write("foot.stk", text.toUtf8());
-    const QList<Word> words = printChecked("long description at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
+    const QList<Word> words =
+        printChecked("long description at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
     EXPECT_TRUE(joined(words, 1).contains("Dense to very dense")) << "the description is printed, made smaller";
 }
 
@@ -194,7 +198,8 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForThePageFootGoesOnOnTheNextSheet)
         "cut.stk", {{"Description=\"Poorly graded GRAVEL with sand, gray, wet, subrounded, cobbles to 4 inches\"",
                      "Description=\"" + longBeds() + "\""},
                     {"<Data Top=\"27\" ", "<Data Top=\"25\" "}});
-    const QList<Word> words = printChecked("description cut at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
+    const QList<Word> words =
+        printChecked("description cut at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
     const QList<int> pages = bedPages(words);
     for (int k = 1; k <= 60; ++k)
         EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
@@ -313,7 +318,8 @@ class HardCasesTest : public PrintedPagesTest {
 protected:
     // Prints log index of stk with templateName (what) on a recording, as the printer
     // (600 dpi) or the preview (120 dpi) job draws it.
-    Drawn record(const QString& stk, int index, const QString& templateName, const PrintRequest& what, bool preview = false)
+    Drawn record(const QString& stk, int index, const QString& templateName, const PrintRequest& what,
+                 bool preview = false)
     {
         writeTemplate(templateName, {}, templateName);
         loadLog(stk, index);
@@ -377,7 +383,8 @@ TEST_F(HardCasesTest, AWordLongerThanItsColumnIsBrokenAtItsEdge)
     const QString address = QStringLiteral("1400AlderStreetHarlowWashington98225UnitedStatesOfAmericaParcel42B");
     const QString stk = sampleWith("long.stk", {{"Sandy SILT, olive brown, moist", "Sandy SILT " + word + " olive"},
                                                 {"Value=\"1400 Alder Street, Harlow\"", "Value=\"" + address + "\""}});
-    const QList<Word> words = printChecked("a word longer than its column", stk, 0, "Standard Boring Log", {PrintPages::Log});
+    const QList<Word> words =
+        printChecked("a word longer than its column", stk, 0, "Standard Boring Log", {PrintPages::Log});
     // The address stays left of its slot's right side (4.6 inches, 5.25 on the page).
     for (const Word& w : words)
         if (w.text.startsWith("1400Alder") || address.contains(w.text) && w.text.size() > 8)
@@ -398,7 +405,8 @@ TEST_F(HardCasesTest, TheMetricKeyPageStatesATrueBlowCountInterval)
 
 TEST_F(HardCasesTest, ANumberNotConvertedPrintsAsTyped)
 {
-    const QString text = joined(printChecked("levels as typed", kSample, 0, "Standard Boring Log", {PrintPages::Log}), 1);
+    const QString text =
+        joined(printChecked("levels as typed", kSample, 0, "Standard Boring Log", {PrintPages::Log}), 1);
     EXPECT_TRUE(text.contains("14.5 ft ATD, 12.0 ft after 24 hours")) << text.toStdString();
 }
 
@@ -476,8 +484,9 @@ TEST_F(HardCasesTest, ALogWithoutABottomRowEndsAtItsTotalDepthOrSaysWhyNot)
 TEST_F(HardCasesTest, ThePreviewPrintsThePdfsLines)
 {
     for (const int index : {0, 1, 2}) {
-        const Drawn paper = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", {PrintPages::KeyAndLog});
-        const Drawn screen = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", {PrintPages::KeyAndLog}, true);
+        const char* templateName = index == 1 ? "Standard Well Log" : "Standard Boring Log";
+        const Drawn paper = record(kSample, index, templateName, {PrintPages::KeyAndLog});
+        const Drawn screen = record(kSample, index, templateName, {PrintPages::KeyAndLog}, true);
         ASSERT_EQ(screen.texts.size(), paper.texts.size()) << index;
         for (qsizetype k = 0; k < paper.texts.size(); ++k) {
             EXPECT_EQ(screen.texts[k].text, paper.texts[k].text) << index;
