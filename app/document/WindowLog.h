@@ -31,9 +31,9 @@ QString commandDocumentCaption();
 int getDepthRange(const PrintJobState& job, double depth = -1);
 
 // Prints the log of the document window the commands act on as printLog does, into
-// that window's preview control when preview is set, as one job of run when given.
-void printLogs(int what, std::optional<double> maxDepth = std::nullopt, bool preview = false,
-               PrintRun* run = nullptr);
+// that window's preview control when the request says preview, as one job of run when
+// given.
+void printLogs(const PrintRequest& request, PrintRun* run = nullptr);
 
 // Sets the header captions of activeDocument as it is now; empty when there is none.
 HeaderCaptionSetter activeHeaderCaptions();

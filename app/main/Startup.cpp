@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "document/frmDocument.h"
 #include "main/frmMain.h"
+#include "print/PrintRequest.h"
 #include "render/PrintValues.h"
 #include "render/HatchPattern.h"
 
@@ -205,6 +206,7 @@ void prepareProgram(const QStringList& arguments)
     activeDocument = nullptr;
     documentForm = nullptr;
     resetPrintValues();
+    printOptions() = PrintOptions();
     errorReported = false;
     templateEditing = false;
 

@@ -11,7 +11,6 @@
 #include "templates/TemplateCatalog.h"
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
-#include "render/PrintJobState.h"
 #include "templates/TemplateEditor.h"
 
 #include <draw/PrinterSettings.h>
@@ -62,7 +61,7 @@ void readKeyTitle(const QString& templateFile, QString& title, QString& figure)
     }
 }
 
-std::optional<int> askPrintOptions(bool blankLogs, const QString& title, const QString& figure)
+std::optional<PrintRequest> askPrintOptions(bool blankLogs, const QString& title, const QString& figure)
 {
     PrintDialogForm form;
     // A protected template is left as it is (the message says to copy it first) and
@@ -79,6 +78,13 @@ std::optional<int> askPrintOptions(bool blankLogs, const QString& title, const Q
         return result.message;
     };
     return form.returnval(1, blankLogs, title, figure);
+}
+
+// The print options as Print All's error message names them: 1 for the key page, plus
+// 2 for the log pages, plus 10 for the fit.
+int optionsCode(const PrintRequest& request)
+{
+    return (request.keyPage() ? 1 : 0) + (request.logPages() ? 2 : 0) + (request.fitToOneSheet ? 10 : 0);
 }
 
 } // namespace
@@ -98,18 +104,21 @@ void frmMain::mnuFilePrint_Click()
         return;
     }
     QString figure;
-    readKeyTitle(file, printJob.keyTitle, figure);
-    if (printJob.keyTitle.isEmpty())
-        printJob.keyTitle = kDefaultKeyTitle;
-    const int code = askPrintOptions(false, printJob.keyTitle, figure).value_or(0);
-    if (code > 0) {
-        const int copies = printJob.printCopies;
-        PrintRun run;
-        for (int copy = 1; copy <= copies && !run.stopped(); ++copy)
-            printLogs(code, std::nullopt, false, &run);
-    } else if (code < 0) {
-        printLogs(-code, std::nullopt, true);
+    PrintOptions& options = printOptions();
+    readKeyTitle(file, options.keyTitle, figure);
+    if (options.keyTitle.isEmpty())
+        options.keyTitle = kDefaultKeyTitle;
+    const std::optional<PrintRequest> request = askPrintOptions(false, options.keyTitle, figure);
+    if (!request)
+        return;
+    if (request->preview) {
+        printLogs(*request);
+        return;
     }
+    const int copies = printOptions().copies;
+    PrintRun run;
+    for (int copy = 1; copy <= copies && !run.stopped(); ++copy)
+        printLogs(*request, &run);
 }
 
 void frmMain::mnuFilePrintPreview_Click()
@@ -121,7 +130,7 @@ void frmMain::mnuFilePrintPreview_Click()
                 edit->setCursorPosition(0);
         }
     }
-    printLogs(2, std::nullopt, true);
+    printLogs({.pages = PrintPages::Log, .preview = true});
 }
 
 bool frmMain::mnuFilePrintAll_Click()
@@ -138,10 +147,10 @@ bool frmMain::mnuFilePrintAll_Click()
         if (answer == ui::Answer::No)
             return false;
     }
-    const int chosen = askPrintOptions(false, kDefaultKeyTitle, QString()).value_or(0);
-    if (chosen <= 0)
+    const std::optional<PrintRequest> chosen = askPrintOptions(false, kDefaultKeyTitle, QString());
+    if (!chosen || chosen->preview)
         return true;
-    int code = chosen;
+    PrintRequest request = *chosen;
     // A save that was refused or failed stops the command with the log still marked.
     auto saveChanges = [&] {
         if (!activeDocument || !activeDocument->changeddata())
@@ -149,24 +158,22 @@ bool frmMain::mnuFilePrintAll_Click()
         return mnuFileSave_Click();
     };
     try {
-        const int copies = printJob.printCopies;
+        const int copies = printOptions().copies;
         PrintRun run;
         for (int copy = 1; copy <= copies && !run.stopped(); ++copy) {
             const int logs = tvLogs_->nodeCount();
             for (int i = 1; i <= logs && !run.stopped(); ++i) {
                 // From the second log on the key page is left out.
-                if (i > 1 && code == 13)
-                    code = 12;
-                else if (i > 1 && code == 3)
-                    code = 2;
+                if (i > 1 && request.pages == PrintPages::KeyAndLog)
+                    request.pages = PrintPages::Log;
                 if (!saveChanges())
                     return false;
                 const QString logFile = activeDocument ? activeDocument->boundFile() : QString();
                 if (logFile.isEmpty() || !showLog(logFile, i - 1))
                     throw std::runtime_error("log not loaded");
-                printLogs(code, std::nullopt, false, &run);
+                printLogs(request, &run);
             }
-            code = chosen;
+            request = *chosen;
         }
         if (!saveChanges())
             return false;
@@ -177,7 +184,7 @@ bool frmMain::mnuFilePrintAll_Click()
     } catch (const std::exception&) {
         ui::messageBox(QStringLiteral("There was an error in the printall routine.  Please check your output for "
                                       "errors.  (codetoprint=") +
-                       QString::number(code) + u')');
+                       QString::number(optionsCode(request)) + u')');
         return false;
     }
     return true;
@@ -190,9 +197,13 @@ void frmMain::mnuBlankLogs_Click()
     const double depth = leadingNumber(answer);
     if (!(depth > 0))
         return;
-    const int code = askPrintOptions(true, kDefaultKeyTitle, QString()).value_or(0);
-    if (code != 0)
-        printLogs(code, depth);
+    std::optional<PrintRequest> request = askPrintOptions(true, kDefaultKeyTitle, QString());
+    if (!request)
+        return;
+    // Preview is off for blank logs: they go to the printer.
+    request->preview = false;
+    request->blankLogDepth = depth;
+    printLogs(*request);
 }
 
 void frmMain::mnuFilePageSetup_Click()

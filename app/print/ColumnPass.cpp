@@ -125,7 +125,7 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
             c.verticalTextOffset = job.verticalTextOffset;
         if (job.previousColumnType == QLatin1String("materialdescription"))
             c.tickMarks = QStringLiteral("left");
-        printusingtemplate_column(surface, job, c, page);
+        drawColumnFrame(surface, job, c, page);
 
         if (page == 0) {
             reportingFailures(kPassSource, [&] {
@@ -154,12 +154,12 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     }
     const BoundaryStyle boundary = boundaryStyle(root);
     reportingFailures(kPassSource, [&] {
-        printusingtemplate_descriptions(surface, job, job.log, page, boundary, job.widthFactor);
+        drawDescriptionColumn(surface, job, job.log, page, boundary, job.widthFactor);
     });
     reportingFailures(kPassSource,
-                      [&] { printusingtemplate_samples(surface, job, job.log, page, waterOnLog(root)); });
+                      [&] { drawSamplesColumn(surface, job, job.log, page, waterOnLog(root)); });
     if (job.columnLayout.column(QStringLiteral("well")).present)
-        reportingFailures(kPassSource, [&] { printusingtemplate_well(surface, job, job.log, page); });
+        reportingFailures(kPassSource, [&] { drawWellColumn(surface, job, job.log, page); });
 }
 
 } // namespace stratik

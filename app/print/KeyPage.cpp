@@ -249,8 +249,8 @@ KeyLayouts planKey(const PrintJobState& job, const XmlNode& root)
     return layouts;
 }
 
-void printKeyBlocks(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
-                    int page)
+void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root,
+                    const XmlNode& pageNode, int page)
 {
     if (!pageNode)
         return;

@@ -251,7 +251,7 @@ XmlNode pageElement(const XmlNode& root, int page)
                                          : QStringLiteral("RemainingPages"));
 }
 
-void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, int page)
+void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page)
 {
     const XmlNode node = pageElement(root, page);
     if (!node)

@@ -50,6 +50,6 @@ XmlNode pageElement(const XmlNode& root, int page);
 
 // The frame of page (0 "Key", 1 "FirstPage", later "RemainingPages"): every RoundBox,
 // then SquareBox, Line, Text and Header child, each group in document order.
-void printPageBoxes(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, int page);
+void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
 
 } // namespace stratik

@@ -7,7 +7,7 @@
 
 namespace stratik {
 
-void printPageLegends(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode&, const XmlNode& pageNode,
+void printPageLegends(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode&, const XmlNode& pageNode,
                       int page)
 {
     // A key page going on over more sheets shows its own legends on the first only.

@@ -2,7 +2,6 @@
 
 #include "core/FormUtils.h"
 #include "print/PrintJob.h"
-#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <text/numbers.h>
@@ -118,8 +117,8 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
 
     // Loading: the printer's name, the last key figure, copies 1 to 10.
     showPrinter();
-    if (text::val(printJob.keyFigure.toStdString()) > 0)
-        textKeyFigure_->setText(printJob.keyFigure);
+    if (text::val(printOptions().keyFigure.toStdString()) > 0)
+        textKeyFigure_->setText(printOptions().keyFigure);
     cmbNumCopies_->clear();
     for (int n = 1; n <= 10; ++n)
         cmbNumCopies_->addItem(QString::number(n));
@@ -128,7 +127,7 @@ PrintDialogForm::PrintDialogForm(QWidget* parent) : QDialog(parent)
     CenterForm(this);
 }
 
-std::optional<int> PrintDialogForm::returnval(int modal, bool blanklogs, const QString& keyTitle,
+std::optional<PrintRequest> PrintDialogForm::returnval(int modal, bool blanklogs, const QString& keyTitle,
                                               const QString& keyFigure)
 {
     cmdPreview_->setEnabled(!blanklogs);
@@ -155,7 +154,7 @@ void PrintDialogForm::CheckLog_Click() { checkFitToPage_->setVisible(ticked(Chec
 
 void PrintDialogForm::cmdCancel_Click()
 {
-    printRequest_ = 0;
+    printRequest_.reset();
     accept();
 }
 
@@ -175,27 +174,28 @@ void PrintDialogForm::CmdPrint_Click()
                        ui::Buttons::Ok, ui::Icon::Exclamation);
         return;
     }
-    printJob.printCopies = cmbNumCopies_->currentIndex() + 1;
-    finish(1);
+    printOptions().copies = cmbNumCopies_->currentIndex() + 1;
+    finish(false);
 }
 
-void PrintDialogForm::cmdPreview_Click() { finish(-1); }
+void PrintDialogForm::cmdPreview_Click() { finish(true); }
 
-void PrintDialogForm::finish(int sign)
+void PrintDialogForm::finish(bool preview)
 {
-    printRequest_ = 0;
+    printRequest_.reset();
     if (ticked(CheckKey_))
         autoDetectTypes();
-    int code = 0;
-    if (ticked(CheckKey_))
-        code += 1;
-    if (ticked(CheckLog_))
-        code += 2;
-    if (ticked(checkFitToPage_))
-        code += 10;
-    printRequest_ = sign * code;
-    printJob.keyFigure = textKeyFigure_->text();
-    printJob.keyTitle = txtKeyTitle_->text();
+    const bool key = ticked(CheckKey_), log = ticked(CheckLog_);
+    const PrintPages pages = key && log ? PrintPages::KeyAndLog
+                             : key      ? PrintPages::Key
+                             : log      ? PrintPages::Log
+                                        : PrintPages::None;
+    // The fit box counts while hidden: ticked alone, the job checks the template and
+    // the log and prints nothing.
+    if (pages != PrintPages::None || ticked(checkFitToPage_))
+        printRequest_ = PrintRequest{pages, ticked(checkFitToPage_), preview, std::nullopt};
+    printOptions().keyFigure = textKeyFigure_->text();
+    printOptions().keyTitle = txtKeyTitle_->text();
     accept();
 }
 

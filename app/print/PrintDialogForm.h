@@ -2,6 +2,8 @@
 // "Printing Options": what the print commands ask before a job runs (the key page, the
 // log, the log fitted to one sheet), the key page's title and figure number, the
 // copies, and the printer. Created per use and shown through the dialog service.
+#include "print/PrintRequest.h"
+
 #include <draw/PrinterSettings.h>
 
 #include <QDialog>
@@ -33,11 +35,11 @@ public:
     explicit PrintDialogForm(QWidget* parent = nullptr);
 
     // Shows the dialog (Preview disabled for blank logs) with the key title and figure
-    // filled in, and returns the print code: 1 for the key page, plus 2 for the log,
-    // plus 10 to fit it to one sheet; positive to print, negative to preview, 0 for
-    // Cancel; nothing when the dialog was closed from its title bar. Print sets the
-    // job's copies; Print and Preview store the key title and figure in printJob.
-    std::optional<int> returnval(int modal, bool blanklogs, const QString& keyTitle, const QString& keyFigure);
+    // filled in, and returns what Print or Preview asks for: the pages ticked, fitted
+    // to one sheet or not; nothing for Cancel, the title bar's close box, or no box
+    // ticked. Print sets the copies of the print options; Print and Preview store the
+    // key title and figure there.
+    std::optional<PrintRequest> returnval(int modal, bool blanklogs, const QString& keyTitle, const QString& keyFigure);
 
     void CheckKey_Click();
     void CheckLog_Click();
@@ -52,12 +54,12 @@ public:
     std::function<QString(int code)> detectTypes;
 
 private:
-    // Adds (sign 1) or subtracts (sign -1) the ticked boxes' codes and closes.
-    void finish(int sign);
+    // Asks for what the boxes tick, printed or previewed, and closes.
+    void finish(bool preview);
     void showPrinter();
     void autoDetectTypes();
 
-    std::optional<int> printRequest_;
+    std::optional<PrintRequest> printRequest_;
     QCheckBox *CheckKey_, *CheckLog_, *checkFitToPage_, *checkAutoSoil_, *checkAutoSampler_;
     QLabel *Label1_, *Label2_, *lblPrinter_, *lblPaper_;
     QLineEdit *txtKeyTitle_, *textKeyFigure_;

@@ -50,17 +50,6 @@ namespace {
 const QString kSource = QStringLiteral("Stratik.printroutines.printLogs");
 
 
-// A fresh job state that keeps what the print options chose.
-void resetJob(PrintJobState& job)
-{
-    const int copies = job.printCopies;
-    const QString title = job.keyTitle, figure = job.keyFigure;
-    job = PrintJobState();
-    job.printCopies = copies;
-    job.keyTitle = title;
-    job.keyFigure = figure;
-}
-
 // Global's child tag holds "false" (any case).
 bool switchedOff(const XmlNode& global, const char* tag)
 {
@@ -291,6 +280,426 @@ void showFirstPage(QV_PageView& preview)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+// The steps of one job, in the order printLog takes them: check the template, set the
+// job up, lay its pages out, draw them. A step that returns false ends the job, having
+// said why where the user must know.
+class JobSteps {
+public:
+    JobSteps(PrintJobState& job, const PrintSource& source, const PrintRequest& request, PrintRun& run)
+        : job_(job), source_(source), request_(request), run_(run), previewPage_(source.previewPage)
+    {
+    }
+
+    bool check();
+    bool setUp();
+    bool layOut();
+    void draw();
+
+private:
+    void placeOnSheets();
+    bool layOutOnce(bool fitted, double smallestTextSize = kSmallestTextSize);
+    bool layOutLogPages();
+    bool chooseFitOrSheets();
+    bool layOutKey();
+    bool layOutHeaders();
+    void sayBeforeDrawing();
+    bool openTarget(Target& target);
+    void prepareSurface(draw::DrawingSurface& surface);
+    void drawSheets(Target& target);
+    void drawPage(draw::DrawingSurface& surface, int page);
+    void finish(Target& target);
+
+    PrintJobState& job_;
+    const PrintSource& source_;
+    const PrintRequest& request_;
+    PrintRun& run_;
+    // The events a progress window or a message lets run may close the preview's window.
+    const QPointer<QV_PageView> previewPage_;
+    QString templatePath_;
+    XmlNode root_;
+};
+
+bool JobSteps::check()
+{
+    job_.templateName = mainForm ? mainForm->currentTemplateName() : QString();
+    templatePath_ = programFolder() + QStringLiteral("/templates/") + job_.templateName + QStringLiteral(".tpl");
+    if (job_.templateName.isEmpty() || !source_.log) {
+        ui::messageBox(QStringLiteral("Please choose a valid template."));
+        return false;
+    }
+    if (!QFileInfo(templatePath_).isFile()) {
+        ui::messageBox(QStringLiteral("The template \"") + job_.templateName +
+                           QStringLiteral("\" cannot be printed with: its file \"") + templatePath_ +
+                           QStringLiteral("\" is gone. Please choose another template. Nothing was printed."),
+                       ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    // A first preview's window waits on fresh memory for its page: that starts now,
+    // beside the template's reading and the layout. The layout stays on this thread,
+    // though the window could be made meanwhile: Qt keeps the fonts it has loaded per
+    // thread, so the page would load again every font the layout measured with.
+    if (request_.preview && !source_.surface && source_.previewPage)
+        source_.previewPage->prepare();
+    if (const QString damage = templateFileProblem(templatePath_); !damage.isEmpty()) {
+        ui::messageBox(damage + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    root_ = XmlNode::create();
+    if (!root_ || !root_.loadFile(templatePath_)) {
+        ui::messageBox(QStringLiteral("The template \"") + templatePath_ +
+                       QStringLiteral("\" could not be read. Nothing was printed.") +
+                       (root_ ? QStringLiteral("\n") + root_.errorText() : QString()));
+        return false;
+    }
+    if (const QString problem = templateNumbersProblem(root_, templatePath_); !problem.isEmpty()) {
+        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+// The key page's title and figure, the log (or a blank form), the template's values
+// and the depth each page covers.
+bool JobSteps::setUp()
+{
+    job_.keyTitle = printOptions().keyTitle;
+    job_.keyFigure = printOptions().keyFigure;
+    job_.blankLog = request_.blankLogDepth.has_value();
+    job_.maxDepth = request_.blankLogDepth.value_or(-1);
+    if (job_.blankLog) {
+        // A blank form carries none of the open log's data: only its units, which say
+        // how the depths are written.
+        job_.log = LogReader();
+        job_.log.units = source_.log->units;
+    } else {
+        job_.log = *source_.log;
+    }
+    readTemplateValues(job_, root_);
+    QString rangeError;
+    if (!splitPages(job_, root_, request_.fitToOneSheet, &rangeError)) {
+        ui::messageBox(QStringLiteral("The log cannot be printed with the template \"") + templatePath_ +
+                       QStringLiteral("\". Nothing was printed.\n") + rangeError);
+        return false;
+    }
+    return true;
+}
+
+// Where the job draws, and so how wide its lines and how large its page are.
+void JobSteps::placeOnSheets()
+{
+    job_.previewMode = request_.preview;
+    job_.lineScale = request_.preview ? 0.2 : 1;
+    job_.hatchSize = request_.preview ? 5 : 25;
+    if (job_.hatchDensity != 0)
+        job_.hatchSize /= job_.hatchDensity;
+    double pageWidth = 8.5, pageHeight = 11;
+    if (source_.surface) {
+        pageWidth = source_.surface->ScaleX(source_.surface->Width(), draw::kTwips, draw::kInches);
+        pageHeight = source_.surface->ScaleY(source_.surface->Height(), draw::kTwips, draw::kInches);
+    } else if (!request_.preview) {
+        draw::paperInches(printerChoice(), draw::kPortrait, pageWidth, pageHeight);
+    }
+    applyPageGeometry(job_, root_, pageWidth, pageHeight);
+}
+
+// Everything that stands on a page is placed before the first page is drawn.
+bool JobSteps::layOut()
+{
+    placeOnSheets();
+    if (request_.logPages() && !layOutLogPages())
+        return false;
+    if (request_.keyPage() && !layOutKey())
+        return false;
+    return layOutHeaders();
+}
+
+// A long layout (a huge description) can be cancelled; the events its progress window
+// lets run may close the preview's window, which ends the job too.
+bool JobSteps::layOutOnce(bool fitted, double smallestTextSize)
+{
+    ui::ProgressWindow progress(QStringLiteral("Printing"), 1);
+    const CancelCheck check([&] { return progress.step(0, QStringLiteral("Laying out the pages...")); });
+    try {
+        layOutPages(job_, root_, fitted, smallestTextSize);
+    } catch (const JobCancelled&) {
+        run_.cancelled = true;
+    }
+    return !run_.cancelled && !(source_.previewPage && !previewPage_);
+}
+
+bool JobSteps::layOutLogPages()
+{
+    // A depth typed a thousand times too deep is asked about before the pages are laid out.
+    if (!confirmPageCount(job_))
+        return false;
+    const int depthSheets = job_.pageCount;
+    if (!layOutOnce(request_.fitToOneSheet))
+        return false;
+    if (request_.fitToOneSheet && job_.plan->tooSmall && !chooseFitOrSheets())
+        return false;
+    // Texts that would stand more than a sheet below their depths are asked about,
+    // with a closer scale to choose where one keeps them within a sheet.
+    if (!settleFarTexts(job_, [&] { return layOutOnce(false); }))
+        return false;
+    // Texts that go on past the log's depth may add sheets enough to ask about.
+    if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job_))
+        return false;
+    if (!job_.plan->samplesWithoutLength.empty())
+        ui::messageBox(samplesWithoutLengthText(job_), ui::Buttons::Ok, ui::Icon::Information);
+    return true;
+}
+
+// No text is made smaller than the smallest size without asking: the user chooses
+// between the log at its own size on the sheets it needs, the one sheet with smaller
+// text (where any size holds it), and nothing.
+bool JobSteps::chooseFitOrSheets()
+{
+    if (!layOutOnce(true, kTiniestTextSize))
+        return false;
+    const std::shared_ptr<const JobPlan> fitted = job_.plan->tooSmall ? nullptr : job_.plan;
+    splitPages(job_, root_, false);
+    if (!layOutOnce(false))
+        return false;
+    const QString head =
+        QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.").arg(kSmallestTextSize);
+    switch (askSheetsOrSmaller(run_, head, job_.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
+    case FitChoice::NormalSize:
+        return true;
+    case FitChoice::Smaller:
+        splitPages(job_, root_, true);
+        job_.plan = fitted;
+        job_.pageCount = 1;
+        return true;
+    case FitChoice::Nothing:
+        return false;
+    }
+    return false;
+}
+
+// The key page is laid out before it is drawn: smaller as a whole where that keeps its
+// text legible, else on the sheets it needs or smaller, as the user chooses.
+bool JobSteps::layOutKey()
+{
+    const KeyLayouts key = planKey(job_, root_);
+    std::optional<KeyPlan> chosen = key.chosen;
+    if (!chosen) {
+        const QString head =
+            QStringLiteral("The key does not fit one sheet with text of %1 points or more.").arg(kSmallestTextSize);
+        switch (askSheetsOrSmaller(run_, head, int(key.normal.sheets.size()), key.oneSheet ? key.smallestText : 0)) {
+        case FitChoice::NormalSize:
+            chosen = key.normal;
+            break;
+        case FitChoice::Smaller:
+            chosen = key.oneSheet;
+            break;
+        case FitChoice::Nothing:
+            return false;
+        }
+    }
+    job_.keySheets = int(chosen->sheets.size());
+    if (job_.keySheets > kPagesWithoutAsking &&
+        ui::messageBox({QStringLiteral("The key would print on %1 sheets.\n\nPrint all %1 sheets?").arg(job_.keySheets),
+                        {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) != ui::Answer::Yes)
+        return false;
+    job_.keyPlan = std::make_shared<const KeyPlan>(*std::move(chosen));
+    return true;
+}
+
+// Every header slot is placed before the first page is drawn; values that fit their
+// boxes only below the smallest size print as the user chooses.
+bool JobSteps::layOutHeaders()
+{
+    std::vector<int> pageKinds;
+    if (request_.keyPage())
+        pageKinds.push_back(0);
+    if (request_.logPages())
+        pageKinds.push_back(1);
+    if (request_.logPages() && job_.pageCount > 1)
+        pageKinds.push_back(2);
+    QStringList overflowing;
+    HeaderPlan headers = planHeaders(job_, root_, pageKinds, OverflowChoice::Cut, &overflowing);
+    if (!overflowing.isEmpty()) {
+        switch (askOverflowChoice(run_, overflowing)) {
+        case ui::Answer::Yes:
+            headers = planHeaders(job_, root_, pageKinds, OverflowChoice::Smaller);
+            break;
+        case ui::Answer::No:
+            break;
+        default:
+            return false;
+        }
+    }
+    job_.headerPlan = std::make_shared<const HeaderPlan>(std::move(headers));
+    return true;
+}
+
+// What the user learns about the log before its pages come out, once a run.
+void JobSteps::sayBeforeDrawing()
+{
+    const bool ends = !request_.logPages() || endsAtTotalDepth(job_.log, job_.totalDepthColumn);
+    if (!ends && !run_.noEndSaid) {
+        ui::messageBox(QStringLiteral("The log \"") + job_.log.inputvalue(4) +
+                           QStringLiteral("\" has no \"Bottom\" row and no total depth below its last layer, so "
+                                          "the log has no end: its last layer is drawn down to the foot of its "
+                                          "last sheet. A \"Bottom\" row or the total depth ends it."),
+                       ui::Buttons::Ok, ui::Icon::Information);
+        run_.noEndSaid = true;
+    }
+    if (request_.logPages() && !job_.blankLog)
+        sayUnprintedColumns(run_, job_, root_);
+}
+
+// The preview's page, the given surface, or the printer (a printer that is gone is
+// said before any page is drawn).
+bool JobSteps::openTarget(Target& target)
+{
+    if (request_.preview) {
+        target.preview = source_.surface ? nullptr : previewPage_.data();
+        target.surface = source_.surface ? source_.surface : target.preview ? target.preview->initialize() : nullptr;
+        if (!target.surface)
+            return false;
+        target.surface->setFontName(QStringLiteral("Arial"));
+        return true;
+    }
+    target.surface = source_.surface;
+    if (!target.surface && !openPrinter(target, run_, jobName(job_, *source_.log))) {
+        run_.cancelled = true;
+        return false;
+    }
+    if (target.printer && !target.printer->errorText().isEmpty()) {
+        run_.failed = true;
+        sayPrintFailure(target.printer->errorText());
+        return false;
+    }
+    return true;
+}
+
+void JobSteps::prepareSurface(draw::DrawingSurface& surface)
+{
+    surface.setScaleMode(draw::kInches);
+    setFontSize(surface, 8, job_.previewMode);
+    surface.setDrawStyle(0);
+    surface.setDrawWidth(1);
+    surface.Print();
+
+    job_.columnLayout.clearPresent();
+    // Sample types the template does not define, once for each sheet they fall on.
+    job_.undefinedSamplers = false;
+    job_.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
+    if (request_.logPages() && job_.plan && !job_.blankLog)
+        for (const PagePlan& sheet : job_.plan->pages)
+            for (const QString& sample : sheet.undefinedSamplers) {
+                job_.undefinedSamplers = true;
+                job_.undefinedSamplerText += QStringLiteral("\r\n") + sample;
+            }
+}
+
+void JobSteps::draw()
+{
+    sayBeforeDrawing();
+    Target target;
+    if (!openTarget(target))
+        return;
+    // Said once a run, before the pages: without the pattern file every patterned fill
+    // prints blank.
+    if (!run_.patternFileSaid) {
+        if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty()) {
+            ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+            run_.patternFileSaid = true;
+        }
+    }
+    prepareSurface(*target.surface);
+    drawSheets(target);
+}
+
+// Draws the key page's sheets, then the log pages. Between pages the progress window
+// lets events run, and so does showing the preview's first page: the preview (and its
+// page, the surface) may go with its window there, or the user may close the preview
+// window; either ends the job quietly, as nobody would see the later pages. A job
+// drawn on a given surface has no preview window to lose.
+void JobSteps::drawSheets(Target& target)
+{
+    const int last = request_.logPages() ? job_.pageCount : 0;
+    std::vector<std::pair<int, int>> sheets;  // page, key sheet
+    for (int page = request_.keyPage() ? 0 : 1; page <= last; ++page)
+        for (int keySheet = 0; keySheet < (page == 0 ? job_.keySheets : 1); ++keySheet)
+            sheets.emplace_back(page, keySheet);
+    const int pages = int(sheets.size());
+    ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
+    QString step;
+    int pagesDone = 0;
+    // A page that runs long is asked about while it is drawn, as between pages; a
+    // preview window gone or closed meanwhile ends the page before it draws again.
+    const bool drawsInPreviewWindow = target.preview != nullptr;
+    const auto previewGone = [&] {
+        return drawsInPreviewWindow && (!target.preview || target.preview->runWindowClosed());
+    };
+    CancelCheck check([&] { return progress.step(pagesDone, step) && !previewGone(); });
+    auto stop = [&] {
+        if (target.printer)
+            target.printer->Abort();
+        else if (target.preview)
+            target.preview->setimage();  // the pages drawn so far stay to be seen
+    };
+    for (const auto& [page, keySheet] : sheets) {
+        job_.keySheet = keySheet;
+        step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
+        const bool cancelled = !progress.step(pagesDone, step);
+        if (cancelled)
+            run_.cancelled = true;
+        if (cancelled || previewGone())
+            return stop();
+        check.restart();
+        try {
+            drawPage(*target.surface, page);
+        } catch (const JobCancelled&) {
+            run_.cancelled = true;
+            return stop();
+        }
+        if (target.preview) {
+            target.preview->nextpage();
+            if (pagesDone == 0)
+                showFirstPage(*target.preview);
+        } else {
+            newPage(*target.surface);
+        }
+        ++pagesDone;
+    }
+    finish(target);
+}
+
+void JobSteps::drawPage(draw::DrawingSurface& surface, int page)
+{
+    printfooter(surface, job_, root_);
+    reportingFailures(kSource, [&] { printfigure(surface, job_, root_, page); });
+    printsheet(surface, job_, root_, page);
+    printlogo(surface, job_, root_);
+    reportingFailures(kSource, [&] { printPageBoxes(surface, job_, root_, page); });
+    const XmlNode pageNode = pageElement(root_, page);
+    reportingFailures(kSource, [&] { printKeyBlocks(surface, job_, root_, pageNode, page); });
+    reportingFailures(kSource, [&] { printPageLegends(surface, job_, root_, pageNode, page); });
+    reportingFailures(kSource, [&] { printColumns(surface, job_, root_, pageNode, page); });
+}
+
+// Ends the printed document (the run's PDF ends with the run) and says what the pages
+// could not show.
+void JobSteps::finish(Target& target)
+{
+    if (target.preview) {
+        target.preview->setimage();
+    } else if (target.surface != run_.pdf.get()) {
+        endDoc(*target.surface);
+        if (target.printer && !target.printer->errorText().isEmpty()) {
+            run_.failed = true;
+            sayPrintFailure(target.printer->errorText());
+        }
+    }
+    if (!job_.pictures.problems().isEmpty())
+        ui::messageBox(job_.pictures.problems().join(u'\n'), ui::Buttons::Ok, ui::Icon::Exclamation);
+    if (job_.undefinedSamplers)
+        ui::messageBox(job_.undefinedSamplerText + QStringLiteral("\r\nPlease check and correct if necessary."));
+}
+
 } // namespace
 
 PrintRun::PrintRun() = default;
@@ -320,13 +729,19 @@ void PrintRun::finish()
         sayPrintFailure(file->errorText());
 }
 
+PrintOptions& printOptions()
+{
+    static PrintOptions options;
+    return options;
+}
+
 draw::PrinterSettings& printerChoice()
 {
     static draw::PrinterSettings choice = draw::defaultPrinterSettings();
     return choice;
 }
 
-void printLog(const PrintSource& source, int what, std::optional<double> maxDepth, bool preview)
+void printLog(const PrintSource& source, const PrintRequest& request)
 {
     // The progress window lets events run between pages; none of them starts a second
     // job on the one job state while the first runs.
@@ -340,330 +755,15 @@ void printLog(const PrintSource& source, int what, std::optional<double> maxDept
     if (run.stopped())
         return;
     PrintJobState& job = printJob;
-    resetJob(job);
-    bool fit = false;
-    if (what > 9) {
-        fit = true;
-        what -= 10;
-    } else if (what < -9) {
-        fit = true;
-        what += 10;
-    }
-    what = std::abs(what);
-    const bool keyPage = what == 1 || what == 3, logPages = what == 2 || what == 3;
-    job.blankLog = maxDepth.has_value();
-    job.maxDepth = maxDepth.value_or(-1);
-
-    job.templateName = mainForm ? mainForm->currentTemplateName() : QString();
-    const QString templatePath = programFolder() + QStringLiteral("/templates/") + job.templateName + QStringLiteral(".tpl");
-    if (job.templateName.isEmpty() || !source.log) {
-        ui::messageBox(QStringLiteral("Please choose a valid template."));
+    job = PrintJobState();
+    JobSteps steps(job, source, request, run);
+    if (!steps.check() || !steps.setUp())
         return;
-    }
-    if (!QFileInfo(templatePath).isFile()) {
-        ui::messageBox(QStringLiteral("The template \"") + job.templateName +
-                           QStringLiteral("\" cannot be printed with: its file \"") + templatePath +
-                           QStringLiteral("\" is gone. Please choose another template. Nothing was printed."),
-                       ui::Buttons::Ok, ui::Icon::Exclamation);
-        return;
-    }
-    // A first preview's window waits on fresh memory for its page: that starts now,
-    // beside the template's reading and the layout. The layout stays on this thread,
-    // though the window could be made meanwhile: Qt keeps the fonts it has loaded per
-    // thread, so the page would load again every font the layout measured with.
-    if (preview && !source.surface && source.previewPage)
-        source.previewPage->prepare();
-    if (const QString damage = templateFileProblem(templatePath); !damage.isEmpty()) {
-        ui::messageBox(damage + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
-        return;
-    }
-    XmlNode root = XmlNode::create();
-    if (!root || !root.loadFile(templatePath)) {
-        ui::messageBox(QStringLiteral("The template \"") + templatePath +
-                       QStringLiteral("\" could not be read. Nothing was printed.") +
-                       (root ? QStringLiteral("\n") + root.errorText() : QString()));
-        return;
-    }
-    if (const QString problem = templateNumbersProblem(root, templatePath); !problem.isEmpty()) {
-        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
-        return;
-    }
-    if (job.blankLog) {
-        // A blank form carries none of the open log's data: only its units, which say
-        // how the depths are written.
-        job.log = LogReader();
-        job.log.units = source.log->units;
-    } else {
-        job.log = *source.log;
-    }
-    readTemplateValues(job, root);
-    QString rangeError;
-    if (!splitPages(job, root, fit, &rangeError)) {
-        ui::messageBox(QStringLiteral("The log cannot be printed with the template \"") + templatePath +
-                       QStringLiteral("\". Nothing was printed.\n") + rangeError);
-        return;
-    }
     // The fit only changes how the log pages print.
-    const int first = keyPage ? 0 : 1;
-    if (!keyPage && !logPages)
+    if (!request.keyPage() && !request.logPages())
         return;
-    const bool ends = !logPages || endsAtTotalDepth(job.log, job.totalDepthColumn);
-
-    // Where the job draws, and so how wide its lines and how large its page are.
-    job.previewMode = preview;
-    job.lineScale = preview ? 0.2 : 1;
-    job.hatchSize = preview ? 5 : 25;
-    if (job.hatchDensity != 0)
-        job.hatchSize /= job.hatchDensity;
-    double pageWidth = 8.5, pageHeight = 11;
-    if (source.surface) {
-        pageWidth = source.surface->ScaleX(source.surface->Width(), draw::kTwips, draw::kInches);
-        pageHeight = source.surface->ScaleY(source.surface->Height(), draw::kTwips, draw::kInches);
-    } else if (!preview) {
-        draw::paperInches(printerChoice(), draw::kPortrait, pageWidth, pageHeight);
-    }
-    applyPageGeometry(job, root, pageWidth, pageHeight);
-
-    // A depth typed a thousand times too deep is asked about before the pages are laid out.
-    if (logPages && !confirmPageCount(job))
-        return;
-    // A long layout (a huge description) can be cancelled; the events its progress
-    // window lets run may close the preview's window.
-    const QPointer<QV_PageView> previewPage = source.previewPage;
-    auto layOut = [&](bool fitted, double smallest = kSmallestTextSize) {
-        ui::ProgressWindow progress(QStringLiteral("Printing"), 1);
-        const CancelCheck check([&] { return progress.step(0, QStringLiteral("Laying out the pages...")); });
-        try {
-            layOutPages(job, root, fitted, smallest);
-        } catch (const JobCancelled&) {
-            run.cancelled = true;
-        }
-        return !run.cancelled && !(source.previewPage && !previewPage);
-    };
-    if (logPages) {
-        const int depthSheets = job.pageCount;
-        if (!layOut(fit))
-            return;
-        if (fit && job.plan->tooSmall) {
-            // No text is made smaller than the smallest size without asking: the user
-            // chooses between the log at its own size on the sheets it needs, the one
-            // sheet with smaller text (where any size holds it), and nothing.
-            if (!layOut(true, kTiniestTextSize))
-                return;
-            const std::shared_ptr<const JobPlan> fitted = job.plan->tooSmall ? nullptr : job.plan;
-            splitPages(job, root, false);
-            if (!layOut(false))
-                return;
-            const QString head = QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.")
-                                     .arg(kSmallestTextSize);
-            switch (askSheetsOrSmaller(run, head, job.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
-            case FitChoice::NormalSize:
-                break;
-            case FitChoice::Smaller:
-                splitPages(job, root, true);
-                job.plan = fitted;
-                job.pageCount = 1;
-                break;
-            case FitChoice::Nothing:
-                return;
-            }
-        }
-        // Texts that would stand more than a sheet below their depths are asked about,
-        // with a closer scale to choose where one keeps them within a sheet.
-        if (!settleFarTexts(job, [&] { return layOut(false); }))
-            return;
-        // Texts that go on past the log's depth may add sheets enough to ask about.
-        if (depthSheets <= kPagesWithoutAsking && !confirmPageCount(job))
-            return;
-        if (!job.plan->samplesWithoutLength.empty())
-            ui::messageBox(samplesWithoutLengthText(job), ui::Buttons::Ok, ui::Icon::Information);
-    }
-    // The key page is laid out before it is drawn: smaller as a whole where that keeps
-    // its text legible, else on the sheets it needs or smaller, as the user chooses.
-    if (keyPage) {
-        const KeyLayouts key = planKey(job, root);
-        std::optional<KeyPlan> chosen = key.chosen;
-        if (!chosen) {
-            const QString head = QStringLiteral("The key does not fit one sheet with text of %1 points or more.")
-                                     .arg(kSmallestTextSize);
-            switch (askSheetsOrSmaller(run, head, int(key.normal.sheets.size()), key.oneSheet ? key.smallestText : 0)) {
-            case FitChoice::NormalSize:
-                chosen = key.normal;
-                break;
-            case FitChoice::Smaller:
-                chosen = key.oneSheet;
-                break;
-            case FitChoice::Nothing:
-                return;
-            }
-        }
-        job.keySheets = int(chosen->sheets.size());
-        if (job.keySheets > kPagesWithoutAsking &&
-            ui::messageBox({QStringLiteral("The key would print on %1 sheets.\n\nPrint all %1 sheets?").arg(job.keySheets),
-                            {}, ui::Buttons::YesNo, ui::Icon::Question, 2}) != ui::Answer::Yes)
-            return;
-        job.keyPlan = std::make_shared<const KeyPlan>(*std::move(chosen));
-    }
-
-    // Every header slot is placed before the first page is drawn; values that fit their
-    // boxes only below the smallest size print as the user chooses.
-    std::vector<int> pageKinds;
-    if (keyPage)
-        pageKinds.push_back(0);
-    if (logPages)
-        pageKinds.push_back(1);
-    if (logPages && job.pageCount > 1)
-        pageKinds.push_back(2);
-    QStringList overflowing;
-    HeaderPlan headers = planHeaders(job, root, pageKinds, OverflowChoice::Cut, &overflowing);
-    if (!overflowing.isEmpty()) {
-        switch (askOverflowChoice(run, overflowing)) {
-        case ui::Answer::Yes:
-            headers = planHeaders(job, root, pageKinds, OverflowChoice::Smaller);
-            break;
-        case ui::Answer::No:
-            break;
-        default:
-            return;
-        }
-    }
-    job.headerPlan = std::make_shared<const HeaderPlan>(std::move(headers));
-
-    const int last = logPages ? job.pageCount : 0;
-    if (!ends && !run.noEndSaid) {
-        ui::messageBox(QStringLiteral("The log \"") + job.log.inputvalue(4) +
-                           QStringLiteral("\" has no \"Bottom\" row and no total depth below its last layer, so "
-                                          "the log has no end: its last layer is drawn down to the foot of its "
-                                          "last sheet. A \"Bottom\" row or the total depth ends it."),
-                       ui::Buttons::Ok, ui::Icon::Information);
-        run.noEndSaid = true;
-    }
-
-    if (logPages && !job.blankLog)
-        sayUnprintedColumns(run, job, root);
-
-    Target target;
-    if (preview) {
-        target.preview = source.surface ? nullptr : previewPage.data();
-        target.surface = source.surface ? source.surface : target.preview ? target.preview->initialize() : nullptr;
-        if (!target.surface)
-            return;
-        target.surface->setFontName(QStringLiteral("Arial"));
-    } else {
-        target.surface = source.surface;
-        if (!target.surface && !openPrinter(target, run, jobName(job, *source.log))) {
-            run.cancelled = true;
-            return;
-        }
-        // A printer that is gone is said before any page is drawn.
-        if (target.printer && !target.printer->errorText().isEmpty()) {
-            run.failed = true;
-            sayPrintFailure(target.printer->errorText());
-            return;
-        }
-    }
-    // Said once a run, before the pages: without the pattern file every patterned fill
-    // prints blank.
-    if (!run.patternFileSaid) {
-        if (const QString problem = hatchFileProblem(hatchFilePath()); !problem.isEmpty()) {
-            ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
-            run.patternFileSaid = true;
-        }
-    }
-    draw::DrawingSurface& surface = *target.surface;
-    surface.setScaleMode(draw::kInches);
-    setFontSize(surface, 8, job.previewMode);
-    surface.setDrawStyle(0);
-    surface.setDrawWidth(1);
-    surface.Print();
-
-    job.columnLayout.clearPresent();
-    // Sample types the template does not define, once for each sheet they fall on.
-    job.undefinedSamplers = false;
-    job.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
-    if (logPages && job.plan && !job.blankLog)
-        for (const PagePlan& sheet : job.plan->pages)
-            for (const QString& sample : sheet.undefinedSamplers) {
-                job.undefinedSamplers = true;
-                job.undefinedSamplerText += QStringLiteral("\r\n") + sample;
-            }
-
-    // Between pages the progress window lets events run, and so does showing the
-    // preview's first page: the preview (and its page, the surface) may go with its
-    // window there, or the user may close the preview window; either ends the job
-    // quietly, as nobody would see the later pages. A job drawn on a given surface has
-    // no preview window to lose.
-    const bool drawsInPreviewWindow = target.preview != nullptr;
-    // The sheets to draw: the key page's sheets, then the log pages.
-    std::vector<std::pair<int, int>> sheets;  // page, key sheet
-    for (int page = first; page <= last; ++page)
-        for (int keySheet = 0; keySheet < (page == 0 ? job.keySheets : 1); ++keySheet)
-            sheets.emplace_back(page, keySheet);
-    const int pages = int(sheets.size());
-    ui::ProgressWindow progress(QStringLiteral("Printing"), pages);
-    QString step;
-    int pagesDone = 0;
-    // A page that runs long is asked about while it is drawn, as between pages; a
-    // preview window gone or closed meanwhile ends the page before it draws again.
-    const auto previewGone = [&] {
-        return drawsInPreviewWindow && (!target.preview || target.preview->runWindowClosed());
-    };
-    CancelCheck check([&] { return progress.step(pagesDone, step) && !previewGone(); });
-    auto stop = [&] {
-        if (target.printer)
-            target.printer->Abort();
-        else if (target.preview)
-            target.preview->setimage();  // the pages drawn so far stay to be seen
-    };
-    for (const auto& [page, keySheet] : sheets) {
-        job.keySheet = keySheet;
-        const bool firstSheet = pagesDone == 0;
-        step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
-        const bool cancelled = !progress.step(pagesDone, step);
-        if (cancelled)
-            run.cancelled = true;
-        if (cancelled || previewGone()) {
-            stop();
-            return;
-        }
-        check.restart();
-        try {
-            printfooter(surface, job, root);
-            reportingFailures(kSource, [&] { printfigure(surface, job, root, page); });
-            printsheet(surface, job, root, page);
-            printlogo(surface, job, root);
-            reportingFailures(kSource, [&] { printPageBoxes(surface, job, root, page); });
-            const XmlNode pageNode = pageElement(root, page);
-            reportingFailures(kSource, [&] { printKeyBlocks(surface, job, root, pageNode, page); });
-            reportingFailures(kSource, [&] { printPageLegends(surface, job, root, pageNode, page); });
-            reportingFailures(kSource, [&] { printColumns(surface, job, root, pageNode, page); });
-        } catch (const JobCancelled&) {
-            run.cancelled = true;
-            stop();
-            return;
-        }
-        if (target.preview) {
-            target.preview->nextpage();
-            if (firstSheet)
-                showFirstPage(*target.preview);
-        } else {
-            newPage(surface);
-        }
-        ++pagesDone;
-    }
-    if (target.preview) {
-        target.preview->setimage();
-    } else if (target.surface != run.pdf.get()) {  // the run's PDF ends with the run
-        endDoc(surface);
-        if (target.printer && !target.printer->errorText().isEmpty()) {
-            run.failed = true;
-            sayPrintFailure(target.printer->errorText());
-        }
-    }
-    if (!job.pictures.problems().isEmpty())
-        ui::messageBox(job.pictures.problems().join(u'\n'), ui::Buttons::Ok, ui::Icon::Exclamation);
-    if (job.undefinedSamplers)
-        ui::messageBox(job.undefinedSamplerText + QStringLiteral("\r\nPlease check and correct if necessary."));
+    if (steps.layOut())
+        steps.draw();
 }
 
 } // namespace stratik

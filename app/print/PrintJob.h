@@ -3,6 +3,8 @@
 // printer or a PDF file) or into the document window's preview, page by page: the
 // key page (page 0) first, then the log pages 1 to n. The window hands in its log
 // (document/WindowLog.h), so nothing here reads or changes the window.
+#include "print/PrintRequest.h"
+
 #include <draw/PrinterSettings.h>
 #include <ui/Dialogs.h>
 
@@ -11,7 +13,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 class QV_PageView;
 
@@ -74,14 +75,12 @@ struct PrintSource {
     PrintRun* run = nullptr;
 };
 
-// Prints source's log. what: 1 the key page, 2 the log pages, 3 both; 10 more (or,
-// negative, less) fits the log to one sheet. maxDepth prints a blank log down to that
-// depth. preview draws into source's preview control instead of printing.
+// Prints source's log as request asks: on the printer, or (request.preview) into
+// source's preview control.
 // No template, no log, a template that does not load or covers no depth, or a PDF
 // file dialog cancelled: a message (none for the cancel) and nothing drawn. A job that
 // is not one of a run is a run of its own. The printer's queue shows the job by the
 // log's name and file.
-void printLog(const PrintSource& source, int what, std::optional<double> maxDepth = std::nullopt,
-              bool preview = false);
+void printLog(const PrintSource& source, const PrintRequest& request);
 
 } // namespace stratik

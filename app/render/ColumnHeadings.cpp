@@ -24,8 +24,8 @@ const QString kHeadingSource = QStringLiteral("Stratik.general.printusingtemplat
 
 } // namespace
 
-void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& c,
-                               int page)
+void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& c,
+                     int page)
 {
     const double savedSize = surface.FontSize();
     const bool savedBold = surface.FontBold();
@@ -119,7 +119,8 @@ void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobStat
             surface.Print(c.caption);
         } else {
             surface.setCurrentX(middle);
-            printwrap(surface, c.caption, {.width = c.titleWidth, .centre = true, .wrappedShift = -2, .maxLines = 0});
+            printWrapped(surface, c.caption,
+                         {.width = c.titleWidth, .centre = true, .wrappedShift = -2, .maxLines = 0});
         }
     });
     if (ticksOn && depths) {

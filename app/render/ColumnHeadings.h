@@ -38,7 +38,7 @@ struct HeadingColumn {
 // headings without scales or ticks: it shows no depths. A failing step is reported
 // and the next goes on. An ordinary column's font is put back; a depth or elevation
 // column leaves the title size in force.
-void printusingtemplate_column(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& column,
-                               int page);
+void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& column,
+                     int page);
 
 } // namespace stratik

@@ -147,7 +147,7 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
     pendingFillTop_ = y(0);
 
     if (page_ > 0)
-        printusingtemplate_images(s_, job_, log_, page_);
+        drawImagesColumn(s_, job_, log_, page_);
 
     cursorRow_ = layers_.Row();
     cursorCol_ = layers_.Col();
@@ -348,8 +348,8 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
 
 } // namespace
 
-void printusingtemplate_descriptions(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor)
+void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                           int pageNumber, const BoundaryStyle& boundary, double widthFactor)
 {
     DescriptionPage page(surface, job, log, pageNumber);
     reportingFailures(kSource, [&] { page.draw(boundary, widthFactor); });

@@ -31,7 +31,7 @@ struct BoundaryStyle {
 // margins. The last layer of a log without a "Bottom" row is filled to the sheet's
 // foot; a sheet added for texts that go on shows them alone. Reads the log and writes
 // nothing else. A failure is reported and the next layer goes on.
-void printusingtemplate_descriptions(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                                     int pageNumber, const BoundaryStyle& boundary, double widthFactor);
+void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                           int pageNumber, const BoundaryStyle& boundary, double widthFactor);
 
 } // namespace stratik

@@ -15,8 +15,8 @@ const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_image
 
 } // namespace
 
-void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader&,
-                               int pageNumber)
+void drawImagesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader&,
+                      int pageNumber)
 {
     setFontSize(surface, logTextSize, job.previewMode);
     for (const PlacedPicture& picture : sheetPlan(job, pageNumber).pictures)

@@ -15,7 +15,7 @@ struct PrintJobState;
 // the column's width and to end above the log's foot, justified "Left", "Center" or
 // "Right"; no text of the sheet stands over it. A picture that cannot be read is
 // named at the end of the job; a failure is reported and the next picture goes on.
-void printusingtemplate_images(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                               int pageNumber);
+void drawImagesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                      int pageNumber);
 
 } // namespace stratik

@@ -61,7 +61,7 @@ struct PlacedText {
     double lineHeight = 0;
     double left = 0, right = 0;  // the box its lines cover across (inches)
     bool centre = false;
-    bool closingLine = false;  // an empty line ends the block, as printwrap ends some
+    bool closingLine = false;  // an empty line ends the block, as printWrapped ends some
     bool carried = false;      // went on from an earlier sheet
     // Written in front of its first line (and part of it) where the text stands away
     // from its depth: the depth, or a remark's sample; empty where it stands beside it.

@@ -1,9 +1,10 @@
 #pragma once
 // The state of one print job: set by the job before its first page (and by the
-// column pass and the first renderers of each page), read by every renderer, the key
+// column pass and the page decorations of each page), read by every renderer, the key
 // page and the page decorations. The job resets it, fills it and hands it to the
 // renderers by reference; no renderer reads printJob, the instance the print commands'
-// job uses (and keeps, with the options chosen, after it).
+// job uses (and keeps after it). What the user chose in the print options is not
+// here: it outlives the job (print/PrintRequest.h).
 #include "render/LogColumns.h"
 #include "render/LogReader.h"
 #include "render/PictureFile.h"
@@ -94,8 +95,8 @@ struct PrintJobState {
     std::shared_ptr<const KeyPlan> keyPlan;
     int keySheets = 1, keySheet = 0;
 
-    // Chosen in the print options: copies, and the key page's title and figure number.
-    int printCopies = 1;
+    // The key page's title and figure number, as the print options held them when the
+    // job was set up.
     QString keyTitle;
     QString keyFigure;
 

@@ -148,8 +148,8 @@ QString samplerCode(const QString& type, bool* found)
     return QLatin1String(kCodes[index]);
 }
 
-void printusingtemplate_samples(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                                int pageNumber, bool printWater)
+void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                       int pageNumber, bool printWater)
 {
     setFontSize(surface, logTextSize, job.previewMode);
     SamplesPage page(surface, job, log, pageNumber);

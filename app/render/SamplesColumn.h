@@ -22,8 +22,8 @@ struct PrintJobState;
 // marks of the groundwater levels of header input 8 with their labels. A sample of
 // zero length shows its symbol kZeroLengthHeight high from its depth. Reads the log
 // and writes nothing else. A failure is reported and the next sample goes on.
-void printusingtemplate_samples(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                                int pageNumber, bool printWater);
+void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                       int pageNumber, bool printWater);
 
 // How high the symbol of a sample without a length stands below its depth, inches.
 inline constexpr double kZeroLengthHeight = 0.1;

@@ -350,8 +350,8 @@ WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pag
     return buildIntervals(WellGeometry(log, job, pageNumber));
 }
 
-void printusingtemplate_well(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                             int pageNumber)
+void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                    int pageNumber)
 {
     WellPage page(surface, job, log, pageNumber);
     step([&] { page.draw(); });

@@ -23,8 +23,8 @@ struct PrintJobState;
 // them in the remarks column, each leader running from its label to its mark (a label
 // gone on to a later sheet is led by its depth instead). Reads the log and writes
 // nothing else; a failure is reported and the rest of the column is drawn.
-void printusingtemplate_well(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                             int pageNumber);
+void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
+                    int pageNumber);
 
 // The completed interval list of log page pageNumber of log's well, depths in the
 // output unit: backfill, casing from its top (the casing elevation below the surface

@@ -275,8 +275,8 @@ int findWordBreak(const draw::DrawingSurface& surface, const QString& text, std:
     return int(std::max<qsizetype>(1, wrappedLines(surface, text, *width).size()));
 }
 
-void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options, bool raiseAfter,
-                double heightDivisor)
+void printWrappedParagraph(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options,
+                           bool raiseAfter, double heightDivisor)
 {
     const char* source = "Stratik.general.printwrapm";
     const double x0 = surface.CurrentX();
@@ -342,7 +342,7 @@ void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOp
     surface.setFontSize(s0);
 }
 
-void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOptions& options)
+void printWrapped(draw::DrawingSurface& surface, const QString& input, const WrapOptions& options)
 {
     if (input.isEmpty())
         return;
@@ -379,7 +379,7 @@ void printwrap(draw::DrawingSurface& surface, const QString& input, const WrapOp
     for (const QString& part : text.split(kLineBreak)) {
         reportingFailures(QString::fromLatin1(source), [&] {
             surface.setCurrentX(x0);
-            printwrapm(surface, part, paragraph);
+            printWrappedParagraph(surface, part, paragraph);
         });
     }
     surface.setFontSize(s0);

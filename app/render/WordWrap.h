@@ -1,6 +1,6 @@
 #pragma once
 // Word wrap into a column: every text the log puts into a column or a box is printed
-// through printwrap, from the surface's current position, line by line.
+// through printWrapped, from the surface's current position, line by line.
 #include <QString>
 
 #include <QStringList>
@@ -28,7 +28,7 @@ struct WrapOptions {
     // Above 0: the font is lowered in 0.5 point steps until the paragraph needs no more
     // lines and each word fits; -1 ends a wrapped block with an empty line.
     int maxLines = -1;
-    // Above 0: printwrap lowers the font in 0.05 point steps (at most 76) until the
+    // Above 0: printWrapped lowers the font in 0.05 point steps (at most 76) until the
     // text's lines fit this height.
     double height = -1;
     // Measure only: nothing is printed.
@@ -42,13 +42,13 @@ struct WrapOptions {
 // starts at the x where printing started, below the one before. An empty text prints
 // nothing and leaves the position as it was. The font size is restored. Failures go
 // to the central error routine and the next step goes on.
-void printwrap(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options = {});
+void printWrapped(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options = {});
 
-// One paragraph of printwrap. raiseAfter moves up a 3.5th of a text height after each
+// One paragraph of printWrapped. raiseAfter moves up a 3.5th of a text height after each
 // line; heightDivisor above 0 also lowers the font in 0.05 point steps while
 // lines x TextHeight("A") exceeds options.height / heightDivisor (maxLines above 0 only).
-void printwrapm(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options,
-                bool raiseAfter = false, double heightDivisor = 0);
+void printWrappedParagraph(draw::DrawingSurface& surface, const QString& text, const WrapOptions& options,
+                           bool raiseAfter = false, double heightDivisor = 0);
 
 // The lines one paragraph (no line break) is printed in when line k may be widthOf(k)
 // wide: the paragraph whole when it fits the first line, else wrapped at spaces, a word

@@ -6,7 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
-#include "render/PrintJobState.h"
+#include "print/PrintRequest.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateSave.h"
@@ -136,13 +136,13 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
     QString figure;
     for (const XmlNode& text : childrenWithTag(key, QStringLiteral("Text"))) {
         if (text.attr(QStringLiteral("LabelType")) == QLatin1String("KeyTitle")) {
-            printJob.keyTitle = text.attr(QStringLiteral("Label"));
+            printOptions().keyTitle = text.attr(QStringLiteral("Label"));
             figure = text.attr(QStringLiteral("Number"));
         }
     }
-    if (printJob.keyTitle.isEmpty())
-        printJob.keyTitle = QStringLiteral("Key to Log of Boring");
-    f.keyTitle = printJob.keyTitle;
+    if (printOptions().keyTitle.isEmpty())
+        printOptions().keyTitle = QStringLiteral("Key to Log of Boring");
+    f.keyTitle = printOptions().keyTitle;
     f.keyFigure = figure;
 
     for (const XmlNode& box : childrenWithTag(key, QStringLiteral("TextBox"))) {

@@ -19,7 +19,7 @@ TemplateFields initialFields();
 
 // Reads templateFile into fields and grid (set up by setUpColumnsGrid) and into
 // *tree, which keeps the whole template for the saving. Also sets the key title
-// (printJob.keyTitle), soilClasses 21 to 23, userMaterialDescriptions and
+// (printOptions().keyTitle), soilClasses 21 to 23, userMaterialDescriptions and
 // samplerSymbols. False, with a message naming the file in *error and nothing
 // changed, when the file does not load or lacks an element the editor needs.
 bool loadTemplate(const QString& templateFile, TemplateFields& fields, QV_Grid& grid, XmlNode& tree,

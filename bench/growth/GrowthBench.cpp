@@ -244,7 +244,7 @@ int main(int argc, char** argv)
         loadDescription(QByteArray(argv[3]) == "unbroken" ? unbroken(bytes) : words(bytes), home.path() + "/once.stk",
                         home.path() + "/once.pdf");
         const long before = maxResidentKb();
-        stratik::printLogs(2, std::nullopt, QByteArray(argv[4]) == "preview");
+        stratik::printLogs({.pages = stratik::PrintPages::Log, .preview = QByteArray(argv[4]) == "preview"});
         std::printf("%ld %ld\n", maxResidentKb(), before);
         return 0;
     }
@@ -305,7 +305,7 @@ int main(int argc, char** argv)
                  text = words_ ? words(n) : unbroken(n);
                  loadDescription(text, file, pdf);
              },
-             [&] { stratik::printLogs(2); },
+             [&] { stratik::printLogs({stratik::PrintPages::Log}); },
              [&] {
                  drawOnPeerPage(home.path() + "/peer.pdf", [&](QPainter& painter) {
                      painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600),
@@ -332,7 +332,7 @@ int main(int argc, char** argv)
              const qsizetype at = text.indexOf(QStringLiteral("</DescriptionFont>"), legend) + 18;
              writeFile(templ, text.insert(at, QLatin1Char('\n') + items).toUtf8());
          },
-         [&] { stratik::printLogs(1); },
+         [&] { stratik::printLogs({stratik::PrintPages::Key}); },
          [&] {
              // The usual way: read the items with pugixml and draw each label and
              // description, one under another, on a PDF page.

@@ -128,7 +128,7 @@ double runOne(bool preview)
     qApp->installEventFilter(&watch);
     QElapsedTimer timer;
     timer.start();
-    stratik::printLogs(2, std::nullopt, preview);
+    stratik::printLogs({.pages = stratik::PrintPages::Log, .preview = preview});
     // The command returns to the event loop, which paints what is not painted yet.
     while (preview && !watch.painted && timer.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

@@ -230,7 +230,7 @@ int runOne(const QString& mode, const QString& logName)
     // The memory our print needs, read before the recording below (which holds every
     // call of the job as text) raises the high-water mark: one untimed run.
     stratik::printerChoice() = settings;
-    stratik::printLogs(3, std::nullopt, preview);
+    stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
     const double peak = peakMegabytes();
     double storedKb = 0;
     if (preview) {
@@ -242,7 +242,7 @@ int runOne(const QString& mode, const QString& logName)
     // The primitives of the job, recorded once where the job draws them.
     const stratik::LogReader log = stratik::readLog(window);
     draw::RecordingSurface recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
-    stratik::printLog({&log, nullptr, &recorder}, 3, std::nullopt, preview);
+    stratik::printLog({&log, nullptr, &recorder}, {.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
     const std::vector<bench::RecordedCall> ops = bench::parseRecording(recorder.lines());
     const auto pages = std::count_if(ops.begin(), ops.end(), [](const bench::RecordedCall& op) { return op.name == QLatin1String("NewPage"); });
 
@@ -256,7 +256,7 @@ int runOne(const QString& mode, const QString& logName)
         stratik::printerChoice() = settings;
         QElapsedTimer timer;
         timer.start();
-        stratik::printLogs(3, std::nullopt, preview);
+        stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
         if (preview)
             frmPrintPreview::existing()->picture()->repaint();  // the first page on screen
         const double ms = timer.nsecsElapsed() / 1e6;

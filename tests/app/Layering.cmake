@@ -1,8 +1,17 @@
 # Fails, naming each file and include, when a room of the program includes a room
 # above it or a peer on its own level. The order is the README's folder table;
-# rooms on one level are separated by "|".
+# rooms on one level are separated by "|". It fails too, naming each file, where code
+# outside the files and rooms a value belongs to names it.
 #   cmake -DAPP_DIR=<folder holding the rooms> -P Layering.cmake
+cmake_policy(SET CMP0057 NEW)
 set(levels core render print templates "spell|dialogs" document main)
+# <value>=<the files and rooms that may name it, separated by ",">: the job being
+# printed is the print job's own (defined and reset in render); the print options are
+# chosen in print's dialog, taken by the job, refreshed by loading a template, and
+# reset and read by the print commands in main.
+set(owned_values
+  "printJob=print/PrintJob.cpp,render/PrintJobState.h,render/PrintJobState.cpp,render/PrintValues.cpp"
+  "printOptions=print,templates/TemplateLoad.cpp,main")
 
 if(NOT APP_DIR)
   message(FATAL_ERROR "Layering.cmake needs -DAPP_DIR=<folder holding the rooms>")
@@ -48,8 +57,23 @@ foreach(source IN LISTS sources)
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()
+  foreach(owned IN LISTS owned_values)
+    string(REGEX MATCH "^([^=]+)=(.*)$" owned "${owned}")
+    set(value "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" owners "${CMAKE_MATCH_2}")
+    if(source IN_LIST owners OR room IN_LIST owners)
+      continue()
+    endif()
+    file(STRINGS "${APP_DIR}/${source}" uses REGEX "(^|[^A-Za-z0-9_])${value}([^A-Za-z0-9_]|$)")
+    list(FILTER uses EXCLUDE REGEX "^[ \t]*//")
+    if(uses)
+      string(REPLACE ";" ", " owners "${owners}")
+      message("${source}: names ${value}, which only ${owners} may name")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "Includes above run upward or sideways between the rooms.")
+  message(FATAL_ERROR "Includes above run upward or sideways between the rooms, or name what is not theirs.")
 endif()

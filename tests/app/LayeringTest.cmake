@@ -1,5 +1,6 @@
 # The layering check on a small tree of rooms: it must name each upward include,
-# each include between peers and each room outside the order, and nothing else.
+# each include between peers, each room outside the order and each file naming a
+# value that is not its own, and nothing else.
 #   cmake -DCHECK=<Layering.cmake> -DWORK_DIR=<empty folder> -P LayeringTest.cmake
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(WRITE "${WORK_DIR}/app/main.cpp" "#include \"main/frmMain.h\"\n")
@@ -11,7 +12,11 @@ file(WRITE "${WORK_DIR}/app/render/Column.cpp"
 file(WRITE "${WORK_DIR}/app/render/Column.h" "#include <print/PrintJob.h>\n")
 file(WRITE "${WORK_DIR}/app/dialogs/frmWater.h" "#include \"spell/SpellWords.h\"\n#include \"templates/TemplateLoad.h\"\n")
 file(WRITE "${WORK_DIR}/app/files/Loader.cpp" "#include \"core/Strings.h\"\n")
-file(WRITE "${WORK_DIR}/app/main/frmMain.cpp" "#include \"document/frmDocument.h\"\n#include \"spell/SpellWords.h\"\n")
+file(WRITE "${WORK_DIR}/app/main/frmMain.cpp" "#include \"document/frmDocument.h\"\n#include \"spell/SpellWords.h\"\n"
+  "int copies() { return printOptions().copies; }\n")
+file(WRITE "${WORK_DIR}/app/print/PrintJob.cpp" "PrintJobState& job = printJob;\n")
+file(WRITE "${WORK_DIR}/app/print/KeyPage.cpp" "// drawn for the job, never printJob\nint n = printJob.pageCount;\n")
+file(WRITE "${WORK_DIR}/app/document/frmDocument.cpp" "QString title = printOptions().keyTitle; int printJobs = 0;\n")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DAPP_DIR=${WORK_DIR}/app -P "${CHECK}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -23,13 +28,16 @@ foreach(expected
     "render/Column.cpp: #include \"document/frmDocument.h\": render may not include document"
     "render/Column.h: #include \"print/PrintJob.h\": render may not include print"
     "dialogs/frmWater.h: #include \"spell/SpellWords.h\": dialogs may not include spell"
-    "files/Loader.cpp: the room files has no place in the order")
+    "files/Loader.cpp: the room files has no place in the order"
+    "print/KeyPage.cpp: names printJob"
+    "document/frmDocument.cpp: names printOptions")
   string(FIND "${report}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Missing from the report: ${expected}\n${report}")
   endif()
 endforeach()
-foreach(allowed "main.cpp" "main/frmMain.h\"" "core/Strings.h\":" "templates/TemplateLoad.h" "main/frmMain.cpp")
+foreach(allowed "main.cpp" "main/frmMain.h\"" "core/Strings.h\":" "templates/TemplateLoad.h" "main/frmMain.cpp"
+        "print/PrintJob.cpp:" "document/frmDocument.cpp: names printJob")
   string(FIND "${report}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "Reported though allowed: ${allowed}\n${report}")

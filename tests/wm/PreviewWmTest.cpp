@@ -35,7 +35,7 @@ protected:
     // the same in Qt as on the X server, across the screen's free width.
     frmPrintPreview* preview()
     {
-        stratik::printLogs(2, std::nullopt, true);
+        stratik::printLogs({.pages = stratik::PrintPages::Log, .preview = true});
         frmPrintPreview* window = frmPrintPreview::existing();
         if (!window)
             return nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/ProgramState.h"
 #include "main/Startup.h"
+#include "print/PrintRequest.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/HatchPattern.h"
@@ -302,9 +303,9 @@ TEST(StartupTest, ProgramWideValuesStartAfresh)
     soilClasses[21] = "Peat";
     labCaptions[3] = "WC";
     templateEditing = true;
-    printJob.printCopies = 3;
+    printOptions().copies = 3;
     prepareProgram({"stratik"});
-    EXPECT_EQ(printJob.printCopies, 1);
+    EXPECT_EQ(printOptions().copies, 1);
     EXPECT_EQ(hatchFile, home.path() + "/hatch.ini");
     EXPECT_EQ(lastPath, home.path() + "/data");
     EXPECT_EQ(soilClasses.size(), 24u);

@@ -88,7 +88,7 @@ QStringList AbsurdInput::expectMessageOrSanePages(const QString& pdf)
     QFile::remove(pdf);
     stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     stratik::printerChoice().pdfFileName = pdf;
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     const QStringList said = responder.said;
     const bool refused =
         !said.isEmpty() && (said.last().contains("Nothing was printed") || said.last().contains("Print all"));
@@ -101,7 +101,7 @@ QStringList AbsurdInput::expectMessageOrSanePages(const QString& pdf)
         EXPECT_LE(printJob.keySheets, 3);
     }
     responder.said.clear();
-    printLogs(3, std::nullopt, true);
+    printLogs({.pages = PrintPages::KeyAndLog, .preview = true});
     EXPECT_EQ(responder.said, said);
     if (!refused) {
         frmPrintPreview* window = frmPrintPreview::existing();
@@ -248,11 +248,11 @@ protected:
         body.replace("<Data Top=\"10\"", "<Data Top=\"" + top + "\"");
         loadLog(write("slip.stk", body.toUtf8()));
     }
-    QString printAndSay(int what, std::optional<double> maxDepth, bool preview, const QString& pdf = {})
+    QString printAndSay(PrintPages what, std::optional<double> maxDepth, bool preview, const QString& pdf = {})
     {
         stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         stratik::printerChoice().pdfFileName = pdf;
-        printLogs(what, maxDepth, preview);
+        printLogs({what, false, preview, maxDepth});
         return responder_.messageTexts().isEmpty() ? QString() : responder_.messageTexts().last();
     }
 };
@@ -262,7 +262,7 @@ TEST_F(BigJob, ALayerTopTypedTooDeepAsksNamingTheCountAndTheLayer)
     loadLayerTop("100000");
     responder_.answerMessage(ui::Answer::No);
     const QString pdf = file("slip.pdf");
-    const QString said = printAndSay(3, std::nullopt, false, pdf);
+    const QString said = printAndSay(PrintPages::KeyAndLog, std::nullopt, false, pdf);
     EXPECT_EQ(said, "This log would print on 2942 pages: the top of layer 2 is 100000 ft, and each page after the "
                     "first covers 34 ft.\n\nPrint all 2942 pages?");
     EXPECT_EQ(responder_.prompts().back().buttons, ui::Buttons::YesNo);
@@ -275,7 +275,7 @@ TEST_F(BigJob, AHundredPagesPrintWithoutAQuestion)
 {
     loadLog(writeLog("hundred.stk", "3391"));  // 25 + 99 x 34 feet: 100 log pages
     responder_.cancelProgressAt(1);            // one is enough to see
-    printAndSay(2, std::nullopt, true);
+    printAndSay(PrintPages::Log, std::nullopt, true);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
     EXPECT_EQ(printJob.pageCount, 100);
     EXPECT_EQ(responder_.progressTexts(), QStringList({"Printing page 1 of 100...", "Printing page 2 of 100..."}));
@@ -309,7 +309,8 @@ TEST_F(BigJob, EveryCauseIsNamedWithFiguresThatAgree)
             writeTemplate("Tiny", {{"Range2=\"34\"", QStringLiteral("Range2=\"%1\"").arg(c.range2)}});
         loadLog(writeLog("deep.stk", c.totalDepth));
         responder_.answerMessage(c.asks ? ui::Answer::No : ui::Answer::Ok);
-        const QString said = printAndSay(c.maxDepth ? 3 : 2, c.maxDepth, false, file("n.pdf"));
+        const QString said =
+            printAndSay(c.maxDepth ? PrintPages::KeyAndLog : PrintPages::Log, c.maxDepth, false, file("n.pdf"));
         EXPECT_TRUE(said.contains(c.cause)) << said.toStdString();
         EXPECT_EQ(said.contains("Print all"), c.asks) << said.toStdString();
         EXPECT_EQ(said.contains("Nothing was printed"), !c.asks) << said.toStdString();
@@ -330,7 +331,7 @@ TEST_F(BigJob, ACancelledPdfLeavesTheOlderFileWhole)
     responder_.answerMessage(ui::Answer::Yes);
     responder_.answerMessage(ui::Answer::Ok);  // the log has no end below its total depth
     responder_.cancelProgressAt(3);
-    printAndSay(3, std::nullopt, false, pdf);
+    printAndSay(PrintPages::KeyAndLog, std::nullopt, false, pdf);
     EXPECT_EQ(responder_.progressTexts().size(), 4);  // the fourth page was never begun
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -344,7 +345,7 @@ TEST_F(BigJob, ACancelledPreviewKeepsThePagesDrawn)
     responder_.answerMessage(ui::Answer::Yes);
     responder_.answerMessage(ui::Answer::Ok);  // the log has no end below its total depth
     responder_.cancelProgressAt(3);
-    printAndSay(2, std::nullopt, true);
+    printAndSay(PrintPages::Log, std::nullopt, true);
     frmPrintPreview* window = frmPrintPreview::existing();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->storedPages(), 3);

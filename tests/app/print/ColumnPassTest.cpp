@@ -65,11 +65,11 @@ TEST_F(ColumnPassTest, DepthScaleTickMarksGolden)
     // text heights right of the edge.
     for (const char* ticks : {"left", "right", "none"}) {
         page.clearLines();
-        printusingtemplate_column(page, job, depthColumn(ticks), 2);
+        drawColumnFrame(page, job, depthColumn(ticks), 2);
         expectGoldenFile(QStringLiteral("depth_ticks_%1.txt").arg(ticks), calls({"Line", "Print", "RotatedText"}));
     }
     page.clearLines();
-    printusingtemplate_column(page, job, depthColumn("left"), 2);
+    drawColumnFrame(page, job, depthColumn("left"), 2);
     EXPECT_EQ(labels(), (QStringList{"20", "25", "30", "35", "40", "45", "50"}));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ColumnPassTest, AOneLineHeadingStandsAboveTheColumnTopLine)
     c.titleFontSize = 8;
     c.titleBold = true;
     c.verticalTextOffset = 0.1;
-    printusingtemplate_column(page, job, c, 1);
+    drawColumnFrame(page, job, c, 1);
     const QStringList prints = calls({"Print"}).filter("MATERIAL DESCRIPTION");
     ASSERT_EQ(prints.size(), 1);
     const double y = prints[0].section('"', -1).section(' ', 2, 2).toDouble();
@@ -106,17 +106,17 @@ TEST_F(ColumnPassTest, ElevationScaleRunsFromTheSurfaceElevationLessThePageDepth
     job.elevationColumn = 17;
     job.log.header[17] = "Elev. 100 ft";
     job.remainingPageRange = 20;   // page 2 from 20 to 40
-    printusingtemplate_column(page, job, c, 2);
+    drawColumnFrame(page, job, c, 2);
     EXPECT_EQ(labels(), (QStringList{"80", "75", "70", "65", "60"}));
 
     page.clearLines();
     job.log.header[17] = "100.25";
-    printusingtemplate_column(page, job, c, 1);
+    drawColumnFrame(page, job, c, 1);
     EXPECT_EQ(labels().value(0), "100.2");
 
     page.clearLines();
     job.log.header[17] = "not measured";
-    printusingtemplate_column(page, job, c, 1);
+    drawColumnFrame(page, job, c, 1);
     EXPECT_TRUE(labels().isEmpty());
     EXPECT_GT(calls({"Line"}).size(), 20);   // ticks at every foot, no labels
 }

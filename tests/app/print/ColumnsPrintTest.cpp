@@ -139,7 +139,7 @@ TEST_F(ColumnsPrintTest, ASmallLogOfEveryKindOfRowPrintsToPdf)
     const QStringList before = gridState();
 
     const QString pdf = file("columns.pdf");
-    printToPdf(2, pdf);
+    printToPdf({PrintPages::Log}, pdf);
     EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
     EXPECT_FALSE(errorReported);
     // 150 feet are 45.72 m; the well offset of 5 starts page 1 at -5 and its 20 m end
@@ -185,7 +185,7 @@ TEST_F(ColumnsPrintTest, EverySampleLogPrintsWithEveryShippedTemplate)
             const qsizetype before = responder_.messageTexts().size();
             if (*leftOff[index])
                 responder_.answerMessage(ui::Answer::Ok);
-            printToPdf(3, pdf);
+            printToPdf({PrintPages::KeyAndLog}, pdf);
             const QStringList shown = responder_.messageTexts().mid(before);
             if (*leftOff[index]) {
                 ASSERT_EQ(shown.size(), 1) << shipped << " " << index;
@@ -211,7 +211,7 @@ TEST_F(ColumnsPrintTest, UnknownSamplerTypesAreListedWhenTheJobEnds)
                               "<Data Top=\"14\" Type=\"ModCal\" Number=\"2\" Length=\"18\"></Data></Samples></Dataset></Document>");
     loadLog(stk);
     responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(2, file("xyz.pdf"));
+    printToPdf({PrintPages::Log}, file("xyz.pdf"));
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     const QString note = responder_.messageTexts()[0];
     EXPECT_TRUE(note.startsWith("There were undefined sampler types:")) << note.toStdString();

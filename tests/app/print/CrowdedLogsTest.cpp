@@ -219,7 +219,7 @@ protected:
     {
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
-        printLog({&log, nullptr, surface, nullptr}, p.fitted ? 12 : 2, std::nullopt, preview);
+        printLog({&log, nullptr, surface, nullptr}, {PrintPages::Log, p.fitted, preview});
     }
 
     void check(const LogShape& c, const Printing& p, ui::Answer farAnswer = ui::Answer::No)

@@ -56,7 +56,7 @@ TEST_F(CupsPrintTest, AJobGoesToTheDefaultPrinterOnItsPaperNamedAfterTheLog)
     PrintDialogForm form;
     EXPECT_EQ(form.findChild<QLabel*>("lblPaper")->text(), "Paper: A4");
 
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     EXPECT_TRUE(said().isEmpty()) << said().toStdString();
     const QList<PrivateCups::Job> jobs = cups_.jobs();
     ASSERT_EQ(jobs.size(), 1);
@@ -84,7 +84,7 @@ TEST_F(CupsPrintTest, ADefaultPaperWithoutANumberIsPrintedOnByItsSize)
     PrintDialogForm form;
     EXPECT_EQ(form.findChild<QLabel*>("lblPaper")->text(), "Paper: B5 (ISO)");
 
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     EXPECT_TRUE(said().isEmpty()) << said().toStdString();
     const QList<PrivateCups::Job> jobs = cups_.jobs("Office-B5");
     ASSERT_EQ(jobs.size(), 1);
@@ -103,7 +103,7 @@ TEST_F(CupsPrintTest, AQueueThatRefusesJobsIsSaidWithTheServicesReason)
     printerChoice() = draw::PrinterSettings();
     printerChoice().deviceName = QStringLiteral("Plotter");
     responder_.answerMessage(ui::Answer::Ok);
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" did not take the job: Destination "
                       "\"Plotter\" is not accepting jobs.");
     EXPECT_TRUE(cups_.jobs().isEmpty());
@@ -115,7 +115,7 @@ TEST_F(CupsPrintTest, APrinterRemovedAfterItWasChosenIsSaidAndNoOtherPrinterGets
     printerChoice().deviceName = QStringLiteral("Plotter");
     ASSERT_TRUE(cups_.command("lpadmin", {"-x", "Plotter"}));
     responder_.answerMessage(ui::Answer::Ok);
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     EXPECT_EQ(said(), "The log could not be printed: The printer \"Plotter\" is no longer installed, so nothing was "
                       "sent to it. Choose another printer with Setup/Change under Printing Options.");
     EXPECT_TRUE(cups_.jobs().isEmpty());  // not on the default printer either
@@ -148,7 +148,7 @@ TEST_F(CupsPrintTest, AStoppedServiceIsSaidOnceForAllCopies)
     // Three copies, as the print command runs them.
     PrintRun run;
     for (int copy = 1; copy <= 3 && !run.stopped(); ++copy)
-        printLogs(3, std::nullopt, false, &run);
+        printLogs({PrintPages::KeyAndLog}, &run);
     ASSERT_EQ(responder_.messageTexts().size(), 1) << said().toStdString();
     EXPECT_TRUE(said().startsWith("The log could not be printed: The print service cannot be reached ("))
         << said().toStdString();

@@ -63,7 +63,7 @@ TEST_F(FarTextsTest, TheUserChoosesACloserScaleThePrintAsLaidOutOrNone)
         QFile::remove(pdf);
         responder_.answerMessage(c.answer);
         const int asked = int(responder_.messageTexts().size());
-        printToPdf(2, pdf);
+        printToPdf({PrintPages::Log}, pdf);
         ASSERT_EQ(responder_.messageTexts().size(), asked + 1);
         const QString question = responder_.messageTexts().last();
         // The texts and how far, then the choices.
@@ -96,7 +96,7 @@ TEST_F(FarTextsTest, WithNoCloserScaleTheUserChoosesThePrintAsLaidOutOrNone)
         QFile::remove(pdf);
         responder_.answerMessage(answer);
         const int asked = int(responder_.messageTexts().size());
-        printToPdf(2, pdf);
+        printToPdf({PrintPages::Log}, pdf);
         ASSERT_EQ(responder_.messageTexts().size(), asked + 1);
         const QString question = responder_.messageTexts().last();
         EXPECT_TRUE(question.startsWith("These texts would print more than a sheet below their depths:\n"))
@@ -120,7 +120,7 @@ TEST_F(FarTextsTest, ASheetAddedForTextsThatGoOnShowsNoDepthsAndSaysWhatItCarrie
     loadCrowdedLog();
     responder_.answerMessage(ui::Answer::No);
     const QString pdf = file("far.pdf");
-    printToPdf(2, pdf);
+    printToPdf({PrintPages::Log}, pdf);
     ASSERT_TRUE(printJob.plan);
     const int depthSheets = printJob.plan->depthSheets;
     ASSERT_GT(printJob.plan->sheets(), depthSheets);
@@ -157,7 +157,7 @@ TEST_F(FarTextsTest, SamplesWithoutALengthAreNamedOnceForTheJob)
                                "<Data Top=\"40\" Type=\"SPT\" Number=\"\" Length=\"0\"></Data>"
                                "</Samples></Dataset></Document>"));
     responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(2, file("auger.pdf"));
+    printToPdf({PrintPages::Log}, file("auger.pdf"));
     EXPECT_EQ(responder_.messageTexts(),
               QStringList{"These samples have a zero length:\r\n1.1 feet (1)\r\n40 feet\r\nEach prints its symbol at "
                           "its depth; assign it a length to show the interval it was taken from."});

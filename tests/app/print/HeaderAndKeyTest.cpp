@@ -228,7 +228,7 @@ protected:
 
     // Prints the current log (what) to print/boxes/<name>.pdf, answering as user does;
     // keeps the pages as PNG for a person to look at.
-    Printed print(const QString& name, int what, User& user, PrintRun* run = nullptr)
+    Printed print(const QString& name, const PrintRequest& what, User& user, PrintRun* run = nullptr)
     {
         const QString folder = outputFolder() + "/boxes";
         QDir().mkpath(folder);
@@ -237,7 +237,7 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
-        printLogs(what, std::nullopt, false, run);
+        printLogs(what, run);
         if (run)
             run->finish();
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, folder + "/" + name});
@@ -302,7 +302,7 @@ TEST_P(GeneratedPages, EveryWordOnceInOrderInsideItsBoxAndLegible)
                       .toUtf8()));
 
     User user;
-    const Printed printed = print(name, 3, user);
+    const Printed printed = print(name, {PrintPages::KeyAndLog}, user);
     ASSERT_FALSE(printed.words.isEmpty());
     // Only the questions about sizes: values that fit only below 4 points, the key
     // that fits one sheet only below 4 points.
@@ -424,7 +424,7 @@ TEST_F(HandCases, ALogThatFitsOneSheetOnlyWithSmallerTextPrintsAsChosen)
         User user;
         user.answer = c.answer;
         const QString name = QStringLiteral("fit answered %1").arg(int(c.answer));
-        const Printed printed = print(name, 12, user);
+        const Printed printed = print(name, {PrintPages::Log, true}, user);
         ASSERT_EQ(printed.asked.size(), 1) << name.toStdString();
         const QString& question = printed.asked.first();
         EXPECT_TRUE(question.startsWith("Fitting this log to one sheet would need text smaller than 4 points.\n\n"
@@ -473,7 +473,7 @@ TEST_F(HandCases, AHeaderValueThatFitsOnlyBelowFourPointsPrintsAsChosen)
         User user;
         user.answer = c.answer;
         const QString name = QStringLiteral("project answered %1").arg(int(c.answer));
-        const Printed printed = print(name, 2, user);
+        const Printed printed = print(name, {PrintPages::Log}, user);
         ASSERT_EQ(printed.asked.size(), 1) << name.toStdString();
         EXPECT_TRUE(printed.asked.first().startsWith("The value of \"Project\" does not fit its box even with text "
                                                      "of 4 points."))
@@ -524,7 +524,7 @@ TEST_F(HandCases, AKeyThatFitsOneSheetOnlyBelowFourPointsPrintsAsChosen)
         User user;
         user.answer = answer;
         const QString name = QStringLiteral("key answered %1").arg(int(answer));
-        const Printed printed = print(name, 1, user);
+        const Printed printed = print(name, {PrintPages::Key}, user);
         ASSERT_EQ(printed.asked.size(), 1) << name.toStdString();
         EXPECT_TRUE(printed.asked.first().startsWith("The key does not fit one sheet with text of 4 points or more."))
             << printed.asked.first().toStdString();
@@ -566,7 +566,7 @@ TEST_F(HandCases, AColumnTheTemplateLeavesOffIsNamedOnce)
     loadLog(kSample);
     User user;
     PrintRun run;
-    print("left off, copy 1", 2, user, nullptr);
+    print("left off, copy 1", {PrintPages::Log}, user, nullptr);
     const QStringList once = user.asked;
     ASSERT_EQ(once.size(), 1) << once.join("\n").toStdString();
     EXPECT_EQ(once.first(), "The log \"B-1\" holds values for the column \"Density\", which the template \"No "
@@ -575,14 +575,14 @@ TEST_F(HandCases, AColumnTheTemplateLeavesOffIsNamedOnce)
     user.asked.clear();
     printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     printerChoice().pdfFileName = file("copies.pdf");
-    printLogs(2, std::nullopt, false, &run);
-    printLogs(2, std::nullopt, false, &run);
+    printLogs({PrintPages::Log}, &run);
+    printLogs({PrintPages::Log}, &run);
     run.finish();
     EXPECT_EQ(user.asked.size(), 1) << user.asked.join("\n").toStdString();
     // The same log with the shipped template prints its consistency values, without a word.
     user.asked.clear();
     writeTemplate("Standard Boring Log", {}, "Standard Boring Log");
-    const Printed printed = print("consistency printed", 2, user);
+    const Printed printed = print("consistency printed", {PrintPages::Log}, user);
     EXPECT_TRUE(user.asked.isEmpty()) << user.asked.join("\n").toStdString();
     EXPECT_TRUE(joined(printed.words, 1).contains("medium dense")) << joined(printed.words, 1).toStdString();
 }
@@ -610,7 +610,7 @@ TEST_F(HandCases, CaptionsPrintInTheLogsUnits)
         User user;
         // The key and the log, read in their reading order (pdftotext -raw puts the
         // turned captions' words together).
-        const Printed printed = print(QStringLiteral("captions %1").arg(c.log), 3, user);
+        const Printed printed = print(QStringLiteral("captions %1").arg(c.log), {PrintPages::KeyAndLog}, user);
         QProcess raw;
         raw.start("pdftotext", {"-raw", outputFolder() + QStringLiteral("/boxes/captions %1.pdf").arg(c.log), "-"});
         ASSERT_TRUE(raw.waitForFinished(60000));
@@ -646,7 +646,7 @@ TEST_F(HandCases, ARockLayerPrintsItsRocksName)
     writeTemplate("Standard Boring Log", {}, "Standard Boring Log");
     loadLog(sampleWith("rock.stk", {{"Soil_Type=\"CL\" Consistency=\"hard\"", "Soil_Type=\"User1\" Consistency=\"hard\""}}));
     User user;
-    const Printed printed = print("rock", 2, user);
+    const Printed printed = print("rock", {PrintPages::Log}, user);
     QStringList symbols;
     for (const Word& w : printed.words)
         if (w.box.left() >= 2.85 * kPoint - 0.5 && w.box.right() <= 3.25 * kPoint + 0.5 && w.box.top() > 4.28 * kPoint)

@@ -15,7 +15,7 @@ TEST_F(KeyPageTest, TheShippedKeyPageShowsItsSixBlocksInTheLogsUnits)
     writeTemplate("Key");
     loadLog(writeLog("b7.stk", "30"));
     const QString pdf = file("key.pdf");
-    printToPdf(1, pdf);
+    printToPdf({stratik::PrintPages::Key}, pdf);
     EXPECT_EQ(pdfPages(pdf), "1 612 x 792");
     QProcess text;
     text.start("pdftotext", {"-layout", pdf, "-"});

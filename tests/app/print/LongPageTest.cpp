@@ -42,7 +42,7 @@ protected:
     bool printLeavesOlderFile()
     {
         const QString pdf = write("kept.pdf", "an older file");
-        printToPdf(2, pdf);
+        printToPdf({PrintPages::Log}, pdf);
         QFile kept(pdf);
         return kept.open(QIODevice::ReadOnly) && kept.readAll() == "an older file" &&
                !QFileInfo::exists(pdf + ".part");
@@ -87,7 +87,7 @@ TEST_F(LongPage, APageCanBeCancelledWhileItIsDrawn)
 TEST_F(LongPage, PrintsEveryPageWhenNotCancelled)
 {
     const QString pdf = file("long.pdf");
-    printToPdf(2, pdf);
+    printToPdf({PrintPages::Log}, pdf);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
     EXPECT_GT(pdfPages(pdf).section(u' ', 0, 0).toInt(), 10);
 }

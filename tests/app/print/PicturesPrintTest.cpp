@@ -57,7 +57,7 @@ TEST_F(PicturesPrintTest, PicturesOf8000And20000PixelsPrint)
     ASSERT_TRUE(writeBigPng(file("scan.png"), 20000, 20000));
     loadLogWithPictures({file("camera.png"), file("scan.png")});
     const QString pdf = file("pictures.pdf");
-    printToPdf(2, pdf);
+    printToPdf({PrintPages::Log}, pdf);
     EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
     // Each 3 feet tall on a page of 25 feet over 7 inches and more: read at 600 dpi for
     // the inch or so it covers, not at its own size.
@@ -79,7 +79,7 @@ TEST_F(PicturesPrintTest, APictureThatCannotBeReadIsNamedOnceAfterThePages)
     loadLogWithPictures({file("notes.png"), file("camera.png"), file("notes.png")});
     responder_.answerMessage(ui::Answer::Ok);
     const QString pdf = file("notes.pdf");
-    printToPdf(3, pdf);
+    printToPdf({PrintPages::KeyAndLog}, pdf);
     ASSERT_EQ(responder_.messageTexts().size(), 1) << responder_.messageTexts().join("\n").toStdString();
     EXPECT_TRUE(responder_.messageTexts()[0].startsWith("The picture \"" + file("notes.png") + "\" could not be read"))
         << responder_.messageTexts()[0].toStdString();
@@ -96,7 +96,7 @@ TEST_F(PicturesPrintTest, APictureCutShortIsNamedAfterThePagesAndLeftOut)
     loadLogWithPictures({file("site.jpg"), file("whole.png"), file("core.png")});
     responder_.answerMessage(ui::Answer::Ok);
     const QString pdf = file("cut.pdf");
-    printToPdf(3, pdf);
+    printToPdf({PrintPages::KeyAndLog}, pdf);
     ASSERT_EQ(responder_.messageTexts().size(), 1) << responder_.messageTexts().join("\n").toStdString();
     const QString said = responder_.messageTexts()[0];
     for (const QString& name : {file("site.jpg"), file("core.png")})

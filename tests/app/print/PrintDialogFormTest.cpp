@@ -18,7 +18,7 @@
 #include <functional>
 
 using stratik::PrintDialogForm;
-using stratik::printJob;
+using stratik::printOptions;
 
 namespace {
 
@@ -43,12 +43,12 @@ class PrintDialogFormTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        printJob = stratik::PrintJobState();
+        printOptions() = stratik::PrintOptions();
         savedPrinter = stratik::printerChoice();
     }
     void TearDown() override { stratik::printerChoice() = savedPrinter; }
 
-    std::optional<int> run(std::function<void(QDialog&)> script, bool blank = false,
+    std::optional<stratik::PrintRequest> run(std::function<void(QDialog&)> script, bool blank = false,
                            const QString& title = QStringLiteral("Key to Log of Boring"))
     {
         ui::ScriptedResponder responder;
@@ -98,23 +98,28 @@ TEST_F(PrintDialogFormTest, CaptionsAndDesignState)
     });
 }
 
-struct CodeCase {
+struct RequestCase {
     bool key, log, fit;
     const char* button;
-    int code;
+    std::optional<stratik::PrintRequest> request;
 };
 
-TEST_F(PrintDialogFormTest, ButtonsReturnTheCodeOfTheTickedBoxes)
+TEST_F(PrintDialogFormTest, ButtonsAskForTheTickedBoxes)
 {
-    const CodeCase cases[] = {
-        {false, true, false, "CmdPrint", 2},     {false, true, false, "cmdPreview", -2},
-        {true, true, true, "CmdPrint", 13},      {true, true, true, "cmdPreview", -13},
-        {true, false, false, "CmdPrint", 1},     {false, false, true, "CmdPrint", 10},
-        {true, true, false, "CmdCancel", 0},
+    using stratik::PrintPages;
+    const RequestCase cases[] = {
+        {false, true, false, "CmdPrint", stratik::PrintRequest{PrintPages::Log, false, false}},
+        {false, true, false, "cmdPreview", stratik::PrintRequest{PrintPages::Log, false, true}},
+        {true, true, true, "CmdPrint", stratik::PrintRequest{PrintPages::KeyAndLog, true, false}},
+        {true, true, true, "cmdPreview", stratik::PrintRequest{PrintPages::KeyAndLog, true, true}},
+        {true, false, false, "CmdPrint", stratik::PrintRequest{PrintPages::Key, false, false}},
+        {false, false, true, "CmdPrint", stratik::PrintRequest{PrintPages::None, true, false}},
+        {false, false, false, "CmdPrint", std::nullopt},
+        {true, true, false, "CmdCancel", std::nullopt},
     };
-    for (const CodeCase& c : cases) {
-        printJob.printCopies = 7;
-        const std::optional<int> code = run([&](QDialog& d) {
+    for (const RequestCase& c : cases) {
+        printOptions().copies = 7;
+        const std::optional<stratik::PrintRequest> request = run([&](QDialog& d) {
             tick(d, "CheckKey", c.key);
             tick(d, "checkFitToPage", c.fit);
             tick(d, "CheckLog", c.log);
@@ -123,32 +128,39 @@ TEST_F(PrintDialogFormTest, ButtonsReturnTheCodeOfTheTickedBoxes)
             child<QComboBox>(d, "cmbNumCopies")->setCurrentIndex(2);
             click(d, c.button);
         });
-        ASSERT_TRUE(code.has_value()) << c.button;
-        EXPECT_EQ(*code, c.code) << c.button << " " << c.key << c.log << c.fit;
+        const std::string which = std::string(c.button) + " " + std::to_string(c.key) + std::to_string(c.log) +
+                                  std::to_string(c.fit);
+        ASSERT_EQ(request.has_value(), c.request.has_value()) << which;
+        if (request) {
+            EXPECT_EQ(request->pages, c.request->pages) << which;
+            EXPECT_EQ(request->fitToOneSheet, c.request->fitToOneSheet) << which;
+            EXPECT_EQ(request->preview, c.request->preview) << which;
+            EXPECT_FALSE(request->blankLogDepth) << which;
+        }
         // Print takes the copies; Preview and Cancel leave them.
-        EXPECT_EQ(printJob.printCopies, std::string(c.button) == "CmdPrint" ? 3 : 7) << c.button;
+        EXPECT_EQ(printOptions().copies, std::string(c.button) == "CmdPrint" ? 3 : 7) << c.button;
     }
 }
 
 TEST_F(PrintDialogFormTest, KeyTitleAndFigureAreStoredByPrintAndPreview)
 {
     for (const char* button : {"CmdPrint", "cmdPreview"}) {
-        printJob.keyTitle.clear();
-        printJob.keyFigure.clear();
+        printOptions().keyTitle.clear();
+        printOptions().keyFigure.clear();
         run([&](QDialog& d) {
             tick(d, "CheckKey", true);
             child<QLineEdit>(d, "txtKeyTitle")->setText(QStringLiteral("Legend"));
             child<QLineEdit>(d, "textKeyFigure")->setText(QStringLiteral("7"));
             click(d, button);
         });
-        EXPECT_EQ(printJob.keyTitle, "Legend") << button;
-        EXPECT_EQ(printJob.keyFigure, "7") << button;
+        EXPECT_EQ(printOptions().keyTitle, "Legend") << button;
+        EXPECT_EQ(printOptions().keyFigure, "7") << button;
     }
 }
 
 TEST_F(PrintDialogFormTest, BlankLogsCannotBePreviewedAndTheCloseBoxPrintsNothing)
 {
-    const std::optional<int> code = run(
+    const std::optional<stratik::PrintRequest> code = run(
         [](QDialog& d) {
             EXPECT_FALSE(child<QPushButton>(d, "cmdPreview")->isEnabled());
             d.close();
@@ -232,7 +244,7 @@ TEST_F(PrintDialogFormTest, APrinterThatIsGoneIsSaidAndTheDialogStaysForAnotherC
     stratik::printerChoice().deviceName = QStringLiteral("Removed Since It Was Chosen");
     QStringList said;
     bool stayed = false;
-    const std::optional<int> code = run([&](QDialog& d) {
+    const std::optional<stratik::PrintRequest> code = run([&](QDialog& d) {
         ui::ScriptedResponder inner;
         inner.answerMessage(ui::Answer::Ok);
         click(d, "CmdPrint");
@@ -241,7 +253,9 @@ TEST_F(PrintDialogFormTest, APrinterThatIsGoneIsSaidAndTheDialogStaysForAnotherC
         click(d, "cmdPreview");  // the preview needs no printer
     });
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(code.value_or(0), -2);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(code->pages, stratik::PrintPages::Log);
+    EXPECT_TRUE(code->preview);
     EXPECT_EQ(said, QStringList{"The printer \"Removed Since It Was Chosen\" is no longer installed. Please choose "
                                 "another printer with Setup/Change."});
 }

@@ -134,11 +134,11 @@ QString PrintFixture::pdfPages(const QString& pdf)
     return pages + " " + size;
 }
 
-void PrintFixture::printToPdf(int what, const QString& pdf)
+void PrintFixture::printToPdf(const stratik::PrintRequest& request, const QString& pdf)
 {
     stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     stratik::printerChoice().pdfFileName = pdf;
-    stratik::printLogs(what);
+    stratik::printLogs(request);
 }
 
 void expectGoldenFile(const QString& name, const QStringList& lines)

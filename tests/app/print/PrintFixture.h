@@ -60,7 +60,7 @@ protected:
     // Pages and page size of a PDF, by pdfinfo ("pages WxH").
     static QString pdfPages(const QString& pdf);
     // Prints to PDF file pdf.
-    void printToPdf(int what, const QString& pdf);
+    void printToPdf(const stratik::PrintRequest& request, const QString& pdf);
 
     QTemporaryDir home_;
     QByteArray oldHome_;

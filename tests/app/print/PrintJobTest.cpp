@@ -35,7 +35,7 @@ protected:
 TEST_F(PrintJobTest, ASeventyFiveFootLogPrintsTheKeyAndThreeLetterPagesToPdf)
 {
     const QString pdf = file("b7.pdf");
-    printToPdf(3, pdf);
+    printToPdf({PrintPages::KeyAndLog}, pdf);
     EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
     EXPECT_EQ(pdfPages(pdf), "4 612 x 792");
     EXPECT_EQ(printJob.pageCount, 3);
@@ -47,20 +47,22 @@ TEST_F(PrintJobTest, ASeventyFiveFootLogPrintsTheKeyAndThreeLetterPagesToPdf)
     EXPECT_TRUE(QFileInfo::exists(outputFolder() + "/b7-1.png") || QFileInfo::exists(outputFolder() + "/b7-01.png"));
 }
 
-TEST_F(PrintJobTest, CodesChooseThePages)
+TEST_F(PrintJobTest, TheRequestChoosesThePages)
 {
     const struct {
-        int what;
+        PrintPages what;
+        bool fit;
         const char* pages;
-    } cases[] = {{1, "1 612 x 792"}, {2, "3 612 x 792"}, {3, "4 612 x 792"}, {13, "2 612 x 792"},
-                 {-13, "2 612 x 792"}, {12, "1 612 x 792"}, {11, "1 612 x 792"}};
+    } cases[] = {{PrintPages::Key, false, "1 612 x 792"},      {PrintPages::Log, false, "3 612 x 792"},
+                 {PrintPages::KeyAndLog, false, "4 612 x 792"}, {PrintPages::KeyAndLog, true, "2 612 x 792"},
+                 {PrintPages::Log, true, "1 612 x 792"},        {PrintPages::Key, true, "1 612 x 792"}};
     for (const auto& c : cases) {
-        const QString pdf = file(QStringLiteral("code%1.pdf").arg(c.what));
-        printToPdf(c.what, pdf);
-        EXPECT_EQ(pdfPages(pdf), c.pages) << c.what;
+        const QString pdf = file(QStringLiteral("pages%1 fit%2.pdf").arg(int(c.what)).arg(int(c.fit)));
+        printToPdf({c.what, c.fit}, pdf);
+        EXPECT_EQ(pdfPages(pdf), c.pages) << int(c.what) << c.fit;
     }
-    // Code 10 asks for no page at all: no file is written.
-    printToPdf(10, file("code10.pdf"));
+    // The fit alone asks for no page at all: no file is written.
+    printToPdf({PrintPages::None, true}, file("code10.pdf"));
     EXPECT_FALSE(QFileInfo::exists(file("code10.pdf")));
 }
 
@@ -68,7 +70,7 @@ TEST_F(PrintJobTest, DepthsFiftyAndFiftyAndAHalfGiveTwoAndThreeLogPages)
 {
     for (const auto& [depth, pages] : {std::pair<const char*, int>{"50", 2}, {"50.5", 3}}) {
         loadLog(writeLog("d.stk", depth));
-        printToPdf(2, file("d.pdf"));
+        printToPdf({PrintPages::Log}, file("d.pdf"));
         EXPECT_EQ(printJob.pageCount, pages) << depth;
         EXPECT_EQ(pdfPages(file("d.pdf")).section(' ', 0, 0).toInt(), pages) << depth;
     }
@@ -77,7 +79,7 @@ TEST_F(PrintJobTest, DepthsFiftyAndFiftyAndAHalfGiveTwoAndThreeLogPages)
 TEST_F(PrintJobTest, AFiftyFootLogFittedToOneSheetRunsTo55)
 {
     loadLog(writeLog("f.stk", "50"));
-    printToPdf(12, file("f.pdf"));
+    printToPdf({PrintPages::Log, true}, file("f.pdf"));
     EXPECT_EQ(pdfPages(file("f.pdf")), "1 612 x 792");
     EXPECT_EQ(printJob.pageBreak(0), 0);
     EXPECT_EQ(printJob.pageBreak(1), 55);
@@ -88,7 +90,7 @@ TEST_F(PrintJobTest, NoTemplateOrAMissingFileDrawsNoPage)
     for (const QString& name : {QString(), QStringLiteral("Not There")}) {
         link_.templateName = name;
         responder_.answerMessage(ui::Answer::Ok);
-        printToPdf(3, file("none.pdf"));
+        printToPdf({PrintPages::KeyAndLog}, file("none.pdf"));
         EXPECT_FALSE(QFileInfo::exists(file("none.pdf")));
     }
     // No template chosen asks for one; a chosen one whose file is gone is named with it.
@@ -104,7 +106,7 @@ TEST_F(PrintJobTest, ATemplateWithoutDepthPerPageIsReportedAndNothingPrinted)
     for (const QString& range : {QStringLiteral("Range1=\"0\""), QStringLiteral("Range1=\"-5\"")}) {
         writeTemplate("Flat", {{"Range1=\"25\"", range}});
         responder_.answerMessage(ui::Answer::Ok);
-        printToPdf(3, file("flat.pdf"));
+        printToPdf({PrintPages::KeyAndLog}, file("flat.pdf"));
         EXPECT_FALSE(QFileInfo::exists(file("flat.pdf")));
     }
     ASSERT_EQ(responder_.messageTexts().size(), 2);
@@ -116,7 +118,7 @@ TEST_F(PrintJobTest, ATemplateThatDoesNotLoadIsNamedAndNothingPrinted)
     write("templates/Broken.tpl", "<StratikTemplate><Global>");
     link_.templateName = "Broken";
     responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(3, file("broken.pdf"));
+    printToPdf({PrintPages::KeyAndLog}, file("broken.pdf"));
     EXPECT_FALSE(QFileInfo::exists(file("broken.pdf")));
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_TRUE(responder_.messageTexts()[0].contains("Broken.tpl"));
@@ -130,14 +132,14 @@ TEST_F(PrintJobTest, UnknownSamplerTypesAreListedOnceTheJobEnds)
                                "</Dataset></Document>");
     loadLog(path);
     responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(2, file("sampler.pdf"));
+    printToPdf({PrintPages::Log}, file("sampler.pdf"));
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     const QString text = responder_.messageTexts()[0];
     EXPECT_TRUE(text.startsWith("There were undefined sampler types:\r\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Auger Sleeve"));
     EXPECT_TRUE(text.endsWith("\r\nPlease check and correct if necessary."));
     // The next job starts without the report.
-    printToPdf(1, file("key.pdf"));
+    printToPdf({PrintPages::Key}, file("key.pdf"));
     EXPECT_EQ(responder_.messageTexts().size(), 1);
 }
 
@@ -146,7 +148,7 @@ TEST_F(PrintJobTest, AMissingPatternFileIsSaidOnceAndTheLogStillPrints)
     const QString hatch = file("hatch.ini");
     ASSERT_TRUE(QFile::remove(hatch));
     responder_.answerMessage(ui::Answer::Ok);
-    printToPdf(3, file("nohatch.pdf"));
+    printToPdf({PrintPages::KeyAndLog}, file("nohatch.pdf"));
     EXPECT_EQ(pdfPages(file("nohatch.pdf")), "4 612 x 792");
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_EQ(responder_.messageTexts()[0],
@@ -158,10 +160,10 @@ TEST_F(PrintJobTest, PrintToPdfAsksForTheFileAndCancelDrawsNothing)
     printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     printerChoice().pdfFileName.clear();
     responder_.cancelFile();
-    printLogs(3);
+    printLogs({PrintPages::KeyAndLog});
     const QString asked = file("asked.pdf");
     responder_.answerFile(asked);
-    printLogs(1);
+    printLogs({PrintPages::Key});
     EXPECT_EQ(pdfPages(asked), "1 612 x 792");
     ASSERT_EQ(responder_.prompts().size(), 2u);
     EXPECT_EQ(responder_.prompts()[0].filter, "PDF Files (*.pdf)|*.pdf");
@@ -174,7 +176,7 @@ TEST_F(PrintJobTest, PrintingLeavesTheLogUnchangedAndTheTemplateAsItWas)
     const QByteArray before = tpl.readAll();
     tpl.close();
     doc_->modified(false);
-    printToPdf(3, file("same.pdf"));
+    printToPdf({PrintPages::KeyAndLog}, file("same.pdf"));
     EXPECT_FALSE(doc_->changeddata());
     ASSERT_TRUE(tpl.open(QIODevice::ReadOnly));
     EXPECT_EQ(tpl.readAll(), before);
@@ -198,7 +200,7 @@ int firstDarkColumn(const QImage& image, int y)
 
 TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
 {
-    printLogs(2, std::nullopt, true);
+    printLogs({.pages = PrintPages::Log, .preview = true});
     EXPECT_TRUE(printJob.previewMode);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
     frmPrintPreview* window = frmPrintPreview::existing();
@@ -210,7 +212,7 @@ TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
 
     // The same page printed, read back at the preview's 120 dpi.
     const QString pdf = file("lines.pdf");
-    printToPdf(2, pdf);
+    printToPdf({PrintPages::Log}, pdf);
     ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", "120", "-f", "1", "-l", "1", "-singlefile", pdf,
                                              file("lines")}),
               0);
@@ -247,7 +249,7 @@ private:
 TEST_F(PrintJobTest, ThePreviewPaintsItsFirstPageWhileTheLaterPagesAreDrawn)
 {
     PaintWatch watch(*frmPrintPreview::instance());
-    printLogs(2, std::nullopt, true);
+    printLogs({.pages = PrintPages::Log, .preview = true});
     frmPrintPreview* window = frmPrintPreview::existing();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->storedPages(), 3);
@@ -268,7 +270,7 @@ TEST_F(PrintJobTest, ThePreviewPaintsItsFirstPageWhileTheLaterPagesAreDrawn)
 // back to, it shows exactly the same.
 TEST_F(PrintJobTest, TheFirstPageShownIsThePagePagedBackTo)
 {
-    printLogs(2, std::nullopt, true);
+    printLogs({.pages = PrintPages::Log, .preview = true});
     frmPrintPreview* window = frmPrintPreview::existing();
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->storedPages(), 3);
@@ -311,7 +313,7 @@ TEST_F(PrintJobTest, ClosingAWindowWhileThePreviewIsDrawnEndsNothingBadly)
                 doc_.reset();
             }
         });
-        printLogs(2, std::nullopt, true);
+        printLogs({.pages = PrintPages::Log, .preview = true});
         EXPECT_EQ(responder_.progressTexts().size() - before, c.stepsReached);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         frmPrintPreview* window = frmPrintPreview::existing();
@@ -328,7 +330,7 @@ TEST_F(PrintJobTest, ClosingAWindowWhileThePreviewIsDrawnEndsNothingBadly)
     doc_ = std::make_unique<frmDocument>();
     activeDocument = documentForm = doc_.get();
     loadLog(writeLog("b7.stk", "75"));
-    printLogs(2, std::nullopt, true);
+    printLogs({.pages = PrintPages::Log, .preview = true});
     ASSERT_NE(frmPrintPreview::existing(), nullptr);
     EXPECT_EQ(frmPrintPreview::existing()->storedPages(), 3);
     EXPECT_EQ(frmPrintPreview::existing()->pageOnShow(), 1);
@@ -340,7 +342,7 @@ TEST_F(PrintJobTest, APreviewJobOnAGivenSurfaceDrawsEveryPage)
 {
     const LogReader log = readLog(*doc_);
     draw::RecordingSurface recorder(120, 8.5, 11, draw::kInches);
-    printLog({&log, nullptr, &recorder}, 2, std::nullopt, true);
+    printLog({&log, nullptr, &recorder}, {.pages = PrintPages::Log, .preview = true});
     EXPECT_EQ(std::count_if(recorder.lines().begin(), recorder.lines().end(),
                             [](const QString& line) { return line.startsWith(QLatin1String("NewPage")); }),
               3);
@@ -375,7 +377,7 @@ TEST_F(SampleLogsTest, EveryLogOfTheSampleFilePrintsWithEveryShippedTemplate)
             if (!own)
                 responder_.answerMessage(ui::Answer::Ok);
             const qsizetype said = responder_.messageTexts().size();
-            printToPdf(3, pdf);
+            printToPdf({PrintPages::KeyAndLog}, pdf);
             EXPECT_EQ(responder_.messageTexts().size() - said, own ? 0 : 1) << pdf.toStdString();
             const QString pages = pdfPages(pdf);
             EXPECT_EQ(pages.section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << pdf.toStdString();

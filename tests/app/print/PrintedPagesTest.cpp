@@ -43,12 +43,13 @@ protected:
     }
 
 
-    // Prints log index of file with template (key page and log: what 3, or what) to
+    // Prints log index of file with template (key page and log, or what) to
     // pages/<name>.pdf beside the tests, keeps its pages as PNG, and checks its words.
     // The messages shown must be asked (each the start of one shown, in order).
     // Returns the words.
     QList<Word> printChecked(const QString& name, const QString& stk, int index, const QString& templateName,
-                             int what = 3, std::optional<double> maxDepth = std::nullopt,
+                             const PrintRequest& what = {PrintPages::KeyAndLog},
+                             std::optional<double> maxDepth = std::nullopt,
                              const QStringList& asked = {})
     {
         writeTemplate(templateName, {}, templateName);
@@ -62,7 +63,9 @@ protected:
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
         const qsizetype before = responder_.messageTexts().size();
-        printLogs(what, maxDepth);
+        PrintRequest request = what;
+        request.blankLogDepth = maxDepth;
+        printLogs(request);
         const QStringList shown = responder_.messageTexts().mid(before);
         EXPECT_EQ(shown.size(), asked.size()) << name.toStdString() << ": " << shown.join("\n").toStdString();
         for (qsizetype k = 0; k < std::min(shown.size(), asked.size()); ++k)
@@ -76,7 +79,7 @@ protected:
                                printJob.log.figureNumber + " " + printJob.keyFigure;
         expectWordsApart(name, words, footer.split(' ', Qt::SkipEmptyParts));
         expectWordsInColumns(name, words, printedColumns(home_.path() + "/templates/" + templateName + ".tpl"),
-                             what == 2 || what == 12 ? 1 : 2);
+                             what.keyPage() ? 2 : 1);
         return words;
     }
 };
@@ -98,7 +101,8 @@ TEST_F(PrintedPagesTest, EverySampleLogWithEveryShippedTemplate)
             if (!leftOff(QLatin1String(shipped), index).isEmpty())
                 responder_.answerMessage(ui::Answer::Ok);
             printChecked(QStringLiteral("%1 %2").arg(QLatin1String(shipped)).arg(index), kSample, index,
-                         QLatin1String(shipped), 3, std::nullopt, leftOff(QLatin1String(shipped), index));
+                         QLatin1String(shipped), {PrintPages::KeyAndLog}, std::nullopt,
+                         leftOff(QLatin1String(shipped), index));
         }
 }
 
@@ -121,7 +125,7 @@ TEST_F(PrintedPagesTest, AFeetLogPrintedInMetres)
 
 TEST_F(PrintedPagesTest, BlankFormsWithALogOpenCarryNoneOfItsData)
 {
-    const QList<Word> words = printChecked("blank", kSample, 0, "Standard Boring Log", 3, 50.0);
+    const QList<Word> words = printChecked("blank", kSample, 0, "Standard Boring Log", {PrintPages::KeyAndLog}, 50.0);
     const QString text = joined(words);
     for (const char* data : {"B-1", "Riverside", "61.5", "212.5", "14.5", "Carlson", "A-2", "Alder"})
         EXPECT_FALSE(text.contains(QLatin1String(data))) << data << " in: " << text.toStdString();
@@ -132,7 +136,8 @@ TEST_F(PrintedPagesTest, ALogFittedToOneSheet)
     for (int index = 0; index < 3; ++index) {
         if (!leftOff("Standard Boring Log", index).isEmpty())
             responder_.answerMessage(ui::Answer::Ok);
-        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log", 13, std::nullopt,
+        printChecked(QStringLiteral("fitted %1").arg(index), kSample, index, "Standard Boring Log",
+                     {PrintPages::KeyAndLog, true}, std::nullopt,
                      leftOff("Standard Boring Log", index));
     }
 }
@@ -153,7 +158,8 @@ TEST_F(PrintedPagesTest, ALongDescriptionAtThePageFootStaysInTheFrame)
     const qsizetype d = text.indexOf("Description=\"", layer) + 13;
     text.replace(d, text.indexOf('"', d) - d, longText.trimmed());
     write("foot.stk", text.toUtf8());
-    const QList<Word> words = printChecked("long description at the foot", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> words =
+        printChecked("long description at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
     EXPECT_TRUE(joined(words, 1).contains("Dense to very dense")) << "the description is printed, made smaller";
 }
 
@@ -192,7 +198,8 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForThePageFootGoesOnOnTheNextSheet)
         "cut.stk", {{"Description=\"Poorly graded GRAVEL with sand, gray, wet, subrounded, cobbles to 4 inches\"",
                      "Description=\"" + longBeds() + "\""},
                     {"<Data Top=\"27\" ", "<Data Top=\"25\" "}});
-    const QList<Word> words = printChecked("description cut at the foot", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> words =
+        printChecked("description cut at the foot", stk, 0, "Standard Boring Log", {PrintPages::Log});
     const QList<int> pages = bedPages(words);
     for (int k = 1; k <= 60; ++k)
         EXPECT_NE(pages[k], 0) << "Bed" << k << " is not printed once";
@@ -211,7 +218,7 @@ TEST_F(PrintedPagesTest, ADescriptionTooLongForTheOneFittedSheetAsksAndPrintsAtI
                       "Description=\"" + longBeds() + "\""}});
     responder_.answerMessage(ui::Answer::Yes);
     const QList<Word> words = printChecked("description at the foot of the last sheet", stk, 0,
-                                           "Standard Boring Log", 12, std::nullopt,
+                                           "Standard Boring Log", {PrintPages::Log, true}, std::nullopt,
                                            {"Fitting this log to one sheet would need text smaller than 4 "
                                             "points.\n\nPrint it at its normal size on "});
     const QList<int> pages = bedPages(words);
@@ -238,7 +245,7 @@ TEST_F(PrintedPagesTest, AWellWithStickUpAndNoShift)
                         {"<Labels Depth=\"1\" PointsTo=\"Center\"",
                          "<Labels Depth=\"-2.5\" PointsTo=\"Pipe 1\" Label=\"TOC 213.3 ft\" FontSizeOverride=\"Default\">"
                          "</Labels><Labels Depth=\"1\" PointsTo=\"Center\""}});
-    const QList<Word> words = printChecked("well with stick-up", stk, 1, "Standard Well Log", 2);
+    const QList<Word> words = printChecked("well with stick-up", stk, 1, "Standard Well Log", {PrintPages::Log});
     EXPECT_TRUE(joined(words, 1).contains("TOC 213.3 ft")) << joined(words, 1).toStdString();
 }
 
@@ -248,7 +255,7 @@ TEST_F(PrintedPagesTest, DescriptionsWithLineBreaks)
         "breaks.stk", {{"Description=\"Sandy SILT, olive brown, moist, low plasticity, fine sand\"",
                         "Description=\"Sandy SILT, olive brown&#13;&#10;moist, low plasticity&#10;fine sand&#13;"
                         "with roots\""}});
-    const QList<Word> words = printChecked("line breaks", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> words = printChecked("line breaks", stk, 0, "Standard Boring Log", {PrintPages::Log});
     // Each line starts at the description column's left edge, right of the graphic log.
     for (const char* first : {"moist,", "fine", "with"}) {
         bool found = false;
@@ -311,13 +318,16 @@ class HardCasesTest : public PrintedPagesTest {
 protected:
     // Prints log index of stk with templateName (what) on a recording, as the printer
     // (600 dpi) or the preview (120 dpi) job draws it.
-    Drawn record(const QString& stk, int index, const QString& templateName, int what, bool preview = false)
+    Drawn record(const QString& stk, int index, const QString& templateName, const PrintRequest& what,
+                 bool preview = false)
     {
         writeTemplate(templateName, {}, templateName);
         loadLog(stk, index);
         const LogReader log = readLog(*doc_);
         draw::RecordingSurface surface(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
-        printLog({&log, nullptr, &surface, nullptr}, what, std::nullopt, preview);
+        PrintRequest request = what;
+        request.preview = preview;
+        printLog({&log, nullptr, &surface, nullptr}, request);
         return drawnOn(surface);
     }
 };
@@ -328,15 +338,15 @@ TEST_F(HardCasesTest, WellLabelsStandApartInMetresAndFitted)
                                                     "Number=\"A-3\"",
                                                     "<Units Input=\"ft/in\" Output=\"m/cm\"></Units>\n<Figure "
                                                     "Number=\"A-3\""}});
-    printChecked("MW-1 in metres", metres, 1, "Standard Well Log", 2);
-    printChecked("MW-1 fitted", kSample, 1, "Standard Well Log", 12);
+    printChecked("MW-1 in metres", metres, 1, "Standard Well Log", {PrintPages::Log});
+    printChecked("MW-1 fitted", kSample, 1, "Standard Well Log", {PrintPages::Log, true});
     // A sample remark and a well label at one depth share the remarks column.
     const QString remark = sampleWith(
         "remark.stk", {{"Blows=\"4-6-7\" Consistency=\"\" Lab1=\"\" Lab2=\"\" Lab3=\"\" Lab4=\"\" Lab5=\"\" "
                         "Lab6=\"\" Lab7=\"\" Remarks=\"\"",
                         "Blows=\"4-6-7\" Consistency=\"\" Lab1=\"\" Lab2=\"\" Lab3=\"\" Lab4=\"\" Lab5=\"\" "
                         "Lab6=\"\" Lab7=\"\" Remarks=\"pocket penetrometer 2.5 tsf\""}});
-    printChecked("remark beside a well label", remark, 1, "Standard Well Log", 2);
+    printChecked("remark beside a well label", remark, 1, "Standard Well Log", {PrintPages::Log});
 }
 
 TEST_F(HardCasesTest, SamplesAtOneDepthReadAcrossInRows)
@@ -346,7 +356,7 @@ TEST_F(HardCasesTest, SamplesAtOneDepthReadAcrossInRows)
                                                      "<Data Top=\"10\" Type=\"SPT\" Number=\"5\""},
                                                     {"<Data Top=\"15\" Type=\"Modified California\" Number=\"6\"",
                                                      "<Data Top=\"10.2\" Type=\"Modified California\" Number=\"6\""}});
-    const QList<Word> words = printChecked("samples at one depth", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> words = printChecked("samples at one depth", stk, 0, "Standard Boring Log", {PrintPages::Log});
     // Each label on the line of its blow count and water content.
     const struct {
         const char* label;
@@ -373,7 +383,8 @@ TEST_F(HardCasesTest, AWordLongerThanItsColumnIsBrokenAtItsEdge)
     const QString address = QStringLiteral("1400AlderStreetHarlowWashington98225UnitedStatesOfAmericaParcel42B");
     const QString stk = sampleWith("long.stk", {{"Sandy SILT, olive brown, moist", "Sandy SILT " + word + " olive"},
                                                 {"Value=\"1400 Alder Street, Harlow\"", "Value=\"" + address + "\""}});
-    const QList<Word> words = printChecked("a word longer than its column", stk, 0, "Standard Boring Log", 2);
+    const QList<Word> words =
+        printChecked("a word longer than its column", stk, 0, "Standard Boring Log", {PrintPages::Log});
     // The address stays left of its slot's right side (4.6 inches, 5.25 on the page).
     for (const Word& w : words)
         if (w.text.startsWith("1400Alder") || address.contains(w.text) && w.text.size() > 8)
@@ -386,7 +397,7 @@ TEST_F(HardCasesTest, TheMetricKeyPageStatesATrueBlowCountInterval)
                                                 "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
     for (const char* shipped : {"Standard Boring Log", "Standard Well Log"}) {
         const QString text = joined(printChecked(QStringLiteral("key in metres %1").arg(QLatin1String(shipped)), stk,
-                                                 0, QLatin1String(shipped), 1));
+                                                 0, QLatin1String(shipped), {PrintPages::Key}));
         EXPECT_TRUE(text.contains("Hammer blows for each 6 in (150 mm) of sampler drive")) << text.toStdString();
         EXPECT_FALSE(text.contains("6 centimeter")) << text.toStdString();
     }
@@ -394,7 +405,8 @@ TEST_F(HardCasesTest, TheMetricKeyPageStatesATrueBlowCountInterval)
 
 TEST_F(HardCasesTest, ANumberNotConvertedPrintsAsTyped)
 {
-    const QString text = joined(printChecked("levels as typed", kSample, 0, "Standard Boring Log", 2), 1);
+    const QString text =
+        joined(printChecked("levels as typed", kSample, 0, "Standard Boring Log", {PrintPages::Log}), 1);
     EXPECT_TRUE(text.contains("14.5 ft ATD, 12.0 ft after 24 hours")) << text.toStdString();
 }
 
@@ -402,8 +414,8 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
 {
     const QString metres = sampleWith("b1m.stk", {{"<Units Input=\"ft/in\" Output=\"ft/in\">",
                                                    "<Units Input=\"ft/in\" Output=\"m/cm\">"}});
-    for (const int what : {2, 12}) {
-        const Drawn d = record(metres, 0, "Standard Boring Log", what);
+    for (const bool fit : {false, true}) {
+        const Drawn d = record(metres, 0, "Standard Boring Log", {PrintPages::Log, fit});
         // The water lines run 0.15 inch left from the description column's right edge
         // (5.65 inches on the page).
         const double edge = 5.65;
@@ -419,17 +431,17 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
                 labels << t.y;
                 height = t.size / 72 * 1.15;
             }
-        ASSERT_EQ(marks.size(), 2) << what;
-        ASSERT_EQ(labels.size(), 2) << what;
+        ASSERT_EQ(marks.size(), 2) << fit;
+        ASSERT_EQ(labels.size(), 2) << fit;
         // 3.66 m after 24 hours above 4.42 m at the time of drilling, each beside its mark.
         draw::RecordingSurface measure(600, 8.5, 11, draw::kInches);
         for (const Drawn::Text& t : d.texts) {
             if (t.page != 1)
                 continue;
             if (t.text == "(after 24 hours)")
-                EXPECT_NEAR(t.y + height / 2, marks[0], height) << what;
+                EXPECT_NEAR(t.y + height / 2, marks[0], height) << fit;
             if (t.text == "(ATD)")
-                EXPECT_NEAR(t.y + height / 2, marks[1], height) << what;
+                EXPECT_NEAR(t.y + height / 2, marks[1], height) << fit;
             // The descriptions beside a mark end short of it (0.18 inch from the edge).
             if (t.x < 3.25 || t.x > edge - 0.45 || t.text.startsWith("("))
                 continue;
@@ -437,7 +449,7 @@ TEST_F(HardCasesTest, WaterLabelsStandBesideTheirMarksInTheirOrder)
             for (const double mark : marks)
                 if (t.y < mark + 0.05 && t.y + height > mark - 0.05)
                     EXPECT_LE(t.x + measure.TextWidth(t.text.trimmed()), edge - 0.18)
-                        << what << ": \"" << t.text.toStdString() << "\" runs into the mark at " << mark;
+                        << fit << ": \"" << t.text.toStdString() << "\" runs into the mark at " << mark;
         }
     }
 }
@@ -451,7 +463,7 @@ TEST_F(HardCasesTest, ALogWithoutABottomRowEndsAtItsTotalDepthOrSaysWhyNot)
     // The last layer (at 57.5 feet) ends at the total depth of 59.5 feet: its fill and a
     // full-width bottom line reach there on the third sheet (25 + 34 feet: 59 on sheet 2,
     // so 59.5 is on sheet 3, which runs from 59 to 93 feet over 7.77 inches from 2.18).
-    const Drawn d = record(open, 0, "Standard Boring Log", 2);
+    const Drawn d = record(open, 0, "Standard Boring Log", {PrintPages::Log});
     EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
     const double bottom = 2.18 + 7.77 * 0.5 / 34;
     bool full = false;  // from the depth column's edge (1.3 inches), as a bottom contact runs
@@ -463,7 +475,7 @@ TEST_F(HardCasesTest, ALogWithoutABottomRowEndsAtItsTotalDepthOrSaysWhyNot)
     // Without a total depth the log has no end: the user is told once, before printing.
     const QString endless = sampleWith("endless.stk", {{lastRow, ""}, {"Value=\"61.5 feet\"", "Value=\"\""}});
     responder_.answerMessage(ui::Answer::Ok);
-    record(endless, 0, "Standard Boring Log", 2);
+    record(endless, 0, "Standard Boring Log", {PrintPages::Log});
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_TRUE(responder_.messageTexts().first().contains("has no \"Bottom\" row"))
         << responder_.messageTexts().first().toStdString();
@@ -472,8 +484,9 @@ TEST_F(HardCasesTest, ALogWithoutABottomRowEndsAtItsTotalDepthOrSaysWhyNot)
 TEST_F(HardCasesTest, ThePreviewPrintsThePdfsLines)
 {
     for (const int index : {0, 1, 2}) {
-        const Drawn paper = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", 3);
-        const Drawn screen = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", 3, true);
+        const char* templateName = index == 1 ? "Standard Well Log" : "Standard Boring Log";
+        const Drawn paper = record(kSample, index, templateName, {PrintPages::KeyAndLog});
+        const Drawn screen = record(kSample, index, templateName, {PrintPages::KeyAndLog}, true);
         ASSERT_EQ(screen.texts.size(), paper.texts.size()) << index;
         for (qsizetype k = 0; k < paper.texts.size(); ++k) {
             EXPECT_EQ(screen.texts[k].text, paper.texts[k].text) << index;
@@ -489,8 +502,8 @@ TEST_F(HardCasesTest, LabelsAndHeaderValuesKeepClearOfLinesAndFrames)
     // its 13-foot contact line.
     const QString stk = sampleWith("header.stk", {{"Value=\"1400 Alder Street, Harlow\"",
                                                    "Value=\"1400 Alder Street, Harlow&#13;&#10;WA\""}});
-    printChecked("a header value with a line break", stk, 0, "Standard Boring Log", 2);
-    const QList<Word> fitted = printChecked("B-1 fitted", kSample, 0, "Standard Boring Log", 12);
+    printChecked("a header value with a line break", stk, 0, "Standard Boring Log", {PrintPages::Log});
+    const QList<Word> fitted = printChecked("B-1 fitted", kSample, 0, "Standard Boring Log", {PrintPages::Log, true});
     // Scale labels stand clear of the frame's left line and its rounded corner (0.65
     // inch, radius 0.05).
     for (const Word& w : fitted)
@@ -500,8 +513,9 @@ TEST_F(HardCasesTest, LabelsAndHeaderValuesKeepClearOfLinesAndFrames)
     // No label on a contact line: each line across the description column at y lies
     // outside every text printed in the column (inches: B-1 and MW-1, fitted and not).
     for (const int index : {0, 1})
-        for (const int what : {2, 12}) {
-            const Drawn d = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log", what);
+        for (const bool fit : {false, true}) {
+            const Drawn d = record(kSample, index, index == 1 ? "Standard Well Log" : "Standard Boring Log",
+                                   {PrintPages::Log, fit});
             const double left = index == 1 ? 3.1 : 3.25, right = index == 1 ? 5.1 : 5.65;
             draw::RecordingSurface measure(600, 8.5, 11, draw::kInches);
             for (const Drawn::Text& t : d.texts) {
@@ -514,7 +528,7 @@ TEST_F(HardCasesTest, LabelsAndHeaderValuesKeepClearOfLinesAndFrames)
                     if (l.page == t.page && l.y1 == l.y2 && l.x1 < right && l.x2 > left &&
                         std::min(l.x1, l.x2) < t.x + w && std::max(l.x1, l.x2) > t.x)
                         EXPECT_FALSE(l.y1 > t.y + 0.1 * h && l.y1 < t.y + h)
-                            << index << " " << what << ": \"" << t.text.toStdString() << "\" at " << t.y
+                            << index << " " << fit << ": \"" << t.text.toStdString() << "\" at " << t.y
                             << " over the line at " << l.y1;
             }
         }
@@ -542,7 +556,7 @@ TEST_F(HardCasesTest, AContinuationIsMarkedOnlyWhereTheTextWasBegun)
     // The description column's words in reading order (pdftotext may list a line with
     // its neighbours across the page first).
     QList<Word> words;
-    for (const Word& w : printChecked("forty thin beds", stk, 0, "Standard Boring Log", 2))
+    for (const Word& w : printChecked("forty thin beds", stk, 0, "Standard Boring Log", {PrintPages::Log}))
         if (w.box.left() > 3.2 * kPoint && w.box.right() < 5.95 * kPoint)
             words << w;
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {

@@ -13,7 +13,7 @@ protected:
     {
         printJob.shrinkConsistency = printJob.shrinkUscs = shrink;
         layOut(pageNumber);
-        printusingtemplate_descriptions(page, printJob, log, pageNumber, boundary, 1);
+        drawDescriptionColumn(page, printJob, log, pageNumber, boundary, 1);
     }
     // The lines drawn (inches), as "x1 y1 x2 y2".
     QStringList lines() const

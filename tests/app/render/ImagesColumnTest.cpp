@@ -29,7 +29,7 @@ protected:
     void paint(int pageNumber)
     {
         layOut(pageNumber);
-        printusingtemplate_images(page, printJob, log, pageNumber);
+        drawImagesColumn(page, printJob, log, pageNumber);
     }
     // PaintPicture calls as "x y width height" (inches).
     QStringList paints() const

@@ -61,8 +61,8 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
         const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
         QMap<const LogTable*, std::set<int>> read;
         LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
-        printusingtemplate_descriptions(page, printJob, log, pageNumber, BoundaryStyle(), 1);
-        printusingtemplate_samples(page, printJob, log, pageNumber, false);
+        drawDescriptionColumn(page, printJob, log, pageNumber, BoundaryStyle(), 1);
+        drawSamplesColumn(page, printJob, log, pageNumber, false);
         LogTable::setReadObserver({});
         for (const auto& t : tables) {
             EXPECT_FALSE(read[t.table].empty()) << t.name << " rows, page " << pageNumber;
@@ -98,7 +98,7 @@ TEST_F(PageRowsTest, EachWellPageReadsOnlyTheLabelsNearItsDepthsAndNoFillOrScree
         QMap<const LogTable*, std::set<int>> read;
         LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
         page.clearLines();
-        printusingtemplate_well(page, printJob, log, pageNumber);
+        drawWellColumn(page, printJob, log, pageNumber);
         LogTable::setReadObserver({});
         EXPECT_TRUE(page.lines().join('\n').contains(QStringLiteral("Label %1").arg(int(top / 5)))) << pageNumber;
         EXPECT_TRUE(read[&log.backfill].empty() && read[&log.slotted[0]].empty() && read[&log.slotted[1]].empty())

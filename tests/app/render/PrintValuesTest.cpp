@@ -19,7 +19,6 @@ TEST(PrintValues, DefaultLegendHoldsTheSoilClassesAtTheirPositions)
         EXPECT_EQ(legend[index], QLatin1String(symbol)) << index;
     EXPECT_EQ(stratik::printJob.hatchSize, 5);
     EXPECT_EQ(stratik::printJob.widthFactor, 1);
-    EXPECT_EQ(stratik::printJob.printCopies, 1);
 }
 
 } // namespace

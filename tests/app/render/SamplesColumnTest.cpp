@@ -26,7 +26,7 @@ protected:
     {
         printJob.shrinkBlowCount = shrinkBlows;
         layOut(pageNumber, water);
-        printusingtemplate_samples(page, printJob, log, pageNumber, water);
+        drawSamplesColumn(page, printJob, log, pageNumber, water);
     }
     // Print calls as "text x y" (inches).
     QStringList prints() const
@@ -219,14 +219,14 @@ TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnceAtTheFootOfTheSheetAbov
 {
     log.header[8] = QStringLiteral("20 ft ATD");
     layOut(2);
-    printusingtemplate_samples(page, printJob, log, 1, true);
+    drawSamplesColumn(page, printJob, log, 1, true);
     EXPECT_EQ(printed(), QStringList{"(ATD)"});
     for (const QString& line : onPage({"Line"}))
         EXPECT_LE(std::max(line.section(' ', 2, 2).toDouble(), line.section(' ', 4, 4).toDouble()), 10 + 1e-9)
             << line.toStdString();
     EXPECT_TRUE(onPage({"Line"}).contains("Line 4.1 10 3.95 10"));
     page.clearLines();
-    printusingtemplate_samples(page, printJob, log, 2, true);
+    drawSamplesColumn(page, printJob, log, 2, true);
     EXPECT_TRUE(printed().isEmpty());
     page.clearLines();
     draw(1, false);
@@ -277,7 +277,7 @@ TEST_F(SamplesColumnTest, LabelsOfLevelsAtASheetFootStandApartAboveIt)
 {
     log.header[8] = QStringLiteral("19.7 ft ATD, 19.85 ft after 24 hours, 20 ft measured on 3/27/2024");
     layOut(2);
-    printusingtemplate_samples(page, printJob, log, 1, true);
+    drawSamplesColumn(page, printJob, log, 1, true);
     const std::vector<const PlacedText*> labels = {printJob.plan->page(1)->of(TextRole::Water, 1).at(0),
                                                    printJob.plan->page(1)->of(TextRole::Water, 2).at(0),
                                                    printJob.plan->page(1)->of(TextRole::Water, 0).at(0)};

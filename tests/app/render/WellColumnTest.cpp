@@ -22,7 +22,7 @@ protected:
     void draw(int pageNumber)
     {
         layOut(pageNumber);
-        printusingtemplate_well(page, printJob, log, pageNumber);
+        drawWellColumn(page, printJob, log, pageNumber);
     }
     // Each interval as "top-bottom fill/pipe1/pipe2".
     QStringList intervals(int pageNumber) const

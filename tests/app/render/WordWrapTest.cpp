@@ -59,7 +59,7 @@ TEST_F(WordWrapTest, AFittingTextIsOneLineAtTheCurrentPosition)
 {
     page.setCurrentX(1);
     page.setCurrentY(2);
-    printwrap(page, "aaa bbb", {.width = chars(8)});
+    printWrapped(page, "aaa bbb", {.width = chars(8)});
     EXPECT_EQ(printed(), QStringList{"aaa bbb"});
     EXPECT_EQ(printYs(), QList<double>{2});
     EXPECT_EQ(page.lines().filter("Print \"aaa bbb\" 1 2 |").size(), 1) << page.lines().join("\n").toStdString();
@@ -70,7 +70,7 @@ TEST_F(WordWrapTest, AWrappedBlockIsRaisedHalfALineAndEndsWithAnEmptyLine)
     page.setCurrentX(1);
     page.setCurrentY(2);
     const double line = page.TextHeight("A");
-    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8)});
+    printWrapped(page, "aaa bbb ccc ddd", {.width = chars(8)});
     EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd", ""}));
     const QList<double> ys = printYs();
     ASSERT_EQ(ys.size(), 3);
@@ -81,7 +81,7 @@ TEST_F(WordWrapTest, AWrappedBlockIsRaisedHalfALineAndEndsWithAnEmptyLine)
     page.clearLines();
     page.setCurrentX(1);
     page.setCurrentY(2);
-    printwrap(page, "aaa bbb ccc ddd", {.width = chars(8), .raiseWrapped = false, .maxLines = 0});
+    printWrapped(page, "aaa bbb ccc ddd", {.width = chars(8), .raiseWrapped = false, .maxLines = 0});
     EXPECT_EQ(printed(), (QStringList{"aaa bbb ", "ccc ddd"}));
     EXPECT_NEAR(printYs()[0], 2, 1e-3);
 }
@@ -90,7 +90,7 @@ TEST_F(WordWrapTest, CentredLinesAreCentredOnTheStartingX)
 {
     page.setCurrentX(3);
     page.setCurrentY(1);
-    printwrap(page, "aaa bbb ccc dd", {.width = chars(8), .centre = true, .maxLines = 0});
+    printWrapped(page, "aaa bbb ccc dd", {.width = chars(8), .centre = true, .maxLines = 0});
     const QStringList prints = page.lines().filter(QRegularExpression("^Print \""));
     ASSERT_EQ(prints.size(), 2);
     // "aaa bbb" trimmed is 7 characters wide, "ccc dd" 6.
@@ -104,7 +104,7 @@ TEST_F(WordWrapTest, AnEmptyTextPrintsNothingAndKeepsThePosition)
     page.setCurrentX(1.25);
     page.setCurrentY(2.5);
     page.clearLines();
-    printwrap(page, "", {.width = chars(8), .height = 0.01});
+    printWrapped(page, "", {.width = chars(8), .height = 0.01});
     EXPECT_TRUE(page.lines().isEmpty()) << page.lines().join("\n").toStdString();
     EXPECT_EQ(page.CurrentX(), 1.25);
     EXPECT_EQ(page.CurrentY(), 2.5);
@@ -117,7 +117,7 @@ TEST_F(WordWrapTest, ParagraphsStartAtTheSameXOneBelowTheOther)
         page.clearLines();
         page.setCurrentX(2);
         page.setCurrentY(1);
-        printwrap(page, QLatin1String(text), {.width = chars(8)});
+        printWrapped(page, QLatin1String(text), {.width = chars(8)});
         EXPECT_EQ(printed(), (QStringList{"one", "two", "six"})) << text;
         EXPECT_EQ(page.lines().filter(QRegularExpression("^Print \"[a-z]+\" 2 ")).size(), 3) << text;
     }
@@ -128,7 +128,7 @@ TEST_F(WordWrapTest, ANegativeOrZeroHeightNeverShrinks)
     const double start = page.FontSize();
     for (double height : {-1.0, 0.0}) {
         page.clearLines();
-        printwrap(page, "a\r\nb\r\nc", {.width = chars(8), .height = height});
+        printWrapped(page, "a\r\nb\r\nc", {.width = chars(8), .height = height});
         // Only the restores of each paragraph and of the whole, all at the starting size.
         for (const QString& set : page.lines().filter(QRegularExpression("^FontSize ")))
             EXPECT_EQ(set.section(u' ', 1, 1).toDouble(), start) << height;
@@ -138,7 +138,7 @@ TEST_F(WordWrapTest, ANegativeOrZeroHeightNeverShrinks)
 TEST_F(WordWrapTest, ATooHighTextShrinksAtMost76Steps)
 {
     const double start = page.FontSize();
-    printwrap(page, "a\r\nb\r\nc", {.width = chars(8), .height = 0.01});
+    printWrapped(page, "a\r\nb\r\nc", {.width = chars(8), .height = 0.01});
     // 76 steps of 0.05 point, then each of the three paragraphs and the whole put their
     // size at entry back.
     const QStringList sets = page.lines().filter(QRegularExpression("^FontSize "));
@@ -150,24 +150,25 @@ TEST_F(WordWrapTest, ATooHighTextShrinksAtMost76Steps)
 TEST_F(WordWrapTest, AHyphenatedWordBreaksAfterEachHyphenOnlyWhenAskedAndHighEnough)
 {
     const double a = page.TextHeight("A");
-    printwrap(page, "silty-clayey-sand",
-              {.width = chars(8), .maxLines = 0, .height = 2.5 * a, .splitAtHyphens = true});
+    printWrapped(page, "silty-clayey-sand",
+                 {.width = chars(8), .maxLines = 0, .height = 2.5 * a, .splitAtHyphens = true});
     EXPECT_EQ(printed(), (QStringList{"silty-", "clayey-", "sand "}));
     // Otherwise only a word wider than its line is broken, at its edge: after its last
     // hyphen that fits, else after the last character that fits.
     page.clearLines();
-    printwrap(page, "silty-clayey-sand",
-              {.width = chars(13), .maxLines = 0, .height = 1.8 * a, .splitAtHyphens = true});
+    printWrapped(page, "silty-clayey-sand",
+                 {.width = chars(13), .maxLines = 0, .height = 1.8 * a, .splitAtHyphens = true});
     EXPECT_EQ(printed(), (QStringList{"silty-clayey-", "sand "}));
     page.clearLines();
-    printwrap(page, "silty-sand", {.width = chars(10), .maxLines = 0, .height = 2.5 * a});
+    printWrapped(page, "silty-sand", {.width = chars(10), .maxLines = 0, .height = 2.5 * a});
     EXPECT_EQ(printed(), QStringList{"silty-sand"});
 }
 
 TEST_F(WordWrapTest, AWordWiderThanItsColumnIsBrokenAtTheEdge)
 {
     // Never printed past the column: a long word goes on on the next line.
-    printwrap(page, "see ABCDEFGHIJKLMNOPQRSTUVWXYZ now", {.width = chars(10), .raiseWrapped = false, .maxLines = 0});
+    printWrapped(page, "see ABCDEFGHIJKLMNOPQRSTUVWXYZ now",
+                 {.width = chars(10), .raiseWrapped = false, .maxLines = 0});
     EXPECT_EQ(printed(), (QStringList{"see ", "ABCDEFGHIJ", "KLMNOPQRST", "UVWXYZ now"}));
     for (const QString& line : printed())
         EXPECT_LE(page.TextWidth(line.trimmed()), chars(10) + 1e-9) << line.toStdString();
@@ -178,9 +179,9 @@ TEST_F(WordWrapTest, MaxLinesLowersTheFontHalfAPointUntilTheParagraphFits)
     // 16 characters do not fit a width of 15 at the starting size: half-point steps
     // make them fit on one line, which is printed at that size.
     const double start = page.FontSize();
-    printwrap(page, "aaaa bbbb cccc d", {.width = chars(15), .maxLines = 1});
+    printWrapped(page, "aaaa bbbb cccc d", {.width = chars(15), .maxLines = 1});
     const QStringList sets = page.lines().filter(QRegularExpression("^FontSize "));
-    ASSERT_GE(sets.size(), 3);   // the steps, printwrapm's restore, printwrap's restore
+    ASSERT_GE(sets.size(), 3);   // the steps, printWrappedParagraph's restore, printWrapped's restore
     EXPECT_NEAR(sets[0].section(u' ', 1, 1).toDouble(), start - 0.5, 1e-9);
     EXPECT_EQ(printed(), QStringList{"aaaa bbbb cccc d"});
     EXPECT_EQ(page.FontSize(), start);
@@ -242,7 +243,7 @@ TEST(WordWrapLines, AreThoseOfMeasuringEveryCandidateLineWhole)
             for (double width = 0.2; width < 4; width += 0.263) {
                 const QStringList expected = reference(text, width);
                 page.clearLines();
-                printwrapm(page, text, WrapOptions{.width = width, .raiseWrapped = false, .maxLines = 0});
+                printWrappedParagraph(page, text, WrapOptions{.width = width, .raiseWrapped = false, .maxLines = 0});
                 QStringList printed;
                 for (const QString& line : page.lines())
                     if (line.startsWith(QLatin1String("Print \"")))

@@ -2,6 +2,7 @@
 #include "EditorTestSupport.h"
 
 #include "core/ProgramState.h"
+#include "print/PrintRequest.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
@@ -88,7 +89,7 @@ const LoadCase kCases[] = {
      [](const TemplateFields& f, const QV_Grid&) {
          EXPECT_EQ(f.keyTitle, "Second");
          EXPECT_EQ(f.keyFigure, "B-2");
-         EXPECT_EQ(printJob.keyTitle, "Second");
+         EXPECT_EQ(printOptions().keyTitle, "Second");
      }},
     {"an empty key title reads as the default title",
      {{R"(Label="Key to Log of Boring")", R"(Label="")"}},
@@ -212,13 +213,13 @@ TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
         {{{"<Column Index=\"6\"", "<Column Index=\"21\""}}, "has a log column at place 21; the editor holds at most 20."},
     };
     for (const auto& c : cases) {
-        printJob.keyTitle = "Before";
+        printOptions().keyTitle = "Before";
         const QString file = writeTemplate(c.edits);
         QString error;
         EXPECT_FALSE(load(file, &error));
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
         EXPECT_TRUE(error.endsWith(c.message)) << error.toStdString();
-        EXPECT_EQ(printJob.keyTitle, "Before");
+        EXPECT_EQ(printOptions().keyTitle, "Before");
         EXPECT_TRUE(tree_.isNull());
     }
     QString error;

@@ -109,12 +109,12 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
 
     const QString locked = writeTemplate({{R"(Template="false")", R"(Template="True")"}}, "Locked");
     const QByteArray lockedBytes = bytes(locked);
-    printJob.keyTitle = "Before";
+    printOptions().keyTitle = "Before";
     const DetectionResult result = detectTemplateTypes(3, locked, documentFormGrids());
     EXPECT_EQ(result.outcome, DetectionOutcome::Protected);
     EXPECT_TRUE(result.message.contains(locked));
     EXPECT_EQ(bytes(locked), lockedBytes);
-    EXPECT_EQ(printJob.keyTitle, "Before");
+    EXPECT_EQ(printOptions().keyTitle, "Before");
 
     const QString broken = writeTemplate({{"<RemainingPages>", "<Remaining>"}, {"</RemainingPages>", "</Remaining>"}},
                                          "Broken");
