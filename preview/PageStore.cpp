@@ -50,8 +50,10 @@ void PageStore::keepWithinBound() const {
                 fileFailed_ = true;
                 return;
             }
-            // Only this handle reaches it now: it goes with the program, however that ends.
+            // Only this handle reaches it now: it goes with the program, however that ends,
+            // and a file another process makes under the same name later is not ours to remove.
             QFile::remove(file->fileName());
+            file->setAutoRemove(false);
             file_ = std::move(file);
         }
         const QByteArray bytes = slot.page.toBytes();
