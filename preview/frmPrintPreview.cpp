@@ -247,6 +247,10 @@ const draw::StoredPage& frmPrintPreview::page(int pagenum) const { return pages_
 
 QImage frmPrintPreview::pageImage(int pagenum) const { return pages_->image(pagenum); }
 
+qsizetype frmPrintPreview::storedBytesInMemory() const { return pages_->bytesInMemory(); }
+
+void frmPrintPreview::setStoredPagesBound(qsizetype bytes) { pages_->setMemoryBound(bytes); }
+
 QWidget* frmPrintPreview::picture() const { return picture_; }
 
 void frmPrintPreview::setupform() {

@@ -2,6 +2,7 @@
 #include "main/frmMain.h"
 
 #include "core/WholeFile.h"
+#include "core/XmlNode.h"
 #include "main/Startup.h"
 #include "document/WindowLog.h"
 #include "document/LogFile.h"
@@ -36,8 +37,12 @@ bool applyTemplate(const QString& name)
                        QStringLiteral("Template"));
         return false;
     }
-    buildSamplerLegend(file, activeHeaderCaptions());
-    buildMaterialLegend(file);
+    // Read once for both legends.
+    XmlNode root = XmlNode::create();
+    if (root && root.loadFile(file)) {
+        buildSamplerLegend(root, activeHeaderCaptions());
+        buildMaterialLegend(root);
+    }
     if (activeDocument)
         activeDocument->updatetemplate();
     return true;

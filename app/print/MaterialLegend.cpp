@@ -49,8 +49,11 @@ int itemSlot(const QString& id, int i)
 bool buildMaterialLegend(const QString& templatePath)
 {
     XmlNode root = XmlNode::create();
-    if (!root || !root.loadFile(templatePath))
-        return false;
+    return root && root.loadFile(templatePath) && buildMaterialLegend(root);
+}
+
+bool buildMaterialLegend(const XmlNode& root)
+{
     const double version = numberOf(root.attr(QStringLiteral("Version")));
     XmlNode key = root.childWithTag(QStringLiteral("Key"));
     if (!key)

@@ -5,6 +5,8 @@
 
 namespace stratik {
 
+class XmlNode;
+
 // Reads the template at templatePath. For each key legend titled "TYPICAL MATERIAL
 // GRAPHIC SYMBOLS" refills legendSymbols, legendDescriptions and legendIsSoil (entries
 // 0 to 48 at least; "Granite" at 47 unless the items reach it; the 45 standard
@@ -14,5 +16,7 @@ namespace stratik {
 // be read, has no "Key", a legend has no items or an item's "ID" is not a number from
 // 0 to 999.
 bool buildMaterialLegend(const QString& templatePath);
+// The same from a template already read (root: its root element).
+bool buildMaterialLegend(const XmlNode& root);
 
 } // namespace stratik

@@ -48,8 +48,11 @@ bool readSamplerLegend(const XmlNode& key)
 bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption)
 {
     XmlNode root = XmlNode::create();
-    if (!root || !root.loadFile(templatePath))
-        return false;
+    return root && root.loadFile(templatePath) && buildSamplerLegend(root, setHeaderCaption);
+}
+
+bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption)
+{
 
     XmlNode print = root.childWithTag(QStringLiteral("Print"));
     if (!print)

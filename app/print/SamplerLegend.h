@@ -7,6 +7,8 @@
 
 namespace stratik {
 
+class XmlNode;
+
 // Sets the caption of header label index (1 to 18) of the document window the
 // template is applied to; the window hands it in (document/WindowLog.h).
 using HeaderCaptionSetter = std::function<void(int index, const QString& caption)>;
@@ -22,5 +24,7 @@ using HeaderCaptionSetter = std::function<void(int index, const QString& caption
 // than 1 to 7, or its sampler legend has more than 9 items; what was filled before
 // the fault is kept.
 bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption);
+// The same from a template already read (root: its root element).
+bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption);
 
 } // namespace stratik

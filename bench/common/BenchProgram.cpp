@@ -22,7 +22,8 @@ ui::Answer QuietResponder::message(const ui::MessageRequest& request)
 {
     ++messages;
     texts << request.text;
-    return request.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+    const bool asks = request.buttons == ui::Buttons::YesNo || request.buttons == ui::Buttons::YesNoCancel;
+    return asks ? ui::Answer::Yes : ui::Answer::Ok;
 }
 
 BenchSession::BenchSession()

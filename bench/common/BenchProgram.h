@@ -34,7 +34,8 @@ public:
     void applySelectedTemplate() override {}
 };
 
-// Counts message boxes and answers them (Yes where asked, so a long print runs).
+// Counts message boxes and answers them: Yes wherever Yes is offered (a long print
+// runs, texts far from their depths print where each stands within a sheet of it).
 class QuietResponder : public ui::DialogResponder {
 public:
     int messages = 0;

@@ -8,8 +8,10 @@
 //   - GetXml of a document whose DOCTYPE declares n entities, referenced ten times each.
 // For each size it prints the median of its runs and the growth per 10 times the input
 // (near 10 for work linear in its input, near 100 for quadratic work), beside a peer
-// doing the same work the usual way, in the same run: pugixml parsing the file and
-// reading every layer, Qt wrapping the same text into the same column of a PDF page,
+// doing the same work the usual way, in the same run, the two in pairs, in turn first,
+// on a heap that keeps what is freed (bench/common/PairedTiming.h): pugixml parsing
+// the file and reading every layer, Qt wrapping the same text into the same column and
+// printing every line of it to a PDF file, page after page,
 // pugixml reading the legend's items and Qt drawing their texts on a PDF page, zlib
 // deflating the node's XML text, pugixml writing the same document. A size whose first
 // run takes over a minute ends its path: the larger sizes are reported as not measured.
@@ -19,6 +21,7 @@
 // resident memory (VmHWM) at the end, and how far the print raised it
 // above the mark before the print (the program, Qt and the loaded log).
 #include "BenchProgram.h"
+#include "PairedTiming.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
 #include "document/WindowLog.h"
@@ -42,6 +45,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -67,19 +71,32 @@ double seconds(const std::function<void()>& work)
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The median of runs of work, each after its own untimed setUp; the first run alone
-// when it takes longer than a minute (the caller then stops growing the input).
-double median(int runs, const std::function<void()>& setUp, const std::function<void()>& work)
+// The medians of runs of work and of its peer, in pairs, in turn first, each run of
+// work after its own untimed setUp, after one untimed pair that warms both on the heap
+// that keeps what is freed (neither pays first touches the other does not); the first
+// run alone when it takes longer than a minute (the caller then stops growing the input).
+struct Medians {
+    double work = 0, peer = 0;
+    bench::Spread ratio;
+};
+Medians pairedMedians(int runs, const std::function<void()>& setUp, const std::function<void()>& work,
+                      const std::function<void()>& peer)
 {
-    std::vector<double> times;
+    setUp();
+    const double first = seconds(work);
+    if (first > kGiveUpSeconds)
+        return {first, seconds(peer), {}};
+    seconds(peer);
+    std::vector<double> times, peerTimes, ratios;
     for (int i = 0; i < runs; ++i) {
+        const bool peerFirst = i % 2;
+        const double before = peerFirst ? seconds(peer) : 0;
         setUp();
         times.push_back(seconds(work));
-        if (times.back() > kGiveUpSeconds)
-            return times.back();
+        peerTimes.push_back(peerFirst ? before : seconds(peer));
+        ratios.push_back(times.back() / std::max(peerTimes.back(), 1e-9));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {bench::spreadOf(times).median, bench::spreadOf(peerTimes).median, bench::spreadOf(ratios)};
 }
 
 struct Path {
@@ -107,8 +124,8 @@ void run(const Path& path)
 {
     if (!QString::fromLatin1(path.name).contains(onlyPaths))
         return;
-    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s%s\n", path.name, path.unit, "median s", "growth", "peer s",
-                "growth", "ratio", path.extra ? "  PDF: peak MB, added   preview: peak MB, added" : "");
+    std::printf("\n%s\n%12s %12s %10s %12s %10s %10s %13s%s\n", path.name, path.unit, "median s", "growth", "peer s",
+                "growth", "ratio", "middle half", path.extra ? "  PDF: peak MB, added   preview: peak MB, added" : "");
     double previous = 0, previousPeer = 0;
     long previousSize = 0;
     for (long size : path.sizes) {
@@ -118,15 +135,17 @@ void run(const Path& path)
         }
         path.prepare(size);
         const int runs = size == path.sizes.back() ? 3 : 5;
-        const double t = median(runs, path.reset, path.work);
-        const double p = median(runs, [] {}, path.peer);
+        const Medians m = pairedMedians(runs, path.reset, path.work, path.peer);
+        const double t = m.work, p = m.peer;
         const QByteArray extra = path.extra ? path.extra(size).toUtf8() : QByteArray();
+        const QByteArray ratio = m.ratio.median > 0 ? QString::asprintf("%10.2f %6.2f-%-6.2f", m.ratio.median, m.ratio.low,
+                                                                         m.ratio.high).toLatin1()
+                                                    : QString::asprintf("%10.2f %13s", t / p, "(one run)").toLatin1();
         if (previous > 0)
-            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %10.2f%s\n", size, t,
-                        perTenTimes(t / previous, size, previousSize), p, perTenTimes(p / previousPeer, size, previousSize),
-                        t / p, extra.constData());
+            std::printf("%12ld %12.4f %10.1f %12.4f %10.1f %s%s\n", size, t, perTenTimes(t / previous, size, previousSize),
+                        p, perTenTimes(p / previousPeer, size, previousSize), ratio.constData(), extra.constData());
         else
-            std::printf("%12ld %12.4f %10s %12.4f %10s %10.2f%s\n", size, t, "", p, "", t / p, extra.constData());
+            std::printf("%12ld %12.4f %10s %12.4f %10s %s%s\n", size, t, "", p, "", ratio.constData(), extra.constData());
         std::fflush(stdout);
         previous = t;
         previousPeer = p;
@@ -197,6 +216,36 @@ void drawOnPeerPage(const QString& file, const std::function<void(QPainter&)>& d
     draw(painter);
 }
 
+// The usual way to print a long text in a column over as many pages as it takes: Qt
+// lays it out in lines of the column's width (at words, or anywhere), and each line is
+// drawn below the one before, on a new page when the page is full.
+void printWrappedOnPages(const QString& file, const QString& text, QTextOption::WrapMode wrap)
+{
+    QPdfWriter writer(file);
+    writer.setResolution(600);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(7);
+    QTextLayout layout(text, font, &writer);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    const double width = 2.7 * 600, height = 9 * 600;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+    QPainter painter(&writer);
+    double top = 0;  // of the page, in the layout
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        if (line.y() + line.height() - top > height) {
+            writer.newPage();
+            top = line.y();
+        }
+        line.draw(&painter, QPointF(0, -top));
+    }
+}
+
 QString readFile(const QString& path)
 {
     QFile in(path);
@@ -213,6 +262,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 int main(int argc, char** argv)
 {
+    bench::keepFreedMemory();
     QApplication app(argc, argv);
     QTemporaryDir home;
     if (!bench::setUpProgramHome(home))
@@ -253,7 +303,9 @@ int main(int argc, char** argv)
     const QString file = home.path() + "/bench.stk";
     const QString pdf = home.path() + "/bench.pdf";
     std::printf("Growth of the time per 10 times the input: near 10 is linear, near 100 quadratic.\n"
-                "Medians of 5 runs (3 at the largest size); ratio = the path's time over its peer's.\n");
+                "Medians of 5 runs (3 at the largest size), each paired with a run of the peer, in turn first, after an "
+                "untimed pair;\nratio = the median of the paired ratios (the path's time over its peer's). Load: %s\n",
+                bench::loadAverage().c_str());
 
     // Opening a log of n layers, beside pugixml reading the same rows.
     run({"Opening a log of n layers (peer: pugixml parse and read of every layer)", "layers",
@@ -274,7 +326,8 @@ int main(int argc, char** argv)
          [&] { window.cleardata(); }});
 
     // Printing a log whose one description holds n bytes, beside Qt wrapping the same
-    // text into the description column's width on a PDF page.
+    // text into the description column's width and printing all its lines, page after
+    // page, to a PDF file.
     QString text;
     for (const bool words_ : {true, false}) {
         const char* kind = words_ ? "words" : "unbroken";
@@ -297,8 +350,8 @@ int main(int argc, char** argv)
             }
             return figures;
         };
-        run({words_ ? "Printing a description of n bytes of words to PDF (peer: Qt word wrap into the column on a PDF page)"
-                    : "Printing a description of one unbroken word of n bytes to PDF (peer: Qt wrap anywhere into the column)",
+        run({words_ ? "Printing a description of n bytes of words to PDF (peer: Qt word wrap into the column, every line printed)"
+                    : "Printing a description of one unbroken word of n bytes to PDF (peer: Qt wrap anywhere, every line printed)",
              "bytes",
              {10000, 100000, 1000000, 10000000},
              [&](long n) {
@@ -307,10 +360,8 @@ int main(int argc, char** argv)
              },
              [&] { stratik::printLogs({stratik::PrintPages::Log}); },
              [&] {
-                 drawOnPeerPage(home.path() + "/peer.pdf", [&](QPainter& painter) {
-                     painter.drawText(QRectF(0, 0, 2.7 * 600, 9 * 600),
-                                      words_ ? Qt::TextWordWrap : Qt::TextWrapAnywhere, text);
-                 });
+                 printWrappedOnPages(home.path() + "/peer.pdf", text,
+                                     words_ ? QTextOption::WordWrap : QTextOption::WrapAnywhere);
              },
              [&] { choosePdf(pdf); },
              peak});

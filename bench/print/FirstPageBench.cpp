@@ -1,22 +1,29 @@
-// The wait for a short log's first page in a program that has not printed yet: the
-// Print Preview command (code 2) until its first page is painted, paired with the same
-// log printed to a PDF file until the file is written. A 15-foot log (8 layers of
-// 30-word descriptions, 3 samples) through the shipped boring log template: one page.
+// The wait for the preview's first page as the log grows: the Print Preview command
+// (code 3: the key page, then the log sheets) on the generated logs of print_bench
+// (bench/common/GeneratedLog.h), until its first page is painted.
 //
 // Every measurement runs in a program of its own, started afresh (the clock starts at
 // the command, after the program and the log are loaded and the log's window has been
-// painted, as it is before the user can give a command); each repetition runs the PDF
-// and the preview, in turn first. The table gives the medians and the median of the
-// paired ratios (preview / PDF). Aim: the preview no slower than the PDF (ratio <= 1).
-// FIRST_PAGE_BENCH_REPETITIONS sets the repetitions (default 11); QT_QPA_PLATFORM
-// chooses the display (offscreen by default; xcb on a real or virtual display).
+// painted, as it is before the user can give a command), and ends its program once
+// the first page is painted. Each repetition runs every log, the order turned round
+// from one repetition to the next; the peer of each log is the shortest log's first
+// page in the same repetition, so the ratio says how much the log's length adds to
+// the wait. Aim: the first page under 300 ms at every length.
+//
+// --memory runs each log's whole preview once more and prints what its stored pages
+// hold in memory and the program's resident high-water mark. Arguments: the logs
+// (feet, or "deep"; default 50 5000 deep). FIRST_PAGE_BENCH_REPETITIONS sets the
+// repetitions (default 7). QT_QPA_PLATFORM chooses the display (offscreen by default).
 #include "BenchProgram.h"
+#include "GeneratedLog.h"
+#include "PairedTiming.h"
 #include "document/DatasetLoader.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
 #include "print/MaterialLegend.h"
 #include "print/PrintJob.h"
 #include "print/SamplerLegend.h"
+#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <preview/frmPrintPreview.h>
@@ -24,91 +31,69 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-QString shortLog()
-{
-    static const char* const kWords[] = {"silty", "SAND", "with", "gravel", "brown", "moist", "dense",
-                                         "fine",  "to",   "coarse", "trace", "clay", "gray", "stiff"};
-    QString x = "<Document Title=\"Stratik\" Version=\"2.9.70\"><Dataset Label=\"SHORT-1\" FontSizeOverride=\"Default\">"
-                "<Template Name=\"Bench\"></Template><Units Input=\"ft/in\" Output=\"ft/in\"></Units>"
-                "<Figure Number=\"A-1\" Date=\"June 2026\"></Figure><Header>"
-                "<Data Index=\"1\" Value=\"Benchmark project\"></Data><Data Index=\"4\" Value=\"SHORT-1\"></Data>"
-                "<Data Index=\"16\" Value=\"15 feet\"></Data></Header><Soil_Layers>";
-    static const char* const kSoils[] = {"SM", "CL", "SP", "ML"};
-    for (int i = 0; i < 8; ++i) {
-        QStringList words;
-        for (int w = 0; w < 30; ++w)
-            words << QLatin1String(kWords[(i * 5 + w * 3) % std::size(kWords)]);
-        x += QStringLiteral("<Data Top=\"%1\" Type=\"Known (---)\" Bottom=\"\" Soil_Type=\"%2\" Consistency=\"stiff\" "
-                            "Description=\"%3\" FontSize=\"Default\"></Data>")
-                 .arg(i * 1.75)
-                 .arg(QLatin1String(kSoils[i % 4]), words.join(' '));
-    }
-    x += "<Data Top=\"15\" Type=\"Bottom\" Soil_Type=\"\" Description=\"Bottom of Boring at 15 feet\"></Data>"
-         "</Soil_Layers><Samples>";
-    for (int i = 0; i < 3; ++i)
-        x += QStringLiteral("<Data Top=\"%1\" Type=\"SPT\" Number=\"%2\" Length=\"18\" Blows=\"5-8-12\" Consistency=\"\" "
-                            "Lab1=\"12\" Remarks=\"moist\" Style=\"Normal\" Offset=\"0\" FontSize=\"Default\"></Data>")
-                 .arg(i * 5 + 1)
-                 .arg(i + 1);
-    x += "</Samples></Dataset></Document>";
-    return x;
-}
+constexpr double kAimMs = 300;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-// Notes when the preview's page view has painted stored page 1: the paint is run here,
-// so the time taken includes it. The clock stops only when the event loop pass that
-// painted it has ended, after the window's picture was handed to the display.
+// Ends this program once the preview's page view has painted stored page 1: the paint
+// is run here, so the time taken includes it.
 class FirstPaint : public QObject {
 public:
+    explicit FirstPaint(const QElapsedTimer& timer) : timer_(timer) {}
     bool eventFilter(QObject* object, QEvent* event) override
     {
         const frmPrintPreview* window = frmPrintPreview::existing();
-        if (painted || event->type() != QEvent::Paint || !window || object != window->picture() ||
-            window->pageOnShow() != 1)
+        if (event->type() != QEvent::Paint || !window || object != window->picture() || window->pageOnShow() != 1)
             return false;
         object->event(event);  // QObject::event is public; the widget paints here
-        painted = true;
-        return true;
+        std::printf("%.3f %d\n", timer_.nsecsElapsed() / 1e6, stratik::printJob.keySheets + stratik::printJob.pageCount);
+        std::fflush(stdout);
+        std::_Exit(0);
     }
-    bool painted = false;
+
+private:
+    const QElapsedTimer& timer_;
 };
 
-// One measurement in this program: milliseconds from the command to the first page
-// shown (preview) or the file written (pdf); negative when it failed.
-double runOne(bool preview)
+// The high-water mark of this process's resident memory, in megabytes.
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// One preview of the log in this program: prints the milliseconds to its first page
+// and ends the program there; with whole, lets the job end and prints its pages, what
+// the stored pages hold in memory and the peak. Non-zero on failure.
+int runOne(const QString& logName, bool whole)
 {
     QTemporaryDir home;
     if (!bench::setUpProgramHome(home))
-        return -1;
+        return 1;
     const QString templ = home.path() + "/templates/Bench.tpl";
-    const QString document = home.path() + "/short.stk";
-    QFile::remove(templ);
+    const QString document = home.path() + "/bench.stk";
     QFile doc(document);
-    if (!QFile::copy(QStringLiteral(STRATIK_SOURCE_DIR_PATH "/shipped/files/templates/Standard Boring Log.tpl"), templ) ||
-        !doc.open(QIODevice::WriteOnly) || doc.write(shortLog().toUtf8()) <= 0)
-        return -1;
+    if (!bench::writeTemplate(templ) || !doc.open(QIODevice::WriteOnly) ||
+        doc.write(bench::generatedLog(home.path(), bench::shapeOf(logName)).toUtf8()) <= 0)
+        return 1;
     doc.close();
     bench::BenchSession session;
     stratik::frmDocument& window = session.window();
     if (!stratik::loadxml(window, document, 0, nullptr))
-        return -1;
+        return 1;
     window.setCaption(document);
     // As in the program, the log's window is on screen, painted, before any command.
     window.show();
@@ -120,44 +105,46 @@ double runOne(bool preview)
     window.repaint();
     stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
     stratik::buildMaterialLegend(templ);
-    draw::PrinterSettings settings;
-    settings.pdfFileName = home.path() + "/short.pdf";
-    stratik::printerChoice() = settings;
 
-    FirstPaint watch;
-    qApp->installEventFilter(&watch);
     QElapsedTimer timer;
+    FirstPaint watch(timer);
+    if (!whole)
+        qApp->installEventFilter(&watch);
     timer.start();
-    stratik::printLogs({.pages = stratik::PrintPages::Log, .preview = preview});
-    // The command returns to the event loop, which paints what is not painted yet.
-    while (preview && !watch.painted && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    const bool done = preview ? watch.painted : QFileInfo(settings.pdfFileName).size() > 0;
-    if (!done || session.quiet.messages > 0)
-        return -1;
-    return ms;
+    stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = true});
+    if (!whole) {
+        // The command returns to the event loop, which paints what is not painted yet.
+        while (timer.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        const frmPrintPreview* shown = frmPrintPreview::existing();
+        std::fprintf(stderr, "%s: no first page painted (%d pages stored, page %d on show, %d messages)\n",
+                     qPrintable(logName), shown ? shown->storedPages() : -1, shown ? shown->pageOnShow() : -1,
+                     session.quiet.messages);
+        for (const QString& text : session.quiet.texts)
+            std::fprintf(stderr, "  %s\n", qPrintable(text.simplified()));
+        return 1;
+    }
+    const frmPrintPreview* shown = frmPrintPreview::existing();
+    if (!shown)
+        return 1;
+    std::printf("%d pages in %.1f s: stored pages hold %.1f MB in memory; peak %.0f MB\n", shown->storedPages(),
+                timer.nsecsElapsed() / 1e9, shown->storedBytesInMemory() / 1048576.0, peakMegabytes());
+    return 0;
 }
 
-// The system's load averages, for reading the figures: the machine is shared.
-QString machineLoad()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(u' ', 0, 2);
-}
-
-// Runs one measurement in a program of its own.
-double inFreshProgram(const char* mode)
+// Runs one measurement in a program of its own: its milliseconds, negative on failure,
+// and the job's pages.
+double inFreshProgram(const QString& logName, int& pages)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--one"), logName});
     child.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(u' ');
     bool ok = false;
-    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok && child.exitCode() == 0 ? ms : -1;
+    const double ms = figures.size() == 2 ? figures[0].toDouble(&ok) : -1;
+    pages = figures.value(1).trimmed().toInt();
+    return ok && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 ? ms : -1;
 }
 
 } // namespace
@@ -167,34 +154,51 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc > 1) {
-        const double ms = runOne(QLatin1String(argv[1]) == QLatin1String("preview"));
-        std::printf("%.3f\n", ms);
-        return ms < 0;
-    }
+    QStringList logs = app.arguments().mid(1);
+    if (logs.size() == 2 && (logs[0] == QLatin1String("--one") || logs[0] == QLatin1String("--whole")))
+        return runOne(logs[1], logs[0] == QLatin1String("--whole"));
+    const bool memory = logs.removeAll(QStringLiteral("--memory")) > 0;
+    if (logs.isEmpty())
+        logs = {QStringLiteral("50"), QStringLiteral("5000"), QStringLiteral("deep")};
     const int asked = qEnvironmentVariableIntValue("FIRST_PAGE_BENCH_REPETITIONS");
-    const int repetitions = asked > 0 ? asked : 11;
-    std::printf("A 15-foot log's first page in a fresh program (%s), %d repetitions; medians\n",
+    const int repetitions = asked > 0 ? asked : 7;
+    std::printf("The preview's first page (code 3) in a fresh program (%s), %d repetitions, logs in turn first\n",
                 qPrintable(QGuiApplication::platformName()), repetitions);
-    std::printf("aim: the preview's first page shown no later than the PDF written (ratio <= 1)\n");
-    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
+    std::printf("aim: under %.0f ms at every length; peer: the %s-ft log's first page in the same repetition\n", kAimMs,
+                qPrintable(logs.first()));
+    std::printf("load at the start (1, 5, 15 min): %s\n", bench::loadAverage().c_str());
     std::fflush(stdout);
-    std::vector<double> pdf, preview, ratios;
-    for (int r = 0; r < repetitions; ++r) {
-        const bool previewFirst = r % 2;
-        const double a = inFreshProgram(previewFirst ? "preview" : "pdf");
-        const double b = inFreshProgram(previewFirst ? "pdf" : "preview");
-        const double pdfMs = previewFirst ? b : a, previewMs = previewFirst ? a : b;
-        if (pdfMs < 0 || previewMs < 0) {
-            std::fprintf(stderr, "repetition %d failed\n", r + 1);
-            return 1;
+    std::vector<std::vector<double>> times(size_t(logs.size()));
+    std::vector<int> pages(size_t(logs.size()));
+    for (int r = 0; r < repetitions; ++r)
+        for (qsizetype i = 0; i < logs.size(); ++i) {
+            const qsizetype at = (i + r) % logs.size();
+            const double ms = inFreshProgram(logs[at], pages[size_t(at)]);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s: repetition %d failed\n", qPrintable(logs[at]), r + 1);
+                return 1;
+            }
+            times[size_t(at)].push_back(ms);
         }
-        pdf.push_back(pdfMs);
-        preview.push_back(previewMs);
-        ratios.push_back(previewMs / pdfMs);
+    for (qsizetype i = 0; i < logs.size(); ++i) {
+        std::vector<double> ratios;
+        for (size_t r = 0; r < times[size_t(i)].size(); ++r)
+            ratios.push_back(times[size_t(i)][r] / times[0][r]);
+        const bench::Spread ms = bench::spreadOf(times[size_t(i)]), ratio = bench::spreadOf(ratios);
+        std::printf("%-6s %5d pages: first page %7.1f ms (middle half %.1f-%.1f, all %.1f-%.1f) | ratio to the %s-ft "
+                    "log %.2fx (middle half %.2f-%.2f) | aim < %.0f ms: %s\n",
+                    qPrintable(logs[i]), pages[size_t(i)], ms.median, ms.low, ms.high, ms.min, ms.max, qPrintable(logs.first()),
+                    ratio.median, ratio.low, ratio.high, kAimMs, ms.median < kAimMs ? "holds" : "missed");
     }
-    std::printf("pdf written %8.1f ms | preview's first page shown %8.1f ms | paired ratio %.2fx\n", median(pdf),
-                median(preview), median(ratios));
-    std::printf("machine load (1, 5, 15 min): %s\n", qPrintable(machineLoad()));
+    std::printf("load at the end (1, 5, 15 min): %s\n", bench::loadAverage().c_str());
+    std::fflush(stdout);
+    if (memory)
+        for (const QString& log : logs) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--whole"), log});
+            child.waitForFinished(-1);
+            std::fflush(stdout);
+        }
     return 0;
 }

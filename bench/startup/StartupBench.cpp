@@ -4,9 +4,12 @@
 // standard output when its event loop first runs and quits there; the clock stops at
 // that line, so closing the windows is not counted. The two run in pairs (alternating
 // which goes first); printed are the medians of each, the median of the paired ratios,
-// and the peak memory (maximum resident set) of each with its paired ratio.
+// and the peak memory (maximum resident set) of each with its paired ratio, each with
+// its middle half and extremes, the machine's load, and whether the aim (1.6x) holds.
 // Usage: startup_bench [runs (default 15)] [program folder (default this build's)], the
 // folder holding stratik, startup_bare_window and data/sample.stk (to time a kept build).
+#include "PairedTiming.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -27,12 +30,7 @@
 
 namespace {
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+constexpr double kAim = 1.6;
 
 struct Run {
     double ms = -1;      // launch to the "idle" line; negative when the run failed
@@ -121,6 +119,7 @@ int main(int argc, char** argv)
     const QString peer = bin + QStringLiteral("/startup_bare_window");
     auto ours = [&] { return runOnce(program, {sample}, environment); };
     auto bare = [&] { return runOnce(peer, {}, environment); };
+    const std::string loadAtStart = bench::loadAverage();
     // One warm-up each, so both start with the libraries in the page cache.
     if (ours().ms < 0 || bare().ms < 0) {
         std::fprintf(stderr, "a start-up run failed (no \"idle\" line or a failing exit)\n");
@@ -141,10 +140,15 @@ int main(int argc, char** argv)
         oursMs.push_back(a.ms), bareMs.push_back(b.ms), ratios.push_back(a.ms / b.ms);
         oursMb.push_back(a.peakMb), bareMb.push_back(b.peakMb), memoryRatios.push_back(a.peakMb / b.peakMb);
     }
-    std::printf("start-up to first idle, median of %d paired runs: stratik %.1f ms, bare Qt window %.1f ms, "
-                "ratio %.2fx (aim: 2x)\n",
-                runs, median(oursMs), median(bareMs), median(ratios));
-    std::printf("peak memory: stratik %.1f MB, bare Qt window %.1f MB, ratio %.2fx\n", median(oursMb),
-                median(bareMb), median(memoryRatios));
+    const std::string loadAtEnd = bench::loadAverage();
+    const bench::Spread a = bench::spreadOf(oursMs), b = bench::spreadOf(bareMs), r = bench::spreadOf(ratios);
+    std::printf("start-up to first idle, %d paired runs: stratik %.1f ms (middle half %.1f-%.1f), bare Qt window "
+                "%.1f ms (%.1f-%.1f), ratio %.2fx (middle half %.2f-%.2f, all %.2f-%.2f), aim <= %.1fx: %s\n",
+                runs, a.median, a.low, a.high, b.median, b.low, b.high, r.median, r.low, r.high, r.min, r.max, kAim,
+                r.median <= kAim ? "holds" : "missed");
+    const bench::Spread am = bench::spreadOf(oursMb), bm = bench::spreadOf(bareMb), rm = bench::spreadOf(memoryRatios);
+    std::printf("peak memory: stratik %.1f MB, bare Qt window %.1f MB, ratio %.2fx (middle half %.2f-%.2f)\n",
+                am.median, bm.median, rm.median, rm.low, rm.high);
+    std::printf("load (1, 5, 15 min): %s at the start, %s at the end\n", loadAtStart.c_str(), loadAtEnd.c_str());
     return 0;
 }

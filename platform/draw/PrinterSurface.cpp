@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <file/ReplaceFile.h>
+#include "CupsLibrary.h"
 
-#include <cups/cups.h>
+#include <file/ReplaceFile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -29,12 +29,15 @@ double pageHeight(const PrinterSettings& s) {
 
 // Why the print service cannot be reached; empty when it answers.
 QString unreachableService() {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    std::string why;
+    const CupsLibrary* cups = cupsLibrary(&why);
+    if (!cups) return QStringLiteral("its library cannot be loaded: ") + QString::fromLocal8Bit(why.c_str());
+    http_t* http = cups->connect(cups->server(), cups->port(), nullptr, AF_UNSPEC, cups->encryption(), 1, 5000, nullptr);
     if (http) {
-        httpClose(http);
+        cups->close(http);
         return {};
     }
-    return QString::fromLocal8Bit(cupsServer()) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(cups->server()) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Why a printer the service does not know got nothing: the service is gone, or the
@@ -139,8 +142,10 @@ void PrinterSurface::EndDoc() {
     if (!pdf_) {
         // The printer engine does not say whether the service took the job; libcups
         // keeps the answer to its last request, the job's.
-        const bool refused = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
-        const QString reason = QString::fromUtf8(cupsLastErrorString());  // before another request replaces it
+        // (Qt's print support has loaded the library by now: it is the one that answered.)
+        const CupsLibrary* cups = cupsLibrary();
+        const bool refused = cups && cups->lastError() > IPP_STATUS_OK_EVENTS_COMPLETE;
+        const QString reason = cups ? QString::fromUtf8(cups->lastErrorString()) : QString();  // before another request replaces it
         if (!ended)
             error_ = QStringLiteral("The print job could not be finished on \"%1\".").arg(settings_.deviceName);
         else if (refused)

@@ -1,5 +1,8 @@
 #include "draw/StoredPage.h"
 
+#include <QDataStream>
+#include <QIODevice>
+
 #include <zlib.h>
 
 #include <array>
@@ -175,6 +178,33 @@ QImage StoredPage::image() const {
     out.setDotsPerMeterX(dpm);
     out.setDotsPerMeterY(dpm);
     return out;
+}
+
+QByteArray StoredPage::toBytes() const {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << qint32(size_.width()) << qint32(size_.height()) << dpi_ << qint64(runBytes_) << palette_ << data_;
+    return bytes;
+}
+
+StoredPage StoredPage::fromBytes(const QByteArray& bytes) {
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    qint32 width = 0, height = 0;
+    qint64 runBytes = 0;
+    StoredPage page;
+    in >> width >> height >> page.dpi_ >> runBytes >> page.palette_ >> page.data_;
+    // A run takes at least a byte and at most a literal colour and a 64-bit length; a
+    // page is at most 2^28 pixels (a tabloid sheet at 600 dpi is a quarter of that).
+    const qint64 pixels = qint64(width) * height;
+    if (in.status() != QDataStream::Ok || !in.atEnd() || width <= 0 || height <= 0 || pixels > (qint64(1) << 28) ||
+        page.palette_.size() > kLiteral ||
+        runBytes <= 0 || runBytes > pixels * 15 || page.data_.isEmpty())
+        return {};
+    page.size_ = QSize(width, height);
+    page.runBytes_ = qsizetype(runBytes);
+    return page;
 }
 
 }  // namespace draw

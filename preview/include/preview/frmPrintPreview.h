@@ -80,6 +80,10 @@ public:
     const draw::StoredPage& page(int pagenum) const;
     // The stored page's pixels, or a null image when there is none with that number.
     QImage pageImage(int pagenum) const;
+    // The bytes the stored pages hold in memory. They stay within a bound (32 MB at
+    // first): past it, the oldest pages wait in a temporary file until asked for.
+    qsizetype storedBytesInMemory() const;
+    void setStoredPagesBound(qsizetype bytes);
     // The view of the page on show (objectName "Picture1").
     QWidget* picture() const;
 

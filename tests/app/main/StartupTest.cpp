@@ -390,6 +390,19 @@ TEST(StartupTest, StartingOnADocumentLeavesTheMailLibraryUnloaded)
     EXPECT_EQ(dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
 }
 
+TEST(StartupTest, StartingOnADocumentLeavesThePrintServiceLibraryUnloaded)
+{
+    // libcups and the twenty-odd libraries under it (TLS, Kerberos, Avahi) load when a
+    // job on a printer first asks the print service something, not with every start.
+    TestProgramFolder home;
+    store("AutoCheckForUpdates", "False");
+    const QString sample = home.copyShipped("data/sample.stk", "data/sample.stk");
+    ui::ScriptedResponder responder;
+    const std::unique_ptr<frmMain> main = Main({"stratik", sample});
+    ASSERT_EQ(main->documents().front()->Caption(), sample);
+    EXPECT_EQ(dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+}
+
 TEST(StartupTest, MainWithoutCommandLineShowsDocumentOne)
 {
     TestProgramFolder home;

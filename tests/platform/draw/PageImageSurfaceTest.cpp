@@ -387,4 +387,26 @@ TEST(PageImageSurface, StoredPageGivesBackThePixelsCompactly) {
     EXPECT_TRUE(draw::StoredPage().image().isNull());
 }
 
+// A stored page kept as bytes (in the preview's file) comes back as the same page;
+// bytes that are not a whole page give a null page, never a wrong one or a huge one.
+TEST(PageImageSurface, StoredPageAsBytesComesBackWholeOrNotAtAll) {
+    PageImageSurface s;
+    s.Line(0.5, 0.5, 8, 10);
+    s.setCurrentX(1);
+    s.setCurrentY(1);
+    s.Print(QStringLiteral("Log of Boring B-1"));
+    const draw::StoredPage page = s.storePage();
+    const QByteArray bytes = page.toBytes();
+    const draw::StoredPage back = draw::StoredPage::fromBytes(bytes);
+    EXPECT_EQ(back.image(), s.image());
+    EXPECT_EQ(back.byteSize(), page.byteSize());
+    EXPECT_NEAR(back.dpi(), page.dpi(), 1e-9);
+    // A page of 2^16 by 2^16 pixels claimed in the header, as any other damage.
+    QByteArray huge = bytes;
+    huge.replace(0, 8, QByteArray::fromHex("0001000000010000"));
+    const QByteArray damaged[] = {{}, bytes.left(bytes.size() - 1), bytes + 'x', bytes.left(12), huge};
+    for (const QByteArray& d : damaged) EXPECT_TRUE(draw::StoredPage::fromBytes(d).isNull()) << d.size();
+    EXPECT_TRUE(draw::StoredPage::fromBytes(draw::StoredPage().toBytes()).isNull());
+}
+
 }  // namespace

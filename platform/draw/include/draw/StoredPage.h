@@ -19,6 +19,10 @@ public:
     QSize size() const { return size_; }
     double dpi() const { return dpi_; }
     bool isNull() const { return size_.isEmpty(); }
+    // The page as bytes to keep elsewhere (a file), and back: bytes that are not a
+    // page give a null page.
+    QByteArray toBytes() const;
+    static StoredPage fromBytes(const QByteArray& bytes);
     // Bytes held in memory.
     qsizetype byteSize() const { return data_.size() + palette_.size() * qsizetype(sizeof(QRgb)); }
 
