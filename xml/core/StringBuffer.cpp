@@ -46,8 +46,10 @@ constexpr int maxPathLength = 999;
 constexpr int largeBlock = 4096; // above the small blocks: plain heap blocks
 
 // Stack of spare 200-byte blocks. One per thread, so a caller on another thread
-// can never corrupt it; a block may be given back on any thread.
-CritSec poolLock;
+// can never corrupt it; a block may be given back on any thread. The lock is never
+// destroyed: buffers held by other static objects are given back while the
+// program's statics are destroyed, in an order no file controls.
+CritSec& poolLock = *new CritSec;
 struct BlockPool {
     char* blocks[poolLimit];
     int count = 0;
