@@ -377,30 +377,19 @@ TEST(StartupTest, MainOpensOneEmptyDocumentAndThenTheCommandLineFile)
     EXPECT_EQ(main->mnuMRU()[0]->text(), sample);
 }
 
-TEST(StartupTest, StartingOnADocumentLeavesTheMailLibraryUnloaded)
+TEST(StartupTest, StartingOnADocumentLeavesTheLateLibrariesUnloaded)
 {
-    // libcurl and the thirty-odd libraries under it load when mail or an HTTP post
-    // first needs them, not with every start of the program.
+    // libcurl (mail, HTTP posts) and libcups (a job on a printer asking the print
+    // service something), with the dozens of libraries under them, load when first
+    // needed, not with every start of the program.
     TestProgramFolder home;
     store("AutoCheckForUpdates", "False");
     const QString sample = home.copyShipped("data/sample.stk", "data/sample.stk");
     ui::ScriptedResponder responder;
     const std::unique_ptr<frmMain> main = Main({"stratik", sample});
     ASSERT_EQ(main->documents().front()->Caption(), sample);
-    EXPECT_EQ(dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD), nullptr);
-}
-
-TEST(StartupTest, StartingOnADocumentLeavesThePrintServiceLibraryUnloaded)
-{
-    // libcups and the twenty-odd libraries under it (TLS, Kerberos, Avahi) load when a
-    // job on a printer first asks the print service something, not with every start.
-    TestProgramFolder home;
-    store("AutoCheckForUpdates", "False");
-    const QString sample = home.copyShipped("data/sample.stk", "data/sample.stk");
-    ui::ScriptedResponder responder;
-    const std::unique_ptr<frmMain> main = Main({"stratik", sample});
-    ASSERT_EQ(main->documents().front()->Caption(), sample);
-    EXPECT_EQ(dlopen("libcups.so.2", RTLD_LAZY | RTLD_NOLOAD), nullptr);
+    for (const char* library : {"libcurl.so.4", "libcups.so.2"})
+        EXPECT_EQ(dlopen(library, RTLD_LAZY | RTLD_NOLOAD), nullptr) << library;
 }
 
 TEST(StartupTest, MainWithoutCommandLineShowsDocumentOne)

@@ -1,0 +1,43 @@
+#pragma once
+// A shared library loaded when first needed, not with every start of the program: its
+// functions are looked up by name, and where any is missing none is used.
+#include <dlfcn.h>
+
+#include <string>
+#include <type_traits>
+
+namespace net {
+
+template <class Functions>
+struct LateLibrary {
+    Functions functions{};
+    bool ok = false;
+    std::string why;
+};
+
+// Loads soname and hands lookUp a need(name, function) that fills each function.
+// The library stays loaded for the rest of the process: others may hold it too.
+template <class Functions, class LookUp>
+LateLibrary<Functions> loadLateLibrary(const char* soname, LookUp lookUp)
+{
+    LateLibrary<Functions> out;
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = dlerror();
+        out.why = error ? error : std::string(soname) + " could not be loaded";
+        return out;
+    }
+    bool ok = true;
+    auto need = [&](const char* name, auto& function) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        if (!function && ok) {
+            ok = false;
+            out.why = std::string(soname) + " has no function " + name;
+        }
+    };
+    lookUp(need, out.functions);
+    out.ok = ok;
+    return out;
+}
+
+} // namespace net
