@@ -70,7 +70,8 @@ std::array<QString, 24> defaultSoilClasses();
 extern std::array<QString, 24> previousSoilClasses;
 // Captions of the laboratory columns; index 1 to 7 in use, "n/a  " until a template sets them.
 extern std::array<QString, 8> labCaptions;
-// Text size of the log set by the current template.
+// Text size of the log set by the current template: written only where a template is
+// loaded, saved or edited; a print job prints with its own (PrintJobState::logTextSize).
 extern double logTextSize;
 
 // Type words that the header dialogs offer; read from and written to defaults.ini.

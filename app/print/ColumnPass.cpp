@@ -1,6 +1,5 @@
 #include "print/ColumnPass.h"
 
-#include "core/ProgramState.h"
 #include "core/Units.h"
 #include "core/XmlNode.h"
 #include "render/PrintJobState.h"
@@ -109,10 +108,6 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
     job.columnLength = templateNumber(area, "Length");
 
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-    logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
-    const QString fontBox = job.log.logFontSize.toLower();
-    if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
-        logTextSize = text::val(fontBox.toStdString());
 
     int counter = 1;
     layOutColumns(job, print, job.columnTop, job.columnLayout, [&](LaidOutColumn& column) {

@@ -71,6 +71,17 @@ void readTemplateValues(PrintJobState& job, const XmlNode& root)
     job.shrinkBlowCount = !switchedOff(global, "ShrinkBlowCount");
 }
 
+// The size the job prints the log's texts at: the log's own where it names one, else
+// the template's.
+double jobLogTextSize(const XmlNode& root, const LogReader& log)
+{
+    const QString fontBox = log.logFontSize.toLower();
+    if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
+        return text::val(fontBox.toStdString());
+    return templateNumber(root.childWithTag(QStringLiteral("Print")).childWithTag(QStringLiteral("LogFont")),
+                          "TextSize");
+}
+
 // Where a job draws: the printer (owned here) or the preview's page.
 struct Target {
     std::unique_ptr<draw::PrinterSurface> printer;
@@ -241,12 +252,6 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit, double small
     options.pages = job.pageCount;
     options.fitted = fit;
     options.smallestTextSize = smallestTextSize;
-    // The log text size as the column pass sets it for every page.
-    const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-    logTextSize = templateNumber(print.childWithTag(QStringLiteral("LogFont")), "TextSize");
-    const QString fontBox = job.log.logFontSize.toLower();
-    if (fontBox != QLatin1String("default") && !fontBox.isEmpty())
-        logTextSize = text::val(fontBox.toStdString());
     draw::MeasuringSurface measure;
     job.plan = std::make_shared<const JobPlan>(
         paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
@@ -375,6 +380,7 @@ bool JobSteps::setUp()
         job_.log = *source_.log;
     }
     readTemplateValues(job_, root_);
+    job_.logTextSize = jobLogTextSize(root_, job_.log);
     QString rangeError;
     if (!splitPages(job_, root_, request_.fitToOneSheet, &rangeError)) {
         ui::messageBox(QStringLiteral("The log cannot be printed with the template \"") + templatePath_ +
@@ -462,7 +468,7 @@ bool JobSteps::chooseFitOrSheets()
         return false;
     const QString head =
         QStringLiteral("Fitting this log to one sheet would need text smaller than %1 points.").arg(kSmallestTextSize);
-    switch (askSheetsOrSmaller(run_, head, job_.pageCount, fitted ? logTextSize * fitted->textScale : 0)) {
+    switch (askSheetsOrSmaller(run_, head, job_.pageCount, fitted ? job_.logTextSize * fitted->textScale : 0)) {
     case FitChoice::NormalSize:
         return true;
     case FitChoice::Smaller:

@@ -1,6 +1,5 @@
 #include "render/DescriptionColumn.h"
 
-#include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
@@ -140,7 +139,7 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
         }
     }
     plan_ = &sheetPlan(job_, page_);
-    setFontSize(s_, logTextSize, job_.previewMode);
+    setFontSize(s_, job_.logTextSize, job_.previewMode);
     s_.setDrawStyle(0);
     pageTop_ = job_.pageBreak(page_ - 1);
     pageBottom_ = job_.pageBreak(page_);

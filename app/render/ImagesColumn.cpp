@@ -1,6 +1,5 @@
 #include "render/ImagesColumn.h"
 
-#include "core/ProgramState.h"
 #include "render/FontSize.h"
 #include "render/PagePlan.h"
 #include "render/PrintJobState.h"
@@ -18,7 +17,7 @@ const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_image
 void drawImagesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader&,
                       int pageNumber)
 {
-    setFontSize(surface, logTextSize, job.previewMode);
+    setFontSize(surface, job.logTextSize, job.previewMode);
     for (const PlacedPicture& picture : sheetPlan(job, pageNumber).pictures)
         reportingFailures(kSource, [&] {
             job.pictures.paint(surface, picture.file, picture.x, picture.y, picture.width, picture.height);

@@ -43,6 +43,10 @@ struct PrintJobState {
     double hatchSize = 5;
     // Global/HatchDensity; 0 leaves hatchSize undivided.
     double hatchDensity = 1;
+    // Points of the log's texts: the log's own size where it names one, else the
+    // template's LogFont TextSize. The job's alone: the template's size stays the
+    // template's (core/ProgramState.h).
+    double logTextSize = 0;
 
     // Depth span of the first log page and of every later one (output depth units).
     double firstPageRange = 0;

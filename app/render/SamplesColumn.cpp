@@ -1,6 +1,5 @@
 #include "render/SamplesColumn.h"
 
-#include "core/ProgramState.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
@@ -151,7 +150,7 @@ QString samplerCode(const QString& type, bool* found)
 void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                        int pageNumber, bool printWater)
 {
-    setFontSize(surface, logTextSize, job.previewMode);
+    setFontSize(surface, job.logTextSize, job.previewMode);
     SamplesPage page(surface, job, log, pageNumber);
     reportingFailures(kSource, [&] { page.drawCarried(); });
     if (sheetPlan(job, pageNumber).continuation)

@@ -3,7 +3,6 @@
 // texts that go on.
 #include "render/SheetPlanner.h"
 
-#include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "render/DepthNote.h"
 #include "render/LogMarks.h"
@@ -129,7 +128,7 @@ void SheetPlanner::layersOfPage()
         const QString soil = grid.TextMatrix(r, 4).trimmed();
         const QString consistencyText = columnText(grid.TextMatrix(r, 5).trimmed());
         QString description = columnText(grid.TextMatrix(r, 6).trimmed());
-        double size = logTextSize;
+        double size = job_.logTextSize;
         if (const auto points = text::parseNumber(grid.TextMatrix(r, 7).trimmed().toStdString()); points && *points > 0)
             size = *points;
 
@@ -228,7 +227,7 @@ void SheetPlanner::samplesOfPage()
     const ColumnPlace consistency = columns_.column(QStringLiteral("consistency"));
     const ColumnPlace remarks = columns_.column(QStringLiteral("remarks"));
     const ColumnPlace sampleType = columns_.column(QStringLiteral("sampletype"));
-    const double size = logTextSize;
+    const double size = job_.logTextSize;
     const double line = a(size);
     const double span = pageBottom - pageTop, area = plan_.logBottom - plan_.logTop;
     const double zeroLength = area > 0 && std::isfinite(span) ? kZeroLengthHeight * span / area : 0;
@@ -330,7 +329,7 @@ void SheetPlanner::wellLabelsOfPage()
         return;
     for (const auto& [row, label] : stratik::wellLabelsOfPage(log_, plan_.pageTop, plan_.pageBottom, plan_.page == 1)) {
         const bool aboveTop = label.depth < plan_.pageTop;
-        const double size = wellLabelSize(label, logTextSize);
+        const double size = wellLabelSize(label, job_.logTextSize);
         const double c = label.depth == plan_.pageTop ? 0 : 1;
         const QString text = columnText(label.label);
         if (text.isEmpty())
@@ -377,7 +376,7 @@ void SheetPlanner::waterOfPage()
     for (const double line : layerTops_)
         lane.addLine(line);
     TextPlacer& column = placers_[kDescription];
-    s_.setFontSize(scaled(logTextSize));
+    s_.setFontSize(scaled(job_.logTextSize));
     struct Label {
         int index;
         double markY, height, labelX, at;
@@ -412,7 +411,7 @@ void SheetPlanner::waterOfPage()
     std::sort(labels.begin(), labels.end(), [](const Label& l1, const Label& l2) { return l1.index < l2.index; });
     for (const Label& l : labels) {
         Piece p{.role = TextRole::Water, .row = l.index, .column = kWaterLane, .text = l.text, .x = l.labelX,
-                .width = x - l.labelX, .size = logTextSize};
+                .width = x - l.labelX, .size = job_.logTextSize};
         record(p, measure(p, l.at, nullptr), l.at, l.markY - l.height / 2);
         column.addMark(l.labelX, l.at, l.at + l.height);
         column.addMark(x - 0.18, l.markY - 0.05, l.markY + 0.05);
@@ -424,7 +423,7 @@ void SheetPlanner::continuationNote()
     const ColumnPlace remarks = columns_.column(QStringLiteral("remarks"));
     const bool inDescription = desc_.present || !remarks.present;
     const ColumnPlace place = inDescription ? desc_ : remarks;
-    const double letter = widthOfA(logTextSize);
+    const double letter = widthOfA(job_.logTextSize);
     if (place.width <= 4 * letter)
         return;  // no column to say it in
     const QString text = QStringLiteral("Continued from sheet %1: texts that did not fit beside their depths, each "
@@ -433,7 +432,7 @@ void SheetPlanner::continuationNote()
                              .arg(depthSheets_);
     add(plan_.logTop, plan_.logTop,
         Piece{.role = TextRole::Note, .column = inDescription ? kDescription : kRemarks, .text = text,
-              .x = place.left + 2 * letter, .width = place.width - 4 * letter, .size = logTextSize});
+              .x = place.left + 2 * letter, .width = place.width - 4 * letter, .size = job_.logTextSize});
 }
 
 } // namespace stratik::plan

@@ -182,6 +182,24 @@ TEST_F(PrintJobTest, PrintingLeavesTheLogUnchangedAndTheTemplateAsItWas)
     EXPECT_EQ(tpl.readAll(), before);
 }
 
+// The log text size the current template gives is the template's alone: a job prints
+// with the log's own size where the log names one, and leaves the template's as it was.
+TEST_F(PrintJobTest, PrintingLeavesTheTemplatesLogTextSizeAsItWas)
+{
+    ASSERT_EQ(logTextSize, 7);   // the shipped template's, read when it became current
+    const struct {
+        const char* logFontSize;
+        double printedSize;
+    } cases[] = {{"Default", 7}, {"10", 10}, {"4", 4}};
+    for (const auto& [fontSize, printedSize] : cases) {
+        doc_->cmbFontDefault()->setCurrentText(fontSize);
+        printToPdf({PrintPages::KeyAndLog}, file("size.pdf"));
+        EXPECT_TRUE(responder_.messageTexts().isEmpty()) << fontSize;
+        EXPECT_EQ(printJob.logTextSize, printedSize) << fontSize;
+        EXPECT_EQ(logTextSize, 7) << fontSize;
+    }
+}
+
 // The first dark pixel from the top along column x, and from the left along row y.
 int firstDarkRow(const QImage& image, int x)
 {

@@ -17,9 +17,9 @@ protected:
     {
         RenderTest::SetUp();
         stratik::resetProgramState();
-        stratik::logTextSize = 8;
         stratik::PrintJobState& job = stratik::printJob;
         job = stratik::PrintJobState();
+        job.logTextSize = 8;
         job.firstPageRange = 20;
         job.remainingPageRange = 30;
         job.columnTop = 2;
