@@ -46,7 +46,13 @@ protected:
         printOptions() = stratik::PrintOptions();
         savedPrinter = stratik::printerChoice();
     }
-    void TearDown() override { stratik::printerChoice() = savedPrinter; }
+    // The dialog keeps what it was given in the print options; later tests in this
+    // process must not print with this test's key title and figure.
+    void TearDown() override
+    {
+        stratik::printerChoice() = savedPrinter;
+        printOptions() = stratik::PrintOptions();
+    }
 
     std::optional<stratik::PrintRequest> run(std::function<void(QDialog&)> script, bool blank = false,
                            const QString& title = QStringLiteral("Key to Log of Boring"))
