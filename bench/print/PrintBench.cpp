@@ -39,7 +39,6 @@
 #include <NorvaneXml.h>
 #include <com/server.h>
 #include <draw/PrinterSettings.h>
-#include <draw/RecordingSurface.h>
 #include <draw/StoredPage.h>
 #include <preview/QV_PageView.h>
 #include <preview/frmPrintPreview.h>
@@ -113,8 +112,8 @@ int runOne(const QString& mode, const QString& logName)
     draw::PrinterSettings settings;
     settings.pdfFileName = pdf;
 
-    // The memory our print needs, read before the recording below (which holds every
-    // call of the job as text) raises the high-water mark: one untimed run.
+    // The memory our print needs, read before the recording below raises the
+    // high-water mark: one untimed run.
     stratik::printerChoice() = settings;
     stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
     const double peak = peakMegabytes();
@@ -127,10 +126,11 @@ int runOne(const QString& mode, const QString& logName)
 
     // The primitives of the job, recorded once where the job draws them.
     const stratik::LogReader log = stratik::readLog(window);
-    draw::RecordingSurface recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
+    bench::CallRecorder recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
     stratik::printLog({&log, nullptr, &recorder}, {.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
-    const std::vector<bench::RecordedCall> ops = bench::parseRecording(recorder.lines());
-    const auto pages = std::count_if(ops.begin(), ops.end(), [](const bench::RecordedCall& op) { return op.name == QLatin1String("NewPage"); });
+    if (!recorder.finish())
+        return 1;
+    const int pages = recorder.newPages();
 
     const int asked = qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS");
     const int repetitions = std::max(1, asked ? asked : logName == QLatin1String("deep") ? 1 : 7);
@@ -157,9 +157,9 @@ int runOne(const QString& mode, const QString& logName)
         QElapsedTimer timer;
         timer.start();
         if (preview)
-            bench::drawOnImage(ops);
+            bench::drawOnImage(recorder);
         else
-            bench::drawOnPdfWriter(ops, peerFile);
+            bench::drawOnPdfWriter(recorder, peerFile);
         return timer.nsecsElapsed() / 1e6;
     };
     // Each repetition runs both, in turn first: whichever runs second finds the caches

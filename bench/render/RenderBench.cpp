@@ -14,7 +14,6 @@
 #include <NorvaneXml.h>
 #include <com/server.h>
 #include <draw/PrinterSurface.h>
-#include <draw/RecordingSurface.h>
 
 #include <QApplication>
 #include <QDir>
@@ -120,16 +119,17 @@ int main(int argc, char** argv)
                               QString::fromLatin1(kMaterials[i % kMaterialCount]));
         }
     };
-    draw::RecordingSurface recorder(600, 8.5, 11, draw::kPixels);
+    bench::CallRecorder recorder(600, 8.5, 11, draw::kPixels);
     page(recorder);
-    const std::vector<bench::RecordedCall> calls = bench::parseRecording(recorder.lines());
+    if (!recorder.finish())
+        return 1;
     const QString peerFile = home.path() + "/peer.pdf";
     std::vector<double> ours, peer, ratios;
     for (int r = 0; r < kRepeats; ++r) {
         ours.push_back(onePageMs(page));
         QElapsedTimer timer;
         timer.start();
-        bench::drawOnPdfWriter(calls, peerFile);
+        bench::drawOnPdfWriter(recorder, peerFile);
         peer.push_back(timer.nsecsElapsed() / 1e6);
         ratios.push_back(ours.back() / peer.back());
     }
