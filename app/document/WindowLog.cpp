@@ -77,13 +77,13 @@ int getDepthRange(const PrintJobState& job, double depth)
     return getDepthRange(readLog(*documentForm), job, depth);
 }
 
-void printLogs(const PrintRequest& request, PrintRun* run)
+std::shared_ptr<const PrintJobState> printLogs(const PrintRequest& request, PrintRun* run)
 {
     frmDocument* doc = commandDocument();
     std::optional<LogReader> log;
     if (doc)
         log = readLog(*doc);
-    printLog({log ? &*log : nullptr, doc ? doc->QV_PageView1() : nullptr, nullptr, run}, request);
+    return printLog({log ? &*log : nullptr, doc ? doc->QV_PageView1() : nullptr, nullptr, run}, request);
 }
 
 HeaderCaptionSetter activeHeaderCaptions()

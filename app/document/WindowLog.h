@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace stratik {
@@ -32,8 +33,8 @@ int getDepthRange(const PrintJobState& job, double depth = -1);
 
 // Prints the log of the document window the commands act on as printLog does, into
 // that window's preview control when the request says preview, as one job of run when
-// given.
-void printLogs(const PrintRequest& request, PrintRun* run = nullptr);
+// given; gives back the job as printLog does.
+std::shared_ptr<const PrintJobState> printLogs(const PrintRequest& request, PrintRun* run = nullptr);
 
 // Sets the header captions of activeDocument as it is now; empty when there is none.
 HeaderCaptionSetter activeHeaderCaptions();

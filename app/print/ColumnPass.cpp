@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "core/XmlNode.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/ColumnHeadings.h"
@@ -14,8 +15,8 @@
 #include <draw/DrawingSurface.h>
 #include <text/numbers.h>
 
-#include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace stratik {
 namespace {
@@ -30,12 +31,12 @@ struct LaidOutColumn {
     QString offsetText;
 };
 
-// Stores each enabled column of print in layout as the page's column area starting at
-// columnTop places it, and hands it to each right after.
-void layOutColumns(const PrintJobState& job, const XmlNode& print, double columnTop, ColumnLayoutTables& layout,
-                   const std::function<void(LaidOutColumn&)>& each)
+// The enabled columns of print, each placed as the page's column area starting at
+// columnTop places it.
+std::vector<LaidOutColumn> enabledColumns(const PrintJobState& job, const XmlNode& print, double columnTop,
+                                          double columnLength)
 {
-    layout.clearLabPresent();
+    std::vector<LaidOutColumn> columns;
     for (const XmlNode& column : print.childrenWithTag(QStringLiteral("Column"))) {
         if (!isEnabled(column.attr("Enabled")))
             continue;
@@ -52,17 +53,25 @@ void layOutColumns(const PrintJobState& job, const XmlNode& print, double column
         c.tickLabels = column.attr("TickLabels");
         c.left = x + job.pageOffsetX;
         c.top = columnTop + job.pageOffsetY;
-        c.columnLength = job.columnLength;
+        c.columnLength = columnLength;
         c.widthFactor = job.widthFactor;
+        columns.push_back({column, c, column.attr("VerticalTextOffset")});
+    }
+    return columns;
+}
+
+// Stores where each of columns sits in layout (a laboratory column by its ID).
+void storeColumns(const std::vector<LaidOutColumn>& columns, ColumnLayoutTables& layout)
+{
+    for (const LaidOutColumn& column : columns) {
+        const HeadingColumn& c = column.heading;
         if (c.type == QLatin1String("lab")) {
             reportingFailures(kPassSource, [&] {
-                setLabColumn(layout, static_cast<int>(templateNumber(column, "ID")), c.left, c.top, c.width);
+                setLabColumn(layout, static_cast<int>(templateNumber(column.node, "ID")), c.left, c.top, c.width);
             });
         } else {
             setColumnLayout(layout, c.type, c.left, c.top, c.width);
         }
-        LaidOutColumn laidOut{column, c, column.attr("VerticalTextOffset")};
-        each(laidOut);
     }
 }
 
@@ -73,8 +82,9 @@ SheetGeometry sheetGeometry(const PrintJobState& job, const XmlNode& root, const
     const XmlNode area = pageNode.childWithTag(QStringLiteral("Column"));
     SheetGeometry geometry;
     geometry.columnLength = templateNumber(area, "Length");
-    layOutColumns(job, root.childWithTag(QStringLiteral("Print")), templateNumber(area, "Top"), geometry.columns,
-                  [](LaidOutColumn&) {});
+    storeColumns(enabledColumns(job, root.childWithTag(QStringLiteral("Print")), templateNumber(area, "Top"),
+                                geometry.columnLength),
+                 geometry.columns);
     return geometry;
 }
 
@@ -100,27 +110,43 @@ bool waterOnLog(const XmlNode& root)
     return true;
 }
 
-void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
+void placeColumns(PageContext& context, const PrintJobState& job, const XmlNode& root, const XmlNode& pageNode,
                   int page)
 {
     const XmlNode area = pageNode.childWithTag(QStringLiteral("Column"));
-    job.columnTop = templateNumber(area, "Top");
-    job.columnLength = templateNumber(area, "Length");
+    context.columnTop = templateNumber(area, "Top");
+    context.columnLength = templateNumber(area, "Length");
+    storeColumns(enabledColumns(job, root.childWithTag(QStringLiteral("Print")), context.columnTop,
+                                context.columnLength),
+                 context.columnLayout);
+    if (job.blankLog || page <= 0)
+        return;
+    // The log area of the page, as the plan laid it out: every renderer maps depths into it.
+    if (const PagePlan* plan = job.plan ? job.plan->page(page) : nullptr) {
+        context.logTop = plan->logTop;
+        context.logBottom = plan->logBottom;
+    } else {
+        context.logTop = context.columnTop + job.pageOffsetY;
+        context.logBottom = context.logTop + context.columnLength;
+    }
+}
 
+void printColumns(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                  const XmlNode& root, int page, QString& previousColumnType)
+{
     const XmlNode print = root.childWithTag(QStringLiteral("Print"));
-
     int counter = 1;
-    layOutColumns(job, print, job.columnTop, job.columnLayout, [&](LaidOutColumn& column) {
+    for (LaidOutColumn& column : enabledColumns(job, print, context.columnTop, context.columnLength)) {
         HeadingColumn& c = column.heading;
-        job.verticalTextOffset = templateNumber(column.node, "VerticalTextOffset");
+        double verticalTextOffset = templateNumber(column.node, "VerticalTextOffset");
         c.titleWidth = c.rotation == 0 ? c.width - 0.05 : 0.7;
         if (c.rotation == 0)
-            job.verticalTextOffset *= 2;
+            verticalTextOffset *= 2;
         if (!column.offsetText.trimmed().isEmpty())
-            c.verticalTextOffset = job.verticalTextOffset;
-        if (job.previousColumnType == QLatin1String("materialdescription"))
+            c.verticalTextOffset = verticalTextOffset;
+        if (previousColumnType == QLatin1String("materialdescription"))
             c.tickMarks = QStringLiteral("left");
-        drawColumnFrame(surface, job, c, page);
+        drawColumnFrame(surface, job, context, c, page);
 
         if (page == 0) {
             reportingFailures(kPassSource, [&] {
@@ -134,27 +160,19 @@ void printColumns(draw::DrawingSurface& surface, PrintJobState& job, const XmlNo
             });
             ++counter;
         }
-        job.previousColumnType = c.type;
-    });
+        previousColumnType = c.type;
+    }
 
     if (job.blankLog || page <= 0)
         return;
-    // The log area of the page, as the plan laid it out: every renderer maps depths into it.
-    if (const PagePlan* plan = job.plan ? job.plan->page(page) : nullptr) {
-        job.logTop = plan->logTop;
-        job.logBottom = plan->logBottom;
-    } else {
-        job.logTop = job.columnTop + job.pageOffsetY;
-        job.logBottom = job.logTop + job.columnLength;
-    }
     const BoundaryStyle boundary = boundaryStyle(root);
     reportingFailures(kPassSource, [&] {
-        drawDescriptionColumn(surface, job, job.log, page, boundary, job.widthFactor);
+        drawDescriptionColumn(surface, job, context, job.log, page, boundary, job.widthFactor);
     });
     reportingFailures(kPassSource,
-                      [&] { drawSamplesColumn(surface, job, job.log, page, waterOnLog(root)); });
-    if (job.columnLayout.column(QStringLiteral("well")).present)
-        reportingFailures(kPassSource, [&] { drawWellColumn(surface, job, job.log, page); });
+                      [&] { drawSamplesColumn(surface, job, context, job.log, page, waterOnLog(root)); });
+    if (context.columnLayout.column(QStringLiteral("well")).present)
+        reportingFailures(kPassSource, [&] { drawWellColumn(surface, job, context, job.log, page); });
 }
 
 } // namespace stratik

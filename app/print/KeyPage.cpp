@@ -4,6 +4,7 @@
 #include "print/KeyBlock.h"
 #include "print/TemplateValues.h"
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/RenderErrors.h"
 
@@ -249,8 +250,8 @@ KeyLayouts planKey(const PrintJobState& job, const XmlNode& root)
     return layouts;
 }
 
-void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root,
-                    const XmlNode& pageNode, int page)
+void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const XmlNode& root, const XmlNode& pageNode, int page)
 {
     if (!pageNode)
         return;
@@ -264,7 +265,7 @@ void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, con
     if (!job.keyPlan)
         own = planKey(job, root).normal;
     const KeyPlan& plan = job.keyPlan ? *job.keyPlan : *own;
-    const size_t sheet = size_t(std::clamp(job.keySheet, 0, int(plan.sheets.size()) - 1));
+    const size_t sheet = size_t(std::clamp(context.keySheet, 0, int(plan.sheets.size()) - 1));
     state = plan.sheets[sheet];
     SheetFlow flow{plan.scale, plan.limit, sheet == 0 ? std::nullopt : std::optional<double>(plan.sheetTop), false};
     composeSheet(surface, job, root, pageNode, &flow, state);

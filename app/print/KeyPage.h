@@ -18,6 +18,7 @@ class DrawingSurface;
 namespace stratik {
 
 class XmlNode;
+struct PageContext;
 struct PrintJobState;
 
 // Where each block of the key stands when a key sheet begins: by block title, the
@@ -54,13 +55,13 @@ struct KeyLayouts {
 KeyLayouts planKey(const PrintJobState& job, const XmlNode& root);
 
 // The key blocks of pageNode, stacked in order; on the key page (page 0) the blocks of
-// the job's key sheet as its key plan flows them (laid out here at the key's own size
-// where the job has none).
-void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root,
-                    const XmlNode& pageNode, int page);
+// the page's key sheet as the job's key plan flows them (laid out here at the key's own
+// size where the job has none).
+void printKeyBlocks(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const XmlNode& root, const XmlNode& pageNode, int page);
 
 // The page's own text and symbol legends (on the key page, on its first sheet only).
-void printPageLegends(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root,
-                      const XmlNode& pageNode, int page);
+void printPageLegends(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                      const XmlNode& root, const XmlNode& pageNode, int page);
 
 } // namespace stratik

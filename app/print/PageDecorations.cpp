@@ -2,6 +2,7 @@
 
 #include "core/XmlNode.h"
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "print/TemplateValues.h"
 #include "render/PictureFile.h"
@@ -105,7 +106,8 @@ void printfigure(draw::DrawingSurface& surface, const PrintJobState& job, const 
     setFontSize(surface, savedSize, job.previewMode);
 }
 
-void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page)
+void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                const XmlNode& root, int page)
 {
     const double savedSize = surface.FontSize();
     try {
@@ -114,7 +116,7 @@ void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const X
         const double x = tx + job.pageOffsetX, y = ty + job.pageOffsetY;
         if ((tx == 0 && ty == 0) || (x == -1 && y == -1))
             return;
-        const QString text = sheetText(job, page, job.keySheet);
+        const QString text = sheetText(job, page, context.keySheet);
         setFontSize(surface, 12, job.previewMode);
         surface.setCurrentX(x - surface.TextWidth(text) / 2);
         surface.setCurrentY(y);
@@ -131,27 +133,27 @@ QString sheetText(const PrintJobState& job, int page, int keySheet)
                      : QStringLiteral("Sheet %1 of %2").arg(page).arg(job.pageCount);
 }
 
-void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root)
+void printlogo(draw::DrawingSurface& surface, const PrintJobState& job, PageContext& context, const XmlNode& root)
 {
     try {
         surface.setScaleMode(draw::kInches);
         const XmlNode logo = globalElement(root, "Logo");
-        job.logoCenterX = templateNumber(logo, "XCoord") + job.pageOffsetX;
-        job.logoCenterY = templateNumber(logo, "YCoord") + job.pageOffsetY;
-        job.logoWidth = templateNumber(logo, "Width");
+        context.logoCenterX = templateNumber(logo, "XCoord") + job.pageOffsetX;
+        context.logoCenterY = templateNumber(logo, "YCoord") + job.pageOffsetY;
+        context.logoWidth = templateNumber(logo, "Width");
         const QString fileName = logo.attr("FileName");
         const std::optional<double> ratio =
             fileName.trimmed().isEmpty() ? std::nullopt : job.pictures.aspect(fileName);
         if (!ratio) {
             // No picture, no gap in the frame.
-            job.logoWidth = 0;
-            job.logoHeight = 0;
+            context.logoWidth = 0;
+            context.logoHeight = 0;
             return;
         }
-        job.logoHeight = *ratio * job.logoWidth;
+        context.logoHeight = *ratio * context.logoWidth;
         // One that cannot be read is named at the end of the job, not on every page.
-        job.pictures.paint(surface, fileName, job.logoCenterX - job.logoWidth / 2,
-                           job.logoCenterY - job.logoHeight / 2, job.logoWidth, job.logoHeight);
+        job.pictures.paint(surface, fileName, context.logoCenterX - context.logoWidth / 2,
+                           context.logoCenterY - context.logoHeight / 2, context.logoWidth, context.logoHeight);
     } catch (const std::exception&) {
         routineFailed("printlogo");
     }

@@ -11,6 +11,7 @@ class DrawingSurface;
 namespace stratik {
 
 class XmlNode;
+struct PageContext;
 struct PrintJobState;
 
 // The footer: the log's caption and " [<template>.tpl]" at Global/Footer, turned by
@@ -22,18 +23,19 @@ void printfooter(draw::DrawingSurface& surface, const PrintJobState& job, const 
 // or without a number. The font is put back.
 void printfigure(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
 
-// "Sheet k of K" on the key page's sheet k of K (the job's keySheet and keySheets;
+// "Sheet k of K" on the key page's sheet k of K (the page's keySheet, the job's keySheets;
 // "Sheet 1 of 1" for a key on one sheet), "Sheet p of n" on log pages, 12 points,
 // centred on Global/SheetNumber; nothing at 0, 0 or at -1, -1 with the offsets.
-void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
+void printsheet(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                const XmlNode& root, int page);
 
 // The sheet number's text on page (0 the key page, there on its sheet keySheet from 0).
 QString sheetText(const PrintJobState& job, int page, int keySheet);
 
 // The logo picture Global/Logo centred on its position, Width wide, as high as the
-// picture's proportions make it; sets the job's logo box (width 0 and height 0 when
-// no picture is drawn).
-void printlogo(draw::DrawingSurface& surface, PrintJobState& job, const XmlNode& root);
+// picture's proportions make it. A step of the job: it sets the page's logo box (width
+// 0 and height 0 when no picture is drawn), which the page's round box leaves a gap for.
+void printlogo(draw::DrawingSurface& surface, const PrintJobState& job, PageContext& context, const XmlNode& root);
 
 // Range1 and Range2 of Global/Page; (0, 0) without them.
 struct PageRange {

@@ -7,6 +7,7 @@
 #include "render/FontSize.h"
 #include "print/HeaderPlan.h"
 #include "print/PageDecorations.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "print/TemplateValues.h"
@@ -251,7 +252,8 @@ XmlNode pageElement(const XmlNode& root, int page)
                                          : QStringLiteral("RemainingPages"));
 }
 
-void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page)
+void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const XmlNode& root, int page)
 {
     const XmlNode node = pageElement(root, page);
     if (!node)
@@ -285,7 +287,7 @@ void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, con
         corners(e, x1, y1, x2, y2);
         if (y2 > 9)
             y2 += bottomAdjust;
-        withWidth(e, [&] { drawRoundBox(surface, job, x1, y1, x2, y2 + oy); });
+        withWidth(e, [&] { drawRoundBox(surface, context, x1, y1, x2, y2 + oy); });
     });
     eachChild("SquareBox", [&](const XmlNode& e) {
         double x1, y1, x2, y2;

@@ -12,6 +12,7 @@ namespace stratik {
 
 class XmlNode;
 struct LogReader;
+struct PageContext;
 struct PrintJobState;
 struct UnitWords;
 
@@ -50,6 +51,8 @@ XmlNode pageElement(const XmlNode& root, int page);
 
 // The frame of page (0 "Key", 1 "FirstPage", later "RemainingPages"): every RoundBox,
 // then SquareBox, Line, Text and Header child, each group in document order.
-void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode& root, int page);
+// A round box leaves a gap for the page's logo.
+void printPageBoxes(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const XmlNode& root, int page);
 
 } // namespace stratik

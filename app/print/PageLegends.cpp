@@ -2,16 +2,17 @@
 
 #include "core/XmlNode.h"
 #include "print/LegendTables.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/RenderErrors.h"
 
 namespace stratik {
 
-void printPageLegends(draw::DrawingSurface& surface, const PrintJobState& job, const XmlNode&, const XmlNode& pageNode,
-                      int page)
+void printPageLegends(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                      const XmlNode&, const XmlNode& pageNode, int page)
 {
     // A key page going on over more sheets shows its own legends on the first only.
-    if (!pageNode || (page == 0 && job.keySheet > 0))
+    if (!pageNode || (page == 0 && context.keySheet > 0))
         return;
     // A failure is reported and the legend goes on with the value held before.
     TableStyle style;

@@ -16,6 +16,7 @@
 #include "print/PageDecorations.h"
 #include "print/PageFrame.h"
 #include "render/LogReader.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "print/TemplateChecks.h"
 #include "print/TemplateValues.h"
@@ -311,7 +312,7 @@ private:
     bool openTarget(Target& target);
     void prepareSurface(draw::DrawingSurface& surface);
     void drawSheets(Target& target);
-    void drawPage(draw::DrawingSurface& surface, int page);
+    void drawPage(draw::DrawingSurface& surface, int page, int keySheet);
     void finish(Target& target);
 
     PrintJobState& job_;
@@ -322,6 +323,8 @@ private:
     const QPointer<QV_PageView> previewPage_;
     QString templatePath_;
     XmlNode root_;
+    // The type of the last column the column pass met, carried from page to page.
+    QString previousColumnType_;
 };
 
 bool JobSteps::check()
@@ -587,17 +590,6 @@ void JobSteps::prepareSurface(draw::DrawingSurface& surface)
     surface.setDrawStyle(0);
     surface.setDrawWidth(1);
     surface.Print();
-
-    job_.columnLayout.clearPresent();
-    // Sample types the template does not define, once for each sheet they fall on.
-    job_.undefinedSamplers = false;
-    job_.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
-    if (request_.logPages() && job_.plan && !job_.blankLog)
-        for (const PagePlan& sheet : job_.plan->pages)
-            for (const QString& sample : sheet.undefinedSamplers) {
-                job_.undefinedSamplers = true;
-                job_.undefinedSamplerText += QStringLiteral("\r\n") + sample;
-            }
 }
 
 void JobSteps::draw()
@@ -648,7 +640,6 @@ void JobSteps::drawSheets(Target& target)
             target.preview->setimage();  // the pages drawn so far stay to be seen
     };
     for (const auto& [page, keySheet] : sheets) {
-        job_.keySheet = keySheet;
         step = QStringLiteral("Printing page %1 of %2...").arg(pagesDone + 1).arg(pages);
         const bool cancelled = !progress.step(pagesDone, step);
         if (cancelled)
@@ -657,7 +648,7 @@ void JobSteps::drawSheets(Target& target)
             return stop();
         check.restart();
         try {
-            drawPage(*target.surface, page);
+            drawPage(*target.surface, page, keySheet);
         } catch (const JobCancelled&) {
             run_.cancelled = true;
             return stop();
@@ -674,17 +665,35 @@ void JobSteps::drawSheets(Target& target)
     finish(target);
 }
 
-void JobSteps::drawPage(draw::DrawingSurface& surface, int page)
+// The page's context is set by the job's steps as the page goes: the logo's box by the
+// logo, the columns' places and the log area before the columns are drawn. The
+// routines that draw the page read it, and the job, as const.
+void JobSteps::drawPage(draw::DrawingSurface& surface, int page, int keySheet)
 {
+    PageContext context;
+    context.keySheet = keySheet;
     printfooter(surface, job_, root_);
     reportingFailures(kSource, [&] { printfigure(surface, job_, root_, page); });
-    printsheet(surface, job_, root_, page);
-    printlogo(surface, job_, root_);
-    reportingFailures(kSource, [&] { printPageBoxes(surface, job_, root_, page); });
+    printsheet(surface, job_, context, root_, page);
+    printlogo(surface, job_, context, root_);
+    reportingFailures(kSource, [&] { printPageBoxes(surface, job_, context, root_, page); });
     const XmlNode pageNode = pageElement(root_, page);
-    reportingFailures(kSource, [&] { printKeyBlocks(surface, job_, root_, pageNode, page); });
-    reportingFailures(kSource, [&] { printPageLegends(surface, job_, root_, pageNode, page); });
-    reportingFailures(kSource, [&] { printColumns(surface, job_, root_, pageNode, page); });
+    reportingFailures(kSource, [&] { printKeyBlocks(surface, job_, context, root_, pageNode, page); });
+    reportingFailures(kSource, [&] { printPageLegends(surface, job_, context, root_, pageNode, page); });
+    reportingFailures(kSource, [&] {
+        placeColumns(context, job_, root_, pageNode, page);
+        printColumns(surface, job_, context, root_, page, previousColumnType_);
+    });
+}
+
+// Sample types the template does not define, once for each log sheet they fall on.
+QStringList undefinedSamplers(const PrintJobState& job, const PrintRequest& request)
+{
+    QStringList samples;
+    if (request.logPages() && job.plan && !job.blankLog)
+        for (const PagePlan& sheet : job.plan->pages)
+            samples << sheet.undefinedSamplers;
+    return samples;
 }
 
 // Ends the printed document (the run's PDF ends with the run) and says what the pages
@@ -702,8 +711,10 @@ void JobSteps::finish(Target& target)
     }
     if (!job_.pictures.problems().isEmpty())
         ui::messageBox(job_.pictures.problems().join(u'\n'), ui::Buttons::Ok, ui::Icon::Exclamation);
-    if (job_.undefinedSamplers)
-        ui::messageBox(job_.undefinedSamplerText + QStringLiteral("\r\nPlease check and correct if necessary."));
+    if (const QStringList samples = undefinedSamplers(job_, request_); !samples.isEmpty())
+        ui::messageBox(QStringLiteral("There were undefined sampler types:\r\n") +
+                       samples.join(QStringLiteral("\r\n")) +
+                       QStringLiteral("\r\nPlease check and correct if necessary."));
 }
 
 } // namespace
@@ -747,29 +758,29 @@ draw::PrinterSettings& printerChoice()
     return choice;
 }
 
-void printLog(const PrintSource& source, const PrintRequest& request)
+std::shared_ptr<const PrintJobState> printLog(const PrintSource& source, const PrintRequest& request)
 {
     // The progress window lets events run between pages; none of them starts a second
-    // job on the one job state while the first runs.
+    // job (on the printer, in the run) while the first runs.
     static bool printing = false;
     if (printing)
-        return;
+        return nullptr;
     printing = true;
     const std::unique_ptr<bool, void (*)(bool*)> done(&printing, [](bool* flag) { *flag = false; });
     PrintRun ownRun;
     PrintRun& run = source.run ? *source.run : ownRun;
     if (run.stopped())
-        return;
-    PrintJobState& job = printJob;
-    job = PrintJobState();
-    JobSteps steps(job, source, request, run);
+        return nullptr;
+    const auto job = std::make_shared<PrintJobState>();
+    JobSteps steps(*job, source, request, run);
     if (!steps.check() || !steps.setUp())
-        return;
+        return job;
     // The fit only changes how the log pages print.
     if (!request.keyPage() && !request.logPages())
-        return;
+        return job;
     if (steps.layOut())
         steps.draw();
+    return job;
 }
 
 } // namespace stratik

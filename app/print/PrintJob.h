@@ -24,6 +24,7 @@ class PrinterSurface;
 namespace stratik {
 
 struct LogReader;
+struct PrintJobState;
 
 // The printer the print commands print on; the system's default printer (or "Print
 // to PDF") at first. With "Print to PDF" and no pdfFileName, each job asks for its file.
@@ -81,6 +82,9 @@ struct PrintSource {
 // file dialog cancelled: a message (none for the cancel) and nothing drawn. A job that
 // is not one of a run is a run of its own. The printer's queue shows the job by the
 // log's name and file.
-void printLog(const PrintSource& source, const PrintRequest& request);
+// Gives back the job as it ended (its set-up and its plans; as far as it got when it
+// stopped early), for who wants to look at what was printed; none when no job started
+// (another job is running, or the run was stopped).
+std::shared_ptr<const PrintJobState> printLog(const PrintSource& source, const PrintRequest& request);
 
 } // namespace stratik

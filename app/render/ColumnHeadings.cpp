@@ -1,6 +1,7 @@
 #include "render/ColumnHeadings.h"
 
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/LogMarks.h"
 #include "render/PagePlan.h"
@@ -24,8 +25,8 @@ const QString kHeadingSource = QStringLiteral("Stratik.general.printusingtemplat
 
 } // namespace
 
-void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& c,
-                     int page)
+void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                     const HeadingColumn& c, int page)
 {
     const double savedSize = surface.FontSize();
     const bool savedBold = surface.FontBold();
@@ -57,7 +58,7 @@ void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, co
 
     // Scale labels stand left of their ticks (0.1 long), clear of the column line or the
     // frame's rounded corner to their left.
-    const ColumnPlace elevation = job.columnLayout.column(QStringLiteral("elevation"));
+    const ColumnPlace elevation = context.columnLayout.column(QStringLiteral("elevation"));
     const double frameLeft = job.pageOffsetX + 0.05 + TextPlacer::kGap;
     auto labelRoom = [&](double leftLimit) { return c.left - 0.1 - leftLimit; };
     auto scaleHeading = [&] {
@@ -103,7 +104,8 @@ void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, co
     }
 
     if (drawScale)
-        reportingFailures(kHeadingSource, [&] { drawScaleLine(surface, job, c.left, c.top, c.width, c.widthFactor); });
+        reportingFailures(kHeadingSource,
+                          [&] { drawScaleLine(surface, c.left, c.top, c.width, c.columnLength, c.widthFactor); });
     reportingFailures(kHeadingSource, [&] {
         const double middle = c.left + c.width / 2;
         if (c.rotation == 90) {

@@ -12,6 +12,7 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PageContext;
 struct PrintJobState;
 
 struct HeadingColumn {
@@ -37,8 +38,9 @@ struct HeadingColumn {
 // added for texts that go on past the log's last sheet (its plan says so) shows the
 // headings without scales or ticks: it shows no depths. A failing step is reported
 // and the next goes on. An ordinary column's font is put back; a depth or elevation
-// column leaves the title size in force.
-void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const HeadingColumn& column,
-                     int page);
+// column leaves the title size in force. The page's column layout (context) says where
+// an elevation column stands beside a depth scale.
+void drawColumnFrame(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                     const HeadingColumn& column, int page);
 
 } // namespace stratik

@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/DashedLines.h"
@@ -36,8 +37,9 @@ bool holds(const QString& type, std::initializer_list<const char*> words)
 
 class DescriptionPage {
 public:
-    DescriptionPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
-        : s_(s), job_(job), log_(log), layers_(log.layers), page_(page),
+    DescriptionPage(draw::DrawingSurface& s, const PrintJobState& job, const PageContext& context,
+                    const LogReader& log, int page)
+        : s_(s), job_(job), context_(context), log_(log), layers_(log.layers), page_(page),
           rows_(log, job.pageBreak(page - 1), job.pageBreak(page), page == 1)
     {
     }
@@ -46,7 +48,7 @@ public:
 
 private:
     double depthOf(int row) const { return rows_.depthOf(row); }
-    double y(double depth) const { return job_.depthY(depth, page_); }
+    double y(double depth) const { return context_.depthY(job_, depth, page_); }
     double px(double inches) const { return s_.ScaleX(inches, draw::kInches, draw::kPixels); }
     void line(double x1, double y1, double x2, double y2) { s_.Line(x1, y1, x2, y2); }
     void dashed(double x1, double y1, double x2, double y2, bool queried)
@@ -55,12 +57,12 @@ private:
     }
     void fill(double y1, double y2, const QString& material)
     {
-        const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
+        const ColumnPlace g = context_.columnLayout.column(QStringLiteral("graphiclog"));
         HatchBox(s_, job_, px(g.left), px(y1), px(g.left + g.width), px(y2), material);
     }
     void graphicLine(double atY)
     {
-        const ColumnPlace g = job_.columnLayout.column(QStringLiteral("graphiclog"));
+        const ColumnPlace g = context_.columnLayout.column(QStringLiteral("graphiclog"));
         line(g.left, atY, g.left + g.width, atY);
     }
     // A contact line across other columns from x1 to x2 at atY, broken where a text
@@ -76,6 +78,7 @@ private:
 
     draw::DrawingSurface& s_;
     const PrintJobState& job_;
+    const PageContext& context_;
     const LogReader& log_;
     const LogTable& layers_;
     const int page_;
@@ -124,7 +127,7 @@ void DescriptionPage::draw(const BoundaryStyle& boundary, double widthFactor)
 {
     // Where the template has no description column, it stands at the depth (else the
     // elevation) column, as the plan placed its texts.
-    const QHash<QString, ColumnPlace>& columns = job_.columnLayout.columns;
+    const QHash<QString, ColumnPlace>& columns = context_.columnLayout.columns;
     desc_ = columns.value(QStringLiteral("materialdescription"));
     depth_ = columns.value(QStringLiteral("depth"));
     if (!desc_.present) {
@@ -214,7 +217,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         }
     } else {
         // The contact line runs across the description column below the texts above it.
-        const double textY = std::min(plan_->contactY.value(r, layerTopY), job_.logBottom);
+        const double textY = std::min(plan_->contactY.value(r, layerTopY), context_.logBottom);
         if (solidOrDashed)
             s_.setDrawStyle(0);
         const int pen = s_.DrawWidth();
@@ -233,7 +236,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             double rightStart = desc_.left + desc_.width, rightEnd = rightStart;
             if (mode != QLatin1String("Normal")) {
                 leftStart = depth_.left;
-                for (const ColumnPlace& lab : job_.columnLayout.lab)
+                for (const ColumnPlace& lab : context_.columnLayout.lab)
                     if (lab.present)
                         rightEnd = std::max(rightEnd, lab.left + lab.width);
             }
@@ -250,7 +253,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
                 across(leftStart, leftEnd, layerTopY, false, false);
                 across(rightStart, rightEnd, layerTopY, false, false);
             }
-            if (job_.columnLayout.column(QStringLiteral("graphiclog")).present)
+            if (context_.columnLayout.column(QStringLiteral("graphiclog")).present)
                 graphicLine(layerTopY);
             if (desc_.present && plan_->tiedContacts.contains(r)) {
                 // Its description stands away from its depth, led by it: the line marks
@@ -293,7 +296,7 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
     }
 
     // The graphic log: the fill of the layer above, down to this layer's top.
-    const ColumnPlace graphic = job_.columnLayout.column(QStringLiteral("graphiclog"));
+    const ColumnPlace graphic = context_.columnLayout.column(QStringLiteral("graphiclog"));
     const bool lined = holds(type, {"Known", "Inferred"});
     double bracketY = 0;
     if (graphic.present && !pendingFill_.isEmpty())
@@ -312,9 +315,9 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
         const bool open = last && !bottom_;
         if (graphic.present &&
             (open || (!layers_.TextMatrix(cursorRow_, cursorCol_).isEmpty() && nextDepth >= pageBottom_))) {
-            fill(layerTopY, job_.logBottom, fill_);
+            fill(layerTopY, context_.logBottom, fill_);
             if (lined)
-                graphicLine(job_.logBottom);
+                graphicLine(context_.logBottom);
         }
     } else {
         bracketY = y(bracketEnd);
@@ -329,11 +332,11 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
             const QString next = layers_.TextMatrix(cursorRow_, cursorCol_);
             if (!next.isEmpty() && leadingNumber(next) * log_.units.depthFactor >= pageBottom_) {
                 if (graphic.present) {
-                    fill(bracketY, job_.logBottom, pendingFill_);
+                    fill(bracketY, context_.logBottom, pendingFill_);
                     if (lined)
-                        graphicLine(job_.logBottom);
+                        graphicLine(context_.logBottom);
                 }
-                bracketY = job_.logBottom;
+                bracketY = context_.logBottom;
             }
         }
     }
@@ -347,10 +350,10 @@ void DescriptionPage::drawRow(int r, bool carried, const BoundaryStyle& boundary
 
 } // namespace
 
-void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                           int pageNumber, const BoundaryStyle& boundary, double widthFactor)
+void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                           const LogReader& log, int pageNumber, const BoundaryStyle& boundary, double widthFactor)
 {
-    DescriptionPage page(surface, job, log, pageNumber);
+    DescriptionPage page(surface, job, context, log, pageNumber);
     reportingFailures(kSource, [&] { page.draw(boundary, widthFactor); });
 }
 

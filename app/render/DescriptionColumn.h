@@ -12,6 +12,7 @@ class DrawingSurface;
 namespace stratik {
 
 struct LogReader;
+struct PageContext;
 struct PrintJobState;
 
 struct BoundaryStyle {
@@ -23,7 +24,7 @@ struct BoundaryStyle {
 };
 
 // Draws log page pageNumber (1 for the first) of log on surface (inches), between
-// job.logTop and job.logBottom, its texts and pictures where the job's plan
+// the page's logTop and logBottom, its texts and pictures where the job's plan
 // (sheetPlan) placed them; when the template has no description column its place is
 // taken from the depth (else elevation) column. widthFactor multiplies the pen of
 // contact lines. A contact line runs through no text of the sheet; one whose layer's
@@ -31,7 +32,7 @@ struct BoundaryStyle {
 // margins. The last layer of a log without a "Bottom" row is filled to the sheet's
 // foot; a sheet added for texts that go on shows them alone. Reads the log and writes
 // nothing else. A failure is reported and the next layer goes on.
-void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                           int pageNumber, const BoundaryStyle& boundary, double widthFactor);
+void drawDescriptionColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                           const LogReader& log, int pageNumber, const BoundaryStyle& boundary, double widthFactor);
 
 } // namespace stratik

@@ -89,10 +89,10 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
         drawTriangle(surface, xe, y, xe + 0.03 * d, y - 0.05, xe - 0.03 * d, y - 0.05);
 }
 
-void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, double left, double top, double width,
+void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double height,
                    double widthFactor)
 {
-    const double right = left + width, bottom = top + job.columnLength;
+    const double right = left + width, bottom = top + height;
     const int saved = surface.DrawWidth();
     surface.setDrawWidth(scaledWidth(saved, widthFactor));
     surface.Line(left, top, left, bottom);

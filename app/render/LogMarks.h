@@ -35,9 +35,9 @@ void drawWaterSymbol(draw::DrawingSurface& surface, double x, double y, const QS
                      bool mirrored = false, bool filled = false,
                      double bottom = std::numeric_limits<double>::infinity());
 
-// The frame of a scale column: width wide, job.columnLength high, lines widthFactor times
-// the current width.
-void drawScaleLine(draw::DrawingSurface& surface, const PrintJobState& job, double left, double top, double width,
+// The frame of a scale column: width wide, height high, lines widthFactor times the
+// current width.
+void drawScaleLine(draw::DrawingSurface& surface, double left, double top, double width, double height,
                    double widthFactor);
 
 // A scale along x from top down height: startValue at the top, endValue at the foot,

@@ -143,12 +143,12 @@ JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const 
     return std::move(plan);
 }
 
-std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, const LogReader& log, int pages,
-                                                    const QString& fontName, bool printWater)
+std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, const SheetGeometry& geometry,
+                                                    const LogReader& log, int pages, const QString& fontName,
+                                                    bool printWater)
 {
     draw::MeasuringSurface measure;
     measure.setFontName(fontName);
-    const SheetGeometry geometry{job.columnLayout, job.columnLength};
     PlanOptions options;
     options.pages = pages;
     options.printWater = printWater;

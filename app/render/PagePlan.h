@@ -184,10 +184,11 @@ struct PlanOptions {
 JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                  const std::function<SheetGeometry(int page)>& geometry, const PlanOptions& options);
 
-// The job's pages laid out with its one column layout (job.columnLayout, job.columnLength)
-// and shrink switches, at least pages of them, measured in fontName: for drawing a
-// sheet without a template (the renderers' tests).
-std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, const LogReader& log, int pages,
+// The job's pages laid out with one sheet geometry for every page and the job's shrink
+// switches, at least pages of them, measured in fontName: for drawing a sheet without
+// a template (the renderers' tests).
+std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, const SheetGeometry& geometry,
+                                                    const LogReader& log, int pages,
                                                     const QString& fontName = QStringLiteral("Arial"),
                                                     bool printWater = true);
 

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "render/FontSize.h"
 #include "render/HeaderSlot.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/WordWrap.h"
 
@@ -143,7 +144,8 @@ void drawRectangle(draw::DrawingSurface& surface, double x1, double y1, double x
     surface.Line(x1, y2, x1, y1);
 }
 
-void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, double x, double y,
+void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context, double x,
+                     double y,
                      const QString& label, const QString& labelWidthSample, const QString& value,
                      double labelFontSize, std::optional<double> valueFontSize, bool centre, double rightEdge)
 {
@@ -156,24 +158,24 @@ void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, do
     slot.rightEdge = rightEdge;
     slot.labelSize = labelFontSize;
     slot.valueSize = valueFontSize.value_or(labelFontSize);
-    slot.labelBold = job.headerFontBold;
-    slot.valueBold = job.headerValueFontBold;
+    slot.labelBold = context.headerFontBold;
+    slot.valueBold = context.headerValueFontBold;
     slot.centre = centre;
     printPlacedSlot(surface, job, layOutSlot(surface, slot, openSlotBox(slot, surface.ScaleWidth()), {}));
 }
 
-void drawRoundBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2,
+void drawRoundBox(draw::DrawingSurface& surface, const PageContext& context, double x1, double y1, double x2,
                   double y2, double r)
 {
     const double left = x1 + r, right = x2 - r;
     // The logo's gap on a side at y, limited to the side; empty when the logo is not
     // drawn, lies above or below y, or beside the side.
     auto gap = [&](double y, double& g1, double& g2) {
-        const double half = job.logoHeight / 2;
-        if (!(job.logoWidth > 0) || y < job.logoCenterY - half || y > job.logoCenterY + half)
+        const double half = context.logoHeight / 2;
+        if (!(context.logoWidth > 0) || y < context.logoCenterY - half || y > context.logoCenterY + half)
             return false;
-        g1 = std::max(job.logoCenterX - 1.2 * job.logoWidth / 2, left);
-        g2 = std::min(job.logoCenterX + 1.2 * job.logoWidth / 2, right);
+        g1 = std::max(context.logoCenterX - 1.2 * context.logoWidth / 2, left);
+        g2 = std::min(context.logoCenterX + 1.2 * context.logoWidth / 2, right);
         return g1 < g2;
     };
     auto side = [&](double y, bool open, double g1, double g2) {

@@ -13,6 +13,7 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PageContext;
 struct PrintJobState;
 
 // The box's outline as one path (x1, y1) -> (x2, y1) -> (x2, y2) -> (x1, y2) -> (x1, y1),
@@ -44,22 +45,23 @@ void drawLine(draw::DrawingSurface& surface, double x1, double y1, double x2, do
 void drawRectangle(draw::DrawingSurface& surface, double x1, double y1, double x2, double y2);
 
 // One header slot at (x, y): label then value, each in its own font (labelFontSize
-// with headerFontBold, valueFontSize with headerValueFontBold), placed by the rule of
+// with the page's headerFontBold, valueFontSize with its headerValueFontBold), placed by the rule of
 // render/HeaderSlot.h in the box its right side (or the surface's width) gives it,
 // with no foot. Without a value column (labelWidthSample empty) the value follows the
 // label (a blank centred label centres the value on x with "///" or "\\\" as line
 // breaks); with one, the label is wrapped into the sample's width, measured in the
 // label's font, and the value printed in its column right of it. The font comes back.
-void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, double x, double y,
+void printMarkedText(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context, double x,
+                     double y,
                      const QString& label, const QString& labelWidthSample, const QString& value,
                      double labelFontSize = 7, std::optional<double> valueFontSize = {}, bool centre = false,
                      double rightEdge = -1);
 
 // The box (x1, y1) top left to (x2, y2) bottom right with rounded corners of radius
-// r. Where the job's logo (logoWidth above 0) lies on the top side (else on the
+// r. Where the page's logo (logoWidth above 0) lies on the top side (else on the
 // bottom side) and overlaps it horizontally, that side is open 1.2 logo widths
 // around the logo's centre, limited to the side.
-void drawRoundBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1, double y1, double x2,
+void drawRoundBox(draw::DrawingSurface& surface, const PageContext& context, double x1, double y1, double x2,
                   double y2, double r = 0.05);
 
 // Ends the page / the document on the surface.

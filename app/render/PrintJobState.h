@@ -1,11 +1,11 @@
 #pragma once
-// The state of one print job: set by the job before its first page (and by the
-// column pass and the page decorations of each page), read by every renderer, the key
-// page and the page decorations. The job resets it, fills it and hands it to the
-// renderers by reference; no renderer reads printJob, the instance the print commands'
-// job uses (and keeps after it). What the user chose in the print options is not
-// here: it outlives the job (print/PrintRequest.h).
-#include "render/LogColumns.h"
+// The state of one print job, fixed once the job is set up and laid out: the log, the
+// template's values, the scales, the page ranges and count, and the plans of the log
+// pages, the headers and the key. Only the job's own steps (print/PrintJob.cpp and the
+// routines it sets the job up with) write it; every renderer, the key page and the
+// page decorations read it as const. printLog hands the finished job back. What one
+// page draws with is the page's context (render/PageContext.h); what the user chose
+// in the print options outlives the job (print/PrintRequest.h).
 #include "render/LogReader.h"
 #include "render/PictureFile.h"
 
@@ -62,42 +62,19 @@ struct PrintJobState {
 
     bool shrinkConsistency = true, shrinkUscs = true, shrinkBlowCount = true;
 
-    bool undefinedSamplers = false;
-    QString undefinedSamplerText;
-
-    // FontBold / ValueFontBold of the header slot being drawn.
-    bool headerFontBold = false, headerValueFontBold = false;
-
     // Global/Page X-Offset and Y-Offset, inches, added to every template coordinate.
     double pageOffsetX = 0, pageOffsetY = 0;
-    // Top and height of the page's column area, inches.
-    double columnTop = 0, columnLength = 0;
-    // VerticalTextOffset of the column whose heading is drawn.
-    double verticalTextOffset = 0;
-    // Type of the last enabled column the column pass met (carried from page to page).
-    QString previousColumnType;
     // Where the texts and pictures of every log page stand, laid out before the first
     // is drawn; the renderers draw what it holds.
     std::shared_ptr<const JobPlan> plan;
-    // Top and bottom y of the page's log area, inches (the column pass sets them from
-    // the page's plan before the renderers draw): depth d is drawn at
-    // logTop + (logBottom - logTop) * (d - pageBreak(p-1)) / (pageBreak(p) - pageBreak(p-1)).
-    double logTop = 0, logBottom = 0;
-
-    // The logo box of the page (printlogo sets it; drawRoundBox leaves a gap for it).
-    double logoCenterX = 0, logoCenterY = 0, logoWidth = 0, logoHeight = 0;
-
-    // Where the page's columns sit.
-    ColumnLayoutTables columnLayout;
-
     // Where the header slots of the key page, the first and the later log pages stand,
     // laid out before the first page is drawn (none while a page is drawn on its own).
     std::shared_ptr<const HeaderPlan> headerPlan;
     // How the key page's blocks flow over its sheets, laid out before it is drawn
     // (none while it is drawn on its own); the sheets it takes (its blocks go on on a
-    // second sheet where one cannot hold them), and the one being drawn, from 0.
+    // second sheet where one cannot hold them).
     std::shared_ptr<const KeyPlan> keyPlan;
-    int keySheets = 1, keySheet = 0;
+    int keySheets = 1;
 
     // The key page's title and figure number, as the print options held them when the
     // job was set up.
@@ -107,12 +84,6 @@ struct PrintJobState {
     // Depth of page boundary n: -wellOffset for n = 0 (top of page 1), else
     // firstPageRange + (n - 1) * remainingPageRange (bottom of page n).
     double pageBreak(int n) const;
-    // y of depth on log page page (1-based), between logTop and logBottom; logTop when
-    // the page has no depth range.
-    double depthY(double depth, int page) const;
 };
-
-// The job being printed, or the last one.
-extern PrintJobState printJob;
 
 } // namespace stratik

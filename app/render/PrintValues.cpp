@@ -1,7 +1,5 @@
 #include "render/PrintValues.h"
 
-#include "render/PrintJobState.h"
-
 namespace stratik {
 
 QStringList legendSymbols = defaultLegendSymbols();
@@ -40,7 +38,6 @@ void resetPrintValues()
     samplerSymbols = {};
     samplerDescriptions = {};
     userMaterialDescriptions = {};
-    printJob = PrintJobState();
 }
 
 } // namespace stratik

@@ -27,7 +27,7 @@ inline constexpr qsizetype kLegendEntries = 49;
 // symbols and descriptions, entries that are no soil. Longer lists stay as they are.
 void enlargeLegend(qsizetype entries = kLegendEntries);
 
-// Puts the legend and the print job state (printJob) back to their start-up state.
+// Puts the legend and the sampler lists back to their start-up state.
 void resetPrintValues();
 
 } // namespace stratik

@@ -1,5 +1,6 @@
 #include "render/SamplerSymbols.h"
 
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/FillPrimitives.h"
 #include "render/FillWindow.h"
@@ -54,8 +55,9 @@ private:
 
 } // namespace
 
-void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, double topDepth, double length,
-                       const QString& code, int page, const QString& option, double topOffset)
+void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                       double topDepth, double length, const QString& code, int page, const QString& option,
+                       double topOffset)
 {
     if (code == QLatin1String("None"))
         return;
@@ -71,11 +73,11 @@ void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, 
     const double depthRange = pageBottom - pageTop;
     if (!(depthRange != 0) || !std::isfinite(depthRange))
         return;
-    const double bodyHeight = job.logBottom - job.logTop;
-    double top = job.logTop + bodyHeight * (topDepth - pageTop) / depthRange;
+    const double bodyHeight = context.logBottom - context.logTop;
+    double top = context.logTop + bodyHeight * (topDepth - pageTop) / depthRange;
     double height = bodyHeight * length / depthRange;
 
-    const ColumnPlace column = job.columnLayout.column(QStringLiteral("sampletype"));
+    const ColumnPlace column = context.columnLayout.column(QStringLiteral("sampletype"));
     const double unitWidth = surface.ScaleWidth();
     PixelMode pixels(surface);
     const double f = surface.ScaleWidth() / unitWidth;

@@ -10,17 +10,19 @@ class DrawingSurface;
 
 namespace stratik {
 
+struct PageContext;
 struct PrintJobState;
 
 // Draws the symbol of sampler code ("SPT", "Mod", "Cal", "Gra", "Tub", "Bul", "Pit",
 // "Oth", "Ot2"; "None" draws nothing; any other code a black box) for a sample at
 // topDepth of length (page depth units) on 1-based page, in the "sampletype" column of
-// job.columnLayout between job.logTop and job.logBottom, on the page ranges of job.
+// the page's column layout between its logTop and logBottom, on the page ranges of job.
 // option "Left 1/2" / "Right 1/2" uses half the column. The first page starts at
 // -topOffset. A page showing no depth range draws nothing. Leaves FillStyle, FillColor
 // and DrawStyle as the symbol set them.
-void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, double topDepth, double length,
-                       const QString& code, int page, const QString& option, double topOffset);
+void drawSamplerSymbol(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                       double topDepth, double length, const QString& code, int page, const QString& option,
+                       double topOffset);
 
 // Draws the figure of sampler kind in the box: 0 "SPT", 1 "Mod", 2 "Cal", 3 "Gra",
 // 4 "Tub", 5 "Bul", 6 "Pit", 7 "Oth", 8 "Ot2" (the order of the sampler legend).

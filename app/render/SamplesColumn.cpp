@@ -1,6 +1,7 @@
 #include "render/SamplesColumn.h"
 
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/LogMarks.h"
@@ -31,8 +32,9 @@ int findSampler(const QString& type)
 
 class SamplesPage {
 public:
-    SamplesPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
-        : s_(s), job_(job), log_(log), page_(page), plan_(sheetPlan(job, page))
+    SamplesPage(draw::DrawingSurface& s, const PrintJobState& job, const PageContext& context, const LogReader& log,
+                int page)
+        : s_(s), job_(job), context_(context), log_(log), page_(page), plan_(sheetPlan(job, page))
     {
     }
     void drawCarried();
@@ -49,6 +51,7 @@ private:
 
     draw::DrawingSurface& s_;
     const PrintJobState& job_;
+    const PageContext& context_;
     const LogReader& log_;
     const int page_;
     const PagePlan& plan_;
@@ -71,9 +74,9 @@ void SamplesPage::drawRow(int r)
     const std::optional<SampleSpan> span = sampleOnPage(log_, r, plan_.pageTop, plan_.pageBottom, zeroLength);
     if (!span)
         return;
-    if (!code.contains(QLatin1String("one")) && job_.columnLayout.column(QStringLiteral("sampletype")).present)
-        drawSamplerSymbol(s_, job_, span->top, span->length, code, page_, log_.samples.TextMatrix(r, 15).trimmed(),
-                          job_.wellOffset);
+    if (!code.contains(QLatin1String("one")) && context_.columnLayout.column(QStringLiteral("sampletype")).present)
+        drawSamplerSymbol(s_, job_, context_, span->top, span->length, code, page_,
+                          log_.samples.TextMatrix(r, 15).trimmed(), job_.wellOffset);
 
     // The row's texts stand side by side where the plan put them: samples at one depth
     // read across, one row below the other, each remark on its row.
@@ -147,11 +150,11 @@ QString samplerCode(const QString& type, bool* found)
     return QLatin1String(kCodes[index]);
 }
 
-void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                       int pageNumber, bool printWater)
+void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                       const LogReader& log, int pageNumber, bool printWater)
 {
     setFontSize(surface, job.logTextSize, job.previewMode);
-    SamplesPage page(surface, job, log, pageNumber);
+    SamplesPage page(surface, job, context, log, pageNumber);
     reportingFailures(kSource, [&] { page.drawCarried(); });
     if (sheetPlan(job, pageNumber).continuation)
         return;  // past the log's end: no samples

@@ -13,17 +13,18 @@ class DrawingSurface;
 namespace stratik {
 
 struct LogReader;
+struct PageContext;
 struct PrintJobState;
 
 // Draws log page pageNumber (1 for the first) of log on surface (inches), between
-// job.logTop and job.logBottom, everything where the job's plan (sheetPlan) placed it:
+// the page's logTop and logBottom, everything where the job's plan (sheetPlan) placed it:
 // each sample's symbol, its row of texts and the leader tying a row that stands below
 // its sample to it, the texts going on from the sheet before, and with printWater the
 // marks of the groundwater levels of header input 8 with their labels. A sample of
 // zero length shows its symbol kZeroLengthHeight high from its depth. Reads the log
 // and writes nothing else. A failure is reported and the next sample goes on.
-void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                       int pageNumber, bool printWater);
+void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                       const LogReader& log, int pageNumber, bool printWater);
 
 // How high the symbol of a sample without a length stands below its depth, inches.
 inline constexpr double kZeroLengthHeight = 0.1;

@@ -3,6 +3,7 @@
 #include "core/Strings.h"
 #include "render/WellLabels.h"
 #include "render/FontSize.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/DepthNote.h"
 #include "render/LabelRecord.h"
@@ -127,19 +128,20 @@ WellRecord buildIntervals(const WellGeometry& g)
 
 class WellPage {
 public:
-    WellPage(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, int page)
-        : s_(s), job_(job), log_(log), page_(page), g_(log, job, page), plan_(sheetPlan(job, page)),
-          well_(job.columnLayout.column(QStringLiteral("well"))),
-          remarks_(job.columnLayout.column(QStringLiteral("remarks")))
+    WellPage(draw::DrawingSurface& s, const PrintJobState& job, const PageContext& context, const LogReader& log,
+             int page)
+        : s_(s), job_(job), context_(context), log_(log), page_(page), g_(log, job, page),
+          plan_(sheetPlan(job, page)), well_(context.columnLayout.column(QStringLiteral("well"))),
+          remarks_(context.columnLayout.column(QStringLiteral("remarks")))
     {
     }
     void draw();
 
 private:
-    double y(double depth) const { return job_.depthY(depth, page_); }
+    double y(double depth) const { return context_.depthY(job_, depth, page_); }
     // y of depth kept inside the column's frame: a casing standing higher above the
     // ground than the page shows is cut at the column's top.
-    double yIn(double depth) const { return std::clamp(y(depth), job_.logTop, job_.logBottom); }
+    double yIn(double depth) const { return std::clamp(y(depth), context_.logTop, context_.logBottom); }
     double factor() const { return log_.units.depthFactor; }
     // Half the current pen, in inches across and down.
     double halfPenX() const { return s_.ScaleX(s_.DrawWidth(), draw::kPixels, draw::kInches) / 2; }
@@ -160,6 +162,7 @@ private:
 
     draw::DrawingSurface& s_;
     const PrintJobState& job_;
+    const PageContext& context_;
     const LogReader& log_;
     const int page_;
     const WellGeometry g_;
@@ -350,10 +353,10 @@ WellRecord wellIntervals(const LogReader& log, const PrintJobState& job, int pag
     return buildIntervals(WellGeometry(log, job, pageNumber));
 }
 
-void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                    int pageNumber)
+void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const LogReader& log, int pageNumber)
 {
-    WellPage page(surface, job, log, pageNumber);
+    WellPage page(surface, job, context, log, pageNumber);
     step([&] { page.draw(); });
 }
 

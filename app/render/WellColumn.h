@@ -15,16 +15,17 @@ class DrawingSurface;
 namespace stratik {
 
 struct LogReader;
+struct PageContext;
 struct PrintJobState;
 
 // Draws log page pageNumber (1 for the first) of log's well on surface (inches),
-// between job.logTop and job.logBottom; nothing unless the template has a well column
+// between the page's logTop and logBottom; nothing unless the template has a well column
 // and pipe 1 is installed. The labels stand where the job's plan (sheetPlan) placed
 // them in the remarks column, each leader running from its label to its mark (a label
 // gone on to a later sheet is led by its depth instead). Reads the log and writes
 // nothing else; a failure is reported and the rest of the column is drawn.
-void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
-                    int pageNumber);
+void drawWellColumn(draw::DrawingSurface& surface, const PrintJobState& job, const PageContext& context,
+                    const LogReader& log, int pageNumber);
 
 // The completed interval list of log page pageNumber of log's well, depths in the
 // output unit: backfill, casing from its top (the casing elevation below the surface

@@ -43,21 +43,26 @@ namespace {
 
 constexpr double kAimMs = 300;
 
-// Ends this program once the preview's page view has painted stored page 1: the paint
-// is run here, so the time taken includes it.
+// Takes the time once the preview's page view has painted stored page 1 (the paint is
+// run here, so the time taken includes it), then closes the preview, which ends the
+// job quietly before its next page: the job's pages are laid out before the first.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(const QElapsedTimer& timer) : timer_(timer) {}
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        const frmPrintPreview* window = frmPrintPreview::existing();
-        if (event->type() != QEvent::Paint || !window || object != window->picture() || window->pageOnShow() != 1)
+        frmPrintPreview* window = frmPrintPreview::existing();
+        if (ms >= 0 || event->type() != QEvent::Paint || !window || object != window->picture() ||
+            window->pageOnShow() != 1)
             return false;
         object->event(event);  // QObject::event is public; the widget paints here
-        std::printf("%.3f %d\n", timer_.nsecsElapsed() / 1e6, stratik::printJob.keySheets + stratik::printJob.pageCount);
-        std::fflush(stdout);
-        std::_Exit(0);
+        ms = timer_.nsecsElapsed() / 1e6;
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return true;
     }
+
+    // The milliseconds to the first page; negative until it is painted.
+    double ms = -1;
 
 private:
     const QElapsedTimer& timer_;
@@ -111,11 +116,17 @@ int runOne(const QString& logName, bool whole)
     if (!whole)
         qApp->installEventFilter(&watch);
     timer.start();
-    stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = true});
+    const std::shared_ptr<const stratik::PrintJobState> job =
+        stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = true});
     if (!whole) {
         // The command returns to the event loop, which paints what is not painted yet.
-        while (timer.elapsed() < 20000)
+        while (watch.ms < 0 && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (watch.ms >= 0 && job) {
+            std::printf("%.3f %d\n", watch.ms, job->keySheets + job->pageCount);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         const frmPrintPreview* shown = frmPrintPreview::existing();
         std::fprintf(stderr, "%s: no first page painted (%d pages stored, page %d on show, %d messages)\n",
                      qPrintable(logName), shown ? shown->storedPages() : -1, shown ? shown->pageOnShow() : -1,

@@ -135,6 +135,7 @@ int runOne(const QString& mode, const QString& logName)
     const int asked = qEnvironmentVariableIntValue("PRINT_BENCH_REPETITIONS");
     const int repetitions = std::max(1, asked ? asked : logName == QLatin1String("deep") ? 1 : 7);
     // Our print, timed in milliseconds; negative when it printed nothing.
+    std::shared_ptr<const stratik::PrintJobState> timedJob;
     auto runOurs = [&](int run) {
         // A job takes the chosen PDF file once (the next one asks again): choose it for
         // each run, and see that each run wrote it.
@@ -142,7 +143,7 @@ int runOne(const QString& mode, const QString& logName)
         stratik::printerChoice() = settings;
         QElapsedTimer timer;
         timer.start();
-        stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
+        timedJob = stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
         if (preview)
             frmPrintPreview::existing()->picture()->repaint();  // the first page on screen
         const double ms = timer.nsecsElapsed() / 1e6;
@@ -179,7 +180,7 @@ int runOne(const QString& mode, const QString& logName)
         peer.push_back(peerMs);
         ratios.push_back(oursMs / peerMs);
     }
-    const int printed = stratik::printJob.pageCount + 1;
+    const int printed = timedJob ? timedJob->pageCount + 1 : 0;
     const QString label = logName == QLatin1String("deep") ? QStringLiteral("100k layers") : logName + " ft";
     if (pages != printed)
         std::fprintf(stderr, "the recorded job has %d pages, the timed ones %d\n", int(pages), printed);

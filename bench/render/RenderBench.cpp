@@ -40,6 +40,17 @@ constexpr int kMaterialCount = int(std::size(kMaterials));
 constexpr int kRepeats = 7;
 
 QString pdfFile;
+
+// The job the fills draw for: the printer's hatch cell.
+const stratik::PrintJobState& printerJob()
+{
+    static const stratik::PrintJobState job = [] {
+        stratik::PrintJobState j;
+        j.hatchSize = 25;
+        return j;
+    }();
+    return job;
+}
 qint64 lastPdfBytes = 0;
 
 double median(std::vector<double> v)
@@ -83,7 +94,6 @@ int main(int argc, char** argv)
     bench::setUpProgramHome(home);  // without the component, pattern fills draw nothing
     stratik::resetPrintValues();
     stratik::legendSymbols << "" << "Granite" << "Unused";
-    stratik::printJob.hatchSize = 25;
     pdfFile = home.path() + "/bench.pdf";
 
     // An empty page written out, subtracted from the per-fill figures.
@@ -96,7 +106,7 @@ int main(int argc, char** argv)
         if (!only.isEmpty() && only != name) continue;
         const double page = pageMs([name](draw::DrawingSurface& p) {
             for (int c = 0; c < 10; ++c)
-                stratik::HatchBox(p, stratik::printJob, 300 + 450 * c, 600, 300 + 450 * c + 600 - 1, 6600,
+                stratik::HatchBox(p, printerJob(), 300 + 450 * c, 600, 300 + 450 * c + 600 - 1, 6600,
                                   QString::fromLatin1(name));
         });
         perFill.push_back(std::max(0.0, page - emptyPage) / 10);
@@ -115,7 +125,7 @@ int main(int argc, char** argv)
     const auto page = [](draw::DrawingSurface& p) {
         for (int i = 0; i < 120; ++i) {
             const double x = 150 + (i % 12) * 380, y = 300 + (i / 12) * 570;
-            stratik::HatchBox(p, stratik::printJob, x, y, x + 360, y + 480,
+            stratik::HatchBox(p, printerJob(), x, y, x + 360, y + 480,
                               QString::fromLatin1(kMaterials[i % kMaterialCount]));
         }
     };

@@ -1,17 +1,26 @@
 # Fails, naming each file and include, when a room of the program includes a room
 # above it or a peer on its own level. The order is the README's folder table;
 # rooms on one level are separated by "|". It fails too, naming each file, where code
-# outside the files and rooms a value belongs to names it.
+# outside the files and rooms a value belongs to names it, and where code outside the
+# files that set up a print job or a page's context makes one or takes one it could
+# change (anything but a const one).
 #   cmake -DAPP_DIR=<folder holding the rooms> -P Layering.cmake
 cmake_policy(SET CMP0057 NEW)
 set(levels core render print templates "spell|dialogs" document main)
-# <value>=<the files and rooms that may name it, separated by ",">: the job being
-# printed is the print job's own (defined and reset in render); the print options are
-# chosen in print's dialog, taken by the job, refreshed by loading a template, and
-# reset and read by the print commands in main.
+# <value>=<the files and rooms that may name it, separated by ",">: the print options
+# are chosen in print's dialog, taken by the job, refreshed by loading a template, and
+# reset and read by the print commands in main; no program-wide print job is left for
+# anyone to name (each job is printLog's, handed back when it ends).
 set(owned_values
-  "printJob=print/PrintJob.cpp,render/PrintJobState.h,render/PrintJobState.cpp,render/PrintValues.cpp"
+  "printJob="
   "printOptions=print,templates/TemplateLoad.cpp,main")
+# <type>=<the files that may make or change one>: a job is set up and laid out by its
+# own steps (print/PrintJob.cpp, the page ranges and geometry of PageFrame, the scale
+# FarTexts settles); a page's context by the job's page step, the logo and the column
+# pass. Every other file takes them as const.
+set(written_types
+  "PrintJobState=render/PrintJobState.h,render/PrintJobState.cpp,print/PrintJob.cpp,print/PageFrame.h,print/PageFrame.cpp,print/FarTexts.h,print/FarTexts.cpp"
+  "PageContext=render/PageContext.h,render/PageContext.cpp,print/PrintJob.cpp,print/PageDecorations.h,print/PageDecorations.cpp,print/ColumnPass.h,print/ColumnPass.cpp")
 
 if(NOT APP_DIR)
   message(FATAL_ERROR "Layering.cmake needs -DAPP_DIR=<folder holding the rooms>")
@@ -68,7 +77,35 @@ foreach(source IN LISTS sources)
     list(FILTER uses EXCLUDE REGEX "^[ \t]*//")
     if(uses)
       string(REPLACE ";" ", " owners "${owners}")
-      message("${source}: names ${value}, which only ${owners} may name")
+      if(owners STREQUAL "")
+        message("${source}: names ${value}, which no file may name")
+      else()
+        message("${source}: names ${value}, which only ${owners} may name")
+      endif()
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+  foreach(written IN LISTS written_types)
+    string(REGEX MATCH "^([^=]+)=(.*)$" written "${written}")
+    set(type "${CMAKE_MATCH_1}")
+    string(REPLACE "," ";" writers "${CMAKE_MATCH_2}")
+    if(source IN_LIST writers)
+      continue()
+    endif()
+    file(STRINGS "${APP_DIR}/${source}" uses REGEX "(^|[^A-Za-z0-9_])${type}([^A-Za-z0-9_]|$)")
+    list(FILTER uses EXCLUDE REGEX "^[ \t]*(//|#[ \t]*include)")
+    set(changing "")
+    foreach(use IN LISTS uses)
+      # A const one, or the type's declaration, changes nothing.
+      string(REGEX REPLACE "const[ \t]+${type}([^A-Za-z0-9_]|$)" "\\1" use "${use}")
+      string(REGEX REPLACE "(struct|class)[ \t]+${type}[ \t]*$" "" use "${use}")
+      if(use MATCHES "(^|[^A-Za-z0-9_])${type}([^A-Za-z0-9_]|$)")
+        list(APPEND changing "${use}")
+      endif()
+    endforeach()
+    if(changing)
+      string(REPLACE ";" ", " writers "${writers}")
+      message("${source}: makes or changes a ${type}, which only ${writers} may")
       math(EXPR faults "${faults} + 1")
     endif()
   endforeach()

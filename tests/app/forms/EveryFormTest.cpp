@@ -19,7 +19,6 @@
 #include "print/PrintDialogForm.h"
 #include "print/PrintJob.h"
 #include "render/HatchPattern.h"
-#include "render/PrintJobState.h"
 #include "spell/frmSpellCheck.h"
 #include "templates/frmCustomize.h"
 
@@ -72,7 +71,6 @@ protected:
     // File > Print with "Preview" pressed in the print dialog: the preview window.
     frmPrintPreview* previewThroughPrintDialog()
     {
-        printJob = PrintJobState();
         printerChoice() = draw::PrinterSettings();
         responder_.answerDialog([](QDialog& d) { d.findChild<QPushButton*>("cmdPreview")->click(); });
         main_->mnuFilePrint_Click();

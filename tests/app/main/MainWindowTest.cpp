@@ -492,13 +492,14 @@ TEST_F(MainWindowTest, SheetCountReadsTheWindowWithoutTouchingIt)
     open(sample_);
     QV_Grid* layers = doc()->QV_Grid1();
     const int row = layers->Row(), col = layers->Col();
-    printJob.totalDepthColumn = 16;
-    printJob.firstPageRange = 25;
-    printJob.remainingPageRange = 34;
-    EXPECT_EQ(getDepthRange(printJob), 3);   // 61.5 feet
-    EXPECT_EQ(getDepthRange(printJob, 25), 1);
+    PrintJobState job;
+    job.totalDepthColumn = 16;
+    job.firstPageRange = 25;
+    job.remainingPageRange = 34;
+    EXPECT_EQ(getDepthRange(job), 3);   // 61.5 feet
+    EXPECT_EQ(getDepthRange(job, 25), 1);
     doc()->inputvalue(16)->setEditText("95 feet");
-    EXPECT_EQ(getDepthRange(printJob), 4);
+    EXPECT_EQ(getDepthRange(job), 4);
     EXPECT_EQ(layers->Row(), row);
     EXPECT_EQ(layers->Col(), col);
     EXPECT_FALSE(doc()->changeddata());

@@ -4,7 +4,6 @@
 
 #include "print/PrintJob.h"
 #include "templates/TemplateCatalog.h"
-#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 #include <preview/frmPrintPreview.h>
@@ -71,7 +70,6 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        printJob = PrintJobState();
         printerChoice() = draw::PrinterSettings();  // "Print to PDF", a file asked per job
         open(sample_);
     }

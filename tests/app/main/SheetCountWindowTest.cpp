@@ -58,9 +58,6 @@ TEST_P(SheetCountWindowTest, CountsTheDeepestDepthOfTheWindowsLog)
     job.totalDepthColumn = kTotalDepthInput;
     job.firstPageRange = 20;
     job.remainingPageRange = 30;
-    // Another job's page ranges in the program-wide instance count nothing here.
-    printJob.totalDepthColumn = kTotalDepthInput;
-    printJob.firstPageRange = printJob.remainingPageRange = 1;
     QV_Grid* layers = doc()->QV_Grid1();
     layers->Row(layers->FixedRows());
     layers->Col(2);

@@ -5,7 +5,6 @@
 
 #include "core/XmlNode.h"
 #include "print/PrintJob.h"
-#include "render/PrintJobState.h"
 
 #include <draw/PrinterSettings.h>
 
@@ -148,7 +147,6 @@ protected:
     // The active log printed (without the key page) into a PDF, as text.
     QString printedText()
     {
-        printJob = PrintJobState();
         printerChoice() = draw::PrinterSettings();
         responder_.answerDialog([](QDialog& d) {
             auto* key = d.findChild<QCheckBox*>("CheckKey");

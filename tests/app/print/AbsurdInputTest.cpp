@@ -88,24 +88,24 @@ QStringList AbsurdInput::expectMessageOrSanePages(const QString& pdf)
     QFile::remove(pdf);
     stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     stratik::printerChoice().pdfFileName = pdf;
-    printLogs({PrintPages::KeyAndLog});
+    lastJob_ = printLogs({PrintPages::KeyAndLog});
     const QStringList said = responder.said;
     const bool refused =
         !said.isEmpty() && (said.last().contains("Nothing was printed") || said.last().contains("Print all"));
     if (refused) {
         EXPECT_FALSE(QFileInfo::exists(pdf));
     } else {
-        EXPECT_EQ(pdfPages(pdf).section(' ', 0, 0).toInt(), printJob.keySheets + printJob.pageCount)
+        EXPECT_EQ(pdfPages(pdf).section(' ', 0, 0).toInt(), lastJob().keySheets + lastJob().pageCount)
             << said.join("\n").toStdString();
-        EXPECT_LE(printJob.pageCount, 3);
-        EXPECT_LE(printJob.keySheets, 3);
+        EXPECT_LE(lastJob().pageCount, 3);
+        EXPECT_LE(lastJob().keySheets, 3);
     }
     responder.said.clear();
-    printLogs({.pages = PrintPages::KeyAndLog, .preview = true});
+    lastJob_ = printLogs({.pages = PrintPages::KeyAndLog, .preview = true});
     EXPECT_EQ(responder.said, said);
     if (!refused) {
         frmPrintPreview* window = frmPrintPreview::existing();
-        EXPECT_TRUE(window && window->storedPages() == printJob.keySheets + printJob.pageCount);
+        EXPECT_TRUE(window && window->storedPages() == lastJob().keySheets + lastJob().pageCount);
     }
     return said;
 }
@@ -252,7 +252,7 @@ protected:
     {
         stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         stratik::printerChoice().pdfFileName = pdf;
-        printLogs({what, false, preview, maxDepth});
+        lastJob_ = printLogs({what, false, preview, maxDepth});
         return responder_.messageTexts().isEmpty() ? QString() : responder_.messageTexts().last();
     }
 };
@@ -277,7 +277,7 @@ TEST_F(BigJob, AHundredPagesPrintWithoutAQuestion)
     responder_.cancelProgressAt(1);            // one is enough to see
     printAndSay(PrintPages::Log, std::nullopt, true);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
-    EXPECT_EQ(printJob.pageCount, 100);
+    EXPECT_EQ(lastJob().pageCount, 100);
     EXPECT_EQ(responder_.progressTexts(), QStringList({"Printing page 1 of 100...", "Printing page 2 of 100..."}));
 }
 

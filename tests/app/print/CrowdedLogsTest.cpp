@@ -219,7 +219,7 @@ protected:
     {
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
-        printLog({&log, nullptr, surface, nullptr}, {PrintPages::Log, p.fitted, preview});
+        lastJob_ = printLog({&log, nullptr, surface, nullptr}, {PrintPages::Log, p.fitted, preview});
     }
 
     void check(const LogShape& c, const Printing& p, ui::Answer farAnswer = ui::Answer::No)
@@ -247,7 +247,7 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         print(*log, p, nullptr, false, pdf);
         const QStringList asked = user.asked;
-        const std::shared_ptr<const JobPlan> plan = printJob.plan;
+        const std::shared_ptr<const JobPlan> plan = lastJob().plan;
         ASSERT_TRUE(plan);
         draw::RecordingSurface printer(600, 8.5, 11, draw::kTwips);
         print(*log, p, &printer, false);

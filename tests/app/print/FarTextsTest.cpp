@@ -77,8 +77,8 @@ TEST_F(FarTextsTest, TheUserChoosesACloserScaleThePrintAsLaidOutOrNone)
         EXPECT_EQ(QFileInfo::exists(pdf), c.printed);
         if (!c.printed)
             continue;
-        EXPECT_EQ(printJob.remainingPageRange != 34, c.closer);
-        EXPECT_EQ(printJob.plan->farTexts.empty(), c.closer);
+        EXPECT_EQ(lastJob().remainingPageRange != 34, c.closer);
+        EXPECT_EQ(lastJob().plan->farTexts.empty(), c.closer);
         // As laid out, the texts behind their depths are led by them.
         const QString words = joined(pdfWords(pdf));
         EXPECT_EQ(words.contains(QRegularExpression(" [0-9]+ ft: Layer")), !c.closer);
@@ -107,8 +107,8 @@ TEST_F(FarTextsTest, WithNoCloserScaleTheUserChoosesThePrintAsLaidOutOrNone)
             << question.toStdString();
         EXPECT_EQ(QFileInfo::exists(pdf), answer == ui::Answer::Yes);
         if (answer == ui::Answer::Yes) {
-            EXPECT_EQ(printJob.remainingPageRange, 34);
-            EXPECT_FALSE(printJob.plan->farTexts.empty());
+            EXPECT_EQ(lastJob().remainingPageRange, 34);
+            EXPECT_FALSE(lastJob().plan->farTexts.empty());
         }
     }
 }
@@ -121,20 +121,20 @@ TEST_F(FarTextsTest, ASheetAddedForTextsThatGoOnShowsNoDepthsAndSaysWhatItCarrie
     responder_.answerMessage(ui::Answer::No);
     const QString pdf = file("far.pdf");
     printToPdf({PrintPages::Log}, pdf);
-    ASSERT_TRUE(printJob.plan);
-    const int depthSheets = printJob.plan->depthSheets;
-    ASSERT_GT(printJob.plan->sheets(), depthSheets);
+    ASSERT_TRUE(lastJob().plan);
+    const int depthSheets = lastJob().plan->depthSheets;
+    ASSERT_GT(lastJob().plan->sheets(), depthSheets);
     const QList<Word> words = pdfWords(pdf);
-    for (int page = 1; page <= printJob.plan->sheets(); ++page) {
+    for (int page = 1; page <= lastJob().plan->sheets(); ++page) {
         const QString text = joined(words, page);
         // The depth scale's labels stand left of the depth column (1.3 inches).
         bool numbers = false;
         for (const Word& w : words)
             numbers = numbers || (w.page == page && w.box.right() < 1.3 * kPoint &&
-                                  w.box.top() > printJob.plan->page(page)->logTop * kPoint &&
+                                  w.box.top() > lastJob().plan->page(page)->logTop * kPoint &&
                                   w.text.contains(QRegularExpression("^-?[0-9.]+$")));
         const bool added = page > depthSheets;
-        EXPECT_EQ(printJob.plan->page(page)->continuation, added) << page;
+        EXPECT_EQ(lastJob().plan->page(page)->continuation, added) << page;
         EXPECT_EQ(numbers, !added) << page;
         EXPECT_EQ(text.contains(QStringLiteral("Continued from sheet %1: texts that did not fit beside their depths, "
                                                "each led by its depth or sample. The log ends on sheet %2.")

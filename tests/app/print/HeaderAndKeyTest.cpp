@@ -237,7 +237,7 @@ protected:
         const QString pdf = folder + "/" + name + ".pdf";
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
-        printLogs(what, run);
+        lastJob_ = printLogs(what, run);
         if (run)
             run->finish();
         QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, folder + "/" + name});
@@ -318,11 +318,11 @@ TEST_P(GeneratedPages, EveryWordOnceInOrderInsideItsBoxAndLegible)
     }
 
     expectWordsApart(name, printed.words,
-                     (printJob.log.caption + " [Generated.tpl] Figure A-5").split(' ', Qt::SkipEmptyParts));
+                     (lastJob().log.caption + " [Generated.tpl] Figure A-5").split(' ', Qt::SkipEmptyParts));
 
     // Every word of every header value and key item once, in order, on each page that
     // shows it; every header value on the first log page, every key item on a key sheet.
-    const int firstLogPage = printJob.keySheets + 1;
+    const int firstLogPage = lastJob().keySheets + 1;
     std::map<std::tuple<int, QChar, int>, QList<Word>> shown;  // page, kind, owner
     for (const Word& w : printed.words) {
         const Mark m = markOf(w.text);
@@ -357,12 +357,12 @@ TEST_P(GeneratedPages, EveryWordOnceInOrderInsideItsBoxAndLegible)
     // the values the user chose to print smaller.
     XmlNode root = XmlNode::create();
     ASSERT_TRUE(root.loadFile(file("templates/Generated.tpl")));
-    ASSERT_TRUE(printJob.headerPlan);
+    ASSERT_TRUE(lastJob().headerPlan);
     for (const int kind : {0, 1}) {
         const int page = kind == 0 ? 1 : firstLogPage;
-        const std::vector<TemplateSlot> fields = pageSlots(printJob, root, kind);
-        const std::vector<SlotBox> boxes = slotBoxes(printJob, root, kind, fields);
-        const std::vector<PlacedSlot>& placed = printJob.headerPlan->pages[kind];
+        const std::vector<TemplateSlot> fields = pageSlots(lastJob(), root, kind);
+        const std::vector<SlotBox> boxes = slotBoxes(lastJob(), root, kind, fields);
+        const std::vector<PlacedSlot>& placed = lastJob().headerPlan->pages[kind];
         ASSERT_EQ(placed.size(), fields.size());
         for (size_t i = 0; i < fields.size(); ++i) {
             for (const SlotLine& line : placed[i].lines)
@@ -450,7 +450,7 @@ TEST_F(HandCases, ALogThatFitsOneSheetOnlyWithSmallerTextPrintsAsChosen)
         // A word's box is 1.1 times its size high.
         EXPECT_EQ(smallest < 4 * 1.1 - 0.1, c.belowFour) << name.toStdString() << ": " << smallest;
         expectWordsApart(name, printed.words,
-                         (printJob.log.caption + " [Standard Boring Log.tpl] Figure A-2").split(' ', Qt::SkipEmptyParts));
+                         (lastJob().log.caption + " [Standard Boring Log.tpl] Figure A-2").split(' ', Qt::SkipEmptyParts));
     }
 }
 
@@ -500,7 +500,7 @@ TEST_F(HandCases, AHeaderValueThatFitsOnlyBelowFourPointsPrintsAsChosen)
             EXPECT_EQ(cut, !c.whole) << name.toStdString() << " page " << page;
         }
         expectWordsApart(name, printed.words,
-                         (printJob.log.caption + " [Standard Boring Log.tpl] Figure A-2").split(' ', Qt::SkipEmptyParts));
+                         (lastJob().log.caption + " [Standard Boring Log.tpl] Figure A-2").split(' ', Qt::SkipEmptyParts));
     }
 }
 
@@ -543,7 +543,7 @@ TEST_F(HandCases, AKeyThatFitsOneSheetOnlyBelowFourPointsPrintsAsChosen)
         }
         EXPECT_EQ(smallest < 4 * 1.1 - 0.1, answer == ui::Answer::No) << name.toStdString() << ": " << smallest;
         expectWordsApart(name, printed.words,
-                         (printJob.log.caption + " [Crowded key.tpl]").split(' ', Qt::SkipEmptyParts));
+                         (lastJob().log.caption + " [Crowded key.tpl]").split(' ', Qt::SkipEmptyParts));
     }
 }
 

@@ -93,8 +93,8 @@ protected:
     {
         ColumnsTest::SetUp();
         hatchFile = QStringLiteral(STRATIK_SOURCE_DIR "/shipped/files/hatch.ini");
-        printJob.pageOffsetX = 0.25;
-        printJob.pageOffsetY = 0.5;
+        job.pageOffsetX = 0.25;
+        job.pageOffsetY = 0.5;
     }
 
     // A template whose Key holds key and whose Global holds global; returns the Key.
@@ -115,7 +115,7 @@ protected:
     std::optional<double> block(const QString& key, const QString& title, const QString& kind,
                                 const QVariant& start = {})
     {
-        return printKeyBlock(page, printJob, load(key), title, kind, start);
+        return printKeyBlock(page, job, load(key), title, kind, start);
     }
 
     // The whole key page composition over key.
@@ -124,7 +124,7 @@ protected:
         page.clearLines();
         resetScatterSequence();
         const XmlNode node = load(key, global);
-        printKeyBlocks(page, printJob, root_, node, 0);
+        printKeyBlocks(page, job, context, root_, node, 0);
         return compacted();
     }
 
@@ -199,7 +199,7 @@ TEST_F(KeyBlocksTest, GeneralNotesStartBelowTheLowerOfTheSideBySideBlocks)
     for (const auto& c : cases) {
         const QStringList drawn = compose(sixBlocks(c.samplers, c.others));
         expectKeyGolden(c.name, drawn);
-        const double top = printedY("TYPICAL SAMPLER GRAPHIC SYMBOLS") - printJob.pageOffsetY;
+        const double top = printedY("TYPICAL SAMPLER GRAPHIC SYMBOLS") - job.pageOffsetY;
         const double sampler = *block(sixBlocks(c.samplers, c.others), "typical sampler graphic symbols",
                                       "SymbolLegend", top);
         const double other = *block(sixBlocks(c.samplers, c.others), "other graphic symbols", "SymbolLegend", top);
@@ -335,7 +335,8 @@ TEST_F(KeyBlocksTest, SamplerSymbolsFollowTheItemsPosition)
     EXPECT_EQ(page.ScaleMode(), draw::kInches);
     // The page legends draw no symbol from position 8 on.
     page.clearLines();
-    printPageLegends(page, printJob, root_, load(symbolLegend("Samplers", frame, samplerItems(10), "SymbolLegend2")), 0);
+    printPageLegends(page, job, context, root_,
+                     load(symbolLegend("Samplers", frame, samplerItems(10), "SymbolLegend2")), 0);
     expectKeyGolden("legend_sampler_positions.txt", compacted());
 }
 
@@ -416,7 +417,7 @@ TEST_F(KeyBlocksTest, PageLegendsTextBeforeSymbolsAndEvenColumns)
                 kFonts, "TextBox2") +
         textBox("Texts again", "XCoord=\"0.1\" YCoord=\"5\" TotalWidth=\"6\" NumCols=\"1\"", textItems(1, "10"),
                 kFonts, "TextBox2");
-    printPageLegends(page, printJob, root_, load(key), 1);
+    printPageLegends(page, job, context, root_, load(key), 1);
     expectKeyGolden("page_legends.txt", compacted());
     EXPECT_EQ(printed().first(), "Texts");
     EXPECT_LT(printed().indexOf("Texts again"), printed().indexOf("Symbols"));
@@ -428,7 +429,7 @@ TEST_F(KeyBlocksTest, PageLegendsTextBeforeSymbolsAndEvenColumns)
     EXPECT_EQ(printedY("Texts"), printedY("Texts again"));
     // Nothing for a page without legends.
     page.clearLines();
-    printPageLegends(page, printJob, root_, load(textBox("Notes", "NumCols=\"1\"", textItems(1))), 1);
+    printPageLegends(page, job, context, root_, load(textBox("Notes", "NumCols=\"1\"", textItems(1))), 1);
     EXPECT_TRUE(onPage().isEmpty());
 }
 
@@ -436,7 +437,7 @@ TEST_F(KeyBlocksTest, APageLegendGoesOnAfterAFailure)
 {
     // No columns: the title stays, the division is reported once.
     expectReports(1);
-    printPageLegends(page, printJob, root_,
+    printPageLegends(page, job, context, root_,
                      load(textBox("Texts", "XCoord=\"1\" YCoord=\"1\" TotalWidth=\"6\" NumCols=\"0\"", textItems(2),
                                   kFonts, "TextBox2")),
                      1);
@@ -447,7 +448,7 @@ TEST_F(KeyBlocksTest, APageLegendGoesOnAfterAFailure)
     page.setFontBold(true);
     page.clearLines();
     expectReports(1);
-    printPageLegends(page, printJob, root_,
+    printPageLegends(page, job, context, root_,
                      load(symbolLegend("Symbols", "XCoord=\"1\" YCoord=\"1\" TotalWidth=\"6\" NumCols=\"1\" "
                                                   "TitleBold=\"maybe\" ItemFontSize=\"7\"",
                                        {symbolItem("Other", "Water", "First")}, "SymbolLegend2")),

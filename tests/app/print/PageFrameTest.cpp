@@ -28,6 +28,7 @@ protected:
     QStringList calls(const QStringList& names) const { return recorded(page, names); }
 
     PrintJobState job;
+    PageContext context;
     draw::RecordingSurface page{600, 8.5, 11, draw::kInches};
 };
 
@@ -163,7 +164,7 @@ TEST_F(PageFrameTest, BoxesAndLinesGolden)
     job.pageOffsetX = 0.5;
     job.pageOffsetY = 0.25;
     job.lineScale = 1;
-    printPageBoxes(page, job, root, 1);
+    printPageBoxes(page, job, context, root, 1);
     expectGoldenFile("frame_boxes_lines.txt", calls({"Line", "Arc", "DrawWidth"}));
 }
 
@@ -185,7 +186,7 @@ TEST_F(PageFrameTest, HeaderFieldsOfTheKeyPageAndOfABlankLog)
     job.log.header[16] = "75";
     job.log.figureDate = "5/12/2004";
     job.keyTitle = "Key to the Logs";
-    printPageBoxes(page, job, root, 0);
+    printPageBoxes(page, job, context, root, 0);
     const QStringList key = calls({"Print"}).filter(QRegularExpression("\"[^\"]"));
     EXPECT_TRUE(key.filter("\"Project:\" ").size() == 1) << key.join("\n").toStdString();
     EXPECT_EQ(key.filter("Main Street").size(), 1);
@@ -196,7 +197,7 @@ TEST_F(PageFrameTest, HeaderFieldsOfTheKeyPageAndOfABlankLog)
     page.clearLines();
     job.log = LogReader();
     job.blankLog = true;
-    printPageBoxes(page, job, root, 1);
+    printPageBoxes(page, job, context, root, 1);
     const QStringList blank = calls({"Print"}).filter(QRegularExpression("\"[^\"]"));
     EXPECT_EQ(blank.filter("\"" + QString(30, u'_') + "\"").size(), 1) << blank.join("\n").toStdString();
     EXPECT_EQ(blank.filter("\"" + QString(6, u'_') + "\"").size(), 1);
@@ -218,7 +219,7 @@ TEST_F(PageFrameTest, NoHeaderTextOfAShippedTemplateStandsOnALine)
         job.lineScale = 1;
         applyPageGeometry(job, root, page.ScaleWidth(), page.ScaleHeight());
         page.clearLines();
-        printPageBoxes(page, job, root, 1);
+        printPageBoxes(page, job, context, root, 1);
 
         // The calls replayed on a surface of the same kind to measure each text.
         draw::RecordingSurface measure{600, 8.5, 11, draw::kInches};
@@ -259,8 +260,8 @@ TEST_F(PageFrameTest, SheetNumbers)
 {
     const XmlNode root = templateFrom("<Global><SheetNumber XCoord=\"6\" YCoord=\"0.5\"/></Global>");
     job.pageCount = 3;
-    printsheet(page, job, root, 0);
-    printsheet(page, job, root, 2);
+    printsheet(page, job, context, root, 0);
+    printsheet(page, job, context, root, 2);
     QStringList texts;
     for (const QString& line : calls({"Print"}))
         texts << line.section(u'"', 1, 1);
@@ -268,9 +269,11 @@ TEST_F(PageFrameTest, SheetNumbers)
     EXPECT_EQ(page.FontSize(), 9.96);   // put back after the 12 points of the number
 
     page.clearLines();
-    printsheet(page, job, templateFrom("<Global><SheetNumber XCoord=\"0\" YCoord=\"0\"/></Global>"), 1);
+    printsheet(page, job, context, templateFrom("<Global><SheetNumber XCoord=\"0\" YCoord=\"0\"/></Global>"),
+               1);
     job.pageOffsetX = job.pageOffsetY = -0.5;
-    printsheet(page, job, templateFrom("<Global><SheetNumber XCoord=\"-0.5\" YCoord=\"-0.5\"/></Global>"), 1);
+    printsheet(page, job, context,
+               templateFrom("<Global><SheetNumber XCoord=\"-0.5\" YCoord=\"-0.5\"/></Global>"), 1);
     EXPECT_TRUE(calls({"Print"}).isEmpty());
 }
 
@@ -296,16 +299,16 @@ TEST_F(PageFrameTest, ALogoTwoInchesWideFromATwoToOnePictureIsPaintedTwoByOne)
     const QString logo = file("logo.png");
     ASSERT_TRUE(picture.save(logo));
     job.pageOffsetX = 0.5;
-    printlogo(page, job, templateFrom("<Global><Logo FileName=\"" + logo + "\" XCoord=\"4\" YCoord=\"10\" Width=\"2\"/></Global>"));
+    printlogo(page, job, context, templateFrom("<Global><Logo FileName=\"" + logo + "\" XCoord=\"4\" YCoord=\"10\" Width=\"2\"/></Global>"));
     EXPECT_EQ(calls({"PaintPicture"}), QStringList{"PaintPicture \"" + logo + "\" 3.5 9.5 2 1"});
-    EXPECT_EQ(job.logoCenterX, 4.5);
-    EXPECT_EQ(job.logoHeight, 1);
+    EXPECT_EQ(context.logoCenterX, 4.5);
+    EXPECT_EQ(context.logoHeight, 1);
 
     page.clearLines();
-    printlogo(page, job, templateFrom("<Global><Logo FileName=\"" + file("log*.png") + "\" XCoord=\"0\" YCoord=\"0\" Width=\"2\"/></Global>"));
+    printlogo(page, job, context, templateFrom("<Global><Logo FileName=\"" + file("log*.png") + "\" XCoord=\"0\" YCoord=\"0\" Width=\"2\"/></Global>"));
     EXPECT_TRUE(calls({"PaintPicture"}).isEmpty());   // no wildcards: that exact file does not exist
-    EXPECT_EQ(job.logoWidth, 0);
-    EXPECT_EQ(job.logoHeight, 0);
+    EXPECT_EQ(context.logoWidth, 0);
+    EXPECT_EQ(context.logoHeight, 0);
 }
 
 TEST_F(PageFrameTest, AFigureLabelWithoutANumberIsNotPrintedAndTheFontComesBack)

@@ -138,7 +138,13 @@ void PrintFixture::printToPdf(const stratik::PrintRequest& request, const QStrin
 {
     stratik::printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
     stratik::printerChoice().pdfFileName = pdf;
-    stratik::printLogs(request);
+    lastJob_ = stratik::printLogs(request);
+}
+
+const stratik::PrintJobState& PrintFixture::lastJob() const
+{
+    static const stratik::PrintJobState kNone;
+    return lastJob_ ? *lastJob_ : kNone;
 }
 
 void expectGoldenFile(const QString& name, const QStringList& lines)

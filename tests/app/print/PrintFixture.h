@@ -61,12 +61,15 @@ protected:
     static QString pdfPages(const QString& pdf);
     // Prints to PDF file pdf.
     void printToPdf(const stratik::PrintRequest& request, const QString& pdf);
+    // The job printed last (kept by the fixture's prints); an empty job before any.
+    const stratik::PrintJobState& lastJob() const;
 
     QTemporaryDir home_;
     QByteArray oldHome_;
     TemplateLink link_;
     ui::ScriptedResponder responder_;
     std::unique_ptr<stratik::frmDocument> doc_;
+    std::shared_ptr<const stratik::PrintJobState> lastJob_;
 };
 
 // Compares lines with the golden file fixtures/app/print/<name> (expectGolden).

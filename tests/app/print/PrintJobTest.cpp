@@ -38,9 +38,9 @@ TEST_F(PrintJobTest, ASeventyFiveFootLogPrintsTheKeyAndThreeLetterPagesToPdf)
     printToPdf({PrintPages::KeyAndLog}, pdf);
     EXPECT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
     EXPECT_EQ(pdfPages(pdf), "4 612 x 792");
-    EXPECT_EQ(printJob.pageCount, 3);
-    EXPECT_EQ(printJob.pageBreak(1), 20);
-    EXPECT_EQ(printJob.pageBreak(2), 50);
+    EXPECT_EQ(lastJob().pageCount, 3);
+    EXPECT_EQ(lastJob().pageBreak(1), 20);
+    EXPECT_EQ(lastJob().pageBreak(2), 50);
     // The first two pages, for a person to look at.
     QFile::remove(outputFolder() + "/b7 key.png");
     QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "2", pdf, outputFolder() + "/b7"});
@@ -71,7 +71,7 @@ TEST_F(PrintJobTest, DepthsFiftyAndFiftyAndAHalfGiveTwoAndThreeLogPages)
     for (const auto& [depth, pages] : {std::pair<const char*, int>{"50", 2}, {"50.5", 3}}) {
         loadLog(writeLog("d.stk", depth));
         printToPdf({PrintPages::Log}, file("d.pdf"));
-        EXPECT_EQ(printJob.pageCount, pages) << depth;
+        EXPECT_EQ(lastJob().pageCount, pages) << depth;
         EXPECT_EQ(pdfPages(file("d.pdf")).section(' ', 0, 0).toInt(), pages) << depth;
     }
 }
@@ -81,8 +81,8 @@ TEST_F(PrintJobTest, AFiftyFootLogFittedToOneSheetRunsTo55)
     loadLog(writeLog("f.stk", "50"));
     printToPdf({PrintPages::Log, true}, file("f.pdf"));
     EXPECT_EQ(pdfPages(file("f.pdf")), "1 612 x 792");
-    EXPECT_EQ(printJob.pageBreak(0), 0);
-    EXPECT_EQ(printJob.pageBreak(1), 55);
+    EXPECT_EQ(lastJob().pageBreak(0), 0);
+    EXPECT_EQ(lastJob().pageBreak(1), 55);
 }
 
 TEST_F(PrintJobTest, NoTemplateOrAMissingFileDrawsNoPage)
@@ -195,7 +195,7 @@ TEST_F(PrintJobTest, PrintingLeavesTheTemplatesLogTextSizeAsItWas)
         doc_->cmbFontDefault()->setCurrentText(fontSize);
         printToPdf({PrintPages::KeyAndLog}, file("size.pdf"));
         EXPECT_TRUE(responder_.messageTexts().isEmpty()) << fontSize;
-        EXPECT_EQ(printJob.logTextSize, printedSize) << fontSize;
+        EXPECT_EQ(lastJob().logTextSize, printedSize) << fontSize;
         EXPECT_EQ(logTextSize, 7) << fontSize;
     }
 }
@@ -218,8 +218,8 @@ int firstDarkColumn(const QImage& image, int y)
 
 TEST_F(PrintJobTest, PreviewHoldsTheLogPagesAndShowsTheFirstWhereThePdfHasThem)
 {
-    printLogs({.pages = PrintPages::Log, .preview = true});
-    EXPECT_TRUE(printJob.previewMode);
+    lastJob_ = printLogs({.pages = PrintPages::Log, .preview = true});
+    EXPECT_TRUE(lastJob().previewMode);
     EXPECT_TRUE(responder_.messageTexts().isEmpty());
     frmPrintPreview* window = frmPrintPreview::existing();
     ASSERT_NE(window, nullptr);
@@ -398,7 +398,7 @@ TEST_F(SampleLogsTest, EveryLogOfTheSampleFilePrintsWithEveryShippedTemplate)
             printToPdf({PrintPages::KeyAndLog}, pdf);
             EXPECT_EQ(responder_.messageTexts().size() - said, own ? 0 : 1) << pdf.toStdString();
             const QString pages = pdfPages(pdf);
-            EXPECT_EQ(pages.section(' ', 0, 0).toInt(), 1 + printJob.pageCount) << pdf.toStdString();
+            EXPECT_EQ(pages.section(' ', 0, 0).toInt(), 1 + lastJob().pageCount) << pdf.toStdString();
             EXPECT_TRUE(pages.endsWith("612 x 792")) << pages.toStdString();
         }
         ASSERT_TRUE(tpl.open(QIODevice::ReadOnly));

@@ -65,7 +65,7 @@ protected:
         const qsizetype before = responder_.messageTexts().size();
         PrintRequest request = what;
         request.blankLogDepth = maxDepth;
-        printLogs(request);
+        lastJob_ = printLogs(request);
         const QStringList shown = responder_.messageTexts().mid(before);
         EXPECT_EQ(shown.size(), asked.size()) << name.toStdString() << ": " << shown.join("\n").toStdString();
         for (qsizetype k = 0; k < std::min(shown.size(), asked.size()); ++k)
@@ -75,8 +75,8 @@ protected:
         const QList<Word> words = pdfWords(pdf);
         EXPECT_FALSE(words.isEmpty()) << name.toStdString();
         // Only the footer (the file and template) and the figure label stand below the frame.
-        const QString footer = printJob.log.caption + " [" + templateName + ".tpl] Figure " +
-                               printJob.log.figureNumber + " " + printJob.keyFigure;
+        const QString footer = lastJob().log.caption + " [" + templateName + ".tpl] Figure " +
+                               lastJob().log.figureNumber + " " + lastJob().keyFigure;
         expectWordsApart(name, words, footer.split(' ', Qt::SkipEmptyParts));
         expectWordsInColumns(name, words, printedColumns(home_.path() + "/templates/" + templateName + ".tpl"),
                              what.keyPage() ? 2 : 1);

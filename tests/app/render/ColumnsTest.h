@@ -17,13 +17,11 @@ protected:
     {
         RenderTest::SetUp();
         stratik::resetProgramState();
-        stratik::PrintJobState& job = stratik::printJob;
-        job = stratik::PrintJobState();
         job.logTextSize = 8;
         job.firstPageRange = 20;
         job.remainingPageRange = 30;
-        job.columnTop = 2;
-        job.columnLength = 8;
+        context.columnTop = 2;
+        context.columnLength = 8;
         job.lineScale = 1;
         job.hatchSize = 25;
         job.elevationColumn = 17;
@@ -33,9 +31,9 @@ protected:
             {"samplenumber", {4.7, 0.3}}, {"blowcounts", {5.0, 0.4}}, {"remarks", {6.2, 1.2}},
         };
         for (const auto& [type, place] : columns)
-            stratik::setColumnLayout(job.columnLayout, QLatin1String(type), place.first, 2, place.second);
-        stratik::setLabColumn(job.columnLayout, 1, 5.4, 2, 0.4);
-        stratik::setLabColumn(job.columnLayout, 2, 5.8, 2, 0.4);
+            stratik::setColumnLayout(context.columnLayout, QLatin1String(type), place.first, 2, place.second);
+        stratik::setLabColumn(context.columnLayout, 1, 5.4, 2, 0.4);
+        stratik::setLabColumn(context.columnLayout, 2, 5.8, 2, 0.4);
         stratik::samplerSymbols = {"", "SPT", "Modified California", "Cal", "Gra", "Tub", "Bul", "Pit", "Oth", "Other2"};
         page.setFontName(QStringLiteral("Courier New"));
         page.setFontSize(8);
@@ -61,14 +59,14 @@ protected:
     }
 
     // Lays the job's log pages out (at least pages of them) with the test's columns and
-    // font, as the print job does before it draws, and sets the log area as the column
-    // pass does: the renderers draw what the plan holds.
+    // font, as the print job does before it draws, and sets the page's log area as the
+    // column pass does: the renderers draw what the plan holds.
     void layOut(int pages = 1, bool water = true)
     {
-        stratik::PrintJobState& job = stratik::printJob;
-        job.plan = stratik::planWithColumnLayout(job, log, pages, page.FontName(), water);
-        job.logTop = job.columnTop;
-        job.logBottom = job.columnTop + job.columnLength;
+        job.plan = stratik::planWithColumnLayout(job, {context.columnLayout, context.columnLength}, log, pages,
+                                                 page.FontName(), water);
+        context.logTop = context.columnTop;
+        context.logBottom = context.columnTop + context.columnLength;
     }
 
     // The recorded calls without their device-pixel half.

@@ -11,9 +11,9 @@ class DescriptionColumnTest : public ColumnsTest {
 protected:
     void draw(int pageNumber, const BoundaryStyle& boundary = {}, bool shrink = true)
     {
-        printJob.shrinkConsistency = printJob.shrinkUscs = shrink;
+        job.shrinkConsistency = job.shrinkUscs = shrink;
         layOut(pageNumber);
-        drawDescriptionColumn(page, printJob, log, pageNumber, boundary, 1);
+        drawDescriptionColumn(page, job, context, log, pageNumber, boundary, 1);
     }
     // The lines drawn (inches), as "x1 y1 x2 y2".
     QStringList lines() const
@@ -96,8 +96,8 @@ TEST_F(DescriptionColumnTest, CarriedLayerGetsASolidTopContactAndOnlyTheRestOfIt
     row(log.layers, 2, {"10", "Known", "", "SW", "", ""});
     row(log.layers, 3, {"30", "Known", "", "SP", "", "Gray SAND"});
     draw(2);
-    EXPECT_EQ(printJob.logTop, 2);
-    EXPECT_EQ(printJob.logBottom, 10);
+    EXPECT_EQ(context.logTop, 2);
+    EXPECT_EQ(context.logBottom, 10);
     // Row 2, the last layer above the page, carries over; its description is empty.
     EXPECT_FALSE(descriptions().join("|").contains("(cont.)"));
     EXPECT_TRUE(lines().contains("1.7 2 1.7 2")) << lines().join("\n").toStdString();
@@ -143,7 +143,7 @@ TEST_F(DescriptionColumnTest, LayerStartingAtThePageTopCarriesNothingOver)
 TEST_F(DescriptionColumnTest, BottomOfBoringIsConvertedToTheOutputUnit)
 {
     metricOutput();
-    printJob.firstPageRange = 10;
+    job.firstPageRange = 10;
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
     row(log.layers, 2, {"25", "Bottom", "", "", "", "Bottom of Boring at 25 feet"});
     draw(1);
@@ -161,7 +161,7 @@ TEST_F(DescriptionColumnTest, BottomOfBoringIsConvertedToTheOutputUnit)
     row(log.layers, 2, {"25", "Bottom", "", "", "", "Bottom of Boring at 25 feet"});
     page.clearLines();
     log.units = UnitWords();
-    printJob.firstPageRange = 30;
+    job.firstPageRange = 30;
     draw(1);
     EXPECT_EQ(descriptions().value(1), "Bottom of Boring at 25 feet");
 }
@@ -224,11 +224,11 @@ TEST_F(DescriptionColumnTest, ATextTheSheetCannotHoldGoesOnOnTheNextAndIsNeverLi
 
     // Every text on the sheet stands below the one before it and inside the frame.
     draw(1);
-    double above = printJob.logTop;
+    double above = context.logTop;
     for (const QString& text : descriptions()) {
         const auto [top, foot] = at(text);
         EXPECT_GE(top, above) << text.toStdString();
-        EXPECT_LE(foot, printJob.logBottom + 1e-9) << text.toStdString();
+        EXPECT_LE(foot, context.logBottom + 1e-9) << text.toStdString();
         above = foot;
     }
     EXPECT_FALSE(printed().contains("Too late for this page"));
@@ -243,19 +243,19 @@ TEST_F(DescriptionColumnTest, ATextTheSheetCannotHoldGoesOnOnTheNextAndIsNeverLi
     ASSERT_GE(next.size(), 2);
     EXPECT_EQ(next.mid(next.size() - 2),
               (QStringList{"19.9 ft: Too late for this page", "Bottom of Boring at 20 feet"}));
-    EXPECT_GE(at(next.first()).first, printJob.logTop);
+    EXPECT_GE(at(next.first()).first, context.logTop);
 }
 
 TEST_F(DescriptionColumnTest, WithoutADescriptionColumnTheDepthColumnGivesItsPlace)
 {
-    printJob.columnLayout.columns.remove(QStringLiteral("materialdescription"));
-    printJob.columnLayout.columns[QStringLiteral("depth")].top = 2.5;
+    context.columnLayout.columns.remove(QStringLiteral("materialdescription"));
+    context.columnLayout.columns[QStringLiteral("depth")].top = 2.5;
     row(log.layers, 1, {"0", "Known", "", "SP", "", "Sand"});
     draw(1);
     // The sheet's log area starts at the depth column's top; drawing leaves the job's
     // columns as they were.
-    EXPECT_EQ(printJob.plan->page(1)->logTop, 2.5);
-    EXPECT_FALSE(printJob.columnLayout.columns.contains(QStringLiteral("materialdescription")));
+    EXPECT_EQ(job.plan->page(1)->logTop, 2.5);
+    EXPECT_FALSE(context.columnLayout.columns.contains(QStringLiteral("materialdescription")));
     EXPECT_TRUE(printed().filter("Sand").isEmpty());
 }
 
@@ -290,7 +290,7 @@ TEST_F(DescriptionColumnTest, ContactLinesBreakWhereATextStandsOnThem)
     row(log.samples, 1, {"9.5", "SPT", "S-1", "12", "18-14-50", "", "6.1"});  // its row centred on 10 feet
     draw(1);
     QList<const PlacedText*> row;
-    for (const PlacedText& t : printJob.plan->page(1)->texts)
+    for (const PlacedText& t : job.plan->page(1)->texts)
         if (t.role == TextRole::SampleLabel || t.role == TextRole::SampleBlows || t.role == TextRole::SampleLab)
             row << &t;
     ASSERT_EQ(row.size(), 3);

@@ -37,7 +37,7 @@ const Box kAbsurdBoxes[] = {
     {"over the page", -100, -100, 1500, 1500},
 };
 
-using FillCall = std::function<void(draw::DrawingSurface&, const Box&)>;
+using FillCall = std::function<void(draw::DrawingSurface&, const stratik::PrintJobState&, const Box&)>;
 
 struct Fill {
     const char* name;
@@ -45,31 +45,35 @@ struct Fill {
 };
 
 const Fill kFills[] = {
-    {"horizontal lines", [](auto& s, const Box& b) { stratik::drawHorizontalLines(s, b.x1, b.y1, b.x2, b.y2, 25); }},
-    {"thick vertical lines", [](auto& s, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
+    {"horizontal lines",
+     [](auto& s, auto&, const Box& b) { stratik::drawHorizontalLines(s, b.x1, b.y1, b.x2, b.y2, 25); }},
+    {"thick vertical lines",
+     [](auto& s, auto&, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
     {"dashed vertical lines",
-     [](auto& s, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 1, true); }},
+     [](auto& s, auto&, const Box& b) { stratik::drawLineFill(s, b.x1, b.y1, b.x2, b.y2, 25, 1, true); }},
     {"scattered dots",
-     [](auto& s, const Box& b) {
-         stratik::drawCircleFill(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true);
+     [](auto& s, auto& job, const Box& b) {
+         stratik::drawCircleFill(s, job, b.x1, b.y1, b.x2, b.y2, 1.0, 1.0, true);
      }},
     {"regular dots",
-     [](auto& s, const Box& b) {
-         stratik::drawCircleFill(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false);
+     [](auto& s, auto& job, const Box& b) {
+         stratik::drawCircleFill(s, job, b.x1, b.y1, b.x2, b.y2, 1.0, 2.0, false);
      }},
-    {"solid box", [](auto& s, const Box& b) { stratik::drawQuadFill(s, b.x1, b.y1, b.x2, b.y2); }},
-    {"line row", [](auto& s, const Box& b) { stratik::drawLineRow(s, b.x1, b.y1, b.x2, b.y2, 25); }},
-    {"cross-hatch", [](auto& s, const Box& b) { stratik::drawLinePattern(s, b.x1, b.y1, b.x2, b.y2, 25); }},
-    {"band row", [](auto& s, const Box& b) { stratik::drawPolygonRow(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
-    {"broken bands", [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, true); }},
-    {"whole bands", [](auto& s, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, false); }},
+    {"solid box", [](auto& s, auto&, const Box& b) { stratik::drawQuadFill(s, b.x1, b.y1, b.x2, b.y2); }},
+    {"line row", [](auto& s, auto&, const Box& b) { stratik::drawLineRow(s, b.x1, b.y1, b.x2, b.y2, 25); }},
+    {"cross-hatch", [](auto& s, auto&, const Box& b) { stratik::drawLinePattern(s, b.x1, b.y1, b.x2, b.y2, 25); }},
+    {"band row", [](auto& s, auto&, const Box& b) { stratik::drawPolygonRow(s, b.x1, b.y1, b.x2, b.y2, 25, 7); }},
+    {"broken bands",
+     [](auto& s, auto&, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, true); }},
+    {"whole bands",
+     [](auto& s, auto&, const Box& b) { stratik::drawDiagonalBands(s, b.x1, b.y1, b.x2, b.y2, 25, 7, false); }},
     {"hatch pattern anchored at the box",
-     [](auto& s, const Box& b) {
-         stratik::HatchBox(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, QStringLiteral("GW"), false, true);
+     [](auto& s, auto& job, const Box& b) {
+         stratik::HatchBox(s, job, b.x1, b.y1, b.x2, b.y2, QStringLiteral("GW"), false, true);
      }},
     {"material with two fills",
-     [](auto& s, const Box& b) {
-         stratik::HatchBox(s, stratik::printJob, b.x1, b.y1, b.x2, b.y2, QStringLiteral("SC/SM"), false, false);
+     [](auto& s, auto& job, const Box& b) {
+         stratik::HatchBox(s, job, b.x1, b.y1, b.x2, b.y2, QStringLiteral("SC/SM"), false, false);
      }},
 };
 
@@ -101,7 +105,7 @@ protected:
         file.write("<Hatch><gw defaultsize=\"0.1\" defaultfill=\"true\">"
                    "<shape>0.2,0.2\r\n0.4,0.2\r\n0.3,0.4</shape><line>0,0.5\r\n1,0.5</line></gw></Hatch>");
         stratik::hatchFile.clear();
-        stratik::printJob.hatchSize = 25;
+        job.hatchSize = 25;
     }
 
     // Fails unless every call lies on the page (give or take one step of its pattern)
@@ -130,7 +134,7 @@ TEST_F(FillBounds, AbsurdBoxesDrawOnlyWhatThePageShows)
     for (const Fill& fill : kFills) {
         for (const Box& box : kAbsurdBoxes) {
             page.clearLines();
-            fill.draw(page, box);
+            fill.draw(page, job, box);
             // The page is 1200 by 1200 pixels; the finest fill (fine dots on one in a
             // hundred points 1.35 pixels apart, with bands and lines) draws about 8,000
             // calls on all of it.
@@ -210,7 +214,7 @@ TEST_F(FillBounds, ATinyTileInThePatternFileEnds)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("<Hatch><gp defaultsize=\"1e-9\"><shape fill=\"true\">0.2,0.2\r\n0.8,0.2\r\n0.5,0.8</shape></gp></Hatch>");
     file.close();
-    stratik::HatchBox(page, stratik::printJob, 0, 0, 300, 6000, QStringLiteral("GP"), false, false);
+    stratik::HatchBox(page, job, 0, 0, 300, 6000, QStringLiteral("GP"), false, false);
     expectOnPage("1e-9 inch tiles", 10000);
     EXPECT_FALSE(recorded(page, {"Polygon"}).isEmpty());
 }

@@ -71,7 +71,7 @@ TEST_F(FillPrimitives, RegularDotsFormAStaggeredGrid)
 {
     // At 120 dpi, factors 1 and 2: rows 6 pixels apart, radius 0.6 x 1.25.
     draw::RecordingSurface preview(120, 8.5, 11, draw::kPixels);
-    stratik::drawCircleFill(preview, stratik::printJob, 0, 0, 12, 12, 1.0, 2.0, false);
+    stratik::drawCircleFill(preview, job, 0, 0, 12, 12, 1.0, 2.0, false);
     QStringList circles;
     for (const QString& line : preview.lines())
         if (line.startsWith("Circle"))
@@ -84,29 +84,29 @@ TEST_F(FillPrimitives, RegularDotsFormAStaggeredGrid)
 
 TEST_F(FillPrimitives, RegularDotsNeedRoomForOneDot)
 {
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 2, 100, 1.0, 2.0, false);
+    stratik::drawCircleFill(surface, job, 0, 0, 2, 100, 1.0, 2.0, false);
     EXPECT_TRUE(drawn({"Circle"}).isEmpty());
 }
 
 TEST_F(FillPrimitives, ScatteredDotsRepeatAfterARestartAndDifferBetweenFills)
 {
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 600, 600, 1.0, 1.0, true);
+    stratik::drawCircleFill(surface, job, 0, 0, 600, 600, 1.0, 1.0, true);
     const QStringList first = drawn({"Circle"});
     surface.clearLines();
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 600, 600, 1.0, 1.0, true);
+    stratik::drawCircleFill(surface, job, 0, 0, 600, 600, 1.0, 1.0, true);
     const QStringList second = drawn({"Circle"});
     EXPECT_NE(first, second);
 
     stratik::resetScatterSequence();
     surface.clearLines();
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 600, 600, 1.0, 1.0, true);
+    stratik::drawCircleFill(surface, job, 0, 0, 600, 600, 1.0, 1.0, true);
     EXPECT_EQ(drawn({"Circle"}), first);
 }
 
 TEST_F(FillPrimitives, ScatteredDotsCoverAboutOnePointInAHundredInsideTheGrid)
 {
     // Grid of 3 pixels over 600 x 600: 201 x 201 points, about 404 dots.
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 600, 600, 1.0, 1.0, true);
+    stratik::drawCircleFill(surface, job, 0, 0, 600, 600, 1.0, 1.0, true);
     const QStringList circles = drawn({"Circle"});
     EXPECT_GT(circles.size(), 330);
     EXPECT_LT(circles.size(), 480);
@@ -124,8 +124,8 @@ TEST_F(FillPrimitives, ZeroSpacingDrawsNothing)
     stratik::drawLineFill(surface, 0, 0, 10, 10, 0);
     stratik::drawLineRow(surface, 0, 0, 10, 10, 0);
     stratik::drawLinePattern(surface, 0, 0, 10, 10, 0);
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 10, 10, 0, 1, true);
-    stratik::drawCircleFill(surface, stratik::printJob, 0, 0, 10, 10, 0, 1, false);
+    stratik::drawCircleFill(surface, job, 0, 0, 10, 10, 0, 1, true);
+    stratik::drawCircleFill(surface, job, 0, 0, 10, 10, 0, 1, false);
     EXPECT_TRUE(drawn({"Line", "Circle"}).isEmpty());
 }
 

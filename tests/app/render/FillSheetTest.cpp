@@ -33,9 +33,11 @@ QRectF materialBox(int i)
 
 void drawSheet(draw::DrawingSurface& page, double hatchStep)
 {
+    stratik::PrintJobState job;
+    stratik::PageContext context;
     stratik::resetPrintValues();
     stratik::resetScatterSequence();
-    stratik::printJob.hatchSize = hatchStep;
+    job.hatchSize = hatchStep;
     stratik::legendSymbols << "" << "Granite" << "Unused";
     page.setScaleMode(draw::kInches);
     page.setFontName("Arial");
@@ -43,7 +45,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     int i = 0;
     for (const char* name : kMaterials) {
         const QRectF box = materialBox(i++);
-        stratik::HatchBox(page, stratik::printJob, page.ScaleX(box.left(), draw::kInches, draw::kPixels),
+        stratik::HatchBox(page, job, page.ScaleX(box.left(), draw::kInches, draw::kPixels),
                           page.ScaleY(box.top(), draw::kInches, draw::kPixels),
                           page.ScaleX(box.right(), draw::kInches, draw::kPixels),
                           page.ScaleY(box.bottom(), draw::kInches, draw::kPixels), name, false, true);
@@ -55,16 +57,16 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     }
     // Sampler symbols in a row below: each 2 ft sample in a 0.4 inch column of a body
     // that shows 0 to 10 ft over 1.5 inch.
-    stratik::printJob.logTop = 9.2;
-    stratik::printJob.logBottom = 10.7;
-    stratik::printJob.firstPageRange = 10;
+    context.logTop = 9.2;
+    context.logBottom = 10.7;
+    job.firstPageRange = 10;
     int k = 0;
     for (const char* code : kSamplers) {
         const double left = kLeft + k++ * 0.75;
-        stratik::printJob.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, left, stratik::printJob.logTop, 0.4});
-        stratik::drawSamplerSymbol(page, stratik::printJob, 1, 6, QString::fromLatin1(code), 1, "Normal", 0);
+        context.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, left, context.logTop, 0.4});
+        stratik::drawSamplerSymbol(page, job, context, 1, 6, QString::fromLatin1(code), 1, "Normal", 0);
         page.setCurrentX(left);
-        page.setCurrentY(stratik::printJob.logTop);
+        page.setCurrentY(context.logTop);
         page.Print(QString::fromLatin1(code));
     }
 }

@@ -51,7 +51,7 @@ TEST_F(HugeDescriptionTest, EachSheetCostsWhatItShows)
         surface.setFontName(QStringLiteral("Arial"));
         PlanOptions options;
         const JobPlan plan =
-            paginate(surface, printJob, log, [&](int) { return SheetGeometry{printJob.columnLayout, 8}; }, options);
+            paginate(surface, job, log, [&](int) { return SheetGeometry{context.columnLayout, 8}; }, options);
         ASSERT_GT(plan.sheets(), 20);
 
         // Every character once, in order, and " (cont.)" where it ends.

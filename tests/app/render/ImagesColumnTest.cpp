@@ -18,8 +18,8 @@ protected:
     void SetUp() override
     {
         ColumnsTest::SetUp();
-        printJob.logTop = 2;
-        printJob.logBottom = 10;
+        context.logTop = 2;
+        context.logBottom = 10;
         // 200 by 100 pixels: half as high as wide.
         QImage image(200, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -29,7 +29,7 @@ protected:
     void paint(int pageNumber)
     {
         layOut(pageNumber);
-        drawImagesColumn(page, printJob, log, pageNumber);
+        drawImagesColumn(page, job, log, pageNumber);
     }
     // PaintPicture calls as "x y width height" (inches).
     QStringList paints() const
@@ -93,8 +93,8 @@ TEST_F(ImagesColumnTest, APictureThatCannotBeReadIsLeftOutAndNamedOnceForTheJob)
     row(log.images, 3, {"7", "Remarks", "Left", "2", programFile("wide.png")});
     paint(1);
     EXPECT_EQ(paints().size(), 1) << paints().join("\n").toStdString();
-    ASSERT_EQ(printJob.pictures.problems().size(), 1) << printJob.pictures.problems().join("\n").toStdString();
-    EXPECT_TRUE(printJob.pictures.problems()[0].startsWith("The picture \"" + programFile("notes.png") +
+    ASSERT_EQ(job.pictures.problems().size(), 1) << job.pictures.problems().join("\n").toStdString();
+    EXPECT_TRUE(job.pictures.problems()[0].startsWith("The picture \"" + programFile("notes.png") +
                                                           "\" could not be read: it is not a picture"));
 }
 
@@ -116,7 +116,7 @@ TEST_F(ImagesColumnTest, TextsStandClearOfPicturesThatEndAboveTheFoot)
     row(log.images, 2, {"4.5", "Remarks", "Center", "1", programFile("wide.png")});
     row(log.images, 3, {"19", "Material Description", "Left", "5", programFile("wide.png")});
     layOut(1);
-    const PagePlan& sheet = *printJob.plan->page(1);
+    const PagePlan& sheet = *job.plan->page(1);
     ASSERT_EQ(sheet.pictures.size(), 3u);
     for (const PlacedPicture& p : sheet.pictures)
         for (const PlacedText& t : sheet.texts)

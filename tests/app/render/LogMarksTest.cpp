@@ -61,10 +61,9 @@ TEST_F(LogMarks, MirroredWaterMarkPutsItsLabelOnTheLeft)
 
 TEST_F(LogMarks, ScaleFrameUsesAWiderPenAndPutsItBack)
 {
-    stratik::printJob.columnLength = 8;
     page.setDrawWidth(2);
     page.clearLines();
-    stratik::drawScaleLine(page, stratik::printJob, 1, 2, 0.5, 1.5);
+    stratik::drawScaleLine(page, 1, 2, 0.5, 8, 1.5);
     EXPECT_EQ(calls(), QStringList({"DrawWidth 3", "Line 1 2 1 10", "Line 1.5 2 1.5 10", "Line 1 2 1.5 2",
                                     "Line 1 10 1.5 10", "DrawWidth 2"}));
 }
@@ -73,7 +72,7 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
 {
     page.setFontSize(10);
     const double entrySize = page.FontSize();
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 0, 12, false, false, true, 1, 0);
     const QStringList lines = calls({"Line"});
     ASSERT_EQ(lines.size(), 1 + 13 + 3);
     EXPECT_EQ(lines[0], "Line 2 1 2 7");
@@ -91,7 +90,7 @@ TEST_F(LogMarks, DepthScaleTicksAndLabels)
 TEST_F(LogMarks, EveryLabelIsEightPointBoldAndEndsAtTheTick)
 {
     page.setFontSize(10);
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 0, 12, false, false, true, 1, 0);
     int labels = 0;
     double size = 0;
     bool bold = false;
@@ -111,7 +110,7 @@ TEST_F(LogMarks, EveryLabelIsEightPointBoldAndEndsAtTheTick)
 
 TEST_F(LogMarks, WideLabelsAreFittedDownFromEightPoint)
 {
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 995, 1010, false, false, true, 1, 0.12);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 995, 1010, false, false, true, 1, 0.12);
     QList<double> sizes;
     double size = 0;
     for (const QString& line : page.lines()) {
@@ -129,7 +128,7 @@ TEST_F(LogMarks, WideLabelsAreFittedDownFromEightPoint)
 
 TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
 {
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 5, 100, 90, true, true, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 5, 100, 90, true, true, true, 1, 0);
     const QStringList prints = calls({"Print"});
     ASSERT_EQ(prints.size(), 3);
     EXPECT_TRUE(prints[0].startsWith("Print \"100\""));
@@ -156,7 +155,7 @@ TEST_F(LogMarks, ElevationScaleCountsDownToItsEndValueAtTheFoot)
 // right, against its tick).
 TEST_F(LogMarks, LabelsKeepTheirLeadingZeroAndEndASpaceBeforeTheirTick)
 {
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0.8, 12.8, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 0.8, 12.8, false, false, true, 1, 0);
     const QStringList prints = calls({"Print"});
     ASSERT_EQ(prints.size(), 3);
     page.setFontSize(8);
@@ -171,13 +170,13 @@ TEST_F(LogMarks, LabelsKeepTheirLeadingZeroAndEndASpaceBeforeTheirTick)
 
 TEST_F(LogMarks, ScalesThatCannotBeDrawn)
 {
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 5, 5, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 5, 5, false, false, true, 1, 0);
     EXPECT_TRUE(calls({"Line", "Print"}).isEmpty());
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 12, 0, false, false, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 12, 0, false, false, true, 1, 0);
     EXPECT_EQ(calls({"Line", "Print"}), QStringList({"Line 2 1 2 7"}));
     page.clearLines();
     // Right-hand ticks of an ordinary scale carry no numbers.
-    stratik::drawScaleTicks(page, stratik::printJob, 2, 1, 6, 0, 12, false, true, true, 1, 0);
+    stratik::drawScaleTicks(page, job, 2, 1, 6, 0, 12, false, true, true, 1, 0);
     EXPECT_TRUE(calls({"Print"}).isEmpty());
 }
 

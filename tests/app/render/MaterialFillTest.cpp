@@ -26,7 +26,7 @@ protected:
                      bool anchorAtBox = false)
     {
         surface.clearLines();
-        stratik::HatchBox(surface, stratik::printJob, x1, y1, x2, y2, name, false, anchorAtBox);
+        stratik::HatchBox(surface, job, x1, y1, x2, y2, name, false, anchorAtBox);
         return drawn();
     }
 
@@ -131,7 +131,7 @@ TEST_F(MaterialFill, ScaleModeIsPutBackAndBuiltInFillsAreSolid)
 {
     surface.setScaleMode(draw::kInches);
     surface.setFillStyle(draw::kFillTransparent);
-    stratik::HatchBox(surface, stratik::printJob, 0, 0, 300, 300, "CL");
+    stratik::HatchBox(surface, job, 0, 0, 300, 300, "CL");
     EXPECT_EQ(surface.ScaleMode(), draw::kInches);
     EXPECT_EQ(surface.FillStyle(), draw::kFillSolid);
 }
@@ -162,7 +162,7 @@ TEST_F(MaterialFill, EveryRowOfTheFillTable)
     int row = 0;
     for (const char* name : rows) {
         preview.clearLines();
-        stratik::HatchBox(preview, stratik::printJob, 12, 24, 48, 84, name);
+        stratik::HatchBox(preview, job, 12, 24, 48, 84, name);
         QStringList lines;
         QMap<QString, int> dots;
         for (const QString& line : recorded(preview)) {

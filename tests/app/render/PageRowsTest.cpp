@@ -47,7 +47,7 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
     });
     layOut(4);
     LogTable::setReadObserver({});
-    ASSERT_EQ(printJob.plan->sheets(), 4);
+    ASSERT_EQ(job.plan->sheets(), 4);
     EXPECT_EQ(pictureReads.size(), 11);
     for (auto read = pictureReads.begin(); read != pictureReads.end(); ++read)
         EXPECT_LE(read.value(), 5) << "picture row " << read.key() << " read for more than one sheet";
@@ -58,11 +58,11 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
         double reachAbove;  // how far above the page a row may still show on it
     } tables[] = {{&log.layers, "layer", 2}, {&log.samples, "sample", 3}};
     for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {
-        const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
+        const double top = job.pageBreak(pageNumber - 1), bottom = job.pageBreak(pageNumber);
         QMap<const LogTable*, std::set<int>> read;
         LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
-        drawDescriptionColumn(page, printJob, log, pageNumber, BoundaryStyle(), 1);
-        drawSamplesColumn(page, printJob, log, pageNumber, false);
+        drawDescriptionColumn(page, job, context, log, pageNumber, BoundaryStyle(), 1);
+        drawSamplesColumn(page, job, context, log, pageNumber, false);
         LogTable::setReadObserver({});
         for (const auto& t : tables) {
             EXPECT_FALSE(read[t.table].empty()) << t.name << " rows, page " << pageNumber;
@@ -81,7 +81,7 @@ TEST_F(PageRowsTest, EachPageReadsOnlyTheRowsNearItsDepths)
 // rows are read once for the job, before its first page, and no page reads them again.
 TEST_F(PageRowsTest, EachWellPageReadsOnlyTheLabelsNearItsDepthsAndNoFillOrScreenRow)
 {
-    setColumnLayout(printJob.columnLayout, "well", 3.0, 2, 1.0);
+    setColumnLayout(context.columnLayout, "well", 3.0, 2, 1.0);
     log.pipeInstalled = {true, true};
     log.pipeDepth = {"100", "60"};
     for (int k = 0; k < 11; ++k)
@@ -91,14 +91,14 @@ TEST_F(PageRowsTest, EachWellPageReadsOnlyTheLabelsNearItsDepthsAndNoFillOrScree
     for (int k = 0; k < 22; ++k)
         row(log.wellLabels, k + 1, {QString::number(5 * k + 2), "Center", QStringLiteral("Label %1").arg(k)});
     layOut(4);
-    ASSERT_EQ(printJob.plan->sheets(), 4);
+    ASSERT_EQ(job.plan->sheets(), 4);
 
     for (int pageNumber = 1; pageNumber <= 4; ++pageNumber) {
-        const double top = printJob.pageBreak(pageNumber - 1), bottom = printJob.pageBreak(pageNumber);
+        const double top = job.pageBreak(pageNumber - 1), bottom = job.pageBreak(pageNumber);
         QMap<const LogTable*, std::set<int>> read;
         LogTable::setReadObserver([&](const LogTable& table, int r) { read[&table].insert(r); });
         page.clearLines();
-        drawWellColumn(page, printJob, log, pageNumber);
+        drawWellColumn(page, job, context, log, pageNumber);
         LogTable::setReadObserver({});
         EXPECT_TRUE(page.lines().join('\n').contains(QStringLiteral("Label %1").arg(int(top / 5)))) << pageNumber;
         EXPECT_TRUE(read[&log.backfill].empty() && read[&log.slotted[0]].empty() && read[&log.slotted[1]].empty())

@@ -15,8 +15,6 @@ namespace {
 class PrimitivesTest : public TextPageTest {
 protected:
     QStringList calls(const QStringList& names = {}) const { return recorded(page, names); }
-
-    PrintJobState job;
 };
 
 TEST_F(PrimitivesTest, TextAtANarrowerTextIsOneLineAndReturnsTheYBelowIt)
@@ -116,8 +114,8 @@ TEST_F(PrimitivesTest, RectangleAndCenteredTextDrawTheSameOutline)
 
 TEST_F(PrimitivesTest, MarkedTextWithMarkersCentresItsLinesOnX)
 {
-    job.headerFontBold = true;
-    printMarkedText(page, job, 4, 2, "", "", "LOG OF BORING///B-1\\\\\\Sheet", 9, {}, true, 6);
+    context.headerFontBold = true;
+    printMarkedText(page, job, context, 4, 2, "", "", "LOG OF BORING///B-1\\\\\\Sheet", 9, {}, true, 6);
     expectGolden("marked_text_markers.txt", calls());
 }
 
@@ -125,16 +123,17 @@ TEST_F(PrimitivesTest, MarkedTextLabelAndValue)
 {
     // An empty width sample takes the one-line case; a label with a line break, or a
     // width sample, the two-part case with the value right of the sample.
-    printMarkedText(page, job, 1, 1, "PROJECT:", "", "Main Street", 7, {}, false, 4);
+    printMarkedText(page, job, context, 1, 1, "PROJECT:", "", "Main Street", 7, {}, false, 4);
     page.Print();
-    job.headerValueFontBold = true;
-    printMarkedText(page, job, 1, 2, "DRILLING\r\nMETHOD:", "DRILLING ", "Hollow stem auger", 7, 9, false, 4);
+    context.headerValueFontBold = true;
+    printMarkedText(page, job, context, 1, 2, "DRILLING\r\nMETHOD:", "DRILLING ", "Hollow stem auger", 7, 9, false,
+                    4);
     expectGolden("marked_text_label_value.txt", calls());
 }
 
 TEST_F(PrimitivesTest, AHeaderValuePrintsInItsOwnFontInItsColumnAndBoldLabelsAreMeasuredBold)
 {
-    job.headerFontBold = true;
+    context.headerFontBold = true;
     setFontSize(page, 7, false);
     page.setFontBold(true);
     const double column = 1 + page.TextWidth("Approximate Surface  ");
@@ -142,7 +141,7 @@ TEST_F(PrimitivesTest, AHeaderValuePrintsInItsOwnFontInItsColumnAndBoldLabelsAre
     page.setFontBold(false);
     for (const char* value : {"Carlson", "Cascade Exploration Drilling"}) {
         page.clearLines();
-        printMarkedText(page, job, 1, 1, "Logged By", "Approximate Surface", value, 7, 8, false, 7);
+        printMarkedText(page, job, context, 1, 1, "Logged By", "Approximate Surface", value, 7, 8, false, 7);
         const QStringList lines = page.lines();
         double size = 0;
         bool bold = false, found = false;
@@ -164,47 +163,48 @@ TEST_F(PrimitivesTest, AHeaderValuePrintsInItsOwnFontInItsColumnAndBoldLabelsAre
     // A bold label as wide as its bold width sample stays on one line.
     ASSERT_GT(labelWidth, 0);
     page.clearLines();
-    printMarkedText(page, job, 1, 1, "Project Location:", "Project Location:", "1400 Alder Street", 8, 9, false, 4.6);
+    printMarkedText(page, job, context, 1, 1, "Project Location:", "Project Location:", "1400 Alder Street", 8, 9, false,
+                    4.6);
     EXPECT_EQ(page.lines().filter("Print \"Project Location:\"").size(), 1) << page.lines().join("\n").toStdString();
 }
 
 TEST_F(PrimitivesTest, RoundBoxWithoutALogoHasFourSidesAndFourCorners)
 {
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     expectGolden("round_box.txt", calls());
 }
 
 TEST_F(PrimitivesTest, RoundBoxLeavesTheLogoGapOnTheSideTheLogoSitsOn)
 {
-    job.logoCenterX = 4;
-    job.logoWidth = 1;
-    job.logoCenterY = 1.1;
-    job.logoHeight = 0.5;
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    context.logoCenterX = 4;
+    context.logoWidth = 1;
+    context.logoCenterY = 1.1;
+    context.logoHeight = 0.5;
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     EXPECT_EQ(calls({"Line"}).mid(0, 2), (QStringList{"Line 0.55 1 3.4 1", "Line 4.6 1 7.95 1"}));
     page.clearLines();
-    job.logoCenterY = 10.5;
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    context.logoCenterY = 10.5;
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     expectGolden("round_box_logo_bottom.txt", calls({"Line"}));
 }
 
 TEST_F(PrimitivesTest, RoundBoxOpensNoGapForALogoBesideItOrNotDrawn)
 {
-    job.logoCenterY = 1;
-    job.logoHeight = 0.5;
-    job.logoCenterX = 9.5;   // right of the box
-    job.logoWidth = 1;
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    context.logoCenterY = 1;
+    context.logoHeight = 0.5;
+    context.logoCenterX = 9.5;   // right of the box
+    context.logoWidth = 1;
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     EXPECT_EQ(calls({"Line"}).first(), "Line 0.55 1 7.95 1");
     page.clearLines();
-    job.logoCenterX = 7.9;   // over the right end: the gap stops at the side's end
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    context.logoCenterX = 7.9;   // over the right end: the gap stops at the side's end
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     EXPECT_EQ(calls({"Line"}).first(), "Line 0.55 1 7.3 1");
     EXPECT_NE(calls({"Line"})[1], "Line 8.5 1 7.95 1");
     page.clearLines();
-    job.logoCenterX = 4;
-    job.logoWidth = 0;   // no logo printed
-    drawRoundBox(page, job, 0.5, 1, 8, 10.5);
+    context.logoCenterX = 4;
+    context.logoWidth = 0;   // no logo printed
+    drawRoundBox(page, context, 0.5, 1, 8, 10.5);
     EXPECT_EQ(calls({"Line"}).first(), "Line 0.55 1 7.95 1");
 }
 

@@ -1,4 +1,4 @@
-// The material legend and the reset of the print job state.
+// The material legend, and the scale a print job starts at.
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 
@@ -17,8 +17,10 @@ TEST(PrintValues, DefaultLegendHoldsTheSoilClassesAtTheirPositions)
                                                      {43, "CL/ML"},  {44, "GC/GM"}, {45, "SC/SM"}};
     for (const auto& [index, symbol] : positions)
         EXPECT_EQ(legend[index], QLatin1String(symbol)) << index;
-    EXPECT_EQ(stratik::printJob.hatchSize, 5);
-    EXPECT_EQ(stratik::printJob.widthFactor, 1);
+    // No job outlives its print: each starts at the preview's scale.
+    const stratik::PrintJobState job;
+    EXPECT_EQ(job.hatchSize, 5);
+    EXPECT_EQ(job.widthFactor, 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // A recording surface in device pixels, a temporary program folder for the trace
-// log, and the print values and dot sequence put back before every test.
+// log, the print values and dot sequence put back before every test, and a job and
+// a page context of the test's own for the renderers to draw with.
 #include "core/ProgramFolder.h"
+#include "render/PageContext.h"
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "render/FillPrimitives.h"
@@ -54,8 +56,6 @@ protected:
         stratik::forgetProgramFolder();
         stratik::resetPrintValues();
         stratik::resetScatterSequence();
-        stratik::printJob.columnLayout = {};
-        stratik::printJob.logTop = stratik::printJob.logBottom = 0;
     }
     void TearDown() override
     {
@@ -73,6 +73,8 @@ protected:
     QTemporaryDir home_;
     QByteArray oldHome_;
     draw::RecordingSurface surface{600, 8.5, 11, draw::kPixels};
+    stratik::PrintJobState job;
+    stratik::PageContext context;
 };
 
 // A letter page in inches set to Courier New 10, whose characters all have one width,

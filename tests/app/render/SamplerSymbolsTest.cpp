@@ -10,18 +10,18 @@ protected:
     {
         RenderTest::SetUp();
         // Column from 1 to 1.5 inch; body from 2 to 10 inch; page 1 shows 0 to 20 ft.
-        stratik::printJob.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, 1.0, 2.0, 0.5});
-        stratik::printJob.logTop = 2;
-        stratik::printJob.logBottom = 10;
-        stratik::printJob.firstPageRange = 20;
-        stratik::printJob.remainingPageRange = 25;
+        context.columnLayout.columns.insert("sampletype", stratik::ColumnPlace{true, 1.0, 2.0, 0.5});
+        context.logTop = 2;
+        context.logBottom = 10;
+        job.firstPageRange = 20;
+        job.remainingPageRange = 25;
     }
 
     // A sample at 0 ft, 2.5 ft long, on page 1: pixels 600..900 by 1200..1800.
     QStringList symbol(const QString& code, const QString& option = "Normal")
     {
         page.clearLines();
-        stratik::drawSamplerSymbol(page, stratik::printJob, 0, 2.5, code, 1, option, 0);
+        stratik::drawSamplerSymbol(page, job, context, 0, 2.5, code, 1, option, 0);
         return recorded(page);
     }
 
@@ -85,17 +85,17 @@ TEST_F(SamplerSymbols, AnUnknownCodeIsASolidBox)
 TEST_F(SamplerSymbols, PageDepthRanges)
 {
     // Page 1 shown from -2 ft: a sample at 0 starts 2/22 of the body below its top.
-    stratik::drawSamplerSymbol(page, stratik::printJob, 0, 2.2, "Oth", 1, "Normal", 2);
+    stratik::drawSamplerSymbol(page, job, context, 0, 2.2, "Oth", 1, "Normal", 2);
     EXPECT_TRUE(recorded(page).contains("Polyline 600,1636 900,1636 900,2116 600,2116"));
     // Page 3 shows 45 to 70 ft.
     page.clearLines();
-    stratik::drawSamplerSymbol(page, stratik::printJob, 45, 2.5, "Oth", 3, "Normal", 0);
+    stratik::drawSamplerSymbol(page, job, context, 45, 2.5, "Oth", 3, "Normal", 0);
     EXPECT_TRUE(recorded(page).contains("Polyline 600,1200 900,1200 900,1680 600,1680"));
 }
 
 TEST_F(SamplerSymbols, APageShowingNoDepthDrawsNothing)
 {
-    stratik::printJob.firstPageRange = 0;
+    job.firstPageRange = 0;
     EXPECT_TRUE(symbol("SPT").isEmpty());
 }
 

@@ -19,14 +19,14 @@ protected:
     void SetUp() override
     {
         ColumnsTest::SetUp();
-        printJob.logTop = 2;
-        printJob.logBottom = 10;
+        context.logTop = 2;
+        context.logBottom = 10;
     }
     void draw(int pageNumber, bool water = true, bool shrinkBlows = true)
     {
-        printJob.shrinkBlowCount = shrinkBlows;
+        job.shrinkBlowCount = shrinkBlows;
         layOut(pageNumber, water);
-        drawSamplesColumn(page, printJob, log, pageNumber, water);
+        drawSamplesColumn(page, job, context, log, pageNumber, water);
     }
     // Print calls as "text x y" (inches).
     QStringList prints() const
@@ -69,13 +69,10 @@ TEST_F(SamplesColumnTest, UndefinedTypesAreListedOncePerPageTheyFallOn)
     row(log.samples, 4, {"100", "ABC", "S-4", "18"});
     row(log.samples, 5, {"65", "XYZ", "S-5", "1000"});  // 19.8 m, running on over page 2
     draw(2);
-    ASSERT_EQ(printJob.plan->sheets(), 2);
-    EXPECT_EQ(printJob.plan->page(1)->undefinedSamplers,
+    ASSERT_EQ(job.plan->sheets(), 2);
+    EXPECT_EQ(job.plan->page(1)->undefinedSamplers,
               QStringList({"12 ft/3.7 m - XYZ", "65 ft/19.8 m - XYZ"}));
-    EXPECT_EQ(printJob.plan->page(2)->undefinedSamplers, QStringList{"100 ft/30.5 m - ABC"});
-    // Drawing a page writes nothing into the job: the job names them once, at its end.
-    EXPECT_FALSE(printJob.undefinedSamplers);
-    EXPECT_TRUE(printJob.undefinedSamplerText.isEmpty());
+    EXPECT_EQ(job.plan->page(2)->undefinedSamplers, QStringList{"100 ft/30.5 m - ABC"});
 }
 
 // A hand-auger sample has a depth and no length: it shows its symbol at its depth, a
@@ -86,7 +83,7 @@ TEST_F(SamplesColumnTest, ASampleWithoutALengthShowsItsSymbolAtItsDepth)
     row(log.samples, 2, {"7", "None", "S-2", ""});
     row(log.samples, 3, {"9", "Cal", "S-3", "0"});
     draw(1);
-    EXPECT_EQ(printJob.plan->samplesWithoutLength, (std::vector<int>{1, 3}));
+    EXPECT_EQ(job.plan->samplesWithoutLength, (std::vector<int>{1, 3}));
     // Each outline runs across the column (4.5 to 4.7 inches) from its depth down
     // kZeroLengthHeight: y = 2 + 0.4 x depth.
     QList<double> heights;
@@ -219,14 +216,14 @@ TEST_F(SamplesColumnTest, WaterOnAPageBoundaryIsDrawnOnceAtTheFootOfTheSheetAbov
 {
     log.header[8] = QStringLiteral("20 ft ATD");
     layOut(2);
-    drawSamplesColumn(page, printJob, log, 1, true);
+    drawSamplesColumn(page, job, context, log, 1, true);
     EXPECT_EQ(printed(), QStringList{"(ATD)"});
     for (const QString& line : onPage({"Line"}))
         EXPECT_LE(std::max(line.section(' ', 2, 2).toDouble(), line.section(' ', 4, 4).toDouble()), 10 + 1e-9)
             << line.toStdString();
     EXPECT_TRUE(onPage({"Line"}).contains("Line 4.1 10 3.95 10"));
     page.clearLines();
-    drawSamplesColumn(page, printJob, log, 2, true);
+    drawSamplesColumn(page, job, context, log, 2, true);
     EXPECT_TRUE(printed().isEmpty());
     page.clearLines();
     draw(1, false);
@@ -277,10 +274,10 @@ TEST_F(SamplesColumnTest, LabelsOfLevelsAtASheetFootStandApartAboveIt)
 {
     log.header[8] = QStringLiteral("19.7 ft ATD, 19.85 ft after 24 hours, 20 ft measured on 3/27/2024");
     layOut(2);
-    drawSamplesColumn(page, printJob, log, 1, true);
-    const std::vector<const PlacedText*> labels = {printJob.plan->page(1)->of(TextRole::Water, 1).at(0),
-                                                   printJob.plan->page(1)->of(TextRole::Water, 2).at(0),
-                                                   printJob.plan->page(1)->of(TextRole::Water, 0).at(0)};
+    drawSamplesColumn(page, job, context, log, 1, true);
+    const std::vector<const PlacedText*> labels = {job.plan->page(1)->of(TextRole::Water, 1).at(0),
+                                                   job.plan->page(1)->of(TextRole::Water, 2).at(0),
+                                                   job.plan->page(1)->of(TextRole::Water, 0).at(0)};
     EXPECT_EQ(labels[0]->lines, QStringList{"(ATD)"});
     EXPECT_EQ(labels[1]->lines, QStringList{"(after 24 hours)"});
     EXPECT_EQ(labels[2]->lines, QStringList{"3/27/2024"});

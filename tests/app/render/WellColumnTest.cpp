@@ -15,19 +15,19 @@ protected:
     void SetUp() override
     {
         ColumnsTest::SetUp();
-        setColumnLayout(printJob.columnLayout, "well", 3.0, 2, 1.0);
+        setColumnLayout(context.columnLayout, "well", 3.0, 2, 1.0);
         log.pipeInstalled[0] = true;
         log.pipeDepth[0] = "30";
     }
     void draw(int pageNumber)
     {
         layOut(pageNumber);
-        drawWellColumn(page, printJob, log, pageNumber);
+        drawWellColumn(page, job, context, log, pageNumber);
     }
     // Each interval as "top-bottom fill/pipe1/pipe2".
     QStringList intervals(int pageNumber) const
     {
-        const WellRecord list = wellIntervals(log, printJob, pageNumber);
+        const WellRecord list = wellIntervals(log, job, pageNumber);
         QStringList out;
         for (int k = 0; k <= list.numrecords(); ++k) {
             const WellInterval r = *list.getrecord(k);
@@ -45,10 +45,10 @@ TEST_F(WellColumnTest, NothingWithoutAWellColumnOrAnInstalledFirstPipe)
 {
     label(1, "5", "Center", "Seal");
     log.wellBox = true;
-    printJob.columnLayout.columns[QStringLiteral("well")].present = false;
+    context.columnLayout.columns[QStringLiteral("well")].present = false;
     draw(1);
     EXPECT_TRUE(page.lines().isEmpty()) << page.lines().join("\n").toStdString();
-    printJob.columnLayout.columns[QStringLiteral("well")].present = true;
+    context.columnLayout.columns[QStringLiteral("well")].present = true;
     log.pipeInstalled[0] = false;
     log.pipeInstalled[1] = true;
     draw(1);
@@ -105,7 +105,7 @@ TEST_F(WellColumnTest, CasingTopComesFromTheElevationOrTheStickup)
 
 TEST_F(WellColumnTest, AboveGroundPartsAreDrawnOnPageOneOnly)
 {
-    printJob.wellOffset = 5;
+    job.wellOffset = 5;
     log.header[17] = "100";
     log.casingElevation[0] = "102";
     log.pipeInstalled[1] = true;
@@ -185,7 +185,7 @@ TEST_F(WellColumnTest, LeaderTargets)
 TEST_F(WellColumnTest, TopOfCasingLabelsAreConvertedInTheFirstTwoRows)
 {
     metricOutput();
-    printJob.firstPageRange = 10;
+    job.firstPageRange = 10;
     label(1, "1", "Pipe 1", "TOC 12.5 ft");
     label(2, "2", "Pipe 2", "TOC 10 ft");
     label(3, "3", "Center", "TOC 8 ft");

@@ -11,7 +11,7 @@ protected:
                 double y2 = 3)
     {
         page.clearLines();
-        return stratik::drawWellConstruction(page, stratik::printJob, 1, 2, 2, y2, fill, pipes, c1, c2, 0.1, doubled);
+        return stratik::drawWellConstruction(page, job, 1, 2, 2, y2, fill, pipes, c1, c2, 0.1, doubled);
     }
     QStringList walls() const
     {

@@ -3,7 +3,6 @@
 
 #include "core/ProgramState.h"
 #include "print/PrintRequest.h"
-#include "render/PrintJobState.h"
 #include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 
@@ -187,17 +186,6 @@ TEST_F(TemplateLoad, TheWholeFixtureFillsEveryField)
     EXPECT_EQ(f.soilTypeCaption[47], "Granite");
     EXPECT_TRUE(f.soilTypeVisible[0]);
     EXPECT_EQ(f.soilTypeCaption[0], "Unused");
-}
-
-TEST_F(TemplateLoad, ReadingATemplateLeavesTheLastPrintJobsFillScaleAlone)
-{
-    // The editor draws its previews at its own scale; the job's is the job's.
-    printJob.hatchDensity = 2;
-    printJob.hatchSize = 12.5;
-    printJob.widthFactor = 2.5;
-    ASSERT_TRUE(load(writeTemplate()));
-    EXPECT_DOUBLE_EQ(printJob.hatchSize, 12.5);
-    EXPECT_DOUBLE_EQ(printJob.widthFactor, 2.5);
 }
 
 TEST_F(TemplateLoad, ATemplateThatCannotBeEditedIsReportedAndChangesNothing)
