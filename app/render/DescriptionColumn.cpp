@@ -3,7 +3,6 @@
 #include "core/Strings.h"
 #include "render/FontSize.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "render/DashedLines.h"
 #include "render/DepthNote.h"
 #include "render/ImagesColumn.h"

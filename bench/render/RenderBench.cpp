@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::setUpProgramHome(home);  // without the component, pattern fills draw nothing
     stratik::resetPrintValues();
-    stratik::legendSymbols << "" << "Granite" << "Unused";
+    stratik::printJob.templateState.legendSymbols << "" << "Granite" << "Unused";
     stratik::printJob.hatchSize = 25;
     pdfFile = home.path() + "/bench.pdf";
 

@@ -8,10 +8,18 @@ set(levels core render print templates "spell|dialogs" document main)
 # <value>=<the files and rooms that may name it, separated by ",">: the job being
 # printed is the print job's own (defined and reset in render); the print options are
 # chosen in print's dialog, taken by the job, refreshed by loading a template, and
-# reset and read by the print commands in main.
+# reset and read by the print commands in main; the current template's values are
+# applied by the main window and shown and handed on by the document window (every
+# other room is handed them), and reset with the program state and the print values.
 set(owned_values
   "printJob=print/PrintJob.cpp,render/PrintJobState.h,render/PrintJobState.cpp,render/PrintValues.cpp"
-  "printOptions=print,templates/TemplateLoad.cpp,main")
+  "printOptions=print,templates/TemplateLoad.cpp,main"
+  "currentTemplate=core/TemplateState.h,core/TemplateState.cpp,core/ProgramState.cpp,render/PrintValues.cpp,main,document"
+  "soilClassesBeforeTemplate=core/TemplateState.h,core/TemplateState.cpp,core/ProgramState.cpp,main,document")
+# Program-wide variables that are gone, whose values are now the template's value
+# (core/TemplateState.h) handed to who needs it: none may be declared extern again.
+set(gone_globals legendSymbols legendDescriptions legendIsSoil samplerSymbols samplerDescriptions
+  userMaterialDescriptions soilClasses previousSoilClasses labCaptions logTextSize)
 
 if(NOT APP_DIR)
   message(FATAL_ERROR "Layering.cmake needs -DAPP_DIR=<folder holding the rooms>")
@@ -56,6 +64,15 @@ foreach(source IN LISTS sources)
       message("${source}: #include \"${header}\": ${room} may not include ${target} (${order})")
       math(EXPR faults "${faults} + 1")
     endif()
+  endforeach()
+  file(STRINGS "${APP_DIR}/${source}" externs REGEX "^[ \t]*extern[^(]*[^A-Za-z0-9_(]")
+  foreach(line IN LISTS externs)
+    foreach(gone IN LISTS gone_globals)
+      if(line MATCHES "[^A-Za-z0-9_]${gone}([^A-Za-z0-9_(]|$)")
+        message("${source}: declares ${gone} program-wide; it belongs to the template's value (core/TemplateState.h)")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
   endforeach()
   foreach(owned IN LISTS owned_values)
     string(REGEX MATCH "^([^=]+)=(.*)$" owned "${owned}")

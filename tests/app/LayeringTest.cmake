@@ -16,7 +16,12 @@ file(WRITE "${WORK_DIR}/app/main/frmMain.cpp" "#include \"document/frmDocument.h
   "int copies() { return printOptions().copies; }\n")
 file(WRITE "${WORK_DIR}/app/print/PrintJob.cpp" "PrintJobState& job = printJob;\n")
 file(WRITE "${WORK_DIR}/app/print/KeyPage.cpp" "// drawn for the job, never printJob\nint n = printJob.pageCount;\n")
-file(WRITE "${WORK_DIR}/app/document/frmDocument.cpp" "QString title = printOptions().keyTitle; int printJobs = 0;\n")
+file(WRITE "${WORK_DIR}/app/document/frmDocument.cpp" "QString title = printOptions().keyTitle; int printJobs = 0;\n"
+  "QString soil = currentTemplate().soilClasses[21];\n")
+file(WRITE "${WORK_DIR}/app/render/Legend.h" "extern QStringList legendSymbols;\nextern std::array<QString, 8> labCaptions;\n"
+  "extern \"C\" int soilClassesCount();\nint logTextSizes();\nQStringList legendSymbols();\n")
+file(WRITE "${WORK_DIR}/app/render/Legend.cpp" "QString first = currentTemplate().legendSymbols[0];\n"
+  "QString mine(const TemplateState& values) { return values.legendSymbols[0]; }\n")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DAPP_DIR=${WORK_DIR}/app -P "${CHECK}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -30,14 +35,19 @@ foreach(expected
     "dialogs/frmWater.h: #include \"spell/SpellWords.h\": dialogs may not include spell"
     "files/Loader.cpp: the room files has no place in the order"
     "print/KeyPage.cpp: names printJob"
-    "document/frmDocument.cpp: names printOptions")
+    "document/frmDocument.cpp: names printOptions"
+    "render/Legend.h: declares legendSymbols program-wide"
+    "render/Legend.h: declares labCaptions program-wide"
+    "render/Legend.cpp: names currentTemplate")
   string(FIND "${report}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Missing from the report: ${expected}\n${report}")
   endif()
 endforeach()
 foreach(allowed "main.cpp" "main/frmMain.h\"" "core/Strings.h\":" "templates/TemplateLoad.h" "main/frmMain.cpp"
-        "print/PrintJob.cpp:" "document/frmDocument.cpp: names printJob")
+        "print/PrintJob.cpp:" "document/frmDocument.cpp: names printJob"
+        "document/frmDocument.cpp: names currentTemplate" "declares soilClasses" "declares logTextSize"
+        "Legend.cpp: declares")
   string(FIND "${report}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "Reported though allowed: ${allowed}\n${report}")

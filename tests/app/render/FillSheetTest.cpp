@@ -36,7 +36,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     stratik::resetPrintValues();
     stratik::resetScatterSequence();
     stratik::printJob.hatchSize = hatchStep;
-    stratik::legendSymbols << "" << "Granite" << "Unused";
+    stratik::printJob.templateState.legendSymbols << "" << "Granite" << "Unused";
     page.setScaleMode(draw::kInches);
     page.setFontName("Arial");
     page.setFontSize(7);
