@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide state shared by the windows, the document file routines and the
-// printers: the main window's link, the soil classes, the laboratory captions and
-// the pick-list type words. The document window references live beside the window
+// printers: the main window's link and the pick-list type words. The template's
+// values live in core/TemplateValues.h. The document window references live beside the window
 // (document/frmDocument.h), out of reach of the rooms below it; so do each window's
 // units (document/DocumentUnits.h).
 #include <QString>
@@ -62,24 +62,13 @@ struct UnitWords {
     double depthFactor = 1, lengthFactor = 1, weightFactor = 1, outputSmallPerDepth = 12;
 };
 
-// The 24 soil classes ("AC", "SW", ... "User 3"); templates rename the last three.
-extern std::array<QString, 24> soilClasses;
-// The start-up soil classes.
-std::array<QString, 24> defaultSoilClasses();
-// Copy of soilClasses taken before a template is applied ("" until then).
-extern std::array<QString, 24> previousSoilClasses;
-// Captions of the laboratory columns; index 1 to 7 in use, "n/a  " until a template sets them.
-extern std::array<QString, 8> labCaptions;
-// Text size of the log set by the current template: written only where a template is
-// loaded, saved or edited; a print job prints with its own (PrintJobState::logTextSize).
-extern double logTextSize;
-
 // Type words that the header dialogs offer; read from and written to defaults.ini.
 extern QStringList elevationTypeList;
 extern QStringList hammerTypeList;
 extern QStringList bitTypeList;
 
-// Restores every value above to its start-up state (start-up and tests).
+// Restores every value above, and the current template's soil classes, lab
+// captions and log text size, to their start-up state (start-up and tests).
 void resetProgramState();
 
 // Program-wide values that the start routine sets and the windows read and change.

@@ -71,14 +71,14 @@ bool XmlNode::loadFile(const QString& path)
     return node_ && node_->LoadXmlFile(bstr(path).get(), &ok) == S_OK && ok != 0;
 }
 
-bool XmlNode::loadFileValidated(const QString& path, QString* reason)
+bool XmlNode::loadBytesValidated(const QByteArray& bytes, QString* reason)
 {
     if (!node_)
         return false;
     LONG was = 0;
     node_->get_ValidatingParser(&was);
     node_->put_ValidatingParser(1);
-    const bool loaded = loadFile(path);
+    const bool loaded = loadBytes(bytes);
     node_->put_ValidatingParser(was);
     if (!loaded && reason)
         *reason = errorText().trimmed();

@@ -28,12 +28,12 @@ public:
 
     // Replaces the tree by the file's; false when it is missing or does not parse.
     bool loadFile(const QString& path);
-    // Loads through the validating parser (libxml2), which refuses what is not
-    // well-formed XML (an attribute given twice, say): false, with its reason in
-    // *reason, when it refuses the file or the file cannot be read.
-    bool loadFileValidated(const QString& path, QString* reason = nullptr);
     // The same for a file's bytes the caller has read: parsed in place, not read again.
     bool loadBytes(const QByteArray& bytes);
+    // Loads bytes through the validating parser (libxml2), which refuses what is not
+    // well-formed XML (an attribute given twice, say): false, with its reason in
+    // *reason, when it refuses them.
+    bool loadBytesValidated(const QByteArray& bytes, QString* reason = nullptr);
     // Writes the whole tree to path through the program's writer (the old file
     // stays whole when a step fails); false with *reason set to the failure in
     // the writer's words ("No space left on device while syncing the file to

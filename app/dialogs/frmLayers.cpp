@@ -1,10 +1,8 @@
 #include "dialogs/frmLayers.h"
 
 #include "core/FormUtils.h"
-#include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "dialogs/DialogWidgets.h"
-#include "render/PrintValues.h"
 
 #include <ui/Dialogs.h>
 
@@ -40,8 +38,8 @@ QGroupBox* groupBox(QWidget* parent, const QString& title)
 
 } // namespace
 
-frmLayers::frmLayers(RecordRows* rows, QWidget* parent, const UnitWords& units)
-    : RecordDialog(RecordKind::Layers, rows, parent), units_(units)
+frmLayers::frmLayers(RecordRows* rows, QWidget* parent, const UnitWords& units, TemplateState* values)
+    : RecordDialog(RecordKind::Layers, rows, parent), units_(units), values_(values ? *values : ownValues_)
 {
     setObjectName(QStringLiteral("frmLayers"));
     setWindowTitle(QStringLiteral("Soil Layer Input"));
@@ -129,7 +127,8 @@ frmLayers::frmLayers(RecordRows* rows, QWidget* parent, const UnitWords& units)
 
     // Set-up: user materials, the material legend, the font sizes and the unit.
     for (int i = 3; i <= 5; ++i)
-        materials_[i]->setText(soilClasses[i + 18]);
+        materials_[i]->setText(values_.soilClasses[i + 18]);
+    const QStringList& legendSymbols = values_.legendSymbols;
     comboUSCS_->addItem(QString());
     for (int i = 1; i <= 48 && i < legendSymbols.size(); ++i) {
         comboUSCS_->addItem(legendSymbols[i]);
@@ -194,8 +193,8 @@ void frmLayers::setproperties(const RecordRow& row)
     txtBottom_->setText(row.value(2).trimmed());
     const int boundary = boundaryIndex(row.value(1));
     selectBoundary(boundary < 0 ? 0 : boundary);
-    enlargeLegend();
-    selectMaterial(materialIndex(legendSymbols, materialType));
+    values_.enlargeLegend();
+    selectMaterial(materialIndex(values_.legendSymbols, materialType));
     const QString lower = materialType.toLower();
     const QStringList named{QStringLiteral("user 1"), QStringLiteral("user 2"), QStringLiteral("user 3"),
                             QStringLiteral("unused")};

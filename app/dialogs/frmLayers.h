@@ -1,6 +1,7 @@
 #pragma once
 // "Soil Layer Input": one row of the layers grid (top, boundary type, bracket
 // bottom, soil or material type, consistency, description, font size).
+#include "core/TemplateState.h"
 #include "core/Units.h"
 #include "dialogs/RecordDialog.h"
 
@@ -20,8 +21,10 @@ class frmLayers : public RecordDialog {
     Q_OBJECT
 public:
     // units: those the log's numbers are typed in, which the captions and texts name.
+    // values: the template whose material legend and user materials it offers (its
+    // legend grows to kLegendEntries when a row is shown); none: the start-up ones.
     explicit frmLayers(RecordRows* rows, QWidget* parent = nullptr,
-        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits), TemplateState* values = nullptr);
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;
@@ -41,6 +44,8 @@ protected:
 
 private:
     const UnitWords units_;
+    TemplateState ownValues_;
+    TemplateState& values_;
     void selectBoundary(int index);
     void selectMaterial(int index);
     void checkMaterialOption(const QString& text);  // the option whose caption is text, if any

@@ -3,7 +3,6 @@
 #include "core/FormUtils.h"
 #include "core/ProgramState.h"
 #include "dialogs/DialogWidgets.h"
-#include "render/PrintValues.h"
 
 #include <grid/QV_Grid.h>
 #include <ui/Dialogs.h>
@@ -47,7 +46,7 @@ QLineEdit* labelledBox(QWidget* parent, QGridLayout* grid, int row, const QStrin
 
 } // namespace
 
-frmSamples::frmSamples(RecordRows* rows, QWidget* parent, const UnitWords& units)
+frmSamples::frmSamples(RecordRows* rows, QWidget* parent, const UnitWords& units, const TemplateState& values)
     : RecordDialog(RecordKind::Samples, rows, parent), units_(units)
 {
     setObjectName(QStringLiteral("frmSamples"));
@@ -149,7 +148,7 @@ frmSamples::frmSamples(RecordRows* rows, QWidget* parent, const UnitWords& units
     }
     comboFontSize_->addItems(recordFontSizes());
     for (int i = 0; i < 9; ++i)
-        sampleTypes_[i]->setText(samplerSymbols[i + 1]);
+        sampleTypes_[i]->setText(values.samplerSymbols[i + 1]);
 
     connect(optSampleType_, &QButtonGroup::idClicked, this, [this] { keptType_.clear(); });
     connect(pick, &QPushButton::clicked, this, [this] { cmdPickImage_Click(); });

@@ -2,6 +2,7 @@
 // "Sample and Laboratory Data Input": one row of the samples grid (top, sampler
 // type, designation, length, blows, consistency, seven laboratory values, remarks,
 // symbol position and label offset, font size).
+#include "core/TemplateState.h"
 #include "core/Units.h"
 #include "dialogs/RecordDialog.h"
 
@@ -22,8 +23,10 @@ class frmSamples : public RecordDialog {
 public:
     // Set-up reads the laboratory captions from the samples grid of rows.
     // units: those the log's numbers are typed in, which the captions and texts name.
+    // values: the template whose sampler legend captions the sampler types.
     explicit frmSamples(RecordRows* rows, QWidget* parent = nullptr,
-        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits));
+        const UnitWords& units = unitWordsFor(kImperialUnits, kImperialUnits),
+        const TemplateState& values = TemplateState());
 
     void setproperties(const RecordRow& row) override;
     RecordRow getproperties() const override;

@@ -150,8 +150,8 @@ void DocumentRows::openRecordDialog(RecordKind kind, int row)
     QPointer<frmDocument> self(document);
     RecordDialog* dialog = nullptr;
     switch (kind) {
-    case RecordKind::Layers: dialog = new frmLayers(this, document, document->units()); break;
-    case RecordKind::Samples: dialog = new frmSamples(this, document, document->units()); break;
+    case RecordKind::Layers: dialog = new frmLayers(this, document, document->units(), &currentTemplate()); break;
+    case RecordKind::Samples: dialog = new frmSamples(this, document, document->units(), currentTemplate()); break;
     case RecordKind::Images: dialog = new frmImages(this, document); break;
     }
     QPointer<RecordDialog> guard(dialog);

@@ -1,6 +1,7 @@
 #include "document/WindowLog.h"
 
 #include "document/frmDocument.h"
+#include "core/TemplateState.h"
 #include "render/PrintJobState.h"
 #include "render/SheetCount.h"
 
@@ -83,7 +84,7 @@ std::shared_ptr<const PrintJobState> printLogs(const PrintRequest& request, Prin
     std::optional<LogReader> log;
     if (doc)
         log = readLog(*doc);
-    return printLog({log ? &*log : nullptr, doc ? doc->QV_PageView1() : nullptr, nullptr, run}, request);
+    return printLog({log ? &*log : nullptr, doc ? doc->QV_PageView1() : nullptr, nullptr, run, &currentTemplate()}, request);
 }
 
 HeaderCaptionSetter activeHeaderCaptions()

@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 #include "core/modErrorHandler.h"
 #include "core/DefaultsFile.h"
+#include "core/TemplateState.h"
 #include "core/Units.h"
 #include "dialogs/PickListEdit.h"
 #include "render/WellLabels.h"
@@ -305,7 +306,7 @@ void frmDocument::applyTemplateCaptions()
         frmDocument* previous = activeDocument;
         activeDocument = this;
         buildSamplerLegend(programFolder() + QStringLiteral("/templates/") + name + QStringLiteral(".tpl"),
-                           activeHeaderCaptions());
+                           activeHeaderCaptions(), currentTemplate());
         activeDocument = previous ? previous : this;
     } else {
         mainForm->selectTemplateNode(4);

@@ -2,6 +2,7 @@
 #include "document/frmDocument.h"
 
 #include "core/DefaultsFile.h"
+#include "core/TemplateState.h"
 #include "dialogs/RecordConversions.h"
 
 #include <grid/QV_Grid.h>
@@ -90,7 +91,7 @@ void frmDocument::writeSampleTitles(bool positionPadded)
     QStringList titles{kNumberColumn, "Top (" + u.inputDepthUnitShort + ")", "Sample Type", "Label",
                        "Length (" + u.inputSmallUnitShort + ")", "Blow Count", "Consistency"};
     for (int lab = 1; lab <= 7; ++lab)
-        titles << labCaptions[lab] + QStringLiteral("  ");
+        titles << currentTemplate().labCaptions[lab] + QStringLiteral("  ");
     titles << "Remarks" << (positionPadded ? QStringLiteral("Position   ") : QStringLiteral("Position")) << "Offset"
            << "Font Size";
     writeTitles(samplesGrid_, titles);
@@ -139,7 +140,7 @@ void frmDocument::formatimagegrid()
 
 void frmDocument::fillSoilTypes()
 {
-    fillList(layersGrid_, 4, QStringList(soilClasses.begin(), soilClasses.end()));
+    fillList(layersGrid_, 4, QStringList(currentTemplate().soilClasses.begin(), currentTemplate().soilClasses.end()));
 }
 
 void frmDocument::fillwellframe()
@@ -191,17 +192,18 @@ void frmDocument::updatetemplate()
     fitColumns(layersGrid_, 6);
 
     // Layers keyed to a user material by its name go back to their slot.
+    const std::array<QString, 24>& before = soilClassesBeforeTemplate();
     bool rekeyed = false;
     for (int row = 1; row < layersGrid_->Rows(); ++row) {
         const QString soil = layersGrid_->TextMatrix(row, 4);
         if (soil.isEmpty())
             continue;
         QString slot;
-        if (soil == "Claystone" || soil == previousSoilClasses[23])
+        if (soil == "Claystone" || soil == before[23])
             slot = QStringLiteral("User 3");
-        else if (soil == "Siltstone" || soil == previousSoilClasses[22])
+        else if (soil == "Siltstone" || soil == before[22])
             slot = QStringLiteral("User 2");
-        else if (soil == "Sandstone" || soil == previousSoilClasses[21])
+        else if (soil == "Sandstone" || soil == before[21])
             slot = QStringLiteral("User 1");
         if (!slot.isEmpty() && slot != soil) {
             layersGrid_->TextMatrix(row, 4, slot);
@@ -212,7 +214,7 @@ void frmDocument::updatetemplate()
     samplesGrid_->TextMatrix(0, 1, "Top (" + u.inputDepthUnitShort + ")");
     samplesGrid_->TextMatrix(0, 4, "Length (" + u.inputSmallUnitShort + ")");
     for (int lab = 1; lab <= 7; ++lab)
-        samplesGrid_->TextMatrix(0, 6 + lab, labCaptions[lab] + QStringLiteral("  "));
+        samplesGrid_->TextMatrix(0, 6 + lab, currentTemplate().labCaptions[lab] + QStringLiteral("  "));
     samplesGrid_->TextMatrix(0, 14, QStringLiteral("Remarks  "));
     fitColumns(samplesGrid_, 14);
 

@@ -199,8 +199,8 @@ void prepareProgram(const QStringList& arguments)
     if (autoCheckForUpdates())
         startUpdater(true);
 
-    // Units, soil classes, laboratory captions, print values (one copy) and the
-    // window references start afresh.
+    // The current template's values, the print job and the window references start
+    // afresh.
     hatchFile = folder + QStringLiteral("/hatch.ini");
     resetProgramState();
     activeDocument = nullptr;

@@ -45,8 +45,8 @@ void cleanInstallFolder(const QString& folder);
 void deletePreviousLog(const QString& folder);
 
 // Steps before any window exists: application title, previous log, updater,
-// program-wide values, command-line file, installer leftovers, Last_Path, soil
-// classes and laboratory captions. arguments are the process arguments.
+// program-wide values, command-line file, installer leftovers, Last_Path, the
+// current template's values. arguments are the process arguments.
 void prepareProgram(const QStringList& arguments);
 
 // The whole start: prepareProgram, then the main window loaded and shown, its

@@ -6,6 +6,7 @@
 #include "core/ErrorReport.h"
 #include "core/FormUtils.h"
 #include "core/ProgramFolder.h"
+#include "core/TemplateState.h"
 #include "main/Startup.h"
 #include "core/modErrorHandler.h"
 #include "document/WindowLog.h"
@@ -49,7 +50,7 @@ namespace stratik {
 
 std::function<bool(const QUrl&)> frmMain::urlOpener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 std::function<void(const QString&)> frmMain::templateEditor = [](const QString& templateFile) {
-    customizeTemplate(templateFile, documentFormGrids());
+    customizeTemplate(templateFile, documentFormGrids(), currentTemplate());
 };
 
 namespace {

@@ -25,6 +25,7 @@ class QWidget;
 
 namespace stratik {
 
+struct AppliedTemplateRead;
 class DocumentFile;
 class IndexedTree;
 class frmDocument;
@@ -61,7 +62,9 @@ public:
     // ---- template tree ----
     void filltemplates();
     void tvtemplates_Click();
-    bool clickedTemplate();
+    // read (when given): the template file as an earlier apply of one click read it,
+    // reused for the same template and replaced by this apply's.
+    bool clickedTemplate(AppliedTemplateRead* read = nullptr);
     void tvTemplates_MouseUp(int button, int shift);
     // A left click on the template tree: the user chooses the template (see
     // chooseSelectedTemplate).

@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 
 #include "core/ProgramFolder.h"
+#include "core/TemplateState.h"
 #include "core/XmlNode.h"
 #include "document/WindowLog.h"
 #include "document/frmDocument.h"
@@ -70,7 +71,7 @@ std::optional<PrintRequest> askPrintOptions(bool blankLogs, const QString& title
         const QString name = mainForm ? mainForm->currentTemplateName() : QString();
         if (name.isEmpty())
             return QString();
-        const DetectionResult result = detectTemplateTypes(code, templatePath(name), documentFormGrids());
+        const DetectionResult result = detectTemplateTypes(code, templatePath(name), documentFormGrids(), currentTemplate());
         if (result.outcome == DetectionOutcome::Protected)
             return QStringLiteral("Please copy this template (by right clicking the template) in order to detect "
                                   "the soil and sampler types in use. The log is printed with the template as it "

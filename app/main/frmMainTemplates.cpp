@@ -1,6 +1,7 @@
 // The template tree of the main window and the commands of "Template Utilities".
 #include "main/frmMain.h"
 
+#include "core/TemplateState.h"
 #include "core/WholeFile.h"
 #include "core/XmlNode.h"
 #include "main/Startup.h"
@@ -22,26 +23,37 @@
 #include <QMenu>
 
 namespace stratik {
+
+// A template's file as one click on the tree read it: the click applies it twice.
+struct AppliedTemplateRead {
+    QString name;
+    TemplateFile file;
+};
+
 namespace {
 
 constexpr int kFirstTemplateNode = 4;  // after the three roots
 
-// False when the template was refused (and the user told why).
-bool applyTemplate(const QString& name)
+// False when the template was refused (and the user told why). *kept (when given)
+// is the file as read for the same name earlier in the click, used instead of
+// reading it again; it is given this apply's read.
+bool applyTemplate(const QString& name, AppliedTemplateRead* kept)
 {
     const QString file = templatePath(name);
+    const TemplateFile read = kept && kept->name == name ? kept->file : readTemplateFile(file);
+    if (kept)
+        *kept = {name, read};
     // A template that is damaged, or cut short, would be read as far as it goes: a
     // log without its columns.
-    if (const QString problem = templateFileProblem(file); !problem.isEmpty()) {
-        ui::messageBox(problem + QStringLiteral(" It was not applied."), ui::Buttons::Ok, ui::Icon::Exclamation,
+    if (!read.problem.isEmpty()) {
+        ui::messageBox(read.problem + QStringLiteral(" It was not applied."), ui::Buttons::Ok, ui::Icon::Exclamation,
                        QStringLiteral("Template"));
         return false;
     }
     // Read once for both legends.
-    XmlNode root = XmlNode::create();
-    if (root && root.loadFile(file)) {
-        buildSamplerLegend(root, activeHeaderCaptions());
-        buildMaterialLegend(root);
+    if (read.loaded) {
+        buildSamplerLegend(read.root, activeHeaderCaptions(), currentTemplate());
+        buildMaterialLegend(read.root, currentTemplate());
     }
     if (activeDocument)
         activeDocument->updatetemplate();
@@ -49,6 +61,7 @@ bool applyTemplate(const QString& name)
 }
 
 } // namespace
+
 
 void frmMain::filltemplates()
 {
@@ -77,11 +90,11 @@ void frmMain::selectTemplateNode(int index) { tvTemplates_->selectNode(index); }
 
 void frmMain::applySelectedTemplate() { tvtemplates_Click(); }
 
-bool frmMain::clickedTemplate()
+bool frmMain::clickedTemplate(AppliedTemplateRead* read)
 {
     const QString name = currentTemplateName();
     if (!name.isEmpty())
-        return applyTemplate(name);
+        return applyTemplate(name, read);
     tvTemplates_->selectNode(kFirstTemplateNode);
     return true;
 }
@@ -91,7 +104,8 @@ void frmMain::tvtemplates_Click()
     // A refused template is refused once per click; the window then keeps a template
     // it can use: the first listed, else the one applied before.
     const QString chosen = currentTemplateName();
-    bool applied = clickedTemplate();
+    AppliedTemplateRead read;
+    bool applied = clickedTemplate(&read);
     if (!applied) {
         const QStringList nodes = templateNodeTexts();
         QString first;
@@ -103,14 +117,14 @@ void frmMain::tvtemplates_Click()
             if (fallback.isEmpty() || fallback == chosen || k < kFirstTemplateNode - 1)
                 continue;
             tvTemplates_->selectNode(k + 1);
-            applied = clickedTemplate();
+            applied = clickedTemplate(&read);
             break;
         }
     }
-    previousSoilClasses = soilClasses;
+    soilClassesBeforeTemplate() = currentTemplate().soilClasses;
     const QString name = currentTemplateName();
     if (applied && !name.isEmpty())
-        applyTemplate(name);
+        applyTemplate(name, &read);
     appliedTemplate_ = applied ? name : QString();
     if (activeDocument && applied && !name.isEmpty())
         activeDocument->setTemplateName(name);

@@ -1,9 +1,8 @@
 #include "print/MaterialLegend.h"
 
-#include "core/ProgramState.h"
+#include "core/TemplateState.h"
 #include "core/XmlNode.h"
 #include "print/KeyBlock.h"
-#include "render/PrintValues.h"
 #include "print/SoilTypeNames.h"
 
 #include <text/numbers.h>
@@ -17,18 +16,18 @@ constexpr int kLargestSlot = 999;
 
 double numberOf(const QString& text) { return text::val(text.toStdString()); }
 
-void resizeLegend(qsizetype size)
+void resizeLegend(TemplateState& values, qsizetype size)
 {
-    legendSymbols.resize(size);
-    legendDescriptions.resize(size);
-    legendIsSoil.resize(size);  // new entries are false
+    values.legendSymbols.resize(size);
+    values.legendDescriptions.resize(size);
+    values.legendIsSoil.resize(size);  // new entries are false
 }
 
-void clearLegend(qsizetype size, const QString& fill)
+void clearLegend(TemplateState& values, qsizetype size, const QString& fill)
 {
-    legendSymbols = QStringList(size, fill);
-    legendDescriptions = QStringList(size, fill);
-    legendIsSoil = QList<bool>(size, false);
+    values.legendSymbols = QStringList(size, fill);
+    values.legendDescriptions = QStringList(size, fill);
+    values.legendIsSoil = QList<bool>(size, false);
 }
 
 // The slot of item i: its "ID" rounded, i when empty; -1 when not a usable number.
@@ -46,13 +45,13 @@ int itemSlot(const QString& id, int i)
 
 } // namespace
 
-bool buildMaterialLegend(const QString& templatePath)
+bool buildMaterialLegend(const QString& templatePath, TemplateState& values)
 {
     XmlNode root = XmlNode::create();
-    return root && root.loadFile(templatePath) && buildMaterialLegend(root);
+    return root && root.loadFile(templatePath) && buildMaterialLegend(root, values);
 }
 
-bool buildMaterialLegend(const XmlNode& root)
+bool buildMaterialLegend(const XmlNode& root, TemplateState& values)
 {
     const double version = numberOf(root.attr(QStringLiteral("Version")));
     XmlNode key = root.childWithTag(QStringLiteral("Key"));
@@ -66,19 +65,19 @@ bool buildMaterialLegend(const XmlNode& root)
         const int items = int(itemNodes.size());
         if (items == 0)
             return false;
-        clearLegend(items, QStringLiteral("Unused"));
+        clearLegend(values, items, QStringLiteral("Unused"));
         if (items - 1 < 48) {
-            resizeLegend(49);
-            legendSymbols[47] = legendDescriptions[47] = QStringLiteral("Granite");
-            legendSymbols[48] = legendDescriptions[48] = QStringLiteral("Unused");
+            resizeLegend(values, 49);
+            values.legendSymbols[47] = values.legendDescriptions[47] = QStringLiteral("Granite");
+            values.legendSymbols[48] = values.legendDescriptions[48] = QStringLiteral("Unused");
         }
         if (version < 2.9) {
-            clearLegend(46, QString());
+            clearLegend(values, 46, QString());
             for (int i = 1; i <= 45; ++i) {
                 const SoilTypeName standard = soilTypeNames(i);
-                legendSymbols[i] = standard.code;
-                legendDescriptions[i] = standard.description;
-                legendIsSoil[i] = standard.isSoil;
+                values.legendSymbols[i] = standard.code;
+                values.legendDescriptions[i] = standard.description;
+                values.legendIsSoil[i] = standard.isSoil;
             }
             continue;
         }
@@ -87,17 +86,17 @@ bool buildMaterialLegend(const XmlNode& root)
             const int slot = itemSlot(item.attr(QStringLiteral("ID")), i);
             if (slot < 0)
                 return false;
-            if (slot >= legendSymbols.size())
-                resizeLegend(slot + 1);
+            if (slot >= values.legendSymbols.size())
+                resizeLegend(values, slot + 1);
             const QString symbol = item.attr(QStringLiteral("Symbol")).trimmed();
             const QString description = item.attr(QStringLiteral("Description")).trimmed();
-            legendSymbols[slot] = symbol;
-            legendDescriptions[slot] = description;
-            legendIsSoil[slot] = item.attr(QStringLiteral("SymbolType")).trimmed() == QStringLiteral("Soil");
+            values.legendSymbols[slot] = symbol;
+            values.legendDescriptions[slot] = description;
+            values.legendIsSoil[slot] = item.attr(QStringLiteral("SymbolType")).trimmed() == QStringLiteral("Soil");
             for (int user = 0; user < 3; ++user) {
                 if (symbol == QStringLiteral("User%1").arg(user + 1)) {
-                    soilClasses[size_t(21 + user)] = item.attr(QStringLiteral("UserType")).trimmed();
-                    userMaterialDescriptions[size_t(user)] = description;
+                    values.soilClasses[size_t(21 + user)] = item.attr(QStringLiteral("UserType")).trimmed();
+                    values.userMaterialDescriptions[size_t(user)] = description;
                 }
             }
         }

@@ -9,7 +9,6 @@
 #include "print/PageDecorations.h"
 #include "render/PageContext.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "print/TemplateValues.h"
 #include "render/Primitives.h"
 #include "render/SheetCount.h"
@@ -86,16 +85,16 @@ QString autoTotalDepth(const LogReader& log)
     return numberText(*deepest) + u' ' + log.units.inputDepthUnit + QStringLiteral(" bgs");
 }
 
-QString autoSamplingMethods(const LogReader& log)
+QString autoSamplingMethods(const TemplateState& values, const LogReader& log)
 {
     QStringList used;
     for (int k = 1; k <= 9; ++k) {
-        const QString code = samplerSymbols[static_cast<size_t>(k)];
+        const QString code = values.samplerSymbols[static_cast<size_t>(k)];
         if (code.trimmed().isEmpty())
             continue;
         if (!log.sampleTypes().contains(code.trimmed()))
             continue;
-        const QString name = samplerDescriptions[static_cast<size_t>(k)].trimmed();
+        const QString name = values.samplerDescriptions[static_cast<size_t>(k)].trimmed();
         used << (name.isEmpty() ? code.trimmed() : name);
     }
     used.removeDuplicates();
@@ -168,7 +167,7 @@ QString headerFieldValue(const PrintJobState& job, int index)
     if (index == 16 && log.autoDepth && !job.blankLog)
         value = autoTotalDepth(log);
     else if (index == 13 && log.autoSampling && !job.blankLog)
-        value = autoSamplingMethods(log);
+        value = autoSamplingMethods(job.templateState, log);
     else
         value = log.inputvalue(index);
     // A slot holds one value flowing over its lines: a line break typed in it would

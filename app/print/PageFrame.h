@@ -14,15 +14,16 @@ class XmlNode;
 struct LogReader;
 struct PageContext;
 struct PrintJobState;
+struct TemplateState;
 struct UnitWords;
 
 // The deepest layer top or ticked pipe depth followed by " <input depth word> bgs";
 // "" when no layer or ticked pipe gives a depth.
 QString autoTotalDepth(const LogReader& log);
 
-// The sampler types the sample rows use, each once, in the order of the sampler
+// The sampler types the sample rows use, each once, in the order of values' sampler
 // legend, joined by ", "; "None" when no row names one.
-QString autoSamplingMethods(const LogReader& log);
+QString autoSamplingMethods(const TemplateState& values, const LogReader& log);
 
 // Header input index's value converted to the output units (groundwater 8, drill
 // bit 11, total depth 16, surface elevation 17, hammer data 18); other inputs unchanged.

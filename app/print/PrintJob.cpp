@@ -348,12 +348,14 @@ bool JobSteps::check()
     // thread, so the page would load again every font the layout measured with.
     if (request_.preview && !source_.surface && source_.previewPage)
         source_.previewPage->prepare();
-    if (const QString damage = templateFileProblem(templatePath_); !damage.isEmpty()) {
-        ui::messageBox(damage + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
+    // The job reads its template once: the checks and the tree come from the same bytes.
+    TemplateFile read = readTemplateFile(templatePath_);
+    if (!read.problem.isEmpty()) {
+        ui::messageBox(read.problem + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
-    root_ = XmlNode::create();
-    if (!root_ || !root_.loadFile(templatePath_)) {
+    root_ = read.root;
+    if (!root_ || !read.loaded) {
         ui::messageBox(QStringLiteral("The template \"") + templatePath_ +
                        QStringLiteral("\" could not be read. Nothing was printed.") +
                        (root_ ? QStringLiteral("\n") + root_.errorText() : QString()));
@@ -382,6 +384,7 @@ bool JobSteps::setUp()
     } else {
         job_.log = *source_.log;
     }
+    job_.templateState = source_.templateState ? *source_.templateState : TemplateState();
     readTemplateValues(job_, root_);
     job_.logTextSize = jobLogTextSize(root_, job_.log);
     QString rangeError;

@@ -25,6 +25,7 @@ namespace stratik {
 
 struct LogReader;
 struct PrintJobState;
+struct TemplateState;
 
 // The printer the print commands print on; the system's default printer (or "Print
 // to PDF") at first. With "Print to PDF" and no pdfFileName, each job asks for its file.
@@ -65,7 +66,8 @@ public:
 };
 
 // What a job prints from, as the document window hands it in: a copy of its log (null
-// when there is no document window) and its preview control. Neither is kept.
+// when there is no document window), its preview control and the values of the
+// template it prints with (the job copies them; none: the start-up values). None is kept.
 struct PrintSource {
     const LogReader* log = nullptr;
     QV_PageView* previewPage = nullptr;
@@ -74,6 +76,7 @@ struct PrintSource {
     draw::DrawingSurface* surface = nullptr;
     // The run the job is one of; none for a job on its own.
     PrintRun* run = nullptr;
+    const TemplateState* templateState = nullptr;
 };
 
 // Prints source's log as request asks: on the printer, or (request.preview) into

@@ -1,10 +1,9 @@
 #include "print/SamplerLegend.h"
 
-#include "core/ProgramState.h"
+#include "core/TemplateState.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/KeyBlock.h"
-#include "render/PrintValues.h"
 
 #include <text/numbers.h>
 
@@ -16,10 +15,10 @@ int wholeNumber(const QString& text)
     return text::toInt16(leadingNumber(text)).value_or(-1);
 }
 
-bool readSamplerLegend(const XmlNode& key)
+bool readSamplerLegend(const XmlNode& key, TemplateState& values)
 {
-    samplerSymbols = {};
-    samplerDescriptions = {};
+    values.samplerSymbols = {};
+    values.samplerDescriptions = {};
     const int legends = key.countWithTag(QStringLiteral("SymbolLegend"));
     for (int k = 0; k < legends; ++k) {
         XmlNode legend = key.nthChildWithTag(QStringLiteral("SymbolLegend"), k);
@@ -27,38 +26,38 @@ bool readSamplerLegend(const XmlNode& key)
             continue;
         const int items = legend.countWithTag(QStringLiteral("Item"));
         for (int i = 0; i < items; ++i) {
-            if (i + 1 >= int(samplerSymbols.size()))
+            if (i + 1 >= int(values.samplerSymbols.size()))
                 return false;
             XmlNode item = legend.nthChildWithTag(QStringLiteral("Item"), i);
             const QString name = item.attr(QStringLiteral("Name"));
-            samplerSymbols[size_t(i + 1)] =
+            values.samplerSymbols[size_t(i + 1)] =
                 name.trimmed().isEmpty() ? item.attr(QStringLiteral("Symbol")) : name;
-            samplerDescriptions[size_t(i + 1)] = item.attr(QStringLiteral("Description"));
+            values.samplerDescriptions[size_t(i + 1)] = item.attr(QStringLiteral("Description"));
         }
     }
-    if (samplerSymbols[9].isEmpty()) {
-        samplerSymbols[9] = QStringLiteral("Other2");
-        samplerDescriptions[9] = QStringLiteral("Other sampler type");
+    if (values.samplerSymbols[9].isEmpty()) {
+        values.samplerSymbols[9] = QStringLiteral("Other2");
+        values.samplerDescriptions[9] = QStringLiteral("Other sampler type");
     }
     return true;
 }
 
 } // namespace
 
-bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption)
+bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption,
+                        TemplateState& values)
 {
     XmlNode root = XmlNode::create();
-    return root && root.loadFile(templatePath) && buildSamplerLegend(root, setHeaderCaption);
+    return root && root.loadFile(templatePath) && buildSamplerLegend(root, setHeaderCaption, values);
 }
 
-bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption)
+bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption, TemplateState& values)
 {
-
     XmlNode print = root.childWithTag(QStringLiteral("Print"));
     if (!print)
         return false;
     XmlNode logFont = print.childWithTag(QStringLiteral("LogFont"));
-    logTextSize = leadingNumber(logFont.attr(QStringLiteral("TextSize")));
+    values.logTextSize = leadingNumber(logFont.attr(QStringLiteral("TextSize")));
 
     XmlNode screen = root.childWithTag(QStringLiteral("Screen"));
     if (!screen)
@@ -75,7 +74,7 @@ bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeade
     }
 
     for (int lab = 1; lab <= 7; ++lab)
-        labCaptions[size_t(lab)] = QStringLiteral("n/a  ");
+        values.labCaptions[size_t(lab)] = QStringLiteral("n/a  ");
     const int columns = print.countWithTag(QStringLiteral("Column"));
     for (int k = 0; k < columns; ++k) {
         XmlNode column = print.nthChildWithTag(QStringLiteral("Column"), k);
@@ -84,13 +83,13 @@ bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeade
         const int id = wholeNumber(column.attr(QStringLiteral("ID")));
         if (id < 1 || id > 7)
             return false;
-        labCaptions[size_t(id)] = column.attr(QStringLiteral("Enabled")) == QStringLiteral("Yes")
+        values.labCaptions[size_t(id)] = column.attr(QStringLiteral("Enabled")) == QStringLiteral("Yes")
                                       ? column.attr(QStringLiteral("ScreenLabel"))
                                       : QStringLiteral("n/a  ");
     }
 
     XmlNode key = root.childWithTag(QStringLiteral("Key"));
-    return key && readSamplerLegend(key);
+    return key && readSamplerLegend(key, values);
 }
 
 } // namespace stratik

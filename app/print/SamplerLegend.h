@@ -8,12 +8,13 @@
 namespace stratik {
 
 class XmlNode;
+struct TemplateState;
 
 // Sets the caption of header label index (1 to 18) of the document window the
 // template is applied to; the window hands it in (document/WindowLog.h).
 using HeaderCaptionSetter = std::function<void(int index, const QString& caption)>;
 
-// Reads the template at templatePath: sets logTextSize, the header captions named by
+// Reads the template at templatePath into values: sets logTextSize, the header captions named by
 // the template's screen captions through setHeaderCaption (skipped, and their
 // indexes not checked, when it is empty: no document window), labCaptions (1 to
 // 7, "n/a  " where the template has no lab column enabled as "Yes"), and
@@ -23,8 +24,9 @@ using HeaderCaptionSetter = std::function<void(int index, const QString& caption
 // "Screen" or "Key", names a header index other than 1 to 18 or a lab "ID" other
 // than 1 to 7, or its sampler legend has more than 9 items; what was filled before
 // the fault is kept.
-bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption);
+bool buildSamplerLegend(const QString& templatePath, const HeaderCaptionSetter& setHeaderCaption,
+                        TemplateState& values);
 // The same from a template already read (root: its root element).
-bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption);
+bool buildSamplerLegend(const XmlNode& root, const HeaderCaptionSetter& setHeaderCaption, TemplateState& values);
 
 } // namespace stratik

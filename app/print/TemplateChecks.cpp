@@ -162,21 +162,34 @@ QString templateNumbersProblem(const XmlNode& root, const QString& path)
     return {};
 }
 
-QString templateFileProblem(const QString& path)
+TemplateFile readTemplateFile(const QString& path)
 {
+    TemplateFile read;
     QFile file;
-    if (QString why; !openRegularFile(file, path, &why))
-        return QStringLiteral("The template \"%1\" cannot be read: %2.").arg(path, why);
+    if (QString why; !openRegularFile(file, path, &why)) {
+        read.problem = QStringLiteral("The template \"%1\" cannot be read: %2.").arg(path, why);
+        return read;
+    }
+    const QByteArray bytes = file.readAll();
     file.close();
     bool cutShort = false;
-    if (const QString open = unclosedAtEndOfFile(path, &cutShort); !open.isEmpty())
-        return QStringLiteral("The template \"%1\" is %2 (%3).")
-            .arg(path, cutShort ? QStringLiteral("cut short") : QStringLiteral("damaged"), open);
-    XmlNode root = XmlNode::create();
+    if (const QString open = unclosedAtEnd(bytes, &cutShort); !open.isEmpty()) {
+        read.problem = QStringLiteral("The template \"%1\" is %2 (%3).")
+                           .arg(path, cutShort ? QStringLiteral("cut short") : QStringLiteral("damaged"), open);
+        return read;
+    }
+    read.root = XmlNode::create();
     QString reason;
-    if (root && !root.loadFileValidated(path, &reason))
-        return QStringLiteral("The template \"%1\" is damaged: %2").arg(path, reason.isEmpty() ? QStringLiteral("its XML cannot be read.") : reason);
-    return {};
+    if (read.root && !read.root.loadBytesValidated(bytes, &reason)) {
+        read.problem = QStringLiteral("The template \"%1\" is damaged: %2")
+                           .arg(path, reason.isEmpty() ? QStringLiteral("its XML cannot be read.") : reason);
+        read.root = XmlNode();
+        return read;
+    }
+    // The tree the program uses is the component's own parser's, as a file it loads.
+    read.loaded = read.root && read.root.loadBytes(bytes);
+    return read;
 }
+
 
 } // namespace stratik

@@ -2,6 +2,8 @@
 // The sanity check of a template's numbers before anything prints: a position, size,
 // range, density, count or font size that is not a finite number in a sane range would
 // have the job draw for ever or nothing sensible, so the job refuses the template.
+#include "core/XmlNode.h"
+
 #include <QString>
 
 namespace stratik {
@@ -29,9 +31,20 @@ inline constexpr double kSheetWidth = 8.5;
 // as the end of a sentence.
 QString columnEndProblem(double xOffset, double left, double width);
 
-// "" when the template file at path can be read as a template: a regular file, whole
-// (not cut short) and well-formed XML as the validating parser reads it; otherwise
-// why not, as a sentence naming the file.
-QString templateFileProblem(const QString& path);
+// A template file read once, as everything that uses a whole template reads it.
+struct TemplateFile {
+    // Why the file cannot be used as a template, as a sentence naming the file: it is
+    // no regular file or cannot be read, it is cut short, or the validating parser
+    // refuses it; "" when it is whole.
+    QString problem;
+    // The tree, parsed from the same bytes when there is no problem: null when the
+    // XML component is not available; not loaded (its errorText says why) when the
+    // component's parser refuses it.
+    XmlNode root;
+    bool loaded = false;
+};
+// Reads path's bytes once (a file whose save was cut short has its old content put
+// back first) and checks and parses them.
+TemplateFile readTemplateFile(const QString& path);
 
 } // namespace stratik

@@ -4,7 +4,6 @@
 #include "render/FontSize.h"
 #include "render/PageContext.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "render/DashedLines.h"
 #include "render/DepthNote.h"
 #include "render/ImagesColumn.h"

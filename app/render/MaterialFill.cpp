@@ -6,7 +6,6 @@
 #include "core/modErrorHandler.h"
 #include "core/Strings.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "render/DiagonalBands.h"
 #include "render/FillPrimitives.h"
 #include "render/FillWindow.h"
@@ -131,7 +130,7 @@ const FillRow kFillTable[] = {
     {{38}, {}, [](const Fill& f) { f.gravel(f.L, "gp"); f.bands(f.Lquarter); f.bands(f.R, f.T); }},
 };
 
-const FillRow* findFillRow(const QString& name)
+const FillRow* findFillRow(const QStringList& legendSymbols, const QString& name)
 {
     for (const FillRow& row : kFillTable) {
         for (int entry : row.entries)
@@ -158,7 +157,7 @@ void fillBox(draw::DrawingSurface& surface, const PrintJobState& job, Box box, c
         drawHatch(surface, pixels, name.chopped(1), 0, 0);
         return;
     }
-    if (const FillRow* row = findFillRow(name)) {
+    if (const FillRow* row = findFillRow(job.templateState.legendSymbols, name)) {
         const double m = (box.x1 + box.x2) / 2;
         const Fill fill{surface,
                         job,
@@ -197,7 +196,6 @@ void HatchBox(draw::DrawingSurface& surface, const PrintJobState& job, double x1
               const QString& name, bool part, bool anchorAtBox)
 {
     writeLogLine(QStringLiteral("Entered HatchBox"));
-    enlargeLegend();
     const double ox = anchorAtBox ? x1 : 0, oy = anchorAtBox ? y1 : 0;
     const int savedMode = surface.ScaleMode();
     if (savedMode != draw::kPixels)

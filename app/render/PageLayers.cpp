@@ -1,9 +1,8 @@
 #include "render/PageLayers.h"
 
-#include "core/ProgramState.h"
+#include "core/TemplateState.h"
 #include "core/Strings.h"
 #include "render/LogReader.h"
-#include "render/PrintValues.h"
 
 #include <algorithm>
 
@@ -75,7 +74,7 @@ bool PageLayers::holds(const QString& type, std::initializer_list<const char*> w
     return false;
 }
 
-QString PageLayers::symbolText(const QString& soil)
+QString PageLayers::symbolText(const TemplateState& values, const QString& soil)
 {
     static const char* const rocks[] = {"Sandstone", "Siltstone", "Claystone"};
     QString symbol = soil;
@@ -83,13 +82,13 @@ QString PageLayers::symbolText(const QString& soil)
         const QString key = QStringLiteral("User%1").arg(k + 1);
         if (soil != QLatin1String(rocks[k]) && soil != QStringLiteral("User %1").arg(k + 1) && soil != key)
             continue;
-        symbol = legendSymbols.value(3 + k);
+        symbol = values.legendSymbols.value(3 + k);
         // A legend naming the rock by its key ("User1") prints the soil type: a rock's
         // name as typed, or for the key the template's name for that rock as the layer
         // dialog offers it (the rock's own name where the template has none).
         if (symbol != key && symbol != QStringLiteral("User %1").arg(k + 1))
             continue;
-        const QString name = soilClasses[size_t(21 + k)].trimmed();
+        const QString name = values.soilClasses[size_t(21 + k)].trimmed();
         const bool named = !name.isEmpty() && name != key && name != QStringLiteral("User %1").arg(k + 1);
         symbol = soil == QLatin1String(rocks[k]) ? soil : named ? name : QString::fromLatin1(rocks[k]);
     }

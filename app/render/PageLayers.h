@@ -12,6 +12,7 @@
 namespace stratik {
 
 struct LogReader;
+struct TemplateState;
 class LogTable;
 
 class PageLayers {
@@ -40,10 +41,10 @@ public:
 
     // type holds one of words (case-sensitive).
     static bool holds(const QString& type, std::initializer_list<const char*> words);
-    // The group-symbol text of a soil type: the user rocks by their legend names (a
+    // The group-symbol text of a soil type: the user rocks by their names in values' legend (a
     // legend that names one by its key, "User1", by the rock's name), a final "*" (a
     // pattern-file fill) dropped.
-    static QString symbolText(const QString& soil);
+    static QString symbolText(const TemplateState& values, const QString& soil);
 
 private:
     const LogReader& log_;

@@ -138,7 +138,7 @@ JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const 
             }
         }
     }
-    plan.samplesWithoutLength = samplersWithoutLength(log);
+    plan.samplesWithoutLength = samplersWithoutLength(job.templateState, log);
     surface.setFontSize(kept);
     return std::move(plan);
 }

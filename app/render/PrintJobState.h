@@ -6,6 +6,7 @@
 // page decorations read it as const. printLog hands the finished job back. What one
 // page draws with is the page's context (render/PageContext.h); what the user chose
 // in the print options outlives the job (print/PrintRequest.h).
+#include "core/TemplateState.h"
 #include "render/LogReader.h"
 #include "render/PictureFile.h"
 
@@ -25,6 +26,9 @@ struct PrintJobState {
     LogReader log;
     // Name of the current template (the file is templates/<name>.tpl).
     QString templateName;
+    // The template's legends and soil classes the job prints with, handed in when it
+    // starts (PrintSource::templateState).
+    TemplateState templateState;
     // The pictures the job draws (logo, images column), each read once.
     mutable PictureCache pictures;
 
@@ -45,7 +49,7 @@ struct PrintJobState {
     double hatchDensity = 1;
     // Points of the log's texts: the log's own size where it names one, else the
     // template's LogFont TextSize. The job's alone: the template's size stays the
-    // template's (core/ProgramState.h).
+    // template's (TemplateState::logTextSize).
     double logTextSize = 0;
 
     // Depth span of the first log page and of every later one (output depth units).

@@ -3,7 +3,6 @@
 #include "render/FontSize.h"
 #include "render/PageContext.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "render/LogMarks.h"
 #include "render/LogReader.h"
 #include "render/RenderErrors.h"
@@ -21,11 +20,11 @@ namespace {
 
 const QString kSource = QStringLiteral("Stratik.general.printusingtemplate_samples");
 
-int findSampler(const QString& type)
+int findSampler(const TemplateState& values, const QString& type)
 {
     int index = 0;
     for (int i = 1; i <= 9; ++i)
-        if (samplerSymbols[size_t(i)] == type)
+        if (values.samplerSymbols[size_t(i)] == type)
             index = i;
     return index;
 }
@@ -68,7 +67,7 @@ void SamplesPage::drawCarried()
 
 void SamplesPage::drawRow(int r)
 {
-    const QString code = samplerCode(log_.samples.TextMatrix(r, 2).trimmed());
+    const QString code = samplerCode(job_.templateState, log_.samples.TextMatrix(r, 2).trimmed());
     const double area = plan_.logBottom - plan_.logTop;
     const double zeroLength = area > 0 ? kZeroLengthHeight * (plan_.pageBottom - plan_.pageTop) / area : 0;
     const std::optional<SampleSpan> span = sampleOnPage(log_, r, plan_.pageTop, plan_.pageBottom, zeroLength);
@@ -126,25 +125,25 @@ std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pag
     return SampleSpan{top, length, begun};
 }
 
-std::vector<int> samplersWithoutLength(const LogReader& log)
+std::vector<int> samplersWithoutLength(const TemplateState& values, const LogReader& log)
 {
     std::vector<int> rows;
     for (int r : log.samplesWithoutLength()) {
-        const QString code = samplerCode(log.samples.TextMatrix(r, 2).trimmed());
+        const QString code = samplerCode(values, log.samples.TextMatrix(r, 2).trimmed());
         if (code.toLower() != QLatin1String("none") && !code.isEmpty())
             rows.push_back(r);
     }
     return rows;
 }
 
-QString samplerCode(const QString& type, bool* found)
+QString samplerCode(const TemplateState& values, const QString& type, bool* found)
 {
     static const char* const kCodes[] = {"None", "SPT", "Mod", "Cal", "Gra", "Tub", "Bul", "Pit", "Oth", "Ot2"};
-    int index = findSampler(type);
+    int index = findSampler(values, type);
     if (index == 0 && type == QLatin1String("ModCal"))
-        index = findSampler(QStringLiteral("Modified California"));
+        index = findSampler(values, QStringLiteral("Modified California"));
     else if (index == 0 && type == QLatin1String("Modified California"))
-        index = findSampler(QStringLiteral("ModCal"));
+        index = findSampler(values, QStringLiteral("ModCal"));
     if (found)
         *found = index > 0;
     return QLatin1String(kCodes[index]);

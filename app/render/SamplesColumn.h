@@ -15,6 +15,7 @@ namespace stratik {
 struct LogReader;
 struct PageContext;
 struct PrintJobState;
+struct TemplateState;
 
 // Draws log page pageNumber (1 for the first) of log on surface (inches), between
 // the page's logTop and logBottom, everything where the job's plan (sheetPlan) placed it:
@@ -29,8 +30,9 @@ void drawSamplesColumn(draw::DrawingSurface& surface, const PrintJobState& job, 
 // How high the symbol of a sample without a length stands below its depth, inches.
 inline constexpr double kZeroLengthHeight = 0.1;
 
-// The sample rows of log whose sampler type is defined but whose length is 0.
-std::vector<int> samplersWithoutLength(const LogReader& log);
+// The sample rows of log whose sampler type is defined (in values' sampler legend)
+// but whose length is 0.
+std::vector<int> samplersWithoutLength(const TemplateState& values, const LogReader& log);
 
 // The length of sample row of log in the output depth unit (entered in inches or
 // centimetres).
@@ -48,9 +50,9 @@ struct SampleSpan {
 std::optional<SampleSpan> sampleOnPage(const LogReader& log, int row, double pageTop, double pageBottom,
                                        double zeroLength = 0);
 
-// The code of a sample type: its place in samplerSymbols gives "SPT", "Mod", "Cal",
+// The code of a sample type: its place in values.samplerSymbols gives "SPT", "Mod", "Cal",
 // "Gra", "Tub", "Bul", "Pit", "Oth" or "Ot2" ("ModCal" and "Modified California"
 // stand for each other); "None" when the legend lacks it. *found tells which.
-QString samplerCode(const QString& type, bool* found = nullptr);
+QString samplerCode(const TemplateState& values, const QString& type, bool* found = nullptr);
 
 } // namespace stratik

@@ -10,7 +10,6 @@
 #include "render/LogReader.h"
 #include "render/PageLayers.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "render/SamplesColumn.h"
 #include "render/TextRoutines.h"
 #include "render/WellColumn.h"
@@ -155,7 +154,7 @@ void SheetPlanner::layersOfPage()
         const bool keyword =
             PageLayers::holds(type, {"Tick", "None", "Known", "Inferred", "Queried", "Minor", "Arrow", "Thin", "Bracket"});
         if (keyword) {
-            const QString symbol = PageLayers::symbolText(soil);
+            const QString symbol = PageLayers::symbolText(job_.templateState, soil);
             if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol) && !symbol.isEmpty()) {
                 Piece p{.role = TextRole::Symbol, .row = r, .column = kSymbol, .text = symbol,
                         .x = uscs.left + uscs.width / 2, .width = uscs.width - 0.025, .centre = true, .size = size,
@@ -236,7 +235,7 @@ void SheetPlanner::samplesOfPage()
         const double ownTop = leadingNumber(samples.TextMatrix(r, 1)) * u.depthFactor;
         const QString type = cell(2);
         bool found = false;
-        const QString code = samplerCode(type, &found);
+        const QString code = samplerCode(job_.templateState, type, &found);
         // A type the template's sampler legend lacks is named once for each sheet it falls on.
         if (!found && !type.isEmpty() && type != QLatin1String("None") && depthOnPage(ownTop, pageTop, pageBottom))
             plan_.undefinedSamplers << samples.TextMatrix(r, 1) + QLatin1Char(' ') + u.inputDepthUnitShort +

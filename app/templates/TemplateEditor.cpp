@@ -14,9 +14,9 @@
 
 namespace stratik {
 
-void customizeTemplate(const QString& templateFile, const LogGrids& logGrids)
+void customizeTemplate(const QString& templateFile, const LogGrids& logGrids, TemplateState& values)
 {
-    frmCustomize editor;
+    frmCustomize editor(nullptr, &values);
     editor.setLogGrids(logGrids);
     QString error;
     if (!templateFile.isEmpty() && !editor.fillfields(templateFile, &error)) {
@@ -26,7 +26,8 @@ void customizeTemplate(const QString& templateFile, const LogGrids& logGrids)
     ui::execDialog(editor);
 }
 
-DetectionResult detectTemplateTypes(int code, const QString& templateFile, const LogGrids& logGrids)
+DetectionResult detectTemplateTypes(int code, const QString& templateFile, const LogGrids& logGrids,
+                                    TemplateState& values)
 {
     if (code <= 0 || code > 3)
         return {};
@@ -34,18 +35,18 @@ DetectionResult detectTemplateTypes(int code, const QString& templateFile, const
         return {DetectionOutcome::Protected,
                 QStringLiteral("The template \"%1\" is a protected template; the types in use were not saved into it.")
                     .arg(templateFile)};
-    TemplateFields fields = initialFields();
+    TemplateFields fields = initialFields(values);
     QV_Grid grid;
     setUpColumnsGrid(grid);
     XmlNode tree;
     QString error;
-    if (!loadTemplate(templateFile, fields, grid, tree, &error))
+    if (!loadTemplate(templateFile, fields, grid, tree, values, &error))
         return {DetectionOutcome::Failed, error};
     if (code & 1)
         autosoiltypes2(fields, logGrids.layers);
     if (code & 2)
-        autosamplers(fields, logGrids.samples);
-    if (!saveTemplate(tree, templateFile, fields, grid, &error))
+        autosamplers(fields, logGrids.samples, values);
+    if (!saveTemplate(tree, templateFile, fields, grid, values, &error))
         return {DetectionOutcome::Failed, error};
     return {DetectionOutcome::Saved, {}};
 }

@@ -3,11 +3,10 @@
 #include "print/TemplateChecks.h"
 
 #include "core/WholeFile.h"
-#include "core/ProgramState.h"
+#include "core/TemplateState.h"
 #include "core/Strings.h"
 #include "core/XmlNode.h"
 #include "print/PrintRequest.h"
-#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateSave.h"
 #include "templates/TemplateXml.h"
@@ -131,7 +130,7 @@ void readColumns(const XmlNode& print, TemplateFields& f, QV_Grid& grid)
     }
 }
 
-void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
+void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid, TemplateState& values)
 {
     QString figure;
     for (const XmlNode& text : childrenWithTag(key, QStringLiteral("Text"))) {
@@ -171,8 +170,9 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
                 const int k = legendSymbolBox(item.attr(QStringLiteral("Symbol")).trimmed());
                 if (k >= 22 && k <= 24) {
                     f.symbolCaption[size_t(k)] = item.attr(QStringLiteral("UserType")).trimmed();
-                    soilClasses[size_t(k - 1)] = f.symbolCaption[size_t(k)];
-                    userMaterialDescriptions[size_t(k - 22)] = item.attr(QStringLiteral("Description")).trimmed();
+                    values.soilClasses[size_t(k - 1)] = f.symbolCaption[size_t(k)];
+                    values.userMaterialDescriptions[size_t(k - 22)] =
+                        item.attr(QStringLiteral("Description")).trimmed();
                 }
                 if (k != -1 && item.attr(QStringLiteral("SymbolType")).trimmed() != QLatin1String("Unused"))
                     f.symbolTicked[size_t(k)] = true;
@@ -182,12 +182,12 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
                 const XmlNode& item = items[j];
                 const QString name = item.attr(QStringLiteral("Name")).trimmed();
                 const QString code = name.isEmpty() ? item.attr(QStringLiteral("Symbol")).trimmed() : name;
-                samplerSymbols[j + 1] = code;
+                values.samplerSymbols[j + 1] = code;
                 f.samplerCaption[j] = code;
                 // A code that an earlier item has already ticks that item's box.
                 size_t k = j;
                 for (size_t p = 1; p <= size_t(kSamplerBoxes); ++p)
-                    if (samplerSymbols[p] == code) {
+                    if (values.samplerSymbols[p] == code) {
                         k = p - 1;
                         break;
                     }
@@ -201,12 +201,12 @@ void readKey(const XmlNode& key, TemplateFields& f, QV_Grid& grid)
             // An eight-item legend gains its ninth sampler on saving, described as the key
             // describes it: the second box shows that description.
             if (items.size() == 8)
-                f.otherSampler[1] = samplerDescriptions[9].trimmed();
+                f.otherSampler[1] = values.samplerDescriptions[9].trimmed();
         }
     }
 }
 
-void readUnitsAndSwitches(const XmlNode& global, TemplateFields& f)
+void readUnitsAndSwitches(const XmlNode& global, TemplateFields& f, const TemplateState& values)
 {
     QString big = QStringLiteral("ft"), small = QStringLiteral("in");
     for (const XmlNode& units : childrenWithTag(global, QStringLiteral("Units"))) {
@@ -215,7 +215,7 @@ void readUnitsAndSwitches(const XmlNode& global, TemplateFields& f)
     }
     f.value[23] = big;
     f.value[24] = small;
-    f.value[25] = numberText(logTextSize);
+    f.value[25] = numberText(values.logTextSize);
     const XmlNode water = global.childWithTag(QStringLiteral("printwater"));
     f.printGroundwater = !water || water.attr(QStringLiteral("printonlog")) != QLatin1String("0");
     const XmlNode boundary = global.childWithTag(QStringLiteral("Boundary"));
@@ -225,23 +225,23 @@ void readUnitsAndSwitches(const XmlNode& global, TemplateFields& f)
 
 } // namespace
 
-TemplateFields initialFields()
+TemplateFields initialFields(TemplateState& values)
 {
     TemplateFields f;
     f.valueVisible.fill(true);
     for (int i : {8, 9, 10, 11, 26, 27, 28})
         f.valueVisible[size_t(i)] = false;
     for (int i = 0; i < kSamplerBoxes; ++i)
-        f.samplerCaption[size_t(i)] = samplerSymbols[size_t(i + 1)];
-    enlargeLegend(std::max<qsizetype>(kSoilTypeBoxes, legendSymbols.size()));
+        f.samplerCaption[size_t(i)] = values.samplerSymbols[size_t(i + 1)];
+    values.enlargeLegend(std::max<qsizetype>(kSoilTypeBoxes, values.legendSymbols.size()));
     // Entry 0 gets its box like the others: a box it lacked would unmark it on every save.
     f.soilTypeCaption.fill(QStringLiteral("Unused"));
     for (int i = 0; i < kSoilTypeBoxes; ++i) {
         f.soilTypeVisible[size_t(i)] = true;
-        if (legendSymbols[i].isEmpty())
-            legendSymbols[i] = QStringLiteral("Unused");
-        f.soilTypeCaption[size_t(i)] = legendSymbols[i];
-        f.soilTypeTicked[size_t(i)] = legendIsSoil[i];
+        if (values.legendSymbols[i].isEmpty())
+            values.legendSymbols[i] = QStringLiteral("Unused");
+        f.soilTypeCaption[size_t(i)] = values.legendSymbols[i];
+        f.soilTypeTicked[size_t(i)] = values.legendIsSoil[i];
     }
     const QStringList& captions = symbolBoxCaptions();
     for (int i = 0; i < kSymbolBoxes; ++i)
@@ -249,13 +249,17 @@ TemplateFields initialFields()
     return f;
 }
 
-bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid, XmlNode& tree, QString* error)
+bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid, XmlNode& tree, TemplateState& values,
+                  QString* error)
 {
     // A damaged file (cut short, or XML the validating parser refuses) is not
     // edited: what the editor would write back is not what the file held.
-    QString problem = templateFileProblem(templateFile);
-    XmlNode root = problem.isEmpty() ? XmlNode::create(&problem) : XmlNode();
-    if (root && !root.loadFile(templateFile))
+    TemplateFile read = readTemplateFile(templateFile);
+    QString problem = read.problem;
+    XmlNode root = read.root;
+    if (problem.isEmpty() && !root)
+        XmlNode::create(&problem);  // says why the XML component is not there
+    if (!read.loaded && problem.isEmpty())
         problem = QStringLiteral("The template \"%1\" could not be read.").arg(templateFile);
     if (problem.isEmpty())
         problem = missingTemplateElement(root, templateFile, false);
@@ -286,12 +290,12 @@ bool loadTemplate(const QString& templateFile, TemplateFields& f, QV_Grid& grid,
     readDecorations(global, f);
     readColumns(print, f, grid);
     readFooterFigureSheet(global, f);
-    readKey(key, f, grid);
+    readKey(key, f, grid, values);
     for (size_t i = 0; i < 3; ++i) {
-        f.material[i] = soilClasses[21 + i];
-        f.materialDescription[i] = userMaterialDescriptions[i];
+        f.material[i] = values.soilClasses[21 + i];
+        f.materialDescription[i] = values.userMaterialDescriptions[i];
     }
-    readUnitsAndSwitches(global, f);
+    readUnitsAndSwitches(global, f, values);
     f.widthRemaining = widthRemainingText(grid);
     return true;
 }

@@ -2,9 +2,9 @@
 
 #include "core/ProgramState.h"
 #include "core/Strings.h"
+#include "core/TemplateState.h"
 #include "core/XmlNode.h"
 #include "print/TemplateChecks.h"
-#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateXml.h"
 #include "version.h"
@@ -165,7 +165,8 @@ void writeGlobal(XmlNode& global, TemplateFields& f)
 // The laboratory name box of lab number n (1 to 7).
 const QString& labName(const TemplateFields& f, int n) { return f.value[size_t(n <= 4 ? n + 7 : n + 21)]; }
 
-void writeColumns(XmlNode& print, const TemplateFields& f, const QV_Grid& grid, const ColumnEdges& edges)
+void writeColumns(XmlNode& print, const TemplateFields& f, const QV_Grid& grid, const ColumnEdges& edges,
+                  TemplateState& values)
 {
     auto findOrAdd = [&](const char* tag) {
         XmlNode e = print.childWithTag(QString::fromLatin1(tag));
@@ -177,10 +178,10 @@ void writeColumns(XmlNode& print, const TemplateFields& f, const QV_Grid& grid, 
     scaling.removeAllAttributes();
     scaling.addAttribute(QStringLiteral("Factor"), factorOk ? QString::fromStdString(factor) : QStringLiteral("1"));
     const std::string size = f.value[25].trimmed().toStdString();
-    logTextSize = text::isNumeric(size) && text::val(size) != 0 ? text::val(size) : 7;
+    values.logTextSize = text::isNumeric(size) && text::val(size) != 0 ? text::val(size) : 7;
     XmlNode font = findOrAdd("LogFont");
     font.removeAllAttributes();
-    font.addAttribute(QStringLiteral("TextSize"), numberText(logTextSize));
+    font.addAttribute(QStringLiteral("TextSize"), numberText(values.logTextSize));
     font.addAttribute(QStringLiteral("TickSize"), QStringLiteral("6"));
 
     const int rows = grid.Rows();
@@ -263,7 +264,7 @@ LegendSize legendSize(int ticked)
     return {"0.1", "5"};
 }
 
-void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const ColumnEdges& edges)
+void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const ColumnEdges& edges, TemplateState& values)
 {
     for (XmlNode& text : childrenWithTag(key, QStringLiteral("Text"))) {
         if (text.attr(QStringLiteral("LabelType")) != QLatin1String("KeyTitle"))
@@ -301,8 +302,8 @@ void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const Column
     }
 
     for (size_t i = 0; i < 3; ++i) {
-        soilClasses[21 + i] = f.material[i];
-        userMaterialDescriptions[i] = f.materialDescription[i];
+        values.soilClasses[21 + i] = f.material[i];
+        values.userMaterialDescriptions[i] = f.materialDescription[i];
     }
     int ticked = 0;
     for (bool on : f.soilTypeTicked)
@@ -314,19 +315,19 @@ void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const Column
         if (title == kMaterialLegendTitle) {
             removeItems(legend, INT_MAX);
             for (int j = 0; j < kSoilTypeBoxes; ++j) {
-                if (legendSymbols[j].isEmpty())
-                    legendSymbols[j] = QStringLiteral(" ");
-                if (legendDescriptions[j].isEmpty())
-                    legendDescriptions[j] = QStringLiteral(" ");
+                if (values.legendSymbols[j].isEmpty())
+                    values.legendSymbols[j] = QStringLiteral(" ");
+                if (values.legendDescriptions[j].isEmpty())
+                    values.legendDescriptions[j] = QStringLiteral(" ");
                 const QString id = QString::number(j);
-                XmlNode item = newItem(legend, {{"Symbol", legendSymbols[j]},
-                                                {"Description", legendDescriptions[j]},
+                XmlNode item = newItem(legend, {{"Symbol", values.legendSymbols[j]},
+                                                {"Description", values.legendDescriptions[j]},
                                                 {"SymbolType", f.soilTypeTicked[size_t(j)] ? QStringLiteral("Soil")
                                                                                            : QStringLiteral("Unused")},
                                                 {"id", id},
                                                 {"ID", id}});
                 // The user's names of the three user materials, which the loading reads back.
-                const QString symbol = legendSymbols[j].trimmed();
+                const QString symbol = values.legendSymbols[j].trimmed();
                 for (int u = 1; u <= 3; ++u)
                     if (symbol == QStringLiteral("User%1").arg(u))
                         item.addAttribute(QStringLiteral("UserType"), f.material[size_t(u - 1)]);
@@ -341,16 +342,18 @@ void writeKey(XmlNode& key, TemplateFields& f, const QV_Grid& grid, const Column
             };
             // The two "Other Sampler Type" samplers are described by their boxes in the
             // editor, which the loading fills from these same Descriptions.
-            auto description = [&](size_t j) { return j >= 7 ? f.otherSampler[j - 7] : samplerDescriptions[j + 1]; };
+            auto description = [&](size_t j) {
+                return j >= 7 ? f.otherSampler[j - 7] : values.samplerDescriptions[j + 1];
+            };
             for (size_t j = 0; j < items.size() && j < size_t(kSamplerBoxes); ++j) {
-                replaceNonEmpty(items[j], QStringLiteral("Name"), samplerSymbols[j + 1]);
+                replaceNonEmpty(items[j], QStringLiteral("Name"), values.samplerSymbols[j + 1]);
                 replaceNonEmpty(items[j], QStringLiteral("Description"), description(j));
                 replaceNonEmpty(items[j], QStringLiteral("SymbolType"), type(j));
             }
             if (items.size() == 8) {
                 XmlNode ninth = legend.newChild(kItem);
                 replaceNonEmpty(ninth, QStringLiteral("Symbol"), QStringLiteral("Other2"));
-                replaceNonEmpty(ninth, QStringLiteral("Name"), samplerSymbols[9]);
+                replaceNonEmpty(ninth, QStringLiteral("Name"), values.samplerSymbols[9]);
                 replaceNonEmpty(ninth, QStringLiteral("Description"), description(8));
                 replaceNonEmpty(ninth, QStringLiteral("SymbolType"), type(8));
             }
@@ -481,7 +484,8 @@ BoxProblem valuesProblem(const TemplateFields& f, const QV_Grid& grid)
     return {};
 }
 
-bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const QV_Grid& grid, QString* error)
+bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const QV_Grid& grid, TemplateState& values,
+                  QString* error)
 {
     QString problem = saveProblem(tree, file, grid);
     if (problem.isEmpty())
@@ -491,15 +495,15 @@ bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& f, const Q
             *error = problem;
         return false;
     }
-    enlargeLegend(kSoilTypeBoxes);
+    values.enlargeLegend(kSoilTypeBoxes);
     const ColumnEdges edges = columnEdges(grid);
     replaceAttribute(tree, QStringLiteral("Version"), QStringLiteral("%1.%2").arg(kVersionMajor).arg(kVersionMinor));
     XmlNode global = tree.childWithTag(QStringLiteral("Global"));
     writeGlobal(global, f);
     XmlNode print = tree.childWithTag(QStringLiteral("Print"));
-    writeColumns(print, f, grid, edges);
+    writeColumns(print, f, grid, edges, values);
     XmlNode key = tree.childWithTag(QStringLiteral("Key"));
-    writeKey(key, f, grid, edges);
+    writeKey(key, f, grid, edges, values);
     for (const char* tag : {"FirstPage", "RemainingPages"}) {
         XmlNode furniture = tree.childWithTag(QString::fromLatin1(tag));
         writeLines(furniture, grid, edges, f.value[0]);

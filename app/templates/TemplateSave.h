@@ -9,6 +9,7 @@ class QV_Grid;
 namespace stratik {
 
 class XmlNode;
+struct TemplateState;
 
 // The most log columns the editor writes (grid rows below the heading row).
 inline constexpr int kMaxColumnRows = 20;
@@ -36,12 +37,14 @@ struct BoxProblem {
 BoxProblem valuesProblem(const TemplateFields& fields, const QV_Grid& grid);
 
 // Writes fields and grid into tree and saves it over file (temporary file, then
-// rename). Also sets logTextSize, soilClasses 21 to 23, userMaterialDescriptions,
-// fills empty legend entries with " ", and puts the defaults into the hatch
+// rename). Also sets values' logTextSize, soilClasses 21 to 23 and
+// userMaterialDescriptions, fills its empty legend entries with " " (its legend
+// grown to the editor's boxes first), and puts the defaults into the hatch
 // density and spacing fields when blank. False, with the message in *error, when
 // saveProblem or valuesProblem finds one (nothing changed) or the file cannot be written (the file
 // stays as it was).
-bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& fields, const QV_Grid& grid, QString* error);
+bool saveTemplate(XmlNode& tree, const QString& file, TemplateFields& fields, const QV_Grid& grid,
+                  TemplateState& values, QString* error);
 
 // Every empty text of the fields becomes " " (the OK button's check before the save).
 void blankEmptyFields(TemplateFields& fields);

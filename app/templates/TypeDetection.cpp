@@ -1,6 +1,6 @@
 #include "templates/TypeDetection.h"
 
-#include "render/PrintValues.h"
+#include "core/TemplateState.h"
 #include "templates/ColumnsGrid.h"
 
 #include <grid/QV_Grid.h>
@@ -40,7 +40,7 @@ void autosoiltypes(TemplateFields& f, const QV_Grid* layers)
             f.symbolTicked[size_t(box)] = true;
 }
 
-void autosamplers(TemplateFields& f, const QV_Grid* samples)
+void autosamplers(TemplateFields& f, const QV_Grid* samples, const TemplateState& values)
 {
     if (!samples)
         return;
@@ -48,7 +48,7 @@ void autosamplers(TemplateFields& f, const QV_Grid* samples)
     for (const QString& type : dataColumn(*samples, 2)) {
         int last = 0;
         for (int p = 1; p <= kSamplerBoxes; ++p)
-            if (samplerSymbols[size_t(p)] == type)
+            if (values.samplerSymbols[size_t(p)] == type)
                 last = p;
         if (last > 0)
             f.samplerTicked[size_t(last - 1)] = true;

@@ -8,6 +8,8 @@ class QV_Grid;
 
 namespace stratik {
 
+struct TemplateState;
+
 // The grids of the log whose types are detected, handed in by the document window
 // (document/WindowLog.h); null when there is no window or once a grid is gone.
 struct LogGrids {
@@ -21,8 +23,8 @@ struct LogGrids {
 void autosoiltypes2(TemplateFields& fields, const QV_Grid* layers);
 // the symbol boxes of the layers' soil types (column 4, trimmed, by the fixed table);
 void autosoiltypes(TemplateFields& fields, const QV_Grid* layers);
-// the sampler box of the last sampler code (samplerSymbols 1 to 9) equal to a
-// sample's type (column 2, trimmed).
-void autosamplers(TemplateFields& fields, const QV_Grid* samples);
+// the sampler box of the last sampler code (values.samplerSymbols 1 to 9) equal to
+// a sample's type (column 2, trimmed).
+void autosamplers(TemplateFields& fields, const QV_Grid* samples, const TemplateState& values);
 
 } // namespace stratik

@@ -4,7 +4,6 @@
 #include "core/ProgramState.h"
 #include "render/MaterialFill.h"
 #include "render/PrintJobState.h"
-#include "render/PrintValues.h"
 #include "templates/ColumnsGrid.h"
 #include "templates/TemplateLoad.h"
 #include "templates/TemplateSave.h"
@@ -82,7 +81,8 @@ QCheckBox* box(QCheckBox*& slot, const QString& name, const QString& caption)
 
 } // namespace
 
-frmCustomize::frmCustomize(QWidget* parent) : QDialog(parent)
+frmCustomize::frmCustomize(QWidget* parent, TemplateState* values)
+    : QDialog(parent), values_(values ? *values : ownValues_)
 {
     setObjectName(QStringLiteral("frmCustomize"));
     setWindowTitle(QStringLiteral("Template Customization"));
@@ -96,7 +96,7 @@ frmCustomize::frmCustomize(QWidget* parent) : QDialog(parent)
                                                  "[L1] will print as either 'ft' or 'm'\n"
                                                  "[LENGTH2] will print as either 'inch' or 'centimeter'\n"
                                                  "[L2] will print as either 'in' or 'cm'\n"));
-    showFields(initialFields());
+    showFields(initialFields(values_));
     for (QLineEdit* e : txtValue_)
         e->clear();
     setUpColumnsGrid(*grid_);
@@ -511,7 +511,7 @@ bool frmCustomize::savetemplate(QString* error)
                          .arg(templatePath_);
         return false;
     }
-    const bool saved = saveTemplate(tree, templatePath_, f, *grid_, error);
+    const bool saved = saveTemplate(tree, templatePath_, f, *grid_, values_, error);
     if (saved) {
         templateXml_ = tree;
         savedState_ = editorState();
@@ -540,7 +540,7 @@ void frmCustomize::autosoiltypes()
 void frmCustomize::autosamplers()
 {
     TemplateFields f = collectFields();
-    stratik::autosamplers(f, logGrids_.samples);
+    stratik::autosamplers(f, logGrids_.samples, values_);
     for (size_t i = 0; i < f.samplerTicked.size(); ++i)
         checkSampler_[i]->setChecked(f.samplerTicked[i]);
 }
@@ -549,7 +549,7 @@ bool frmCustomize::fillfields(const QString& templateFile, QString* error)
 {
     TemplateFields f = collectFields();
     XmlNode tree;
-    if (!loadTemplate(templateFile, f, *grid_, tree, error))
+    if (!loadTemplate(templateFile, f, *grid_, tree, values_, error))
         return false;
     templatePath_ = templateFile;
     templateXml_ = tree;
@@ -627,13 +627,15 @@ void frmCustomize::goToBox(const BoxProblem& problem)
 
 void frmCustomize::drawPreviews()
 {
-    // The editor's own scale, whatever the template or the last print job says.
-    static const PrintJobState kEditorFills;
+    // The editor's own scale, whatever the template or the last print job says; the
+    // legend of the template edited.
+    PrintJobState fills;
+    fills.templateState = values_;
     for (size_t i = 0; i < 3; ++i) {
         QLabel* picture = pictureSymbol_[i];
         const int w = picture->width(), h = picture->height();
         draw::PageImageSurface surface;
-        HatchBox(surface, kEditorFills, 0, 0, w, h, soilClasses[21 + i], false, false);
+        HatchBox(surface, fills, 0, 0, w, h, values_.soilClasses[21 + i], false, false);
         picture->setPixmap(QPixmap::fromImage(surface.image().copy(0, 0, w, h)));
     }
 }
@@ -642,8 +644,8 @@ void frmCustomize::TabStrip1_Click()
 {
     const int page = pageOfKey(TabStrip1_->tabData(TabStrip1_->currentIndex()).toString());
     for (size_t i = 0; i < 3; ++i) {
-        soilClasses[21 + i] = txtMaterial_[i]->text();
-        checkSymbol_[22 + i]->setText(soilClasses[21 + i]);
+        values_.soilClasses[21 + i] = txtMaterial_[i]->text();
+        checkSymbol_[22 + i]->setText(values_.soilClasses[21 + i]);
     }
     pages_->setCurrentWidget(frameTabs_[size_t(page)]);
 }
@@ -737,12 +739,13 @@ void frmCustomize::renameSampler(int i)
         ui::inputBox(QStringLiteral("Please enter the sampler name"), QStringLiteral("Sampler Modification"), box->text());
     if (!name.trimmed().isEmpty()) {
         box->setText(name);
-        samplerSymbols[size_t(i + 1)] = name;
+        values_.samplerSymbols[size_t(i + 1)] = name;
     }
-    const QString description = ui::inputBox(QStringLiteral("Please enter the sampler description for the key"),
-                                              QStringLiteral("Sampler Modification"), samplerDescriptions[size_t(i + 1)]);
+    const QString description =
+        ui::inputBox(QStringLiteral("Please enter the sampler description for the key"),
+                     QStringLiteral("Sampler Modification"), values_.samplerDescriptions[size_t(i + 1)]);
     if (!description.trimmed().isEmpty()) {
-        samplerDescriptions[size_t(i + 1)] = description;
+        values_.samplerDescriptions[size_t(i + 1)] = description;
         // The "Other Sampler Type" samplers keep their description in their own box.
         if (i >= 7)
             txtOtherSampler_[size_t(i - 7)]->setText(description);
@@ -753,17 +756,17 @@ void frmCustomize::renameSoilType(int i, bool symbolBox)
 {
     QCheckBox* box = symbolBox ? checkSymbol_[size_t(i)] : checkSoilType_[size_t(i)];
     const int entry = symbolBox ? i + 1 : i;
-    enlargeLegend(entry + 1);
+    values_.enlargeLegend(entry + 1);
     const QString symbol = ui::inputBox(QStringLiteral("Please enter the soil symbol or abbreviated name"),
                                         QStringLiteral("Soil Symbol"), box->text());
     if (!symbol.trimmed().isEmpty()) {
         box->setText(symbol);
-        legendSymbols[entry] = symbol;
+        values_.legendSymbols[entry] = symbol;
     }
     const QString description = ui::inputBox(QStringLiteral("Please enter the soil description for the key"),
-                                             QStringLiteral("Soil Description"), legendDescriptions[entry]);
+                                             QStringLiteral("Soil Description"), values_.legendDescriptions[entry]);
     if (!description.trimmed().isEmpty())
-        legendDescriptions[entry] = description;
+        values_.legendDescriptions[entry] = description;
 }
 
 } // namespace stratik

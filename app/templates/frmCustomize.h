@@ -2,6 +2,7 @@
 // frmCustomize, the "Template Customization" window: edits one log template (page,
 // columns, fonts, key legends, user materials). The logic lives in TemplateLoad,
 // TemplateSave and TypeDetection; this window shows the values and edits them.
+#include "core/TemplateState.h"
 #include "core/XmlNode.h"
 #include "templates/TemplateFields.h"
 #include "templates/TemplateSave.h"
@@ -25,8 +26,10 @@ namespace stratik {
 class frmCustomize : public QDialog {
     Q_OBJECT
 public:
-    // Builds the window and runs its load (Form_Load).
-    explicit frmCustomize(QWidget* parent = nullptr);
+    // Builds the window and runs its load (Form_Load). values: the template's values
+    // it edits along with the file (its legends, user materials, soil classes and
+    // log text size); none: values of its own, from the start-up ones.
+    explicit frmCustomize(QWidget* parent = nullptr, TemplateState* values = nullptr);
     ~frmCustomize() override;
 
     // Every empty text box (and the grid's current cell) gets " ".
@@ -83,6 +86,8 @@ private:
     void goToBox(const BoxProblem& problem);
 
     LogGrids logGrids_;
+    TemplateState ownValues_;
+    TemplateState& values_;
     bool sized_ = false;
     QTabBar* TabStrip1_ = nullptr;
     QStackedWidget* pages_ = nullptr;

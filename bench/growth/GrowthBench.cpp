@@ -21,6 +21,7 @@
 // resident memory (VmHWM) at the end, and how far the print raised it
 // above the mark before the print (the program, Qt and the loaded log).
 #include "BenchProgram.h"
+#include "core/TemplateState.h"
 #include "PairedTiming.h"
 #include "core/ProgramState.h"
 #include "document/DatasetLoader.h"
@@ -287,8 +288,8 @@ int main(int argc, char** argv)
         window.setCaption(file);
         choosePdf(pdf);
     };
-    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(templ);
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions(), stratik::currentTemplate());
+    stratik::buildMaterialLegend(templ, stratik::currentTemplate());
     if (argc == 5 && QByteArray(argv[1]) == "--print-once") {
         const long bytes = std::atol(argv[2]);
         loadDescription(QByteArray(argv[3]) == "unbroken" ? unbroken(bytes) : words(bytes), home.path() + "/once.stk",

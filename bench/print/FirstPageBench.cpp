@@ -15,6 +15,7 @@
 // (feet, or "deep"; default 50 5000 deep). FIRST_PAGE_BENCH_REPETITIONS sets the
 // repetitions (default 7). QT_QPA_PLATFORM chooses the display (offscreen by default).
 #include "BenchProgram.h"
+#include "core/TemplateState.h"
 #include "GeneratedLog.h"
 #include "PairedTiming.h"
 #include "document/DatasetLoader.h"
@@ -108,8 +109,8 @@ int runOne(const QString& logName, bool whole)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     QCoreApplication::processEvents();
     window.repaint();
-    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(templ);
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions(), stratik::currentTemplate());
+    stratik::buildMaterialLegend(templ, stratik::currentTemplate());
 
     QElapsedTimer timer;
     FirstPaint watch(timer);

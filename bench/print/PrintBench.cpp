@@ -21,6 +21,7 @@
 // the 100,000-layer log runs once unless it is set); PRINT_BENCH_KEEP names a folder
 // that keeps both PDFs.
 #include "BarePainterPeer.h"
+#include "core/TemplateState.h"
 #include "BenchProgram.h"
 #include "GeneratedLog.h"
 #include "PairedTiming.h"
@@ -103,8 +104,8 @@ int runOne(const QString& mode, const QString& logName)
         return 1;
     }
     window.setCaption(document);
-    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(templ);
+    stratik::buildSamplerLegend(templ, stratik::activeHeaderCaptions(), stratik::currentTemplate());
+    stratik::buildMaterialLegend(templ, stratik::currentTemplate());
 
     const QString keep = qEnvironmentVariable("PRINT_BENCH_KEEP");
     const QString pdf = (keep.isEmpty() ? home.path() : keep) + "/bench.pdf";
@@ -127,7 +128,7 @@ int runOne(const QString& mode, const QString& logName)
     // The primitives of the job, recorded once where the job draws them.
     const stratik::LogReader log = stratik::readLog(window);
     bench::CallRecorder recorder(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
-    stratik::printLog({&log, nullptr, &recorder}, {.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
+    stratik::printLog({&log, nullptr, &recorder, nullptr, &stratik::currentTemplate()}, {.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
     if (!recorder.finish())
         return 1;
     const int pages = recorder.newPages();

@@ -47,6 +47,8 @@ const stratik::PrintJobState& printerJob()
     static const stratik::PrintJobState job = [] {
         stratik::PrintJobState j;
         j.hatchSize = 25;
+        j.templateState.resetLegends();
+        j.templateState.legendSymbols << "" << "Granite" << "Unused";
         return j;
     }();
     return job;
@@ -93,7 +95,6 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     bench::setUpProgramHome(home);  // without the component, pattern fills draw nothing
     stratik::resetPrintValues();
-    stratik::legendSymbols << "" << "Granite" << "Unused";
     pdfFile = home.path() + "/bench.pdf";
 
     // An empty page written out, subtracted from the per-fill figures.

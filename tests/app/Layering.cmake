@@ -7,13 +7,18 @@
 #   cmake -DAPP_DIR=<folder holding the rooms> -P Layering.cmake
 cmake_policy(SET CMP0057 NEW)
 set(levels core render print templates "spell|dialogs" document main)
-# <value>=<the files and rooms that may name it, separated by ",">: the print options
-# are chosen in print's dialog, taken by the job, refreshed by loading a template, and
-# reset and read by the print commands in main; no program-wide print job is left for
-# anyone to name (each job is printLog's, handed back when it ends).
+# <value>=<the files and rooms that may name it, separated by ",">: no program-wide
+# print job is left for anyone to name (each job is printLog's, handed back when it
+# ends); the print options are chosen in print's dialog, taken by the job, refreshed by
+# loading a template, and reset and read by the print commands in main; the current
+# template's values are applied by the main window and shown and handed on by the
+# document window (every other room is handed them), and reset with the program state
+# and the print values.
 set(owned_values
   "printJob="
-  "printOptions=print,templates/TemplateLoad.cpp,main")
+  "printOptions=print,templates/TemplateLoad.cpp,main"
+  "currentTemplate=core/TemplateState.h,core/TemplateState.cpp,core/ProgramState.cpp,render/PrintValues.cpp,main,document"
+  "soilClassesBeforeTemplate=core/TemplateState.h,core/TemplateState.cpp,core/ProgramState.cpp,main,document")
 # <type>=<the files that may make or change one>: a job is set up and laid out by its
 # own steps (print/PrintJob.cpp, the page ranges and geometry of PageFrame, the scale
 # FarTexts settles); a page's context by the job's page step, the logo and the column
@@ -21,6 +26,10 @@ set(owned_values
 set(written_types
   "PrintJobState=render/PrintJobState.h,render/PrintJobState.cpp,print/PrintJob.cpp,print/PageFrame.h,print/PageFrame.cpp,print/FarTexts.h,print/FarTexts.cpp"
   "PageContext=render/PageContext.h,render/PageContext.cpp,print/PrintJob.cpp,print/PageDecorations.h,print/PageDecorations.cpp,print/ColumnPass.h,print/ColumnPass.cpp")
+# Program-wide variables that are gone, whose values are now the template's value
+# (core/TemplateState.h) handed to who needs it: none may be declared extern again.
+set(gone_globals legendSymbols legendDescriptions legendIsSoil samplerSymbols samplerDescriptions
+  userMaterialDescriptions soilClasses previousSoilClasses labCaptions logTextSize)
 
 if(NOT APP_DIR)
   message(FATAL_ERROR "Layering.cmake needs -DAPP_DIR=<folder holding the rooms>")
@@ -65,6 +74,15 @@ foreach(source IN LISTS sources)
       message("${source}: #include \"${header}\": ${room} may not include ${target} (${order})")
       math(EXPR faults "${faults} + 1")
     endif()
+  endforeach()
+  file(STRINGS "${APP_DIR}/${source}" externs REGEX "^[ \t]*extern[^(]*[^A-Za-z0-9_(]")
+  foreach(line IN LISTS externs)
+    foreach(gone IN LISTS gone_globals)
+      if(line MATCHES "[^A-Za-z0-9_]${gone}([^A-Za-z0-9_(]|$)")
+        message("${source}: declares ${gone} program-wide; it belongs to the template's value (core/TemplateState.h)")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
   endforeach()
   foreach(owned IN LISTS owned_values)
     string(REGEX MATCH "^([^=]+)=(.*)$" owned "${owned}")

@@ -25,7 +25,12 @@ file(WRITE "${WORK_DIR}/app/render/Fill.h"
 file(WRITE "${WORK_DIR}/app/render/Well.cpp"
   "void well(const PrintJobState& job, PageContext& page) { page.logTop = 0; }\n")
 file(WRITE "${WORK_DIR}/app/document/Print.cpp" "std::shared_ptr<const PrintJobState> last; PrintJobState* job;\n")
-file(WRITE "${WORK_DIR}/app/document/frmDocument.cpp" "QString title = printOptions().keyTitle; int printJobs = 0;\n")
+file(WRITE "${WORK_DIR}/app/document/frmDocument.cpp" "QString title = printOptions().keyTitle; int printJobs = 0;\n"
+  "QString soil = currentTemplate().soilClasses[21];\n")
+file(WRITE "${WORK_DIR}/app/render/Legend.h" "extern QStringList legendSymbols;\nextern std::array<QString, 8> labCaptions;\n"
+  "extern \"C\" int soilClassesCount();\nint logTextSizes();\nQStringList legendSymbols();\n")
+file(WRITE "${WORK_DIR}/app/render/Legend.cpp" "QString first = currentTemplate().legendSymbols[0];\n"
+  "QString mine(const TemplateState& values) { return values.legendSymbols[0]; }\n")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" -DAPP_DIR=${WORK_DIR}/app -P "${CHECK}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -42,14 +47,19 @@ foreach(expected
     "document/frmDocument.cpp: names printOptions"
     "print/KeyBlock.cpp: makes or changes a PrintJobState"
     "render/Well.cpp: makes or changes a PageContext"
-    "document/Print.cpp: makes or changes a PrintJobState")
+    "document/Print.cpp: makes or changes a PrintJobState"
+    "render/Legend.h: declares legendSymbols program-wide"
+    "render/Legend.h: declares labCaptions program-wide"
+    "render/Legend.cpp: names currentTemplate")
   string(FIND "${report}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "Missing from the report: ${expected}\n${report}")
   endif()
 endforeach()
 foreach(allowed "main.cpp" "main/frmMain.h\"" "core/Strings.h\":" "templates/TemplateLoad.h" "main/frmMain.cpp"
-        "print/PrintJob.cpp:" "document/frmDocument.cpp: names printJob" "render/Fill.h")
+        "print/PrintJob.cpp:" "document/frmDocument.cpp: names printJob" "render/Fill.h"
+        "document/frmDocument.cpp: names currentTemplate" "declares soilClasses" "declares logTextSize"
+        "Legend.cpp: declares")
   string(FIND "${report}" "${allowed}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "Reported though allowed: ${allowed}\n${report}")

@@ -1,6 +1,7 @@
 // The in-cell editors of the grids on a real desktop: Esc in an open editor closes
 // the editor alone, in every grid of every window that has one.
 #include "WmFixture.h"
+#include "core/TemplateState.h"
 
 #include "core/FormUtils.h"
 #include "templates/frmCustomize.h"
@@ -42,7 +43,7 @@ QWidget* openEditor(QV_Grid* grid)
 
 TEST_F(GridEditorsWmTest, EscInTheTemplateEditorsColumnCellsClosesTheEditorAlone)
 {
-    frmCustomize editor(main_.get());
+    frmCustomize editor(main_.get(), &currentTemplate());
     ASSERT_TRUE(editor.fillfields(home_.file("templates/Standard Boring Log.tpl")));
     editor.show();
     ASSERT_TRUE(realinput::holdsKeyboard(&editor));

@@ -2,6 +2,7 @@
 // Tab walk, the composite header dialogs, the symbol and backfill lists, Esc and
 // the close box on the dialogs, and a click on a template.
 #include "WmFixture.h"
+#include "core/TemplateState.h"
 
 #include "dialogs/frmCustomHeader.h"
 #include "dialogs/frmDrillBit.h"
@@ -249,7 +250,7 @@ TEST_F(KeysAndClicksWmTest, EscAndTheCloseBoxActAsCancelOnEveryDialog)
         {"frmCustomHeader", [] { return new frmCustomHeader; }},
         {"frmCustomize",
          [this] {
-             auto* editor = new frmCustomize(main_.get());
+             auto* editor = new frmCustomize(main_.get(), &currentTemplate());
              editor->fillfields(home_.file("templates/Standard Boring Log.tpl"));
              return editor;
          }},

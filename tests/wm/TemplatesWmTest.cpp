@@ -2,6 +2,7 @@
 // windows by a title bar or the Window menu, and the template editor asks before
 // Esc or its close box drop what was typed.
 #include "WmFixture.h"
+#include "core/TemplateState.h"
 
 #include "main/IndexedTree.h"
 #include "templates/frmCustomize.h"
@@ -107,7 +108,7 @@ TEST_F(TemplatesWmTest, TheEditorAsksBeforeEscOrItsCloseBoxDropsWhatWasTyped)
     for (const char* way : {"Escape", "alt+F4"}) {
         SCOPED_TRACE(way);
         for (const ui::Answer answer : {ui::Answer::Cancel, ui::Answer::No, ui::Answer::Yes}) {
-            QPointer<frmCustomize> editor = new frmCustomize(main_.get());
+            QPointer<frmCustomize> editor = new frmCustomize(main_.get(), &currentTemplate());
             editor->setAttribute(Qt::WA_DeleteOnClose);
             ASSERT_TRUE(editor->fillfields(file));
             editor->show();
@@ -138,7 +139,7 @@ TEST_F(TemplatesWmTest, TheEditorAsksBeforeEscOrItsCloseBoxDropsWhatWasTyped)
     templateEditing = false;
     // Without edits they close at once, without a question.
     for (const char* way : {"Escape", "alt+F4"}) {
-        QPointer<frmCustomize> editor = new frmCustomize(main_.get());
+        QPointer<frmCustomize> editor = new frmCustomize(main_.get(), &currentTemplate());
         ASSERT_TRUE(editor->fillfields(file));
         editor->show();
         ASSERT_TRUE(realinput::holdsKeyboard(editor));

@@ -1,4 +1,5 @@
 #include "DocumentFixture.h"
+#include "core/TemplateState.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -723,14 +724,14 @@ TEST_F(DocumentTest, ClosingWithChangesAsksAndCancelKeepsTheWindow)
 
 TEST_F(DocumentTest, UpdateTemplateRetitlesAndRekeysUserMaterials)
 {
-    previousSoilClasses[21] = "Limestone";
+    soilClassesBeforeTemplate()[21] = "Limestone";
     const std::pair<const char*, const char*> soils[] = {{"Sandstone", "User 1"}, {"Siltstone", "User 2"},
                                                          {"Claystone", "User 3"}, {"Limestone", "User 1"},
                                                          {"sandstone", "sandstone"}, {"SM", "SM"}};
     int row = 1;
     for (const auto& [before, after] : soils)
         doc_->QV_Grid1()->TextMatrix(row++, 4, before);
-    labCaptions[3] = "Moisture";
+    currentTemplate().labCaptions[3] = "Moisture";
     doc_->updatetemplate();
     row = 1;
     for (const auto& [before, after] : soils)
@@ -754,7 +755,7 @@ TEST_F(DocumentTest, NewWindowTakesTheCurrentTemplatesCaptions)
     EXPECT_EQ(window->inputlabel(3)->text(), "Project Number:");
     EXPECT_EQ(window->QV_Grid2()->TextMatrix(0, 7), "Moisture  ");
     EXPECT_EQ(window->QV_Grid2()->TextMatrix(0, 8), "n/a    ");
-    EXPECT_EQ(logTextSize, 8);
+    EXPECT_EQ(currentTemplate().logTextSize, 8);
 
     main_.templateName.clear();
     auto untitled = newWindow();

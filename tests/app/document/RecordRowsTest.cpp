@@ -2,6 +2,7 @@
 // row a click opens, what each button does to the grid, and what a row looks like
 // after it went through its dialog.
 #include "DocumentFixture.h"
+#include "core/TemplateState.h"
 
 #include "dialogs/RecordDialog.h"
 #include "core/Units.h"
@@ -117,7 +118,7 @@ TEST_F(RecordRowsTest, AClickOpensTheRowOrTheFirstBlankOneAndNothingElse)
 
 TEST_F(RecordRowsTest, RowsComeBackCellForCellAndOnlyAChangedRowMarksTheLogModified)
 {
-    samplerSymbols[1] = "SPT";
+    currentTemplate().samplerSymbols[1] = "SPT";
     const QStringList sample{"2.5", "SPT", "S-1", "18", "5-7-9", "medium dense", "12", "105", "", "", "", "", "LL=30",
                              "seepage", "Left 1/2", "0.5", "8"};
     const QStringList image{"3", "Remarks", "Center", "2", "/data/core.jpg"};
@@ -143,8 +144,8 @@ TEST_F(RecordRowsTest, RowsComeBackCellForCellAndOnlyAChangedRowMarksTheLogModif
 
 TEST_F(RecordRowsTest, StoredTextsComeBackAsStoredUnlessTheUserChangesThem)
 {
-    legendSymbols[0] = "";  // a legend without "Asphalt"
-    samplerSymbols[1] = "SPT";
+    currentTemplate().legendSymbols[0] = "";  // a legend without "Asphalt"
+    currentTemplate().samplerSymbols[1] = "SPT";
     struct Case { QV_Grid* grid; QStringList stored; int col; const char* option; QString picked; };
     QStringList layer = kLayer1;
     auto with = [](QStringList row, int i, const QString& v) { row[i] = v; return row; };
@@ -154,7 +155,7 @@ TEST_F(RecordRowsTest, StoredTextsComeBackAsStoredUnlessTheUserChangesThem)
     const Case cases[] = {
         {doc_->QV_Grid1(), with(layer, 1, "Known (---)"), 2, "optBoundary(1)", "Inferred (-- --)"},
         {doc_->QV_Grid1(), with(layer, 6, ""), 7, nullptr, ""},
-        {doc_->QV_Grid1(), with(layer, 3, "user 2"), 4, "optMaterial(5)", legendSymbols[5]},
+        {doc_->QV_Grid1(), with(layer, 3, "user 2"), 4, "optMaterial(5)", currentTemplate().legendSymbols[5]},
         {doc_->QV_Grid1(), with(layer, 3, "Asphalt"), 4, nullptr, ""},
         {doc_->QV_Grid2(), with(sample, 14, "Lef"), 15, "optPosition(2)", "Right 1/2"},
         {doc_->QV_Grid2(), with(sample, 14, "Center"), 15, "optPosition(1)", "Left 1/2"},
@@ -343,7 +344,7 @@ TEST_F(RecordRowsTest, EnterOrSpaceOnARecordGridOpensTheCurrentRowsDialog)
 TEST_F(RecordRowsTest, UnknownSamplerTypeWarnsOnceAndIsKept)
 {
     for (int i = 1; i <= 9; ++i)
-        samplerSymbols[i] = QStringLiteral("T%1").arg(i);
+        currentTemplate().samplerSymbols[i] = QStringLiteral("T%1").arg(i);
     QV_Grid* samples = doc_->QV_Grid2();
     struct Case { QString type; bool warns; QString written; };
     // An empty type shows "None" and, returned untouched, stays empty.

@@ -3,6 +3,7 @@
 // outside its window, none over another, no caption wider than its control, no
 // mnemonic shared. A picture of each is kept in tests/screenshots/forms/.
 #include "FormFaults.h"
+#include "core/TemplateState.h"
 #include "MainTestSupport.h"
 
 #include "core/ProgramState.h"
@@ -175,7 +176,7 @@ TEST_F(EveryFormTest, PrintingOptionsTemplateCustomizationAndSpellCheck)
     options.returnval(1, false, "Key to Log of Boring", "1");
 
     checkNextDialog("Template Customization");
-    frmCustomize editor(main_.get());
+    frmCustomize editor(main_.get(), &currentTemplate());
     ASSERT_TRUE(editor.fillfields(home_.file("templates/Standard Boring Log.tpl")));
     ui::execDialog(editor);
 
@@ -266,7 +267,7 @@ TEST_F(EveryFormTest, BoxesShowTheWholeTextsTheyAreMeantFor)
         EXPECT_GE(d.width(), 8940 / 15);
         EXPECT_GE(d.height(), 5430 / 15);
     });
-    frmCustomize editor(main_.get());
+    frmCustomize editor(main_.get(), &currentTemplate());
     ASSERT_TRUE(editor.fillfields(home_.file("templates/Standard Boring Log.tpl")));
     ui::execDialog(editor);
     EXPECT_EQ(responder_.pending(), 0);

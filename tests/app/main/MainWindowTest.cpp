@@ -1,6 +1,7 @@
 // The main window with real document files: open, switch logs, save, save as, the
 // recent files, closing with unsaved data, and the template tree.
 #include "MainWindowFixture.h"
+#include "core/TemplateState.h"
 
 #include "document/WindowLog.h"
 #include "main/Startup.h"
@@ -86,7 +87,7 @@ TEST_F(MainWindowTest, RealMouseClicksReachBothTrees)
     QTreeWidgetItem* well = templates->topLevelItem(1)->child(0);
     QTest::mouseClick(templates->viewport(), Qt::LeftButton, {}, templates->visualItemRect(well).center());
     EXPECT_EQ(main_->currentTemplateName(), "Standard Well Log");
-    EXPECT_EQ(labCaptions[1], "n/a  ");
+    EXPECT_EQ(currentTemplate().labCaptions[1], "n/a  ");
 }
 
 struct TreeClickCase {
@@ -439,12 +440,12 @@ TEST_F(MainWindowTest, TemplateTreeListsTheShippedTemplatesUnderTheirRoots)
 
 TEST_F(MainWindowTest, ClickingATemplateAppliesItToTheActiveLog)
 {
-    EXPECT_EQ(labCaptions[1], "WC %");
+    EXPECT_EQ(currentTemplate().labCaptions[1], "WC %");
     main_->tvTemplates()->selectNode(5);
     main_->tvtemplates_Click();
-    EXPECT_EQ(labCaptions[1], "n/a  ");
+    EXPECT_EQ(currentTemplate().labCaptions[1], "n/a  ");
     EXPECT_EQ(doc()->inputlabel(4)->text(), "Log of Well");
-    EXPECT_EQ(previousSoilClasses, soilClasses);
+    EXPECT_EQ(soilClassesBeforeTemplate(), currentTemplate().soilClasses);
 }
 
 TEST_F(MainWindowTest, ShiftCtrlAltRightClickTogglesTemplateEditing)

@@ -3,6 +3,7 @@
 // temporary beside it, and the message names the file and the system's reason.
 // A template cut short is refused where it is applied or edited.
 #include "MainWindowFixture.h"
+#include "core/TemplateState.h"
 
 #include "core/ProgramFolder.h"
 #include "templates/TemplateLoad.h"
@@ -178,11 +179,11 @@ TEST_F(MainWindowTest, ACutShortTemplateIsNotAppliedPrintedNorEdited)
         EXPECT_TRUE(printed.contains(file) && printed.contains("cut short") && printed.contains("Nothing was printed"))
             << printed.toStdString();
 
-        TemplateFields fields = initialFields();
+        TemplateFields fields = initialFields(currentTemplate());
         QV_Grid grid;
         XmlNode tree;
         QString error;
-        EXPECT_FALSE(loadTemplate(file, fields, grid, tree, &error)) << fraction;
+        EXPECT_FALSE(loadTemplate(file, fields, grid, tree, currentTemplate(), &error)) << fraction;
         EXPECT_TRUE(error.contains(file) && error.contains("cut short")) << error.toStdString();
     }
 }

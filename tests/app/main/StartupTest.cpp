@@ -1,5 +1,6 @@
 // The start routine against a temporary program folder and registry.
 #include "MainTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "core/ProgramState.h"
 #include "main/Startup.h"
@@ -300,22 +301,22 @@ TEST(StartupTest, ProgramWideValuesStartAfresh)
 {
     TestProgramFolder home;
     store("AutoCheckForUpdates", "False");
-    soilClasses[21] = "Peat";
-    labCaptions[3] = "WC";
+    currentTemplate().soilClasses[21] = "Peat";
+    currentTemplate().labCaptions[3] = "WC";
     templateEditing = true;
     printOptions().copies = 3;
     prepareProgram({"stratik"});
     EXPECT_EQ(printOptions().copies, 1);
     EXPECT_EQ(hatchFile, home.path() + "/hatch.ini");
     EXPECT_EQ(lastPath, home.path() + "/data");
-    EXPECT_EQ(soilClasses.size(), 24u);
-    EXPECT_EQ(soilClasses[0], "AC");
-    EXPECT_EQ(soilClasses[1], "SW");
-    EXPECT_EQ(soilClasses[20], "CH");
-    EXPECT_EQ(soilClasses[21], "User 1");
-    EXPECT_EQ(soilClasses[23], "User 3");
+    EXPECT_EQ(currentTemplate().soilClasses.size(), 24u);
+    EXPECT_EQ(currentTemplate().soilClasses[0], "AC");
+    EXPECT_EQ(currentTemplate().soilClasses[1], "SW");
+    EXPECT_EQ(currentTemplate().soilClasses[20], "CH");
+    EXPECT_EQ(currentTemplate().soilClasses[21], "User 1");
+    EXPECT_EQ(currentTemplate().soilClasses[23], "User 3");
     for (int i = 1; i <= 7; ++i) {
-        EXPECT_EQ(labCaptions[i], "n/a  ");
+        EXPECT_EQ(currentTemplate().labCaptions[i], "n/a  ");
     }
     EXPECT_FALSE(templateEditing);
     EXPECT_EQ(ui::applicationTitle(), "Stratik");

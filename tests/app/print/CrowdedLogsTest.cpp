@@ -14,6 +14,7 @@
 // preview prints the PDF's lines. The pages are kept as PNG beside the tests
 // (print/crowded/) for a person to look at.
 #include "CrowdedLogs.h"
+#include "core/TemplateState.h"
 #include "PrintFixture.h"
 #include "PrintedWords.h"
 
@@ -219,7 +220,7 @@ protected:
     {
         printerChoice().deviceName = QString::fromLatin1(draw::kPrintToPdf);
         printerChoice().pdfFileName = pdf;
-        lastJob_ = printLog({&log, nullptr, surface, nullptr}, {PrintPages::Log, p.fitted, preview});
+        lastJob_ = printLog({&log, nullptr, surface, nullptr, &currentTemplate()}, {PrintPages::Log, p.fitted, preview});
     }
 
     void check(const LogShape& c, const Printing& p, ui::Answer farAnswer = ui::Answer::No)

@@ -10,6 +10,7 @@
 // that its template leaves off, captions in the log's units, and rock layers named by
 // their rock. The pages are kept beside the tests (print/boxes/) as PDF and PNG.
 #include "PrintFixture.h"
+#include "core/TemplateState.h"
 #include "PrintedWords.h"
 
 #include "document/WindowLog.h"
@@ -635,11 +636,11 @@ TEST_F(HandCases, ARockLayerPrintsItsRocksName)
                  {"Siltstone", "Siltstone"}, {"User2", "Siltstone"}, {"Claystone", "Claystone"},
                  {"User3", "Claystone"},     {"SM", "SM"},           {"CL-ML*", "CL-ML"}};
     for (const auto& c : cases)
-        EXPECT_EQ(PageLayers::symbolText(QLatin1String(c.soil)).toStdString(), c.printed) << c.soil;
+        EXPECT_EQ(PageLayers::symbolText(currentTemplate(), QLatin1String(c.soil)).toStdString(), c.printed) << c.soil;
 
     writeTemplate("Granite", {{"UserType=\"Sandstone\"", "UserType=\"Granite\""}}, "Standard Boring Log");
-    EXPECT_EQ(PageLayers::symbolText("User1").toStdString(), "Granite");
-    EXPECT_EQ(PageLayers::symbolText("Sandstone").toStdString(), "Sandstone");
+    EXPECT_EQ(PageLayers::symbolText(currentTemplate(), "User1").toStdString(), "Granite");
+    EXPECT_EQ(PageLayers::symbolText(currentTemplate(), "Sandstone").toStdString(), "Sandstone");
 
     // And on the printed page, in the USCS Symbol column (2.2 to 2.6 inches, 2.85 to
     // 3.25 on the page).

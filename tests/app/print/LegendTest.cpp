@@ -1,5 +1,6 @@
 // The legends a template gives the program when it becomes current.
 #include "core/ProgramState.h"
+#include "core/TemplateState.h"
 #include "print/MaterialLegend.h"
 #include "render/PrintValues.h"
 #include "print/SamplerLegend.h"
@@ -62,23 +63,23 @@ protected:
 
 TEST_F(LegendTest, ItemsWithoutIdsFillTheirPlacesAndGraniteFollows)
 {
-    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, numberedItems(10)))));
-    ASSERT_EQ(legendSymbols.size(), 49);
-    ASSERT_EQ(legendDescriptions.size(), 49);
-    ASSERT_EQ(legendIsSoil.size(), 49);
+    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, numberedItems(10))), currentTemplate()));
+    ASSERT_EQ(currentTemplate().legendSymbols.size(), 49);
+    ASSERT_EQ(currentTemplate().legendDescriptions.size(), 49);
+    ASSERT_EQ(currentTemplate().legendIsSoil.size(), 49);
     for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(legendSymbols[i], QStringLiteral("M%1").arg(i));
-        EXPECT_EQ(legendDescriptions[i], QStringLiteral("Material %1").arg(i));
-        EXPECT_EQ(legendIsSoil[i], i % 2 == 1);
+        EXPECT_EQ(currentTemplate().legendSymbols[i], QStringLiteral("M%1").arg(i));
+        EXPECT_EQ(currentTemplate().legendDescriptions[i], QStringLiteral("Material %1").arg(i));
+        EXPECT_EQ(currentTemplate().legendIsSoil[i], i % 2 == 1);
     }
     for (int i = 10; i <= 46; ++i) {
-        EXPECT_EQ(legendSymbols[i], "") << i;
-        EXPECT_FALSE(legendIsSoil[i]) << i;
+        EXPECT_EQ(currentTemplate().legendSymbols[i], "") << i;
+        EXPECT_FALSE(currentTemplate().legendIsSoil[i]) << i;
     }
-    EXPECT_EQ(legendSymbols[47], "Granite");
-    EXPECT_EQ(legendDescriptions[47], "Granite");
-    EXPECT_EQ(legendSymbols[48], "Unused");
-    EXPECT_EQ(legendDescriptions[48], "Unused");
+    EXPECT_EQ(currentTemplate().legendSymbols[47], "Granite");
+    EXPECT_EQ(currentTemplate().legendDescriptions[47], "Granite");
+    EXPECT_EQ(currentTemplate().legendSymbols[48], "Unused");
+    EXPECT_EQ(currentTemplate().legendDescriptions[48], "Unused");
 }
 
 TEST_F(LegendTest, ItemIdsChooseTheSlotAndExtendTheLegend)
@@ -86,34 +87,34 @@ TEST_F(LegendTest, ItemIdsChooseTheSlotAndExtendTheLegend)
     const QStringList items = {item("ID=\"5\" Symbol=\"GW\" Description=\"Gravel\" SymbolType=\"Soil\""),
                                item("ID=\"60\" Symbol=\"Chalk\" Description=\"Chalk\" SymbolType=\" Soil \""),
                                item("ID=\"\" Symbol=\"AC\" Description=\"Asphalt\" SymbolType=\"soil\"")};
-    ASSERT_TRUE(buildMaterialLegend(write("2.9.70", legend(kMaterialTitle, items))));
-    ASSERT_EQ(legendSymbols.size(), 61);
-    ASSERT_EQ(legendIsSoil.size(), 61);
-    EXPECT_EQ(legendSymbols[5], "GW");
-    EXPECT_TRUE(legendIsSoil[5]);
-    EXPECT_EQ(legendSymbols[60], "Chalk");
-    EXPECT_TRUE(legendIsSoil[60]);
+    ASSERT_TRUE(buildMaterialLegend(write("2.9.70", legend(kMaterialTitle, items)), currentTemplate()));
+    ASSERT_EQ(currentTemplate().legendSymbols.size(), 61);
+    ASSERT_EQ(currentTemplate().legendIsSoil.size(), 61);
+    EXPECT_EQ(currentTemplate().legendSymbols[5], "GW");
+    EXPECT_TRUE(currentTemplate().legendIsSoil[5]);
+    EXPECT_EQ(currentTemplate().legendSymbols[60], "Chalk");
+    EXPECT_TRUE(currentTemplate().legendIsSoil[60]);
     // An empty "ID" takes the item's place; "soil" is not "Soil".
-    EXPECT_EQ(legendSymbols[2], "AC");
-    EXPECT_FALSE(legendIsSoil[2]);
+    EXPECT_EQ(currentTemplate().legendSymbols[2], "AC");
+    EXPECT_FALSE(currentTemplate().legendIsSoil[2]);
     // Slots the items did not name, below the three placed ones.
-    EXPECT_EQ(legendSymbols[0], "Unused");
-    EXPECT_EQ(legendSymbols[47], "Granite");
-    EXPECT_EQ(legendSymbols[59], "");
+    EXPECT_EQ(currentTemplate().legendSymbols[0], "Unused");
+    EXPECT_EQ(currentTemplate().legendSymbols[47], "Granite");
+    EXPECT_EQ(currentTemplate().legendSymbols[59], "");
 }
 
 TEST_F(LegendTest, OlderTemplatesGetTheStandardMaterials)
 {
-    ASSERT_TRUE(buildMaterialLegend(write("2.8", legend(kMaterialTitle, numberedItems(10)))));
-    ASSERT_EQ(legendSymbols.size(), 46);
-    EXPECT_EQ(legendSymbols[0], "");
-    EXPECT_EQ(legendDescriptions[0], "");
-    EXPECT_EQ(legendSymbols[3], "Sandstone");
-    EXPECT_EQ(legendSymbols[6], "GW");
-    EXPECT_EQ(legendDescriptions[6], "Well graded GRAVEL (GW)");
-    EXPECT_TRUE(legendIsSoil[6]);
-    EXPECT_EQ(legendSymbols[45], "SC/SM");
-    EXPECT_FALSE(legendIsSoil[44]);
+    ASSERT_TRUE(buildMaterialLegend(write("2.8", legend(kMaterialTitle, numberedItems(10))), currentTemplate()));
+    ASSERT_EQ(currentTemplate().legendSymbols.size(), 46);
+    EXPECT_EQ(currentTemplate().legendSymbols[0], "");
+    EXPECT_EQ(currentTemplate().legendDescriptions[0], "");
+    EXPECT_EQ(currentTemplate().legendSymbols[3], "Sandstone");
+    EXPECT_EQ(currentTemplate().legendSymbols[6], "GW");
+    EXPECT_EQ(currentTemplate().legendDescriptions[6], "Well graded GRAVEL (GW)");
+    EXPECT_TRUE(currentTemplate().legendIsSoil[6]);
+    EXPECT_EQ(currentTemplate().legendSymbols[45], "SC/SM");
+    EXPECT_FALSE(currentTemplate().legendIsSoil[44]);
 }
 
 TEST_F(LegendTest, UserMaterialsRenameTheLastSoilClasses)
@@ -122,21 +123,21 @@ TEST_F(LegendTest, UserMaterialsRenameTheLastSoilClasses)
         item("ID=\"3\" Symbol=\"User1\" Description=\" Shale \" UserType=\" SH \""),
         item("ID=\"4\" Symbol=\" User2 \" Description=\"Coal seam\" UserType=\"COAL\""),
     };
-    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, items))));
-    EXPECT_EQ(soilClasses[21], "SH");
-    EXPECT_EQ(soilClasses[22], "COAL");
-    EXPECT_EQ(soilClasses[23], "User 3");
-    EXPECT_EQ(userMaterialDescriptions[0], "Shale");
-    EXPECT_EQ(userMaterialDescriptions[1], "Coal seam");
-    EXPECT_EQ(userMaterialDescriptions[2], "");
+    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, items)), currentTemplate()));
+    EXPECT_EQ(currentTemplate().soilClasses[21], "SH");
+    EXPECT_EQ(currentTemplate().soilClasses[22], "COAL");
+    EXPECT_EQ(currentTemplate().soilClasses[23], "User 3");
+    EXPECT_EQ(currentTemplate().userMaterialDescriptions[0], "Shale");
+    EXPECT_EQ(currentTemplate().userMaterialDescriptions[1], "Coal seam");
+    EXPECT_EQ(currentTemplate().userMaterialDescriptions[2], "");
 }
 
 TEST_F(LegendTest, TemplatesWithoutAMaterialLegendKeepThePreviousOne)
 {
-    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, numberedItems(3)))));
-    const QStringList before = legendSymbols;
-    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend("Typical Material Graphic Symbols", numberedItems(5)))));
-    EXPECT_EQ(legendSymbols, before);
+    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, numberedItems(3))), currentTemplate()));
+    const QStringList before = currentTemplate().legendSymbols;
+    ASSERT_TRUE(buildMaterialLegend(write("2.9", legend("Typical Material Graphic Symbols", numberedItems(5))), currentTemplate()));
+    EXPECT_EQ(currentTemplate().legendSymbols, before);
 }
 
 TEST_F(LegendTest, BadLegendsFailKeepingWhatWasFilled)
@@ -154,16 +155,16 @@ TEST_F(LegendTest, BadLegendsFailKeepingWhatWasFilled)
     };
     for (const Case& c : cases) {
         resetPrintValues();
-        EXPECT_FALSE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, c.items)))) << c.name;
-        EXPECT_EQ(legendSymbols.value(0), QLatin1String(c.lastFilled)) << c.name;
-        EXPECT_LE(legendSymbols.size(), 49) << c.name;
+        EXPECT_FALSE(buildMaterialLegend(write("2.9", legend(kMaterialTitle, c.items)), currentTemplate())) << c.name;
+        EXPECT_EQ(currentTemplate().legendSymbols.value(0), QLatin1String(c.lastFilled)) << c.name;
+        EXPECT_LE(currentTemplate().legendSymbols.size(), 49) << c.name;
     }
-    EXPECT_FALSE(buildMaterialLegend(dir_.filePath("missing.tpl")));
+    EXPECT_FALSE(buildMaterialLegend(dir_.filePath("missing.tpl"), currentTemplate()));
     QFile keyless(dir_.filePath("keyless.tpl"));
     ASSERT_TRUE(keyless.open(QIODevice::WriteOnly));
     keyless.write("<StratikTemplate Version=\"2.9\"><Print/></StratikTemplate>");
     keyless.close();
-    EXPECT_FALSE(buildMaterialLegend(keyless.fileName()));
+    EXPECT_FALSE(buildMaterialLegend(keyless.fileName(), currentTemplate()));
 }
 
 TEST_F(LegendTest, SamplerLegendTakesNamesOrSymbolsAndANinthDefault)
@@ -173,16 +174,16 @@ TEST_F(LegendTest, SamplerLegendTakesNamesOrSymbolsAndANinthDefault)
         item("Name=\"  \" Symbol=\"SPT\" Description=\"Standard Penetration Test\""),
         item("Symbol=\" Bul \" Description=\"Bulk\""),
     };
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}));
-    EXPECT_EQ(samplerSymbols[1], "ModCal");
-    EXPECT_EQ(samplerSymbols[2], "SPT");
-    EXPECT_EQ(samplerSymbols[3], " Bul ");  // kept as stored
-    EXPECT_EQ(samplerDescriptions[1], "Modified California");
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().samplerSymbols[1], "ModCal");
+    EXPECT_EQ(currentTemplate().samplerSymbols[2], "SPT");
+    EXPECT_EQ(currentTemplate().samplerSymbols[3], " Bul ");  // kept as stored
+    EXPECT_EQ(currentTemplate().samplerDescriptions[1], "Modified California");
     for (int i = 4; i <= 8; ++i)
-        EXPECT_EQ(samplerSymbols[i], "") << i;
-    EXPECT_EQ(samplerSymbols[9], "Other2");
-    EXPECT_EQ(samplerDescriptions[9], "Other sampler type");
-    EXPECT_EQ(logTextSize, 8);
+        EXPECT_EQ(currentTemplate().samplerSymbols[i], "") << i;
+    EXPECT_EQ(currentTemplate().samplerSymbols[9], "Other2");
+    EXPECT_EQ(currentTemplate().samplerDescriptions[9], "Other sampler type");
+    EXPECT_EQ(currentTemplate().logTextSize, 8);
 }
 
 TEST_F(LegendTest, SamplerLegendOfNineKeepsItsOwnNinthAndTenFail)
@@ -190,14 +191,14 @@ TEST_F(LegendTest, SamplerLegendOfNineKeepsItsOwnNinthAndTenFail)
     QStringList items;
     for (int i = 1; i <= 10; ++i)
         items << item(QStringLiteral("Symbol=\"S%1\" Description=\"D%1\"").arg(i));
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 8))), {}));
-    EXPECT_EQ(samplerSymbols[8], "S8");
-    EXPECT_EQ(samplerSymbols[9], "Other2");
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 9))), {}));
-    EXPECT_EQ(samplerSymbols[9], "S9");
-    EXPECT_EQ(samplerDescriptions[9], "D9");
-    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}));
-    EXPECT_EQ(samplerSymbols[9], "S9");
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 8))), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().samplerSymbols[8], "S8");
+    EXPECT_EQ(currentTemplate().samplerSymbols[9], "Other2");
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items.mid(0, 9))), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().samplerSymbols[9], "S9");
+    EXPECT_EQ(currentTemplate().samplerDescriptions[9], "D9");
+    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, items)), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().samplerSymbols[9], "S9");
 }
 
 TEST_F(LegendTest, LabCaptionsNeedEnabledExactlyYes)
@@ -207,27 +208,27 @@ TEST_F(LegendTest, LabCaptionsNeedEnabledExactlyYes)
                           "<Column Type=\"lab\" ID=\"2\" Enabled=\"yes\" ScreenLabel=\"DD\"/>"
                           "<Column Type=\"Lab\" ID=\"3\" Enabled=\"Yes\" ScreenLabel=\"LL\"/>"
                           "<Column Type=\"lab\" ID=\" 4 \" Enabled=\"Yes\" ScreenLabel=\" PI \"/>";
-    labCaptions[2] = "old";
-    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {}), print), {}));
-    EXPECT_EQ(labCaptions[1], "WC %");
-    EXPECT_EQ(labCaptions[2], "n/a  ");
-    EXPECT_EQ(labCaptions[3], "n/a  ");
-    EXPECT_EQ(labCaptions[4], " PI ");
-    EXPECT_EQ(labCaptions[7], "n/a  ");
-    EXPECT_EQ(logTextSize, 7.5);
+    currentTemplate().labCaptions[2] = "old";
+    ASSERT_TRUE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {}), print), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().labCaptions[1], "WC %");
+    EXPECT_EQ(currentTemplate().labCaptions[2], "n/a  ");
+    EXPECT_EQ(currentTemplate().labCaptions[3], "n/a  ");
+    EXPECT_EQ(currentTemplate().labCaptions[4], " PI ");
+    EXPECT_EQ(currentTemplate().labCaptions[7], "n/a  ");
+    EXPECT_EQ(currentTemplate().logTextSize, 7.5);
 }
 
 TEST_F(LegendTest, SamplerBuildFailuresKeepWhatCameBefore)
 {
     // A lab "ID" outside 1 to 7 stops the build after the text size, before the legend.
     const QString badLab = "<LogFont TextSize=\"9\"/><Column Type=\"lab\" ID=\"8\" Enabled=\"Yes\" ScreenLabel=\"X\"/>";
-    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {item("Symbol=\"SPT\"")}), badLab), {}));
-    EXPECT_EQ(logTextSize, 9);
-    EXPECT_EQ(samplerSymbols[1], "");
+    EXPECT_FALSE(buildSamplerLegend(write("2.9", legend(kSamplerTitle, {item("Symbol=\"SPT\"")}), badLab), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().logTextSize, 9);
+    EXPECT_EQ(currentTemplate().samplerSymbols[1], "");
 
     // A file that does not load changes nothing.
-    EXPECT_FALSE(buildSamplerLegend(dir_.filePath("missing.tpl"), {}));
-    EXPECT_EQ(logTextSize, 9);
+    EXPECT_FALSE(buildSamplerLegend(dir_.filePath("missing.tpl"), {}, currentTemplate()));
+    EXPECT_EQ(currentTemplate().logTextSize, 9);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PrintFixture.h"
+#include "core/TemplateState.h"
 #include "../render/RenderTest.h"
 
 #include "core/ProgramFolder.h"
@@ -60,8 +61,8 @@ void PrintFixture::writeTemplate(const QString& name, const QList<std::pair<QStr
     link_.templateName = name;
     link_.installed << name;
     // As when the template becomes current in the main window.
-    stratik::buildSamplerLegend(path, stratik::activeHeaderCaptions());
-    stratik::buildMaterialLegend(path);
+    stratik::buildSamplerLegend(path, stratik::activeHeaderCaptions(), stratik::currentTemplate());
+    stratik::buildMaterialLegend(path, stratik::currentTemplate());
 }
 
 stratik::XmlNode PrintFixture::templateFrom(const QString& body)

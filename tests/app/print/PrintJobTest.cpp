@@ -1,5 +1,6 @@
 // The print job end to end: codes, templates, PDF pages and the preview.
 #include "PrintFixture.h"
+#include "core/TemplateState.h"
 
 #include "document/WindowLog.h"
 #include "print/PrintJob.h"
@@ -16,6 +17,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace stratik;
 
@@ -186,7 +190,7 @@ TEST_F(PrintJobTest, PrintingLeavesTheLogUnchangedAndTheTemplateAsItWas)
 // with the log's own size where the log names one, and leaves the template's as it was.
 TEST_F(PrintJobTest, PrintingLeavesTheTemplatesLogTextSizeAsItWas)
 {
-    ASSERT_EQ(logTextSize, 7);   // the shipped template's, read when it became current
+    ASSERT_EQ(currentTemplate().logTextSize, 7);   // the shipped template's, read when it became current
     const struct {
         const char* logFontSize;
         double printedSize;
@@ -196,7 +200,7 @@ TEST_F(PrintJobTest, PrintingLeavesTheTemplatesLogTextSizeAsItWas)
         printToPdf({PrintPages::KeyAndLog}, file("size.pdf"));
         EXPECT_TRUE(responder_.messageTexts().isEmpty()) << fontSize;
         EXPECT_EQ(lastJob().logTextSize, printedSize) << fontSize;
-        EXPECT_EQ(logTextSize, 7) << fontSize;
+        EXPECT_EQ(currentTemplate().logTextSize, 7) << fontSize;
     }
 }
 
@@ -354,13 +358,64 @@ TEST_F(PrintJobTest, ClosingAWindowWhileThePreviewIsDrawnEndsNothingBadly)
     EXPECT_EQ(frmPrintPreview::existing()->pageOnShow(), 1);
 }
 
+// Counts the opens of one file from its construction on, as the kernel reports them.
+// Each open is followed by its close, so no two events in a row are alike and none
+// is merged with the one before.
+class FileOpens {
+public:
+    explicit FileOpens(const QString& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_CLOSE);
+    }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+    ~FileOpens()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool watching() const { return fd_ >= 0; }
+    // The opens so far.
+    int count()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                opens_ += (event->mask & IN_OPEN) ? 1 : 0;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        return opens_;
+    }
+
+private:
+    int fd_;
+    int opens_ = 0;
+};
+
+// A job reads its template once: the checks, the tree it prints from and the values
+// it prints with come from that read, whether it prints the key, the log or both.
+TEST_F(PrintJobTest, AJobReadsItsTemplateOnce)
+{
+    const LogReader log = readLog(*doc_);
+    for (const PrintPages pages : {PrintPages::KeyAndLog, PrintPages::Log, PrintPages::Key}) {
+        FileOpens opens(file("templates/Twenty.tpl"));
+        ASSERT_TRUE(opens.watching());
+        draw::RecordingSurface recorder(120, 8.5, 11, draw::kInches);
+        printLog({&log, nullptr, &recorder, nullptr, &currentTemplate()}, {.pages = pages, .preview = true});
+        ASSERT_TRUE(responder_.messageTexts().isEmpty()) << responder_.messageTexts().join("\n").toStdString();
+        EXPECT_EQ(opens.count(), 1) << int(pages);
+    }
+}
+
 // A preview job drawn on a given surface (as recordings of the preview are made)
 // draws every page, ending each as the preview would.
 TEST_F(PrintJobTest, APreviewJobOnAGivenSurfaceDrawsEveryPage)
 {
     const LogReader log = readLog(*doc_);
     draw::RecordingSurface recorder(120, 8.5, 11, draw::kInches);
-    printLog({&log, nullptr, &recorder}, {.pages = PrintPages::Log, .preview = true});
+    printLog({&log, nullptr, &recorder, nullptr, &currentTemplate()}, {.pages = PrintPages::Log, .preview = true});
     EXPECT_EQ(std::count_if(recorder.lines().begin(), recorder.lines().end(),
                             [](const QString& line) { return line.startsWith(QLatin1String("NewPage")); }),
               3);

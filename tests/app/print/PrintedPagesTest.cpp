@@ -6,6 +6,7 @@
 // over another word, and none may leave the page frame but the footer and figure
 // label below it. The pages are kept as PNG beside the tests for a person to look at.
 #include "PrintFixture.h"
+#include "core/TemplateState.h"
 #include "PrintedWords.h"
 
 #include "document/WindowLog.h"
@@ -327,7 +328,7 @@ protected:
         draw::RecordingSurface surface(preview ? 120 : 600, 8.5, 11, preview ? draw::kInches : draw::kTwips);
         PrintRequest request = what;
         request.preview = preview;
-        printLog({&log, nullptr, &surface, nullptr}, request);
+        printLog({&log, nullptr, &surface, nullptr, &currentTemplate()}, request);
         return drawnOn(surface);
     }
 };

@@ -34,7 +34,7 @@ protected:
             stratik::setColumnLayout(context.columnLayout, QLatin1String(type), place.first, 2, place.second);
         stratik::setLabColumn(context.columnLayout, 1, 5.4, 2, 0.4);
         stratik::setLabColumn(context.columnLayout, 2, 5.8, 2, 0.4);
-        stratik::samplerSymbols = {"", "SPT", "Modified California", "Cal", "Gra", "Tub", "Bul", "Pit", "Oth", "Other2"};
+        job.templateState.samplerSymbols = {"", "SPT", "Modified California", "Cal", "Gra", "Tub", "Bul", "Pit", "Oth", "Other2"};
         page.setFontName(QStringLiteral("Courier New"));
         page.setFontSize(8);
         page.clearLines();

@@ -38,7 +38,7 @@ void drawSheet(draw::DrawingSurface& page, double hatchStep)
     stratik::resetPrintValues();
     stratik::resetScatterSequence();
     job.hatchSize = hatchStep;
-    stratik::legendSymbols << "" << "Granite" << "Unused";
+    job.templateState.legendSymbols << "" << "Granite" << "Unused";
     page.setScaleMode(draw::kInches);
     page.setFontName("Arial");
     page.setFontSize(7);

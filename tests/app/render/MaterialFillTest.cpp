@@ -48,15 +48,15 @@ protected:
 
 TEST_F(MaterialFill, ALegendPositionComesBeforeALiteralOfALaterRow)
 {
-    stratik::legendSymbols[15] = "Sand";
+    job.templateState.legendSymbols[15] = "Sand";
     EXPECT_EQ(dotRadii(fill("Sand")), QSet<QString>({"0.9375"}));  // row 12: scattered fine dots
-    stratik::legendSymbols[15] = "SP";
+    job.templateState.legendSymbols[15] = "SP";
     EXPECT_EQ(dotRadii(fill("Sand")), QSet<QString>({"3.75"}));  // row 13: the regular grid
 }
 
 TEST_F(MaterialFill, LiteralRowsComeFirstWhateverTheLegendHolds)
 {
-    stratik::legendSymbols[23] = "Bentonite";
+    job.templateState.legendSymbols[23] = "Bentonite";
     const QStringList drawn = fill("Bentonite");
     // Row 1: thick bands (2 + 5/5 = 3 pixels), not the thin clay bands of position 23.
     EXPECT_TRUE(drawn.contains("Polygon 0,5 5,0 5,0 2,0 0,2 0,300 0,5")) << drawn.mid(0, 8).join('\n').toStdString();
@@ -77,7 +77,7 @@ TEST_F(MaterialFill, ACompositeNameDrawsEachWordThatHasAFill)
     EXPECT_EQ(dotRadii(drawn), QSet<QString>({"3.75"}));
     EXPECT_TRUE(drawn.filter("Line").isEmpty());
     // A dual symbol the legend does not hold is drawn as its two halves.
-    stratik::legendSymbols[18] = "Poorly graded sand with silt";
+    job.templateState.legendSymbols[18] = "Poorly graded sand with silt";
     const QStringList dual = fill("SP-SM");
     EXPECT_EQ(dotRadii(dual), QSet<QString>({"0.9375"}));
     EXPECT_FALSE(dual.filter(QRegularExpression("^Line 3.5 0 3.5 300")).isEmpty());  // silty sand's lines from x1 + s/2
@@ -101,11 +101,12 @@ TEST_F(MaterialFill, AnUnknownSingleWordIsLookedUpInThePatternFile)
 
 TEST_F(MaterialFill, AnEmptyNameIsTheFirstUserPattern)
 {
-    // Position 47 is empty once the legend is enlarged: the pattern "user4".
+    // Position 47, past the start-up legend's 46 entries, reads as empty: the pattern
+    // "user4". The fill reads the job's legend and leaves it as it was.
+    const QStringList before = job.templateState.legendSymbols;
     const QStringList drawn = fill("");
     EXPECT_FALSE(polygons(drawn).isEmpty());
-    EXPECT_EQ(stratik::legendSymbols.size(), 49);
-    EXPECT_EQ(stratik::legendIsSoil.size(), 49);
+    EXPECT_EQ(job.templateState.legendSymbols, before);
 }
 
 TEST_F(MaterialFill, CornersInAnyOrderDrawTheSameFill)

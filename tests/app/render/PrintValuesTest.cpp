@@ -1,6 +1,7 @@
 // The material legend, and the scale a print job starts at.
 #include "render/PrintJobState.h"
 #include "render/PrintValues.h"
+#include "core/TemplateState.h"
 
 #include <draw/RecordingSurface.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 TEST(PrintValues, DefaultLegendHoldsTheSoilClassesAtTheirPositions)
 {
     stratik::resetPrintValues();
-    const QStringList& legend = stratik::legendSymbols;
+    const QStringList& legend = stratik::currentTemplate().legendSymbols;
     ASSERT_EQ(legend.size(), 46);
     const std::pair<int, const char*> positions[] = {{0, "Asphalt"}, {3, "User1"},  {6, "GW"},    {14, "SW"},
                                                      {15, "SP"},     {22, "ML"},    {23, "CL"},   {27, "OH"},

@@ -51,13 +51,13 @@ TEST_F(SamplesColumnTest, SamplerCodesFollowTheLegendPositions)
     };
     for (const auto& c : cases) {
         bool found = !c.found;
-        EXPECT_EQ(samplerCode(QLatin1String(c.type), &found), QLatin1String(c.code)) << c.type;
+        EXPECT_EQ(samplerCode(job.templateState, QLatin1String(c.type), &found), QLatin1String(c.code)) << c.type;
         EXPECT_EQ(found, c.found) << c.type;
     }
-    samplerSymbols[2] = QStringLiteral("ModCal");
-    EXPECT_EQ(samplerCode(QStringLiteral("Modified California")), "Mod");
-    samplerSymbols[7] = QStringLiteral("SPT");  // the last match wins
-    EXPECT_EQ(samplerCode(QStringLiteral("SPT")), "Pit");
+    job.templateState.samplerSymbols[2] = QStringLiteral("ModCal");
+    EXPECT_EQ(samplerCode(job.templateState, QStringLiteral("Modified California")), "Mod");
+    job.templateState.samplerSymbols[7] = QStringLiteral("SPT");  // the last match wins
+    EXPECT_EQ(samplerCode(job.templateState, QStringLiteral("SPT")), "Pit");
 }
 
 TEST_F(SamplesColumnTest, UndefinedTypesAreListedOncePerPageTheyFallOn)

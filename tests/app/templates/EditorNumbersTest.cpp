@@ -4,6 +4,7 @@
 // template passes. None is saved and then refused by the print, or saved otherwise
 // than typed.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "../document/HostileValues.h"
 #include "../document/OkResponder.h"
@@ -81,7 +82,7 @@ protected:
     // Opens the editor on file.
     void open(const QString& file)
     {
-        editor_ = std::make_unique<frmCustomize>();
+        editor_ = std::make_unique<frmCustomize>(nullptr, &currentTemplate());
         QString error;
         ASSERT_TRUE(editor_->fillfields(file, &error)) << error.toStdString();
         editor_->show();
@@ -164,7 +165,7 @@ TEST_F(EditorNumbers, EveryColumnWidthRefusesWhereTypedOrSavesWhatThePrintTakes)
 TEST_F(EditorNumbers, AColumnThatWouldEndOffTheSheetIsRefusedNamingIt)
 {
     const QString file = writeTemplate();
-    frmCustomize editor;
+    frmCustomize editor(nullptr, &currentTemplate());
     ASSERT_TRUE(editor.fillfields(file));
     editor.QVGrid_Columns()->TextMatrix(4, kColWidth, "50");
     const QByteArray before = bytes(file);

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "document/WindowLog.h"
 #include "core/ProgramState.h"
@@ -19,8 +20,8 @@ using namespace stratik;
 void applyLegends(const QString& file)
 {
     // A broken template (as some tests write) keeps what the builders filled so far.
-    buildSamplerLegend(file, activeHeaderCaptions());
-    buildMaterialLegend(file);
+    buildSamplerLegend(file, activeHeaderCaptions(), currentTemplate());
+    buildMaterialLegend(file, currentTemplate());
 }
 
 void EditorTest::SetUp()
@@ -56,15 +57,15 @@ QString EditorTest::writeTemplate(const Edits& edits, const QString& name)
 
 bool EditorTest::load(const QString& file, QString* error)
 {
-    fields_ = initialFields();
+    fields_ = initialFields(currentTemplate());
     grid_ = std::make_unique<QV_Grid>();
     setUpColumnsGrid(*grid_);
-    return loadTemplate(file, fields_, *grid_, tree_, error);
+    return loadTemplate(file, fields_, *grid_, tree_, currentTemplate(), error);
 }
 
 bool EditorTest::save(const QString& file, QString* error)
 {
-    return saveTemplate(tree_, file, fields_, *grid_, error);
+    return saveTemplate(tree_, file, fields_, *grid_, currentTemplate(), error);
 }
 
 XmlNode EditorTest::root(const QString& file)

@@ -1,6 +1,7 @@
 // The print path's detection on the log of a real document window: the saved
 // legends mark exactly the types the log uses.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 #include "MainWindowFixture.h"
 
 #include "document/WindowLog.h"
@@ -55,17 +56,17 @@ TEST_F(DetectionOnALog, SoilAndSamplerCodesMarkExactlyTheTypesOfTheLog)
     ASSERT_FALSE(samples.isEmpty());
 
     const QSet<QString> samplersBefore = marked(file, kSamplerLegendTitle, "Sampler");
-    ASSERT_EQ(detectTemplateTypes(1, file, documentFormGrids()).outcome, DetectionOutcome::Saved);
+    ASSERT_EQ(detectTemplateTypes(1, file, documentFormGrids(), currentTemplate()).outcome, DetectionOutcome::Saved);
     QSet<QString> legendSoils;
-    for (const QString& symbol : legendSymbols)
+    for (const QString& symbol : currentTemplate().legendSymbols)
         legendSoils << symbol.trimmed();
     EXPECT_EQ(marked(file, kMaterialLegendTitle, "Soil"), soils & legendSoils);
     EXPECT_EQ(marked(file, kSamplerLegendTitle, "Sampler"), samplersBefore);
 
-    ASSERT_EQ(detectTemplateTypes(2, file, documentFormGrids()).outcome, DetectionOutcome::Saved);
+    ASSERT_EQ(detectTemplateTypes(2, file, documentFormGrids(), currentTemplate()).outcome, DetectionOutcome::Saved);
     QSet<QString> codes;
     for (size_t i = 1; i <= 9; ++i)
-        codes << samplerSymbols[i];
+        codes << currentTemplate().samplerSymbols[i];
     EXPECT_EQ(marked(file, kSamplerLegendTitle, "Sampler"), samples & codes);
     EXPECT_FALSE((samples & codes).isEmpty());
 }

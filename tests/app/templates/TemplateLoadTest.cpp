@@ -1,5 +1,6 @@
 // Reading a template into the editor's values and columns grid.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "core/ProgramState.h"
 #include "print/PrintRequest.h"
@@ -102,10 +103,10 @@ const LoadCase kCases[] = {
          EXPECT_EQ(f.symbolCaption[23], "Fill");
          EXPECT_TRUE(f.symbolTicked[23]);
          EXPECT_FALSE(f.symbolTicked[22]);
-         EXPECT_EQ(soilClasses[22], "Fill");
+         EXPECT_EQ(currentTemplate().soilClasses[22], "Fill");
          EXPECT_EQ(f.material[1], "Fill");
          EXPECT_EQ(f.materialDescription[1], "Fill material");
-         EXPECT_EQ(userMaterialDescriptions[1], "Fill material");
+         EXPECT_EQ(currentTemplate().userMaterialDescriptions[1], "Fill material");
          EXPECT_TRUE(f.symbolTicked[3]);   // SM
          EXPECT_TRUE(f.symbolTicked[7]);   // CL
          EXPECT_FALSE(f.symbolTicked[19]); // GC, unused
@@ -116,7 +117,7 @@ const LoadCase kCases[] = {
       {R"(Description="California sampler" SymbolType="Unused")", R"(Description="California sampler" SymbolType="Sampler")"},
       {R"(Description="Standard penetration test" SymbolType="Sampler")", R"(Description="Standard penetration test" SymbolType="Unused")"}},
      [](const TemplateFields& f, const QV_Grid&) {
-         EXPECT_EQ(samplerSymbols[3], "SPT");
+         EXPECT_EQ(currentTemplate().samplerSymbols[3], "SPT");
          EXPECT_EQ(f.samplerCaption[2], "SPT");
          EXPECT_TRUE(f.samplerTicked[0]);
          EXPECT_FALSE(f.samplerTicked[2]);
@@ -179,7 +180,7 @@ TEST_F(TemplateLoad, TheWholeFixtureFillsEveryField)
     EXPECT_EQ(cell(*grid_, 4, kColWidth), "2.7");
     EXPECT_EQ(f.widthRemaining, "Total width remaining (in): 2.55");
     EXPECT_EQ(f.samplerCaption[1], "Modified California");
-    EXPECT_EQ(samplerSymbols[8], "Other Sampler Type");
+    EXPECT_EQ(currentTemplate().samplerSymbols[8], "Other Sampler Type");
     EXPECT_TRUE(f.samplerTicked[4]);
     EXPECT_EQ(f.soilTypeCaption[1], "SM");
     EXPECT_TRUE(f.soilTypeTicked[4]);  // the user material "User2" is soil

@@ -1,5 +1,6 @@
 // Writing the editor's values back into the template, checked in the written file.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "core/ProgramState.h"
 #include "main/Startup.h"
@@ -160,7 +161,7 @@ TEST_F(TemplateSave, TheMaterialLegendIsRebuiltWithItsSizeByTheTickedCount)
         EXPECT_EQ(itemValues(l, "Description")[10], " ");
         EXPECT_EQ(itemValues(l, "UserType"),
                   (QStringList{"", "", "", "Peat", "Fill", "User 3"} + QStringList(43, "")));
-        EXPECT_EQ(soilClasses[21], "Peat");
+        EXPECT_EQ(currentTemplate().soilClasses[21], "Peat");
     }
 }
 
@@ -174,9 +175,9 @@ TEST_F(TemplateSave, TheLegendListsStayInStep)
     };
     const Case cases[] = {
         {"as a start leaves it", [] {
-             legendSymbols = defaultLegendSymbols();
-             legendDescriptions.clear();
-             legendIsSoil.clear();
+             currentTemplate().legendSymbols = defaultLegendSymbols();
+             currentTemplate().legendDescriptions.clear();
+             currentTemplate().legendIsSoil.clear();
          }},
         {"of an older template", [] { resetPrintValues(); }},
         {"as loaded", [] {}},
@@ -187,9 +188,9 @@ TEST_F(TemplateSave, TheLegendListsStayInStep)
         ASSERT_TRUE(load(file));
         c.make();
         ASSERT_TRUE(save(file));
-        EXPECT_EQ(legendSymbols.size(), kSoilTypeBoxes);
-        EXPECT_EQ(legendDescriptions.size(), kSoilTypeBoxes);
-        EXPECT_EQ(legendIsSoil.size(), kSoilTypeBoxes);
+        EXPECT_EQ(currentTemplate().legendSymbols.size(), kSoilTypeBoxes);
+        EXPECT_EQ(currentTemplate().legendDescriptions.size(), kSoilTypeBoxes);
+        EXPECT_EQ(currentTemplate().legendIsSoil.size(), kSoilTypeBoxes);
     }
 }
 

@@ -1,5 +1,6 @@
 // Ticking the legend boxes from the soil and sampler types of a log.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "document/WindowLog.h"
 #include "core/ProgramState.h"
@@ -76,12 +77,12 @@ TEST(TypeDetection, SoilTypesTickEveryLegendBoxOfTheirCaption)
 TEST(TypeDetection, ASampleTicksTheLastSamplerOfItsCode)
 {
     resetPrintValues();
-    samplerSymbols = {"", "SPT", "Mod", "SPT", "Cal", "ST", "Gra", "Bul", "Pit", "Other2"};
+    currentTemplate().samplerSymbols = {"", "SPT", "Mod", "SPT", "Cal", "ST", "Gra", "Bul", "Pit", "Other2"};
     TemplateFields f;
     f.samplerTicked[5] = true;
-    autosamplers(f, logGrid(2, {"SPT"}).get());
+    autosamplers(f, logGrid(2, {"SPT"}).get(), currentTemplate());
     EXPECT_EQ(ticked(f.samplerTicked), (std::vector<int>{2}));
-    autosamplers(f, logGrid(2, {"Other2 ", "Unknown"}).get());
+    autosamplers(f, logGrid(2, {"Other2 ", "Unknown"}).get(), currentTemplate());
     EXPECT_EQ(ticked(f.samplerTicked), (std::vector<int>{8}));
     resetPrintValues();
 }
@@ -92,7 +93,7 @@ TEST(TypeDetection, WithoutALogNoBoxChanges)
     f.symbolTicked[1] = f.soilTypeTicked[2] = f.samplerTicked[3] = true;
     autosoiltypes(f, nullptr);
     autosoiltypes2(f, nullptr);
-    autosamplers(f, nullptr);
+    autosamplers(f, nullptr, currentTemplate());
     EXPECT_EQ(ticked(f.symbolTicked), (std::vector<int>{1}));
     EXPECT_EQ(ticked(f.soilTypeTicked), (std::vector<int>{2}));
     EXPECT_EQ(ticked(f.samplerTicked), (std::vector<int>{3}));
@@ -104,13 +105,13 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
 {
     const QString file = writeTemplate();
     const QByteArray original = bytes(file);
-    EXPECT_EQ(detectTemplateTypes(0, file, documentFormGrids()).outcome, DetectionOutcome::NotRun);
+    EXPECT_EQ(detectTemplateTypes(0, file, documentFormGrids(), currentTemplate()).outcome, DetectionOutcome::NotRun);
     EXPECT_EQ(bytes(file), original);
 
     const QString locked = writeTemplate({{R"(Template="false")", R"(Template="True")"}}, "Locked");
     const QByteArray lockedBytes = bytes(locked);
     printOptions().keyTitle = "Before";
-    const DetectionResult result = detectTemplateTypes(3, locked, documentFormGrids());
+    const DetectionResult result = detectTemplateTypes(3, locked, documentFormGrids(), currentTemplate());
     EXPECT_EQ(result.outcome, DetectionOutcome::Protected);
     EXPECT_TRUE(result.message.contains(locked));
     EXPECT_EQ(bytes(locked), lockedBytes);
@@ -119,7 +120,7 @@ TEST_F(PrintDetection, CodeZeroAndProtectedTemplatesLeaveTheFileUntouched)
     const QString broken = writeTemplate({{"<RemainingPages>", "<Remaining>"}, {"</RemainingPages>", "</Remaining>"}},
                                          "Broken");
     const QByteArray brokenBytes = bytes(broken);
-    EXPECT_EQ(detectTemplateTypes(1, broken, documentFormGrids()).outcome, DetectionOutcome::Failed);
+    EXPECT_EQ(detectTemplateTypes(1, broken, documentFormGrids(), currentTemplate()).outcome, DetectionOutcome::Failed);
     EXPECT_EQ(bytes(broken), brokenBytes);
 }
 

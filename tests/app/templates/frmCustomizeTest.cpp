@@ -1,5 +1,6 @@
 // The editor window, driven as the user does, on copies of small templates.
 #include "EditorTestSupport.h"
+#include "core/TemplateState.h"
 
 #include "document/WindowLog.h"
 #include "core/ProgramState.h"
@@ -34,7 +35,7 @@ protected:
     // A shown editor filled from file.
     frmCustomize& open(const QString& file)
     {
-        editor_ = std::make_unique<frmCustomize>();
+        editor_ = std::make_unique<frmCustomize>(nullptr, &currentTemplate());
         QString error;
         EXPECT_TRUE(editor_->fillfields(file, &error)) << error.toStdString();
         editor_->show();
@@ -143,7 +144,7 @@ TEST_F(EditorWindow, ARightClickRenamesALegendEntry)
 {
     open(writeTemplate());
     clickTab(5);  // "Materials"
-    const QString description = legendDescriptions[5];
+    const QString description = currentTemplate().legendDescriptions[5];
     responder_.answerInput("SM");
     responder_.answerInput("");
     rightClick(box("checkSoilType", 5));
@@ -154,16 +155,16 @@ TEST_F(EditorWindow, ARightClickRenamesALegendEntry)
     EXPECT_EQ(responder_.prompts()[1].text, "Please enter the soil description for the key");
     EXPECT_EQ(responder_.prompts()[1].title, "Soil Description");
     EXPECT_EQ(box("checkSoilType", 5)->text(), "SM");
-    EXPECT_EQ(legendSymbols[5], "SM");
-    EXPECT_EQ(legendDescriptions[5], description);
+    EXPECT_EQ(currentTemplate().legendSymbols[5], "SM");
+    EXPECT_EQ(currentTemplate().legendDescriptions[5], description);
 
     clickTab(6);  // "Samplers", with the symbol boxes
     responder_.answerInput("Peat");
     responder_.answerInput("Organic soil");
     rightClick(box("checkSymbol", 5));
     EXPECT_EQ(box("checkSymbol", 5)->text(), "Peat");
-    EXPECT_EQ(legendSymbols[6], "Peat");
-    EXPECT_EQ(legendDescriptions[6], "Organic soil");
+    EXPECT_EQ(currentTemplate().legendSymbols[6], "Peat");
+    EXPECT_EQ(currentTemplate().legendDescriptions[6], "Organic soil");
 
     responder_.answerInput("  ");
     responder_.answerInput("Two-inch split spoon");
@@ -171,7 +172,7 @@ TEST_F(EditorWindow, ARightClickRenamesALegendEntry)
     EXPECT_EQ(responder_.prompts()[4].title, "Sampler Modification");
     EXPECT_EQ(responder_.prompts()[5].defaultText, "Standard penetration test");
     EXPECT_EQ(box("checkSampler", 0)->text(), "SPT");
-    EXPECT_EQ(samplerDescriptions[1], "Two-inch split spoon");
+    EXPECT_EQ(currentTemplate().samplerDescriptions[1], "Two-inch split spoon");
 
     // A left click only ticks.
     clickTab(5);
@@ -184,9 +185,9 @@ TEST_F(EditorWindow, UserMaterialNamesReachTheSoilClassesOnAPageChange)
 {
     open(writeTemplate());
     control<QLineEdit>("txtMaterial(0)")->setText("Peat");
-    EXPECT_EQ(soilClasses[21], "User 1");
+    EXPECT_EQ(currentTemplate().soilClasses[21], "User 1");
     clickTab(4);
-    EXPECT_EQ(soilClasses[21], "Peat");
+    EXPECT_EQ(currentTemplate().soilClasses[21], "Peat");
     EXPECT_EQ(box("checkSymbol", 22)->text(), "Peat");
 }
 
@@ -308,7 +309,7 @@ TEST_F(EditorWindow, ATemplateWithoutFooterOpensNoEditor)
         writeTemplate({{R"(<Footer XCoord="0.05" YCoord="9.55" Rotation="0" FontSize="6"></Footer>)", ""}});
     const QByteArray original = bytes(file);
     responder_.answerMessage(ui::Answer::Ok);
-    customizeTemplate(file, documentFormGrids());  // a dialog shown would fail the test: none is scripted
+    customizeTemplate(file, documentFormGrids(), currentTemplate());  // a dialog shown would fail the test: none is scripted
     ASSERT_EQ(responder_.messageTexts().size(), 1);
     EXPECT_TRUE(responder_.messageTexts()[0].endsWith("lacks the element Global/Footer."));
     EXPECT_EQ(bytes(file), original);
@@ -323,7 +324,7 @@ TEST_F(EditorWindow, TheCustomizeCallShowsTheEditorModallyAndSavesOnOk)
         dialog.findChild<QLineEdit*>("txtKeyTitle")->setText("Legend");
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
-    customizeTemplate(file, documentFormGrids());
+    customizeTemplate(file, documentFormGrids(), currentTemplate());
     EXPECT_EQ(root(file).childWithTag("Key").childWithTag("Text").attr("Label"), "Legend");
 }
 
