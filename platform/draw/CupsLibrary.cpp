@@ -2,16 +2,11 @@
 
 #include <net/LateLibrary.h>
 
-#include <mutex>
-
 namespace draw {
-namespace {
 
-using Loaded = net::LateLibrary<CupsLibrary>;
-
-Loaded load() {
+const CupsLibrary* cupsLibrary(std::string* why) {
     // It stays loaded: Qt's print support may hold it too.
-    return net::loadLateLibrary<CupsLibrary>("libcups.so.2", [](auto need, CupsLibrary& f) {
+    return net::lateLibrary<CupsLibrary>("libcups.so.2", [](auto need, CupsLibrary& f) {
         need("cupsServer", f.server);
         need("ippPort", f.port);
         need("cupsEncryption", f.encryption);
@@ -19,17 +14,7 @@ Loaded load() {
         need("httpClose", f.close);
         need("cupsLastError", f.lastError);
         need("cupsLastErrorString", f.lastErrorString);
-    });
-}
-
-}  // namespace
-
-const CupsLibrary* cupsLibrary(std::string* why) {
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = load(); });
-    if (!loaded.ok && why) *why = loaded.why;
-    return loaded.ok ? &loaded.functions : nullptr;
+    }, why);
 }
 
 }  // namespace draw

@@ -165,7 +165,8 @@ Qt::BrushStyle brushStyle(int fillStyle) {
 DrawingSurface::DrawingSurface(double dpi, double pageWidthInches, double pageHeightInches, int scaleMode,
                                double textDpi)
     : dpi_(dpi), textDpi_(textDpi), pageWpx_(pageWidthInches * dpi), pageHpx_(pageHeightInches * dpi),
-      scaleMode_(scaleMode), fontPx_(std::max(1, int(std::lround(10.0 * textDpi / 72.0)))) {}
+      scaleMode_(scaleMode), fontPx_(std::max(1, int(std::lround(10.0 * textDpi / 72.0)))),
+      measured_(std::make_unique<MeasuredWidths>()) {}
 
 DrawingSurface::~DrawingSurface() = default;
 
@@ -225,10 +226,7 @@ void DrawingSurface::fontChanged() {
 }
 
 MeasuredFont& DrawingSurface::measuredFont() const {
-    if (!measuredFont_) {
-        if (!measured_) measured_ = std::make_unique<MeasuredWidths>();
-        measuredFont_ = &measured_->of({fontName_, fontPx_, bold_, underline_});
-    }
+    if (!measuredFont_) measuredFont_ = &measured_->of({fontName_, fontPx_, bold_, underline_, textDpi_});
     return *measuredFont_;
 }
 
@@ -243,7 +241,7 @@ double DrawingSurface::lineWidth(const QString& line) const {
 
 QStringList DrawingSurface::wrapped(const QString& text, double width,
                                     const std::function<QStringList()>& wrap) const {
-    const WrapKey key{text, width, scaleMode_};
+    const WrapKey key{text, width, scaleMode_, dpi_};
     QHash<WrapKey, QStringList>& known = measuredFont().wrapped;
     if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
     QStringList lines = wrap();

@@ -1,8 +1,9 @@
 #pragma once
-// The widths a surface has measured, by font: laying out a job measures the same
-// words, lines and paragraphs many times over (wrapping, fitting, cutting at the
-// page foot), at a few sizes it keeps returning to. The lines a text wraps into
-// follow from those widths alone, so they are kept beside them.
+// The widths the surfaces alive on a thread have measured, by font: laying out a job
+// measures the same words, lines and paragraphs many times over (wrapping, fitting,
+// cutting at the page foot, then drawing them on the page surface), at a few sizes it
+// keeps returning to. The lines a text wraps into follow from those widths alone, so
+// they are kept beside them.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,16 +15,18 @@ namespace draw {
 
 struct FontKey {
     QString name;
-    int pixels = 0;
+    int pixels = 0;  // at textDpi
     bool bold = false, underline = false;
+    double textDpi = 0;
     bool operator==(const FontKey&) const = default;
 };
 
-// A text wrapped at a width given in a scale mode's units.
+// A text wrapped at a width given in a scale mode's units (pixels of dpi in pixel mode).
 struct WrapKey {
     QString text;
     double width = 0;
     int scaleMode = 0;
+    double dpi = 0;
     bool operator==(const WrapKey&) const = default;
 };
 size_t qHash(const WrapKey& key, size_t seed = 0);
@@ -34,8 +37,14 @@ struct MeasuredFont {
     QHash<WrapKey, QStringList> wrapped;
 };
 
+// A surface's hold on the tables of the surfaces alive on its thread.
 class MeasuredWidths {
 public:
+    MeasuredWidths();
+    ~MeasuredWidths();
+    MeasuredWidths(const MeasuredWidths&) = delete;
+    MeasuredWidths& operator=(const MeasuredWidths&) = delete;
+
     // What was measured in font: stays valid until the next call. Old fonts and
     // overfull tables are forgotten, so a long job keeps a bounded few.
     MeasuredFont& of(const FontKey& font);
@@ -48,11 +57,9 @@ public:
 
 private:
     static constexpr qsizetype kEntriesPerTable = 16384;
-    struct Entry {
-        FontKey font;
-        MeasuredFont measured;
-    };
-    std::vector<std::unique_ptr<Entry>> fonts_;  // most recently asked last
+    struct Fonts;
+    std::shared_ptr<Fonts> fonts_;          // shared by the thread's surfaces while any holds them
+    std::shared_ptr<MeasuredFont> current_;  // kept even when the others forget its font
 };
 
 }  // namespace draw

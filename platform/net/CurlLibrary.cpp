@@ -1,18 +1,13 @@
 #include "net/CurlLibrary.h"
 #include "net/LateLibrary.h"
 
-#include <mutex>
-
 namespace net {
-namespace {
 
-using Loaded = LateLibrary<CurlLibrary>;
-
-Loaded load()
+const CurlLibrary* curlLibrary(std::string* why)
 {
     // The library stays loaded for the rest of the process: its global state was
     // started by whoever called first.
-    return loadLateLibrary<CurlLibrary>("libcurl.so.4", [](auto need, CurlLibrary& f) {
+    return lateLibrary<CurlLibrary>("libcurl.so.4", [](auto need, CurlLibrary& f) {
         need("curl_global_init", f.global_init);
         need("curl_easy_init", f.easy_init);
         need("curl_easy_cleanup", f.easy_cleanup);
@@ -36,19 +31,7 @@ Loaded load()
         need("curl_url_cleanup", f.url_cleanup);
         need("curl_url_set", f.url_set);
         need("curl_url_get", f.url_get);
-    });
-}
-
-} // namespace
-
-const CurlLibrary* curlLibrary(std::string* why)
-{
-    static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = load(); });
-    if (!loaded.ok && why)
-        *why = loaded.why;
-    return loaded.ok ? &loaded.functions : nullptr;
+    }, why);
 }
 
 } // namespace net

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -246,6 +247,44 @@ TEST(RecordingSurface, KeepsWrappedLinesByFontWidthScaleModeAndText) {
         EXPECT_EQ(lines, (QStringList{QLatin1String(step.text), QString::number(step.width), QString::number(s.FontSize())}))
             << step.change;
     }
+}
+
+// Surfaces alive together share what they measured and wrapped (a job lays out on some
+// and draws on another), but no wrap made at another resolution; the tables go with the
+// last surface that holds them.
+TEST(RecordingSurface, SurfacesAliveTogetherShareWhatTheyMeasured) {
+    const QString text = QStringLiteral("silty SAND with gravel");
+    int wraps = 0;
+    const auto wrapOn = [&](const RecordingSurface& s) {
+        return s.wrapped(text, 1000, [&] {
+            ++wraps;
+            return QStringList{QString::number(s.dpi()), QString::number(s.textDpi())};
+        });
+    };
+    auto layout = std::make_unique<RecordingSurface>(600);
+    const double width = layout->TextWidth(text);
+    EXPECT_EQ(layout->measuredCharacters(), text.size());
+    EXPECT_EQ(wrapOn(*layout), (QStringList{"600", "600"}));
+    {
+        RecordingSurface page(600);
+        EXPECT_DOUBLE_EQ(page.TextWidth(text), width);
+        EXPECT_EQ(page.measuredCharacters(), 0);
+        EXPECT_EQ(wrapOn(page), (QStringList{"600", "600"}));
+        EXPECT_EQ(wraps, 1);
+        // A device of another resolution wraps in its own pixels.
+        RecordingSurface preview(120);
+        EXPECT_EQ(wrapOn(preview), (QStringList{"120", "600"}));
+        EXPECT_EQ(wraps, 2);
+        // 20 points at 300 dpi are the pixels of 10 at 600: the same font, another scale.
+        RecordingSurface coarse(600, 8.5, 11.0, draw::kInches, 300);
+        coarse.setFontSize(20);
+        EXPECT_EQ(wrapOn(coarse), (QStringList{"600", "300"}));
+        EXPECT_EQ(wraps, 3);
+    }
+    layout.reset();
+    RecordingSurface later(600);
+    EXPECT_DOUBLE_EQ(later.TextWidth(text), width);
+    EXPECT_EQ(later.measuredCharacters(), text.size());
 }
 
 TEST(FontMap, MapsTheStoredFontNamesToInstalledFonts) {

@@ -3,6 +3,7 @@
 // functions are looked up by name, and where any is missing none is used.
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 #include <type_traits>
 
@@ -38,6 +39,27 @@ LateLibrary<Functions> loadLateLibrary(const char* soname, LookUp lookUp)
     lookUp(need, out.functions);
     out.ok = ok;
     return out;
+}
+
+namespace detail {
+// One load per library in the process, keyed by its struct of functions.
+template <class Functions>
+struct LoadedOnce {
+    static inline std::once_flag once;
+    static inline LateLibrary<Functions> loaded;
+};
+} // namespace detail
+
+// The library loaded by the first call in the process, whichever thread makes it, and
+// kept: its functions, or null with the reason in *why (every call gives the same).
+template <class Functions, class LookUp>
+const Functions* lateLibrary(const char* soname, LookUp lookUp, std::string* why = nullptr)
+{
+    using Once = detail::LoadedOnce<Functions>;
+    std::call_once(Once::once, [&] { Once::loaded = loadLateLibrary<Functions>(soname, lookUp); });
+    if (!Once::loaded.ok && why)
+        *why = Once::loaded.why;
+    return Once::loaded.ok ? &Once::loaded.functions : nullptr;
 }
 
 } // namespace net
