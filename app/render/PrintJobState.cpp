@@ -9,4 +9,11 @@ double PrintJobState::pageBreak(int n) const
     return firstPageRange + (n - 1) * remainingPageRange;
 }
 
+PrintJobState fillsJob(const TemplateState& values)
+{
+    PrintJobState job;
+    job.templateState = values;
+    return job;
+}
+
 } // namespace stratik

@@ -90,4 +90,8 @@ struct PrintJobState {
     double pageBreak(int n) const;
 };
 
+// A job that prints nothing, for fills drawn outside a print (the template editor's
+// previews): the preview's scale and the legend of values.
+PrintJobState fillsJob(const TemplateState& values);
+
 } // namespace stratik

@@ -629,8 +629,7 @@ void frmCustomize::drawPreviews()
 {
     // The editor's own scale, whatever the template or the last print job says; the
     // legend of the template edited.
-    PrintJobState fills;
-    fills.templateState = values_;
+    const PrintJobState fills = fillsJob(values_);
     for (size_t i = 0; i < 3; ++i) {
         QLabel* picture = pictureSymbol_[i];
         const int w = picture->width(), h = picture->height();
