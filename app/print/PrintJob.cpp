@@ -254,7 +254,7 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit, double small
     options.smallestTextSize = smallestTextSize;
     draw::MeasuringSurface measure;
     job.plan = std::make_shared<const JobPlan>(
-        paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
+        paginate(measure, job, job.log, [sheets](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
     if (!job.blankLog)
         job.pageCount = std::max(job.pageCount, job.plan->sheets());
 }
@@ -593,11 +593,10 @@ void JobSteps::prepareSurface(draw::DrawingSurface& surface)
     job_.undefinedSamplers = false;
     job_.undefinedSamplerText = QStringLiteral("There were undefined sampler types:");
     if (request_.logPages() && job_.plan && !job_.blankLog)
-        for (const PagePlan& sheet : job_.plan->pages)
-            for (const QString& sample : sheet.undefinedSamplers) {
-                job_.undefinedSamplers = true;
-                job_.undefinedSamplerText += QStringLiteral("\r\n") + sample;
-            }
+        for (const QString& sample : job_.plan->undefinedSamplers) {
+            job_.undefinedSamplers = true;
+            job_.undefinedSamplerText += QStringLiteral("\r\n") + sample;
+        }
 }
 
 void JobSteps::draw()
