@@ -61,22 +61,10 @@ void setScale(PrintJobState& job, const Scale& scale)
 // those depths.
 double crowding(const JobPlan& plan)
 {
-    double heights[2] = {0, 0};  // of the description column, of the remarks column: inches
-    double first = 1e300, last = -1e300, room = 0, span = 0;
-    for (const PagePlan& sheet : plan.pages) {
-        room = std::max(room, sheet.logBottom - sheet.logTop);
-        span = std::max(span, sheet.pageBottom - sheet.pageTop);
-        for (const PlacedText& t : sheet.texts) {
-            if (!std::isfinite(t.depth))
-                continue;
-            heights[t.role == TextRole::Description ? 0 : 1] += t.bottom() - t.y;
-            first = std::min(first, t.depth);
-            last = std::max(last, t.depth);
-        }
-    }
-    const double most = std::max(heights[0], heights[1]);
-    const double depths = std::max(last - first, span / 4);
-    return room > 0 && depths > 0 ? most * span / (room * depths) : 0;
+    const TextCrowding& c = plan.crowding;
+    const double most = std::max(c.descriptionHeight, c.otherHeight);
+    const double depths = std::max(c.lastDepth - c.firstDepth, c.span / 4);
+    return c.room > 0 && depths > 0 ? most * c.span / (c.room * depths) : 0;
 }
 
 } // namespace

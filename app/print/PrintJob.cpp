@@ -255,7 +255,7 @@ void layOutPages(PrintJobState& job, const XmlNode& root, bool fit, double small
     options.smallestTextSize = smallestTextSize;
     draw::MeasuringSurface measure;
     job.plan = std::make_shared<const JobPlan>(
-        paginate(measure, job, job.log, [&](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
+        paginate(measure, job, job.log, [sheets](int page) { return sheets[page == 1 ? 0 : 1]; }, options));
     if (!job.blankLog)
         job.pageCount = std::max(job.pageCount, job.plan->sheets());
 }
@@ -692,11 +692,9 @@ void JobSteps::drawPage(draw::DrawingSurface& surface, int page, int keySheet)
 // Sample types the template does not define, once for each log sheet they fall on.
 QStringList undefinedSamplers(const PrintJobState& job, const PrintRequest& request)
 {
-    QStringList samples;
     if (request.logPages() && job.plan && !job.blankLog)
-        for (const PagePlan& sheet : job.plan->pages)
-            samples << sheet.undefinedSamplers;
-    return samples;
+        return job.plan->undefinedSamplers;
+    return {};
 }
 
 // Ends the printed document (the run's PDF ends with the run) and says what the pages

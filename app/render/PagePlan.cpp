@@ -3,6 +3,7 @@
 #include "core/ProgramState.h"
 #include "core/Strings.h"
 #include "render/CancelCheck.h"
+#include "render/LaterSheets.h"
 #include "render/LogReader.h"
 #include "render/PrintJobState.h"
 #include "render/SamplesColumn.h"
@@ -25,7 +26,8 @@ namespace {
 const QString kA = QStringLiteral("A");
 
 // Every sheet of the job at one text scale; true in .second when texts were left
-// over for want of sheets.
+// over for want of sheets. The first options.sheetsKept sheets are kept whole, the
+// later ones only counted, where each starts noted for laying it out when drawn.
 std::pair<JobPlan, bool> layOutSheets(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                                       const std::function<SheetGeometry(int)>& geometry, const PlanOptions& options,
                                       double scale)
@@ -40,9 +42,26 @@ std::pair<JobPlan, bool> layOutSheets(draw::DrawingSurface& surface, const Print
         if (page > pages && (carry.empty() || options.fixedPages || options.fitted))
             break;
         keepGoing();
-        plan.pages.push_back(planner.layOut(page, geometry(page), carry));
+        const bool keep = page <= options.sheetsKept;
+        if (!keep) {
+            if (!plan.later)
+                plan.later = std::make_shared<plan::LaterSheets>(job, log, geometry, options, scale, pages,
+                                                                 surface.FontName(), page);
+            plan.later->atStart(page, carry, surface.FontSize());
+        }
+        PagePlan sheet = planner.layOut(page, geometry(page), carry, keep);
+        plan.undefinedSamplers += sheet.undefinedSamplers;
+        plan.crowding.room = std::max(plan.crowding.room, sheet.logBottom - sheet.logTop);
+        plan.crowding.span = std::max(plan.crowding.span, sheet.pageBottom - sheet.pageTop);
+        if (keep)
+            plan.kept.push_back(std::move(sheet));
+        ++plan.sheetCount;
     }
     plan.farTexts = std::move(planner.farTexts);
+    plan.crowding.descriptionHeight = planner.crowding.descriptionHeight;
+    plan.crowding.otherHeight = planner.crowding.otherHeight;
+    plan.crowding.firstDepth = planner.crowding.firstDepth;
+    plan.crowding.lastDepth = planner.crowding.lastDepth;
     return {std::move(plan), !carry.empty()};
 }
 
@@ -108,7 +127,11 @@ double PagePlan::depthAt(double atY) const
 
 const PagePlan* JobPlan::page(int n) const
 {
-    return n >= 1 && n <= sheets() ? &pages[size_t(n - 1)] : nullptr;
+    if (n < 1 || n > sheets())
+        return nullptr;
+    if (n <= int(kept.size()))
+        return &kept[size_t(n - 1)];
+    return later ? &later->sheet(n) : nullptr;
 }
 
 JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
@@ -155,7 +178,7 @@ std::shared_ptr<const JobPlan> planWithColumnLayout(const PrintJobState& job, co
     options.shrinkConsistency = job.shrinkConsistency;
     options.shrinkUscs = job.shrinkUscs;
     options.shrinkBlowCount = job.shrinkBlowCount;
-    return std::make_shared<const JobPlan>(paginate(measure, job, log, [&](int) { return geometry; }, options));
+    return std::make_shared<const JobPlan>(paginate(measure, job, log, [geometry](int) { return geometry; }, options));
 }
 
 const PagePlan& sheetPlan(const PrintJobState& job, int page)

@@ -1,9 +1,9 @@
 #pragma once
-// A job's log pages laid out once, before the first is drawn: for every sheet, where
-// each text of its log columns stands (descriptions, group symbols, consistency,
-// samples, remarks, well labels, groundwater labels) and where each picture stands,
-// so that any sheet is drawn from its plan alone and the sheet count is known up
-// front. Each column places its texts by the one rule of TextPlacer, around the
+// A job's log pages planned before the first is drawn: for every sheet, where each
+// text of its log columns stands (descriptions, group symbols, consistency, samples,
+// remarks, well labels, groundwater labels) and where each picture stands, so that
+// any sheet is drawn from its plan alone and the sheet count is known up front (a
+// long log's later sheets are placed again from where each starts when drawn). Each column places its texts by the one rule of TextPlacer, around the
 // pictures standing in it; a text the sheet cannot hold goes on at the top of the next
 // (a description cut after its last line that fits, marked " (cont.)" where it goes
 // on), and sheets are added while texts go on. A text that cannot stand beside its
@@ -136,8 +136,25 @@ struct FarText {
     QString words;       // its first words
 };
 
+// How crowded the texts tied to depths are, over every sheet: the height of those
+// texts in the description column and in the other columns (inches), the depths
+// they belong to, and the largest log area and depth span of a sheet.
+struct TextCrowding {
+    double descriptionHeight = 0, otherHeight = 0;
+    double firstDepth = 1e300, lastDepth = -1e300;
+    double room = 0, span = 0;
+};
+
+namespace plan {
+class LaterSheets;
+}
+
+// A job's log pages: how many, what the user must be asked about them, and each
+// sheet's layout. The first sheets are laid out whole when the plan is made; the
+// later ones are laid out from where the sheet before left off when they are asked
+// for (each exactly as laid out in one pass), so a long log's plan holds the few
+// sheets being drawn, not every placed text of every sheet.
 struct JobPlan {
-    std::vector<PagePlan> pages;  // log page n at pages[n - 1]
     // The sheets the log's depth covers; later sheets carry texts that go on.
     int depthSheets = 0;
     // The text scale of a fitted sheet (1 when not fitted).
@@ -148,9 +165,18 @@ struct JobPlan {
     std::vector<FarText> farTexts;
     // The sample rows that name a sampler but have no length.
     std::vector<int> samplesWithoutLength;
+    // Every sheet's undefined samplers, sheet after sheet.
+    QStringList undefinedSamplers;
+    TextCrowding crowding;
+    // The first sheets, laid out whole; log page n at kept[n - 1].
+    std::vector<PagePlan> kept;
+    // Lays out the sheets after them when asked for; none where every sheet is kept.
+    std::shared_ptr<plan::LaterSheets> later;
+    int sheetCount = 0;
 
-    int sheets() const { return static_cast<int>(pages.size()); }
-    // Log page n, or none.
+    int sheets() const { return sheetCount; }
+    // Log page n, or none. A later sheet stays valid while fewer than
+    // kLaterSheetsKept other later sheets are asked for.
     const PagePlan* page(int n) const;
 };
 
@@ -174,13 +200,21 @@ struct PlanOptions {
     // No text is scaled below this size (the user may ask for a fitted sheet below
     // the smallest legible size).
     double smallestTextSize = kSmallestTextSize;
+    // Sheets laid out whole when the plan is made; the later ones are only counted
+    // then, and laid out when they are drawn.
+    int sheetsKept = 8;
 };
+
+// Later sheets laid out when asked for that a plan keeps at once.
+inline constexpr int kLaterSheetsKept = 8;
 
 // Lays out log's pages as job splits them, measuring on surface (its font size is put
 // back), with each sheet's geometry. The depths and the log area of each page come
 // from job's page window and the sheet's description column (the depth, else the
 // elevation column, where the template has none). Pictures are read for their
-// proportions through job's picture cache.
+// proportions through job's picture cache. The plan lays its later sheets out when
+// they are asked for: it keeps job, log and geometry, which must outlive it and
+// stay as they are, and measures them on a surface of its own in surface's font.
 JobPlan paginate(draw::DrawingSurface& surface, const PrintJobState& job, const LogReader& log,
                  const std::function<SheetGeometry(int page)>& geometry, const PlanOptions& options);
 

@@ -178,6 +178,20 @@ Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* bes
 
 void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double wantedY, int firstLine, int lines)
 {
+    const qsizetype total = m.lines.size();
+    const qsizetype shown = firstLine >= total ? 0 : lines < 0 ? total - firstLine : std::min<qsizetype>(lines, total - firstLine);
+    if (shown <= 0)
+        return;
+    if (!p.tie.isEmpty() && std::isfinite(p.depth)) {
+        // As a placed text's bottom less its top.
+        const double height = (atY + double(shown) * m.lineHeight) - atY;
+        (p.role == TextRole::Description ? crowding.descriptionHeight : crowding.otherHeight) += height;
+        crowding.firstDepth = std::min(crowding.firstDepth, p.depth);
+        crowding.lastDepth = std::max(crowding.lastDepth, p.depth);
+    }
+    s_.setFontSize(m.size);
+    if (!keepTexts_)
+        return;
     if (lines < 0)
         lines = int(m.lines.size()) - firstLine;
     PlacedText t;
@@ -196,10 +210,7 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
     t.tie = p.tied && firstLine == 0 ? p.tie : QString();
     if (!p.tie.isEmpty())
         t.depth = p.depth;
-    if (t.lines.isEmpty())
-        return;
     // The box its lines cover, as printPlaced prints them.
-    s_.setFontSize(m.size);
     t.left = 1e9;
     t.right = -1e9;
     for (const QString& line : t.lines) {
@@ -455,8 +466,9 @@ bool SheetPlanner::startsOnSheet() const
     return false;
 }
 
-PagePlan SheetPlanner::layOut(int page, const SheetGeometry& geometry, std::vector<Unit>& carry)
+PagePlan SheetPlanner::layOut(int page, const SheetGeometry& geometry, std::vector<Unit>& carry, bool keepTexts)
 {
+    keepTexts_ = keepTexts;
     plan_ = PagePlan();
     units_.clear();
     layerTops_.clear();

@@ -2,7 +2,7 @@
 // The layout of one sheet of a job's plan (render/PagePlan.h): what each column of the
 // sheet holds (layers, samples, well labels, groundwater labels, pictures) gathered
 // as units, then placed in depth order by the one rule of TextPlacer. Used by
-// paginate only.
+// paginate and by a plan laying out its later sheets only.
 #include "render/LogColumns.h"
 #include "render/PagePlan.h"
 #include "render/TextPlacer.h"
@@ -99,8 +99,9 @@ public:
                  double scale, int depthSheets);
 
     // Lays out log page page with geometry; carry holds what went on from the sheet
-    // before and, after, what goes on to the next.
-    PagePlan layOut(int page, const SheetGeometry& geometry, std::vector<Unit>& carry);
+    // before and, after, what goes on to the next. keepTexts false only counts: the
+    // sheet is placed as it is whole, but its placed texts are not kept.
+    PagePlan layOut(int page, const SheetGeometry& geometry, std::vector<Unit>& carry, bool keepTexts = true);
 
 private:
     double y(double depth) const { return plan_.y(depth); }
@@ -150,6 +151,7 @@ private:
     const PlanOptions& options_;
     const double scale_;
     const int depthSheets_;
+    bool keepTexts_ = true;
     PagePlan plan_;
     ColumnLayoutTables columns_;
     ColumnPlace desc_;
@@ -160,6 +162,8 @@ private:
 public:
     // Texts printed more than a sheet below their depths, as they were met.
     std::vector<FarText> farTexts;
+    // The texts tied to depths placed so far.
+    TextCrowding crowding;
 };
 
 } // namespace plan

@@ -11,12 +11,14 @@
 #include "core/NodeRef.h"
 #include "core/TreeCharset.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 class ConnectionPoint;
 class Logger;
+class ProgressMonitor;
 class StringBuffer;
 
 struct TextFault;
@@ -191,6 +193,13 @@ private:
     void setNode(TreeNode* node);
     // A fresh "unnamed" root becomes the current node.
     void startNewTree();
+    // Loads the tree of a text with the parser chosen, as LoadXml and LoadXmlBytes do:
+    // AutoFix first drops text's control characters; the validating parser reads
+    // text (converted to UTF-8 first where convertToUtf8); ours reads it through
+    // ownParse (text may be null where neither the validating parser nor AutoFix is
+    // on). A refused text leaves the tree as it was and says why. Closes the context.
+    HRESULT loadParsed(StringBuffer* text, bool convertToUtf8,
+                       const std::function<TreeNode*(ProgressMonitor*)>& ownParse, LONG* success);
 
     // ---- the log and the failure sequence ----
     Logger& log();

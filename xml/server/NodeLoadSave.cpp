@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -104,6 +105,33 @@ HRESULT CNorvaneXml::put_AutoFix(LONG flag)
     return S_OK;
 }
 
+HRESULT CNorvaneXml::loadParsed(StringBuffer* text, bool convertToUtf8,
+                                const std::function<TreeNode*(ProgressMonitor*)>& ownParse, LONG* success)
+{
+    if (text && autoFix_)
+        text->dropControlChars();
+    TreeNode* root = nullptr;
+    if (validatingParser_) {
+        if (convertToUtf8)
+            toUtf8(*text);
+        StringBuffer errorText;
+        root = parseValidating(*text, errorText);
+        if (!root)
+            logError(errorText.getString());
+    } else {
+        ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
+        // Which logs why it refuses a text.
+        root = ownParse(&monitor);
+        if (!root)
+            logError("Norvane parser failed to parse the XML text");
+    }
+    if (!root)
+        return leaveContext(true);
+    setNode(root); // the old tree goes unless another object holds it
+    *success = 1;
+    return leaveContext(false);
+}
+
 HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
 {
     if (success)
@@ -119,27 +147,9 @@ HRESULT CNorvaneXml::LoadXml(BSTR xmlData, LONG* success)
         const bool bytesCharset = !validatingParser_ && !declared.isUtf8() && !declared.convertedFrom();
         bool asBytes = false;
         StringBuffer text = textToParse(xmlData, bytesCharset ? declared.codePage() : 0, &asBytes);
-        if (autoFix_)
-            text.dropControlChars();
-        TreeNode* root = nullptr;
-        if (validatingParser_) {
-            StringBuffer errorText;
-            root = parseValidating(text, errorText);
-            if (!root)
-                logError(errorText.getString());
-        } else {
-            ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
-            // Which logs why it refuses a text.
-            root = asBytes ? TreeNode::parseText(text, &monitor, &log())
-                           : TreeNode::parseUtf8Text(text, &monitor, &log());
-            if (!root)
-                logError("Norvane parser failed to parse the XML text");
-        }
-        if (!root)
-            return leaveContext(true);
-        setNode(root); // the old tree goes unless another object holds it
-        *success = 1;
-        return leaveContext(false);
+        return loadParsed(&text, false, [&](ProgressMonitor* monitor) {
+            return asBytes ? TreeNode::parseText(text, monitor, &log()) : TreeNode::parseUtf8Text(text, monitor, &log());
+        }, success);
     }, "Unexpected error in LoadXml");
 }
 
@@ -201,34 +211,12 @@ HRESULT CNorvaneXml::LoadXmlBytes(const char* bytes, int64_t length, LONG* succe
             return leaveContext(true);
         }
         const int n = static_cast<int>(length);
-        TreeNode* root = nullptr;
-        if (validatingParser_ || autoFix_) {
-            // Both change the text before parsing: they work on a copy.
-            StringBuffer text(bytes, n);
-            if (autoFix_)
-                text.dropControlChars();
-            if (validatingParser_) {
-                toUtf8(text);
-                StringBuffer errorText;
-                root = parseValidating(text, errorText);
-                if (!root)
-                    logError(errorText.getString());
-            } else {
-                ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
-                root = TreeNode::parseText(text, &monitor, &log());
-            }
-        } else {
-            ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
-            root = TreeNode::parseText(bytes, n, &monitor, &log());
-        }
-        if (!root) {
-            if (!validatingParser_)
-                logError("Norvane parser failed to parse the XML text");
-            return leaveContext(true);
-        }
-        setNode(root); // the old tree goes unless another object holds it
-        *success = 1;
-        return leaveContext(false);
+        // AutoFix and the validating parser change the text before parsing: they work
+        // on a copy; ours alone parses the bytes in place.
+        const std::unique_ptr<StringBuffer> copy(validatingParser_ || autoFix_ ? new StringBuffer(bytes, n) : nullptr);
+        return loadParsed(copy.get(), true, [&](ProgressMonitor* monitor) {
+            return copy ? TreeNode::parseText(*copy, monitor, &log()) : TreeNode::parseText(bytes, n, monitor, &log());
+        }, success);
     }, "Unexpected error in LoadXmlBytes");
 }
 

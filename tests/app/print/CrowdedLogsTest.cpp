@@ -279,9 +279,9 @@ protected:
         checks.columns = printedColumns(templatePath);
         checks.columns.lines += pageLines(templatePath);
         std::sort(checks.columns.lines.begin(), checks.columns.lines.end());
-        for (const PagePlan& sheet : plan->pages)
-            for (const PlacedPicture& picture : sheet.pictures)
-                checks.pictures[sheet.page] << QRectF(picture.x * kPoint, picture.y * kPoint,
+        for (int page = 1; page <= plan->sheets(); ++page)
+            for (const PlacedPicture& picture : plan->page(page)->pictures)
+                checks.pictures[page] << QRectF(picture.x * kPoint, picture.y * kPoint,
                                                       picture.width * kPoint, picture.height * kPoint);
         crowded::expectPagesLegible(name, words, checks);
         if (p.fitted && !refitted)

@@ -57,8 +57,8 @@ TEST_F(HugeDescriptionTest, EachSheetCostsWhatItShows)
         // Every character once, in order, and " (cont.)" where it ends.
         QString placed;
         qsizetype lineCharacters = 0;
-        for (const PagePlan& sheet : plan.pages)
-            for (const PlacedText& t : sheet.texts)
+        for (int page = 1; page <= plan.sheets(); ++page)
+            for (const PlacedText& t : plan.page(page)->texts)
                 if (t.role == TextRole::Description)
                     for (const QString& line : t.lines) {
                         placed += line;

@@ -1,0 +1,177 @@
+// A long log's plan counts its sheets in one pass and lays the later ones out again
+// when they are drawn: every sheet so laid out, in whatever order sheets are asked
+// for, is the sheet one pass over every sheet lays out, and the count, the far texts
+// and what the questions need are those of that pass.
+#include "ColumnsTest.h"
+
+#include "render/PagePlan.h"
+#include "render/SheetCount.h"
+#include "render/SheetPlanner.h"
+
+#include <draw/MeasuringSurface.h>
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using namespace stratik;
+
+class LaterSheetsTest : public ColumnsTest {};
+
+QString number(double value) { return QString::number(value, 'g', 17); }
+
+// Everything a sheet's plan holds, as text.
+QStringList described(const PagePlan& sheet)
+{
+    QStringList out{QStringLiteral("page %1 %2-%3 y %4-%5 cont %6")
+                        .arg(sheet.page)
+                        .arg(number(sheet.pageTop), number(sheet.pageBottom), number(sheet.logTop),
+                             number(sheet.logBottom))
+                        .arg(sheet.continuation)};
+    for (const PlacedText& t : sheet.texts)
+        out << QStringLiteral("text %1 %2 %3 [%4] x %5 y %6 wanted %7 size %8 lh %9 box %10-%11 %12%13%14 tie %15 depth %16")
+                   .arg(int(t.role))
+                   .arg(t.row)
+                   .arg(t.part)
+                   .arg(t.lines.join(u'|'), number(t.x), number(t.y), number(t.wantedY), number(t.size),
+                        number(t.lineHeight), number(t.left), number(t.right))
+                   .arg(t.centre)
+                   .arg(t.closingLine)
+                   .arg(t.carried)
+                   .arg(t.tie, number(t.depth));
+    for (const PlacedPicture& p : sheet.pictures)
+        out << QStringLiteral("picture %1 %2 %3 %4 %5 %6")
+                   .arg(p.row)
+                   .arg(p.file, number(p.x), number(p.y), number(p.width), number(p.height));
+    for (const Leader& l : sheet.leaders)
+        out << QStringLiteral("leader %1 %2 %3 %4").arg(number(l.x1), number(l.y1), number(l.x2), number(l.y2));
+    for (const WaterPlace& w : sheet.water)
+        out << QStringLiteral("water %1 %2 %3 %4 %5").arg(w.index).arg(number(w.x), number(w.y)).arg(w.filled).arg(number(w.bottom));
+    QStringList contacts;
+    for (auto it = sheet.contactY.cbegin(); it != sheet.contactY.cend(); ++it)
+        contacts << QStringLiteral("contact %1 %2 %3").arg(it.key()).arg(number(it.value())).arg(sheet.tiedContacts.contains(it.key()));
+    contacts.sort();
+    return out + contacts + sheet.undefinedSamplers;
+}
+
+QStringList described(const std::vector<FarText>& far)
+{
+    QStringList out;
+    for (const FarText& f : far)
+        out << QStringLiteral("far %1 %2 %3 %4 %5 %6")
+                   .arg(int(f.role))
+                   .arg(f.row)
+                   .arg(number(f.depth), number(f.beside))
+                   .arg(f.sheet)
+                   .arg(f.words);
+    return out;
+}
+
+QString words(QRandomGenerator& random, int count)
+{
+    static const char* const kWords[] = {"silty", "SAND", "with", "gravel,", "brown", "moist", "dense", "fine-grained",
+                                         "CLAY", "(CL)", "trace", "organics", "wet", "very", "stiff"};
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += random.bounded(12) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        text += random.bounded(40) == 0 ? QString(60, u'x') : QLatin1String(kWords[random.bounded(15)]);
+    }
+    return text;
+}
+
+TEST_F(LaterSheetsTest, EachLaterSheetIsLaidOutAsInOnePass)
+{
+    int pastDepth = 0, far = 0;
+    for (quint32 seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        log.layers = LogTable();
+        log.samples = LogTable();
+        // Some logs are crowded (long texts on thin layers: texts go on to later sheets,
+        // past the log's depth, far from their depths), some are not.
+        const bool crowded = seed % 3 != 0;
+        double depth = 0;
+        int r = 1;
+        for (int k = 0; k < 40; ++k, ++r) {
+            row(log.layers, r, {number(depth), k == 0 ? "" : k % 5 == 0 ? "Inferred (- -)" : "Known (---)", "", "SM",
+                                k % 2 ? "dense" : "", words(random, int(random.bounded(crowded ? 80 : 12)) + 1)});
+            depth += crowded ? 0.5 + random.bounded(30) / 10.0 : 2 + random.bounded(60) / 10.0;
+        }
+        row(log.layers, r, {number(depth), "Bottom", "", "", "", "Bottom of Boring"});
+        for (int k = 0; 5.0 * k + 1 < depth; ++k)
+            row(log.samples, k + 1,
+                {number(5 * k + 1 + random.bounded(3)), k % 4 == 3 ? "Unknown sampler" : "SPT", QStringLiteral("S-%1").arg(k),
+                 "18", "5-8-12", "", "23", "45:12", "", "", "", "", "", words(random, int(random.bounded(crowded ? 40 : 5)))});
+
+        PlanOptions options;
+        options.pages = getDepthRange(log, job, depth);
+        const SheetGeometry geometry{context.columnLayout, context.columnLength};
+        const auto geometryOf = [geometry](int) { return geometry; };
+
+        // One pass over every sheet, each laid out whole.
+        draw::MeasuringSurface onePassSurface;
+        onePassSurface.setFontName(QStringLiteral("Arial"));
+        plan::SheetPlanner planner(onePassSurface, job, log, options, 1, options.pages);
+        std::vector<QStringList> onePass;
+        std::vector<plan::Unit> carry;
+        TextCrowding crowding;
+        for (int page = 1; page <= options.pages || !carry.empty(); ++page) {
+            const PagePlan sheet = planner.layOut(page, geometry, carry);
+            onePass.push_back(described(sheet));
+            crowding.room = std::max(crowding.room, sheet.logBottom - sheet.logTop);
+            crowding.span = std::max(crowding.span, sheet.pageBottom - sheet.pageTop);
+            for (const PlacedText& t : sheet.texts) {
+                if (!std::isfinite(t.depth))
+                    continue;
+                (t.role == TextRole::Description ? crowding.descriptionHeight : crowding.otherHeight) += t.bottom() - t.y;
+                crowding.firstDepth = std::min(crowding.firstDepth, t.depth);
+                crowding.lastDepth = std::max(crowding.lastDepth, t.depth);
+            }
+        }
+        ASSERT_GT(onePass.size(), 4u);
+        pastDepth += int(onePass.size()) > options.pages;
+        far += !planner.farTexts.empty();
+
+        // The plan: the first sheet kept, the others laid out when asked for, in an
+        // order that makes the plan forget sheets it laid out and lay them out again.
+        options.sheetsKept = 1;
+        draw::MeasuringSurface surface;
+        surface.setFontName(QStringLiteral("Arial"));
+        const JobPlan plan = paginate(surface, job, log, geometryOf, options);
+        ASSERT_EQ(plan.sheets(), int(onePass.size()));
+        EXPECT_EQ(described(plan.farTexts), described(planner.farTexts));
+        const double figures[] = {crowding.descriptionHeight, crowding.otherHeight, crowding.firstDepth,
+                                  crowding.lastDepth, crowding.room, crowding.span};
+        const double planFigures[] = {plan.crowding.descriptionHeight, plan.crowding.otherHeight,
+                                      plan.crowding.firstDepth, plan.crowding.lastDepth, plan.crowding.room,
+                                      plan.crowding.span};
+        for (size_t k = 0; k < std::size(figures); ++k)
+            EXPECT_EQ(planFigures[k], figures[k]) << "crowding figure " << k;
+        std::vector<int> order;
+        for (int page = plan.sheets(); page >= 1; --page)
+            order.push_back(page);
+        for (int k = 0; k < plan.sheets(); ++k)
+            order.push_back(1 + int(random.bounded(plan.sheets())));
+        for (const int page : order) {
+            const PagePlan* sheet = plan.page(page);
+            ASSERT_TRUE(sheet) << page;
+            EXPECT_EQ(described(*sheet), onePass[size_t(page - 1)]) << "sheet " << page;
+        }
+        QStringList undefined;
+        for (const QStringList& sheet : onePass)
+            undefined += sheet.filter(QStringLiteral("Unknown sampler"));
+        EXPECT_EQ(plan.undefinedSamplers, undefined);
+        EXPECT_FALSE(undefined.isEmpty());
+    }
+    // The family holds logs whose texts go on past their depth, and far texts.
+    EXPECT_GE(pastDepth, 2);
+    EXPECT_GE(far, 2);
+}
+
+} // namespace
