@@ -1,8 +1,13 @@
 // Times what users wait on with a project file, through the main window's own
 // commands, beside pugixml doing the same work: documents of 10, 200 and 5,300
 // logs (60 layers and 30 samples each, about 19 KB a log; 5,300 logs are 100 MB).
+// - Read: the document file read, checked and parsed into the program's tree (whose
+//   nodes hold every attribute's value), paired with a pugixml load that reads
+//   every attribute: the reading alone, the same work on both sides.
 // - Open: File > Open of the file (read, checked, parsed, its first log shown and
-//   its logs listed), paired with a pugixml load of it that reads every attribute.
+//   its logs listed), beside the same pugixml load. Showing the first log (its
+//   template, grids and the logs tree) is a few milliseconds the peer does not do,
+//   so at 10 and 200 logs this line measures the window more than the reading.
 // - Save: File > Save of one changed log (the file replaced at its full size, on
 //   disk), paired with a pugixml save of the same file made as durable
 //   (temporary, fsync, rename, folder fsync).
@@ -164,6 +169,22 @@ bool timeProject(frmMain& main, const QString& file, int logs, int runs, Figures
     const QByteArray path = QFile::encodeName(file);
     char label[64];
 
+    // Read: the program's reading of the file alone, afresh each time.
+    size_t attributeBytes = 0;
+    auto readOurs = [&] {
+        return elapsedMs([&] {
+            DocumentFile::forgetLastDocument();
+            DocumentFile document;
+            return document.open(file) && document.count() == logs;
+        });
+    };
+    auto openPeer = [&] { return elapsedMs([&] { return pugiOpen(path, attributeBytes); }); };
+    bench::PairedTimes reads;
+    if (!bench::timePairs(2, runs, readOurs, openPeer, reads))
+        return false;
+    std::snprintf(label, sizeof label, "%5d logs (%6.1f MB) read", logs, QFileInfo(file).size() / 1e6);
+    bench::printPairs(label, reads, kOpenAim);
+
     // Open: each of ours reads the file afresh (the kept tree of the last document forgotten).
     auto openOurs = [&] {
         return elapsedMs([&] {
@@ -172,8 +193,6 @@ bool timeProject(frmMain& main, const QString& file, int logs, int runs, Figures
             return main.mnuFileOpen_Click() && main.tvLogs()->nodeCount() == logs;
         });
     };
-    size_t attributeBytes = 0;
-    auto openPeer = [&] { return elapsedMs([&] { return pugiOpen(path, attributeBytes); }); };
     bench::PairedTimes opens;
     if (!bench::timePairs(2, runs, openOurs, openPeer, opens))
         return false;
