@@ -10,9 +10,41 @@
 #include <ui/Dialogs.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// For timing start-up as a whole process: says "idle" on standard output and quits at
+// the first idle of the event loop after a widget of window has painted (what the
+// user sees first), so the peer it is timed against does the same work.
+class QuitWhenPainted : public QObject {
+public:
+    explicit QuitWhenPainted(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() && window_ &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            painted_ = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("idle\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool painted_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,12 +66,8 @@ int main(int argc, char** argv)
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Stratik"));
     }
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
-    // For timing start-up as a whole process: say so and quit as soon as the event loop first runs.
+    std::unique_ptr<QuitWhenPainted> quitWhenPainted;
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &app, [] {
-            std::fputs("idle\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        quitWhenPainted = std::make_unique<QuitWhenPainted>(mainWindow.get());
     return app.exec();
 }

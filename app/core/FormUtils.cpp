@@ -70,6 +70,29 @@ QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
+namespace {
+
+// findChild's order: a level's own children before anything below them, then each
+// child's descendants in turn; a name found first stays.
+void addWidgetsByName(const QObject* parent, QHash<QString, QWidget*>& found)
+{
+    const QObjectList& children = parent->children();
+    for (QObject* child : children)
+        if (child->isWidgetType() && !child->objectName().isEmpty() && !found.contains(child->objectName()))
+            found.insert(child->objectName(), static_cast<QWidget*>(child));
+    for (QObject* child : children)
+        addWidgetsByName(child, found);
+}
+
+} // namespace
+
+QHash<QString, QWidget*> widgetsByName(const QObject* parent)
+{
+    QHash<QString, QWidget*> found;
+    addWidgetsByName(parent, found);
+    return found;
+}
+
 std::optional<QPoint> centeredPosition(QSize screen, QSize form, int mode)
 {
     if (mode < 0 || mode > 2)

@@ -1,7 +1,9 @@
 #pragma once
 // Naming and placing the controls of forms, placing forms on the screen and the
 // recent-files list of the File menu.
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -28,6 +30,10 @@ int pixelsAtLeast(double twips);
 
 // The objectName of element index of the control array name: "name(index)".
 QString indexed(const char* name, int index);
+
+// The named widgets inside parent by objectName, each name giving the widget that
+// findChild finds for it: one walk for many look-ups (each findChild walks the tree).
+QHash<QString, QWidget*> widgetsByName(const QObject* parent);
 
 // A new control T in parent whose objectName is name.
 template <class T>

@@ -51,9 +51,10 @@ void frmDocument::checkPipe_Click(int index)
     const bool first = checkPipe_[0]->checkState() != Qt::Unchecked;
     if (!first)
         setCheckValue(checkPipe_[1], 0);
+    const QHash<QString, QWidget*> named = widgetsByName(this);
     for (const char* name : {"txtDepth", "lblTotalDepth", "lblDepthUnit", "lblCasing", "txtCasing", "lblCasingUnit",
                              "lblStickup", "txtStickup", "lblStickupUnit", "checkEndCap", "frameSlottedIntervals"})
-        if (auto* control = findChild<QWidget*>(indexed(name, index)))
+        if (QWidget* control = named.value(indexed(name, index)))
             control->setVisible(show);
     checkPipe_[1]->setVisible(first);
     checkWellBox_->setVisible(first);
@@ -61,7 +62,7 @@ void frmDocument::checkPipe_Click(int index)
         chkDoubleCasing_->setVisible(show);
     for (const char* name : {"lblVertOffset", "txtOffsetDepth", "lblOffsetDepth", "lblProtector",
                              "txtStickupProtector", "lblStickupProtector"})
-        if (auto* control = findChild<QWidget*>(QLatin1String(name)))
+        if (QWidget* control = named.value(QLatin1String(name)))
             control->setVisible(first);
 }
 
@@ -238,8 +239,9 @@ std::map<QString, double> frmDocument::measuredNeeds() const
 
 void frmDocument::placeControls(const ControlRects& rects)
 {
+    const QHash<QString, QWidget*> named = widgetsByName(this);
     for (const auto& [name, r] : rects) {
-        QWidget* control = findChild<QWidget*>(name);
+        QWidget* control = named.value(name);
         if (!control)
             continue;
         control->setGeometry(nearestPixels(r.left), nearestPixels(r.top), std::max(1, nearestPixels(r.width)),

@@ -4,6 +4,7 @@
 // file, log and template commands.
 #include "core/ProgramState.h"
 #include "main/MainLayout.h"
+#include "print/TemplateChecks.h"
 
 #include <QHash>
 #include <QIcon>
@@ -25,7 +26,6 @@ class QWidget;
 
 namespace stratik {
 
-struct AppliedTemplateRead;
 class DocumentFile;
 class IndexedTree;
 class frmDocument;
@@ -62,9 +62,7 @@ public:
     // ---- template tree ----
     void filltemplates();
     void tvtemplates_Click();
-    // read (when given): the template file as an earlier apply of one click read it,
-    // reused for the same template and replaced by this apply's.
-    bool clickedTemplate(AppliedTemplateRead* read = nullptr);
+    bool clickedTemplate();
     void tvTemplates_MouseUp(int button, int shift);
     // A left click on the template tree: the user chooses the template (see
     // chooseSelectedTemplate).
@@ -241,6 +239,7 @@ private:
     QMenu* mnuLogUtils_ = nullptr;
     QMenu* mnuTemplate_ = nullptr;
     QString appliedTemplate_;  // the template last applied from the tree
+    KeptTemplateRead keptTemplateRead_;  // the template file as the last apply read it
     QHash<QString, QAction*> actions_;
 
     std::vector<QPointer<frmDocument>> documents_;

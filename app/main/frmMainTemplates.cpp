@@ -24,25 +24,16 @@
 
 namespace stratik {
 
-// A template's file as one click on the tree read it: the click applies it twice.
-struct AppliedTemplateRead {
-    QString name;
-    TemplateFile file;
-};
-
 namespace {
 
 constexpr int kFirstTemplateNode = 4;  // after the three roots
 
-// False when the template was refused (and the user told why). *kept (when given)
-// is the file as read for the same name earlier in the click, used instead of
-// reading it again; it is given this apply's read.
-bool applyTemplate(const QString& name, AppliedTemplateRead* kept)
+// False when the template was refused (and the user told why). kept is the file as
+// the last apply read it: the start and every click apply the template more than
+// once, and only a changed file is checked and parsed again.
+bool applyTemplate(const QString& name, KeptTemplateRead& kept)
 {
-    const QString file = templatePath(name);
-    const TemplateFile read = kept && kept->name == name ? kept->file : readTemplateFile(file);
-    if (kept)
-        *kept = {name, read};
+    const TemplateFile read = readTemplateFile(templatePath(name), kept);
     // A template that is damaged, or cut short, would be read as far as it goes: a
     // log without its columns.
     if (!read.problem.isEmpty()) {
@@ -90,11 +81,11 @@ void frmMain::selectTemplateNode(int index) { tvTemplates_->selectNode(index); }
 
 void frmMain::applySelectedTemplate() { tvtemplates_Click(); }
 
-bool frmMain::clickedTemplate(AppliedTemplateRead* read)
+bool frmMain::clickedTemplate()
 {
     const QString name = currentTemplateName();
     if (!name.isEmpty())
-        return applyTemplate(name, read);
+        return applyTemplate(name, keptTemplateRead_);
     tvTemplates_->selectNode(kFirstTemplateNode);
     return true;
 }
@@ -104,8 +95,7 @@ void frmMain::tvtemplates_Click()
     // A refused template is refused once per click; the window then keeps a template
     // it can use: the first listed, else the one applied before.
     const QString chosen = currentTemplateName();
-    AppliedTemplateRead read;
-    bool applied = clickedTemplate(&read);
+    bool applied = clickedTemplate();
     if (!applied) {
         const QStringList nodes = templateNodeTexts();
         QString first;
@@ -117,14 +107,14 @@ void frmMain::tvtemplates_Click()
             if (fallback.isEmpty() || fallback == chosen || k < kFirstTemplateNode - 1)
                 continue;
             tvTemplates_->selectNode(k + 1);
-            applied = clickedTemplate(&read);
+            applied = clickedTemplate();
             break;
         }
     }
     soilClassesBeforeTemplate() = currentTemplate().soilClasses;
     const QString name = currentTemplateName();
     if (applied && !name.isEmpty())
-        applyTemplate(name, &read);
+        applyTemplate(name, keptTemplateRead_);
     appliedTemplate_ = applied ? name : QString();
     if (activeDocument && applied && !name.isEmpty())
         activeDocument->setTemplateName(name);

@@ -162,16 +162,25 @@ QString templateNumbersProblem(const XmlNode& root, const QString& path)
     return {};
 }
 
-TemplateFile readTemplateFile(const QString& path)
+namespace {
+
+// Reads path's bytes (a file whose save was cut short has its old content put back
+// first); false, with read's problem saying why, when they cannot be read.
+bool readTemplateBytes(const QString& path, QByteArray& bytes, TemplateFile& read)
 {
-    TemplateFile read;
     QFile file;
     if (QString why; !openRegularFile(file, path, &why)) {
         read.problem = QStringLiteral("The template \"%1\" cannot be read: %2.").arg(path, why);
-        return read;
+        return false;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    bytes = file.readAll();
+    return true;
+}
+
+// Checks and parses the bytes of the template file at path.
+TemplateFile templateFromBytes(const QString& path, const QByteArray& bytes)
+{
+    TemplateFile read;
     bool cutShort = false;
     if (const QString open = unclosedAtEnd(bytes, &cutShort); !open.isEmpty()) {
         read.problem = QStringLiteral("The template \"%1\" is %2 (%3).")
@@ -189,6 +198,30 @@ TemplateFile readTemplateFile(const QString& path)
     // The tree the program uses is the component's own parser's, as a file it loads.
     read.loaded = read.root && read.root.loadBytes(bytes);
     return read;
+}
+
+} // namespace
+
+TemplateFile readTemplateFile(const QString& path)
+{
+    QByteArray bytes;
+    TemplateFile read;
+    if (!readTemplateBytes(path, bytes, read))
+        return read;
+    return templateFromBytes(path, bytes);
+}
+
+TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept)
+{
+    QByteArray bytes;
+    TemplateFile read;
+    if (!readTemplateBytes(path, bytes, read))
+        return read;
+    // A tree the XML component could not make is tried again: it may be there now.
+    const bool noComponent = !kept.file.root && kept.file.problem.isEmpty();
+    if (kept.path != path || kept.bytes != bytes || noComponent)
+        kept = {path, bytes, templateFromBytes(path, bytes)};
+    return kept.file;
 }
 
 

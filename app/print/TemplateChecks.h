@@ -4,6 +4,7 @@
 // have the job draw for ever or nothing sensible, so the job refuses the template.
 #include "core/XmlNode.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace stratik {
@@ -46,5 +47,18 @@ struct TemplateFile {
 // Reads path's bytes once (a file whose save was cut short has its old content put
 // back first) and checks and parses them.
 TemplateFile readTemplateFile(const QString& path);
+
+// A template file as the last read through it found it: its path, its bytes and what
+// they were read as.
+struct KeptTemplateRead {
+    QString path;
+    QByteArray bytes;
+    TemplateFile file;
+};
+// As readTemplateFile, but when path's bytes are those kept for it, what was read from
+// them is given again without checking and parsing them anew (most of the cost of a
+// read); otherwise kept takes this read. The bytes are read every time, so a changed
+// file is always read anew. The kept tree is shared: callers must not change it.
+TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept);
 
 } // namespace stratik

@@ -3,8 +3,8 @@
 // the screen), the menus with their commands, the toolbar, the status bar, the side pane
 // with its two trees, and one child window with the header inputs, the tab bar and the
 // visible layer table filled as the sample document fills it. With STRATIK_QUIT_WHEN_IDLE
-// set it says "idle" on standard output when its event loop first runs and quits there,
-// as the program does.
+// set it says "idle" on standard output and quits at the first idle of its event loop
+// after the window has painted, as the program does.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -179,6 +181,31 @@ QWidget* documentScreen()
     return document;
 }
 
+// Says "idle" and quits at the first idle after a widget of window painted.
+class QuitWhenPainted : public QObject {
+public:
+    explicit QuitWhenPainted(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() && window_ &&
+            static_cast<QWidget*>(watched)->window() == window_) {
+            painted_ = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("idle\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::quit();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    bool painted_ = false;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -202,11 +229,8 @@ int main(int argc, char** argv)
     child->resize(870, 590);
     child->show();
     window.show();
+    std::unique_ptr<QuitWhenPainted> quitWhenPainted;
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
-        QTimer::singleShot(0, &app, [] {
-            std::fputs("idle\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::quit();
-        });
+        quitWhenPainted = std::make_unique<QuitWhenPainted>(&window);
     return app.exec();
 }

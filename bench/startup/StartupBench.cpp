@@ -1,11 +1,12 @@
-// Times start-up as a whole process, from launch to the first idle of the event loop:
-// the program on the sample document against the bare Qt window of BareWindow.cpp, with
-// the same frame and first screen. With STRATIK_QUIT_WHEN_IDLE set each says "idle" on
-// standard output when its event loop first runs and quits there; the clock stops at
-// that line, so closing the windows is not counted. The two run in pairs (alternating
-// which goes first); printed are the medians of each, the median of the paired ratios,
-// and the peak memory (maximum resident set) of each with its paired ratio, each with
-// its middle half and extremes, the machine's load, and whether the aim (1.6x) holds.
+// Times start-up as a whole process, from launch to the first idle of the event loop
+// after the main window has painted: the program on the sample document against the
+// bare Qt window of BareWindow.cpp, with the same frame and first screen. With
+// STRATIK_QUIT_WHEN_IDLE set each says "idle" on standard output at that point and
+// quits; the clock stops at that line, so closing the windows is not counted. The two
+// run in pairs (alternating which goes first); printed are the medians of each, the
+// median of the paired ratios, and the peak memory (maximum resident set) of each with
+// its paired ratio, each with its middle half and extremes, the machine's load, and
+// whether the aim (1.6x) holds.
 // Usage: startup_bench [runs (default 15)] [program folder (default this build's)], the
 // folder holding stratik, startup_bare_window and data/sample.stk (to time a kept build).
 #include "PairedTiming.h"
@@ -142,7 +143,7 @@ int main(int argc, char** argv)
     }
     const std::string loadAtEnd = bench::loadAverage();
     const bench::Spread a = bench::spreadOf(oursMs), b = bench::spreadOf(bareMs), r = bench::spreadOf(ratios);
-    std::printf("start-up to first idle, %d paired runs: stratik %.1f ms (middle half %.1f-%.1f), bare Qt window "
+    std::printf("start-up to the first idle after painting, %d paired runs: stratik %.1f ms (middle half %.1f-%.1f), bare Qt window "
                 "%.1f ms (%.1f-%.1f), ratio %.2fx (middle half %.2f-%.2f, all %.2f-%.2f), aim <= %.1fx: %s\n",
                 runs, a.median, a.low, a.high, b.median, b.low, b.high, r.median, r.low, r.high, r.min, r.max, kAim,
                 r.median <= kAim ? "holds" : "missed");

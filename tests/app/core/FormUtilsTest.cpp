@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <registry/settings.h>
 
 namespace {
@@ -153,3 +154,32 @@ TEST_F(RecentFiles, OrderSurvivesSaveAndLoad)
 }
 
 } // namespace
+
+// Trees of widgets and plain objects with names repeated at every depth (names from a
+// small set, some empty, fixed seeds): the one-walk look-up gives for every name the
+// widget findChild gives, which is what the forms' layout relied on before.
+TEST(WidgetsByName, GivesForEveryNameTheWidgetFindChildFinds)
+{
+    const QStringList names = {"a", "b", "c(0)", "c(1)", "", "lbl"};
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 random(seed);
+        QWidget root;
+        std::vector<QObject*> parents{&root};
+        const int count = 5 + int(random() % 60);
+        for (int i = 0; i < count; ++i) {
+            QObject* parent = parents[random() % parents.size()];
+            QObject* made = random() % 4 == 0 || !parent->isWidgetType()
+                                ? new QObject(parent)
+                                : static_cast<QObject*>(new QWidget(static_cast<QWidget*>(parent)));
+            made->setObjectName(names[int(random() % names.size())]);
+            parents.push_back(made);
+        }
+        const QHash<QString, QWidget*> found = stratik::widgetsByName(&root);
+        for (const QString& name : names) {
+            if (name.isEmpty())
+                continue;
+            EXPECT_EQ(found.value(name), root.findChild<QWidget*>(name)) << "seed " << seed << ", " << name.toStdString();
+        }
+        EXPECT_FALSE(found.contains(QString())) << seed;
+    }
+}

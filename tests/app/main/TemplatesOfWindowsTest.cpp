@@ -3,6 +3,8 @@
 // another; damaged, deleted and missing templates are said by name.
 #include "MainWindowFixture.h"
 
+#include "core/TemplateState.h"
+#include "print/TemplateChecks.h"
 #include "templates/TemplateCatalog.h"
 
 #include <QLabel>
@@ -209,4 +211,79 @@ TEST_F(TemplatesOfWindowsTest, ADamagedTemplateIsRefusedAtUseNamingTheFileAndThe
     ASSERT_EQ(responder_.messageTexts().size(), 2);
     EXPECT_TRUE(responder_.messageTexts()[1].contains(comma) && responder_.messageTexts()[1].contains("2,7x"))
         << responder_.messageTexts()[1].toStdString();
+}
+
+// A template rewritten in place between two applies, at once and with its size kept,
+// is read again each time: what the apply takes follows the file, a damaged version
+// is refused and the whole one applies again.
+TEST_F(TemplatesOfWindowsTest, ATemplateRewrittenBetweenAppliesIsReadAgain)
+{
+    open(sample_);
+    const QByteArray shipped = home_.read("templates/Standard Boring Log.tpl").replace("Template=\"true\"",
+                                                                                        "Template=\"false\"");
+    const QByteArray spt = "Description=\"Standard Penetration Test";
+    ASSERT_TRUE(shipped.contains(spt));
+    const QString mine = home_.write("templates/Mine.tpl", shipped);
+    const QByteArray damagedBytes = QByteArray(shipped).replace("Symbol=\"SPT\"", "Symbol=\"SP<\"");
+    main_->filltemplates();
+    clickTemplate("Mine");
+    ASSERT_EQ(main_->currentTemplateName(), "Mine");
+    ASSERT_TRUE(currentTemplate().samplerDescriptions[1].startsWith("Standard Penetration Test"));
+
+    struct Step {
+        QByteArray bytes;
+        const char* description;  // the first sampler's description after the apply; none when refused
+    };
+    const Step steps[] = {
+        {QByteArray(shipped).replace(spt, "Description=\"Modified Penetration Test"), "Modified Penetration Test"},
+        {QByteArray(shipped).replace(spt, "Description=\"Standard Penetration Tes!"), "Standard Penetration Tes!"},
+        {damagedBytes, nullptr},
+        {shipped, "Standard Penetration Test"},
+    };
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.bytes.size(), shipped.size());
+        home_.write("templates/Mine.tpl", step.bytes);
+        const qsizetype told = responder_.messageTexts().size();
+        if (!step.description)
+            responder_.answerMessage(Answer::Ok);
+        clickTemplate("Mine");
+        if (step.description) {
+            EXPECT_EQ(main_->currentTemplateName(), "Mine");
+            EXPECT_TRUE(currentTemplate().samplerDescriptions[1].startsWith(step.description))
+                << currentTemplate().samplerDescriptions[1].toStdString();
+            EXPECT_EQ(responder_.messageTexts().size(), told);
+        } else {
+            ASSERT_EQ(responder_.messageTexts().size(), told + 1);
+            EXPECT_TRUE(responder_.messageTexts().back().contains(mine)) << responder_.messageTexts().back().toStdString();
+        }
+    }
+}
+
+// The read kept between applies answers only for the same file: the same bytes under
+// another name are read as that file (a refusal names it), and a file that cannot be
+// read is said to be so even when its last bytes are kept.
+TEST_F(TemplatesOfWindowsTest, AKeptTemplateReadAnswersOnlyForItsOwnFile)
+{
+    const QByteArray shipped = home_.read("templates/Standard Boring Log.tpl");
+    const QByteArray damaged = QByteArray(shipped).replace("Symbol=\"SPT\"", "Symbol=\"SP<\"");
+    const QString first = home_.write("templates/First.tpl", damaged);
+    const QString second = home_.write("templates/Second.tpl", damaged);
+    const QString whole = home_.write("templates/Whole.tpl", shipped);
+    KeptTemplateRead kept;
+    struct Step {
+        QString path;
+        QString problemNames;  // the file the problem names; "" when the read is whole
+    };
+    const Step steps[] = {{first, first}, {second, second}, {first, first}, {whole, ""}, {whole, ""}, {first, first}};
+    for (const Step& step : steps) {
+        const TemplateFile read = readTemplateFile(step.path, kept);
+        if (step.problemNames.isEmpty()) {
+            EXPECT_TRUE(read.problem.isEmpty() && read.loaded) << read.problem.toStdString();
+        } else {
+            EXPECT_TRUE(read.problem.contains('"' + step.problemNames + '"')) << read.problem.toStdString();
+        }
+    }
+    ASSERT_TRUE(QFile::remove(whole));
+    EXPECT_TRUE(readTemplateFile(whole, kept).problem.contains("cannot be read"));
+    EXPECT_TRUE(readTemplateFile(whole, kept).problem.contains('"' + whole + '"'));
 }
