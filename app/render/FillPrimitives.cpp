@@ -6,6 +6,7 @@
 
 #include <draw/DrawingSurface.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -15,6 +16,14 @@ namespace stratik {
 namespace {
 
 double roundEven(double v) { return std::nearbyint(v); }
+
+// Room made for about as many dots as a fill will hold, before they are counted out:
+// the vector does not copy itself while it grows. Never more than a million at first,
+// whatever the box: a larger fill grows past it as usual.
+void reserveDots(std::vector<QPointF>& centres, double expected)
+{
+    centres.reserve(size_t(std::clamp(expected, 0.0, double(1 << 20))));
+}
 
 // The scattered dots' one generator: a fixed seed, never reseeded by the program.
 std::mt19937& scatterGenerator()
@@ -107,6 +116,7 @@ void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, dou
             // Point p of the grid is at column p / rows, row p % rows: walked here
             // without a division per dot.
             const long long points = columns * rows;
+            reserveDots(centres, double(columns) * double(rows) * 0.011 + 16);  // one point in 100, and some
             long long p = pointsBeforeNextDot();
             if (rows > 0 && p < points) {
                 long long column = p / rows, row = p % rows;
@@ -127,16 +137,29 @@ void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, dou
         if (h > 0 && cutBoxToPage(surface, x1, y1, x2, y2, h, 2 * h)) {
             // Two sets of rows 2h apart, the second shifted h/2 right and h down.
             const double shifts[2][2] = {{0, 0}, {h / 2, h}};
-            for (const auto& shift : shifts) {
+            struct Grid {
+                double a0, b0;
+                long long columns, rows;
+            };
+            const auto gridOf = [&](const double* shift) {
                 const double a0 = x1 + r / 2 + shift[0], b0 = y1 + r / 2 + shift[1];
-                const long long columns = stepCount(a0, x2 - r / 2, h), rows = stepCount(b0, y2 - r / 2, 2 * h);
+                return Grid{a0, b0, stepCount(a0, x2 - r / 2, h), stepCount(b0, y2 - r / 2, 2 * h)};
+            };
+            double dots = 0;
+            for (const auto& shift : shifts) {
+                const Grid grid = gridOf(shift);
+                dots += double(grid.columns) * double(grid.rows);
+            }
+            reserveDots(centres, dots);
+            for (const auto& shift : shifts) {
+                const auto [a0, b0, columns, rows] = gridOf(shift);
                 for (long long i = 0; i < columns; ++i)
                     for (long long j = 0; j < rows; ++j)
                         centres.emplace_back(a0 + i * h, b0 + j * 2 * h);
             }
         }
     }
-    surface.Circles(centres, r);
+    surface.Circles(std::move(centres), r);
     surface.setFillStyle(savedFillStyle);
 }
 

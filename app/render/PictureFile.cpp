@@ -294,14 +294,11 @@ bool pngReachesItsEnd(FileWindow& file)
 // Whether the file holds the whole picture, as far as its kind tells: Qt draws what it
 // decoded of a JPEG or PNG cut short (grey below the cut) and says nothing. Pictures
 // of other kinds are taken as Qt reads them.
-bool holdsWholePicture(const QString& path, const QByteArray& format)
+bool holdsWholePicture(QFile& file, const QByteArray& format)
 {
     const bool jpeg = format == "jpeg" || format == "jpg";
     if (!jpeg && format != "png")
         return true;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     FileWindow window(file);
     return jpeg ? jpegReachesItsEnd(window) : pngReachesItsEnd(window);
 }
@@ -335,10 +332,15 @@ QImage readPicture(const QString& path, QSize shown, QString* error)
     const QString local = picturePath(path);
     QString why;
     QImage picture;
-    if (!QFileInfo(local).isFile()) {
+    // One opening for the whole reading: the size, the check that the file holds the
+    // whole picture and the pixels come through the same file.
+    QFile file(local);
+    if (!QFileInfo(local).isFile()) {  // never opened otherwise: a pipe would wait for a writer
         why = QStringLiteral("the file does not exist");
+    } else if (!file.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
     } else {
-        QImageReader reader(local);
+        QImageReader reader(&file);
         reader.setAutoTransform(true);
         const QSize stored = reader.size();  // as the file holds it, before any turn
         if (stored.width() <= 0 || stored.height() <= 0) {
@@ -346,13 +348,18 @@ QImage readPicture(const QString& path, QSize shown, QString* error)
         } else {
             const bool sideways = turnedSideways(reader);
             const QSize size = readSize(stored, sideways ? shown.transposed() : shown);
-            if (!holdsWholePicture(local, reader.format())) {
+            const QByteArray format = reader.format();
+            if (!holdsWholePicture(file, format)) {
                 why = QStringLiteral("it is cut short (the file ends before the whole picture)");
-            } else if (reader.format() == "png" && beyondQtLimit(stored)) {
+            } else if (format == "png" && beyondQtLimit(stored)) {
                 picture = readLargePng(local, size, &why);
             } else {
                 if (size != stored)
                     reader.setScaledSize(size);
+                // The check above moved through the file: the reader starts it again.
+                reader.setDevice(nullptr);
+                file.seek(0);
+                reader.setDevice(&file);
                 picture = reader.read();
                 if (picture.isNull())
                     why = beyondQtLimit(stored) ? QStringLiteral("it is too large to read (%1 x %2 pixels)")

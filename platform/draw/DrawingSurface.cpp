@@ -421,36 +421,38 @@ void DrawingSurface::Circle(double x, double y, double radius) {
     curY_ = c.y();
 }
 
-void DrawingSurface::Circles(const std::vector<QPointF>& centres, double radius) {
+void DrawingSurface::Circles(std::vector<QPointF> centres, double radius) {
     if (centres.empty()) return;
     const double r = toPx(radius);
-    std::vector<QPointF> px;
-    px.reserve(centres.size());
-    for (const QPointF& centre : centres) {
-        px.emplace_back(toPx(centre.x()), toPx(centre.y()));
-        report("Circle", {centre.x(), centre.y(), radius}, {px.back().x(), px.back().y(), r});
+    // Converted where they lie: a fill's dots are not copied.
+    for (QPointF& centre : centres) {
+        const QPointF px(toPx(centre.x()), toPx(centre.y()));
+        report("Circle", {centre.x(), centre.y(), radius}, {px.x(), px.y(), r});
+        centre = px;
     }
-    curX_ = px.back().x();
-    curY_ = px.back().y();
+    curX_ = centres.back().x();
+    curY_ = centres.back().y();
     QPainter* p = painter();
     if (!p) return;
     if (fillStyle_ != kFillSolid) {
         preparePen(*p);
         prepareBrush(*p);
-        for (const QPointF& c : px) p->drawEllipse(c, r, r);
+        for (const QPointF& c : centres) p->drawEllipse(c, r, r);
         return;
     }
     // A solid dot is a round pen tip: the outline's outer edge in the pen colour, then
     // the inside in the fill colour. One drawPoints per colour keeps the PDF small and
-    // fast, where an ellipse per dot costs a path of four curves.
+    // fast, where an ellipse per dot costs a path of four curves. (In one call: a PDF
+    // viewer smooths the edges of one stroke's dots as one shape, and of two strokes'
+    // each on its own, so dots split across calls would print a shade darker where
+    // they touch.)
     const bool outlined = drawStyle_ != 5;
     const auto tip = [&](Color colour, double diameter) {
         if (diameter <= 0) return;
         const QPen pen(toQColor(colour), diameter, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        if (!stampDots(*p, px, pen)) {
-            p->setPen(pen);
-            p->drawPoints(px.data(), int(px.size()));
-        }
+        if (stampDots(*p, centres, pen)) return;
+        p->setPen(pen);
+        p->drawPoints(centres.data(), int(centres.size()));
     };
     if (outlined) tip(foreColor_, 2 * r + drawWidth_);
     if (!outlined || fillColor_ != foreColor_) tip(fillColor_, outlined ? 2 * r - drawWidth_ : 2 * r);

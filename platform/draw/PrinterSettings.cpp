@@ -73,6 +73,11 @@ PrinterSettings defaultPrinterSettings() {
     return settings;
 }
 
+QPageLayout pageLayoutOf(const PrinterSettings& settings) {
+    return QPageLayout(pageOf(settings),
+                       settings.orientation == kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 bool printerInstalled(const QString& deviceName) {
     return deviceName == QLatin1String(kPrintToPdf) || QPrinterInfo::availablePrinterNames().contains(deviceName);
 }

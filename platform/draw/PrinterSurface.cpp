@@ -63,17 +63,22 @@ bool endsWithPdfTrailer(const QString& path) {
 }  // namespace
 
 PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& jobName)
-    : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips),
-      settings_(settings),
-      printer_(QPrinter::HighResolution) {
-    applyToPrinter(settings, printer_);
-    printer_.setResolution(int(kDpi));
-    printer_.setFullPage(true);
-    printer_.setPageMargins(QMarginsF(0, 0, 0, 0));
-    printer_.setDocName(jobName);
-    if (settings.deviceName != QLatin1String(kPrintToPdf)) {
+    : DrawingSurface(kDpi, pageWidth(settings), pageHeight(settings), kTwips), settings_(settings) {
+    const bool toPdf = settings.deviceName == QLatin1String(kPrintToPdf);
+    // A printer asks the print service for its default printer as it is made: a PDF
+    // in colour needs nothing of it, and a slow service would hold up every job.
+    if (!toPdf || settings.colorMode == kMonochrome) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        applyToPrinter(settings, *printer_);
+        printer_->setResolution(int(kDpi));
+        printer_->setFullPage(true);
+        printer_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        printer_->setDocName(jobName);
+        device_ = printer_.get();
+    }
+    if (!toPdf) {
         // Qt quietly keeps another printer for a name it does not know.
-        if (printer_.outputFormat() != QPrinter::NativeFormat || printer_.printerName() != settings.deviceName) {
+        if (printer_->outputFormat() != QPrinter::NativeFormat || printer_->printerName() != settings.deviceName) {
             failed_ = true;
             error_ = unknownPrinterText(settings.deviceName);
         }
@@ -94,7 +99,15 @@ PrinterSurface::PrinterSurface(const PrinterSettings& settings, const QString& j
             // a killed job leaves nothing behind.
             pdf_ = std::move(pdf);
             partFile_ = QFile::decodeName(pdf_->nameForOtherWriter().c_str());
-            printer_.setOutputFileName(partFile_);
+            if (printer_) {
+                printer_->setOutputFileName(partFile_);
+            } else {
+                pdfWriter_ = std::make_unique<QPdfWriter>(partFile_);
+                pdfWriter_->setPageLayout(pageLayoutOf(settings));
+                pdfWriter_->setResolution(int(kDpi));
+                pdfWriter_->setTitle(jobName);
+                device_ = pdfWriter_.get();
+            }
         }
     }
 }
@@ -105,15 +118,15 @@ PrinterSurface::~PrinterSurface() {
 
 bool PrinterSurface::start() {
     if (painter_.isActive()) return true;
-    if (failed_) return false;
-    if (!painter_.begin(&printer_)) {
+    if (failed_ || !device_) return false;
+    if (!painter_.begin(device_)) {
         failed_ = true;
         error_ = QStringLiteral("Could not start printing on \"%1\".").arg(settings_.deviceName);
         if (pdf_) error_ += QStringLiteral(" Is \"%1\" writable?").arg(settings_.pdfFileName);
         return false;
     }
     // A device that refused 600 dpi still gets the page at its true size.
-    const double actual = printer_.resolution();
+    const double actual = printer_ ? printer_->resolution() : pdfWriter_->resolution();
     if (actual > 0 && actual != kDpi) painter_.scale(actual / kDpi, actual / kDpi);
     return true;
 }
@@ -121,7 +134,7 @@ bool PrinterSurface::start() {
 QPainter* PrinterSurface::painter() {
     if (!start()) return nullptr;
     if (pendingPage_) {
-        printer_.newPage();
+        device_->newPage();
         pendingPage_ = false;
     }
     return &painter_;
@@ -130,7 +143,7 @@ QPainter* PrinterSurface::painter() {
 void PrinterSurface::NewPage() {
     DrawingSurface::NewPage();
     if (!start()) return;
-    if (pendingPage_) printer_.newPage();  // two in a row: the first page stays blank
+    if (pendingPage_) device_->newPage();  // two in a row: the first page stays blank
     pendingPage_ = true;
 }
 
@@ -178,7 +191,7 @@ void PrinterSurface::Abort() {
     pendingPage_ = false;
     failed_ = true;  // painter() draws nothing from here on
     if (painter_.isActive()) {
-        if (!pdf_) printer_.abort();
+        if (!pdf_) printer_->abort();
         painter_.end();
     }
     pdf_.reset();

@@ -11,10 +11,13 @@
 #include <draw/PrinterSettings.h>
 #include <draw/PrinterSurface.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 
 using namespace stratik;
 
@@ -153,6 +156,45 @@ TEST_F(CupsPrintTest, AStoppedServiceIsSaidOnceForAllCopies)
     EXPECT_TRUE(said().startsWith("The log could not be printed: The print service cannot be reached ("))
         << said().toStdString();
     EXPECT_TRUE(said().endsWith("), so nothing was sent to \"Office-A4\".")) << said().toStdString();
+}
+
+TEST_F(CupsPrintTest, APdfInColourAsksThePrintServiceNothing)
+{
+    // The requests the service has answered once its log has stood still for 300 ms.
+    const auto settled = [this] {
+        qint64 count = cups_.requests();
+        QElapsedTimer still, waited;
+        still.start();
+        waited.start();
+        while (still.elapsed() < 300 && waited.elapsed() < 10000) {
+            QThread::msleep(20);
+            if (const qint64 now = cups_.requests(); now != count) {
+                count = now;
+                still.restart();
+            }
+        }
+        return count;
+    };
+    QTemporaryDir dir;
+    const auto printPdf = [&](int colourMode) {
+        draw::PrinterSettings settings;
+        settings.deviceName = QString::fromLatin1(draw::kPrintToPdf);
+        settings.pdfFileName = dir.filePath(QStringLiteral("log.pdf"));
+        settings.colorMode = colourMode;
+        draw::PrinterSurface surface(settings, QStringLiteral("B-7 - b7.stk"));
+        surface.Line(100, 100, 5000, 5000);
+        surface.EndDoc();
+        return surface.errorText();
+    };
+    // A PDF in shades of grey is written by the printer engine, which asks the service
+    // for its printers: the service's log sees a job's questions.
+    const qint64 start = settled();
+    EXPECT_TRUE(printPdf(draw::kMonochrome).isEmpty());
+    ASSERT_GT(settled(), start);
+    const qint64 before = settled();
+    EXPECT_TRUE(printPdf(draw::kColour).isEmpty());
+    EXPECT_EQ(settled(), before);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("log.pdf"))));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ bool PrivateCups::start()
     } else {
         files += "SystemGroup root\n";
     }
-    const QByteArray conf = QStringLiteral("Listen %1\nLogLevel warn\nBrowsing No\nWebInterface No\n"
+    const QByteArray conf = QStringLiteral("Listen %1\nLogLevel warn\nAccessLogLevel all\nBrowsing No\nWebInterface No\n"
                                            "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n"
                                            "</Location>\n<Location /admin>\n  Order allow,deny\n  Allow all\n"
                                            "</Location>\n<Policy default>\n  <Limit All>\n    Order deny,allow\n"
@@ -118,6 +118,12 @@ bool PrivateCups::start()
     }
     why_ = "cupsd did not answer within 15 seconds";
     return false;
+}
+
+qint64 PrivateCups::requests() const
+{
+    QFile log(dir_.path() + "/log/access_log");
+    return log.open(QIODevice::ReadOnly) ? log.readAll().count('\n') : 0;
 }
 
 void PrivateCups::stop()

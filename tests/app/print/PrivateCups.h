@@ -33,6 +33,8 @@ public:
         QString title;
         QString file;  // the document as the service received it
     };
+    // The requests the service has answered so far, as its access log counts them.
+    qint64 requests() const;
     // Every job the service holds or held for queue (all queues when empty).
     QList<Job> jobs(const QString& queue = {}) const;
 

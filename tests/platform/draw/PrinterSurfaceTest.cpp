@@ -253,6 +253,42 @@ TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
     }
 }
 
+TEST_F(PdfOutput, APdfInGreyHasNoColourAndOneInColourKeepsIt) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm missing";
+    // A red square an inch wide, on A4 turned sideways: each mode keeps the paper too.
+    for (const int colorMode : {draw::kColour, draw::kMonochrome}) {
+        PrinterSettings settings = pdfTo(file);
+        settings.colorMode = colorMode;
+        settings.paperSize = draw::kPaperA4;
+        settings.orientation = draw::kLandscape;
+        {
+            PrinterSurface printer(settings, QStringLiteral("B-1 - b1.stk"));
+            printer.setForeColor(draw::rgb(255, 0, 0));
+            printer.Box(1440, 1440, 2880, 2880, true);
+            printer.EndDoc();
+            EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
+        }
+        const QString info = run(QStringLiteral("pdfinfo"), {file});
+        EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts"))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+B-1 - b1.stk\\n")))) << info.toStdString();
+        const QString prefix = dir.filePath(QStringLiteral("square"));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), file, prefix});
+        const QImage page(prefix + QStringLiteral(".png"));
+        ASSERT_FALSE(page.isNull());
+        const QRgb middle = page.pixel(54, 54);
+        if (colorMode == draw::kColour) {
+            EXPECT_GT(qRed(middle), 240);
+            EXPECT_LT(qGreen(middle) + qBlue(middle), 30);
+        } else {  // a grey as dark as the red looks
+            EXPECT_NEAR(qRed(middle), qGreen(middle), 2);
+            EXPECT_NEAR(qGreen(middle), qBlue(middle), 2);
+            EXPECT_LT(qGreen(middle), 160);
+        }
+        EXPECT_EQ(page.pixel(20, 20), qRgb(255, 255, 255)) << colorMode;
+    }
+}
+
 TEST(Printers, AlwaysOfferPrintToPdfLast) {
     const QStringList names = draw::Printers();
     ASSERT_FALSE(names.isEmpty());

@@ -139,7 +139,7 @@ public:
     void Circle(double x, double y, double radius);
     // Circles of one radius at each centre, drawn and recorded as that many Circle calls
     // but handed to the device in one go (dot fills draw tens of thousands).
-    void Circles(const std::vector<QPointF>& centres, double radius);
+    void Circles(std::vector<QPointF> centres, double radius);
     // A counter-clockwise arc from start to end (radians, 0 pointing right); equal
     // angles draw the whole circle.
     void Circle(double x, double y, double radius, double start, double end);

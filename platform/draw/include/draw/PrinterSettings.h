@@ -1,6 +1,7 @@
 #pragma once
 // The printer choice: installed printers plus "Print to PDF", so a user without a
 // printer still prints to a file.
+#include <QPageLayout>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,8 @@ PrinterSettings defaultPrinterSettings();
 bool printerInstalled(const QString& deviceName);
 // Sets up printer (device or PDF file, paper, orientation, one copy) for settings.
 void applyToPrinter(const PrinterSettings& settings, QPrinter& printer);
+// The paper of settings turned as they say, with no margins: the page a PDF is written on.
+QPageLayout pageLayoutOf(const PrinterSettings& settings);
 // The settings a printer set-up dialog left in printer.
 PrinterSettings settingsFromPrinter(const QPrinter& printer);
 // Paper width and height in inches for a paper size and orientation (letter when unknown).

@@ -7,6 +7,7 @@
 #include "draw/PrinterSettings.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <memory>
@@ -52,7 +53,11 @@ private:
     bool start();
 
     PrinterSettings settings_;
-    QPrinter printer_;
+    // A printer of the print service, or a PDF in shades of grey (the PDF writer has no
+    // such mode); a PDF in colour is written without asking the print service anything.
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPdfWriter> pdfWriter_;
+    QPagedPaintDevice* device_ = nullptr;  // the one of the two drawn on
     QPainter painter_;
     std::unique_ptr<platform::file::ReplacingFile> pdf_;  // the PDF while it is written
     QString partFile_;                                      // the name the PDF engine writes to
