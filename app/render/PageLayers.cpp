@@ -69,7 +69,7 @@ std::optional<double> PageLayers::roomEnd(int row) const
 bool PageLayers::holds(const QString& type, std::initializer_list<const char*> words)
 {
     for (const char* word : words)
-        if (ContainsText(type, QLatin1String(word)))
+        if (type.contains(QLatin1String(word)))
             return true;
     return false;
 }
@@ -77,19 +77,22 @@ bool PageLayers::holds(const QString& type, std::initializer_list<const char*> w
 QString PageLayers::symbolText(const TemplateState& values, const QString& soil)
 {
     static const char* const rocks[] = {"Sandstone", "Siltstone", "Claystone"};
+    // Each rock's key ("User1") and the key as the layer dialog spells it ("User 1").
+    static const char* const keys[] = {"User1", "User2", "User3"};
+    static const char* const spaced[] = {"User 1", "User 2", "User 3"};
     QString symbol = soil;
     for (int k = 0; k < 3; ++k) {
-        const QString key = QStringLiteral("User%1").arg(k + 1);
-        if (soil != QLatin1String(rocks[k]) && soil != QStringLiteral("User %1").arg(k + 1) && soil != key)
+        const QLatin1String key(keys[k]), keySpaced(spaced[k]);
+        if (soil != QLatin1String(rocks[k]) && soil != keySpaced && soil != key)
             continue;
         symbol = values.legendSymbols.value(3 + k);
         // A legend naming the rock by its key ("User1") prints the soil type: a rock's
         // name as typed, or for the key the template's name for that rock as the layer
         // dialog offers it (the rock's own name where the template has none).
-        if (symbol != key && symbol != QStringLiteral("User %1").arg(k + 1))
+        if (symbol != key && symbol != keySpaced)
             continue;
         const QString name = values.soilClasses[size_t(21 + k)].trimmed();
-        const bool named = !name.isEmpty() && name != key && name != QStringLiteral("User %1").arg(k + 1);
+        const bool named = !name.isEmpty() && name != key && name != keySpaced;
         symbol = soil == QLatin1String(rocks[k]) ? soil : named ? name : QString::fromLatin1(rocks[k]);
     }
     if (symbol.endsWith(QLatin1Char('*')))

@@ -23,6 +23,8 @@ const QString kA = QStringLiteral("A");
 // as large as its columns hold words in.
 constexpr double kLargestTextSize = 24;
 const QString kContinued = QStringLiteral(" (cont.)");
+// Measured texts a planner keeps at most.
+constexpr qsizetype kMeasuredKept = 4096;
 
 bool wrapped(const Measured& m) { return m.lines.size() > 1; }
 
@@ -91,8 +93,34 @@ QString SheetPlanner::depthTie(double depth) const
            QLatin1Char(':');
 }
 
+size_t qHash(const MeasureKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.from, key.width, key.size, key.maxLines, key.pieceMaxLines);
+}
+
 Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
                                const QString& tie)
+{
+    // Lines ending short of marks depend on where the text stands: measured each time.
+    if (beside && beside->hasMarks())
+        return measureAnew(p, atY, beside, maxLines, tie);
+    const MeasureKey key{p.text,        tie,        p.from,        maxLines,      p.x,           p.width,
+                         p.size,        p.maxHeight, p.offsetLines, p.maxLines,   p.wholeWords,  p.hyphens,
+                         p.raise,       p.begun,    beside != nullptr};
+    if (const auto known = measured_.constFind(key); known != measured_.constEnd()) {
+        // The surface is left in the font measuring leaves it in.
+        s_.setFontSize(known->size);
+        return *known;
+    }
+    Measured m = measureAnew(p, atY, beside, maxLines, tie);
+    if (measured_.size() >= kMeasuredKept)
+        measured_.clear();
+    measured_.insert(key, m);
+    return m;
+}
+
+Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
+                                   const QString& tie)
 {
     Measured m;
     s_.setFontSize(scaled(p.size));
