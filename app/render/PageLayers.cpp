@@ -5,13 +5,15 @@
 #include "render/LogReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stratik {
 
 PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage)
-    : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom), firstPage_(firstPage)
+    : log_(log), layers_(log.layers), index_(log.layerIndex()), pageTop_(pageTop), pageBottom_(pageBottom),
+      firstPage_(firstPage)
 {
-    const DepthIndex& index = log.layerIndex();
+    const DepthIndex& index = index_;
     // A layer starting right at the page top leaves nothing to carry.
     const std::vector<int> rows = index.rowsBetween(pageTop_, pageBottom_);
     const bool startsAtTop = std::any_of(rows.begin(), rows.end(), [&](int r) { return index.depthOf(r) == pageTop_; });
@@ -31,6 +33,9 @@ int PageLayers::rows() const
 
 double PageLayers::depthOf(int row) const
 {
+    // The index leaves out the rows without a depth, which read as 0.
+    if (const double depth = index_.depthOf(row); !std::isnan(depth))
+        return depth;
     return leadingNumber(layers_.TextMatrix(row, 1)) * log_.units.depthFactor;
 }
 

@@ -210,7 +210,7 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
     const qsizetype shown = firstLine >= total ? 0 : lines < 0 ? total - firstLine : std::min<qsizetype>(lines, total - firstLine);
     if (shown <= 0)
         return;
-    if (!p.tie.isEmpty() && std::isfinite(p.depth)) {
+    if (hasTie(p) && std::isfinite(p.depth)) {
         // As a placed text's bottom less its top.
         const double height = (atY + double(shown) * m.lineHeight) - atY;
         (p.role == TextRole::Description ? crowding.descriptionHeight : crowding.otherHeight) += height;
@@ -235,8 +235,8 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
     t.centre = p.centre;
     t.closingLine = p.closingLine && wrapped(m);
     t.carried = p.carried;
-    t.tie = p.tied && firstLine == 0 ? p.tie : QString();
-    if (!p.tie.isEmpty())
+    t.tie = p.tied && firstLine == 0 ? tieOf(p) : QString();
+    if (hasTie(p))
         t.depth = p.depth;
     // The box its lines cover, as printPlaced prints them.
     t.left = 1e9;
@@ -254,7 +254,7 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
 bool SheetPlanner::needsTie(const Piece& p, double atY, double lh, double jog) const
 {
     // The rest of a text cut at a sheet's foot or a picture goes on from its beginning.
-    if (p.tie.isEmpty() || p.from > 0)
+    if (!hasTie(p) || p.from > 0)
         return false;
     const double middle = atY + lh / 2;
     switch (p.role) {
@@ -340,7 +340,7 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
         carryOut.push_back(std::move(unit));
         return;
     }
-    const QString tie = p.tied ? p.tie : QString();
+    const QString tie = p.tied ? tieOf(p) : QString();
     const Measured m = measure(p, at, p.runaround ? &column : nullptr,
                                p.splittable ? linesToMeasure(at, foot, lineHeight) : std::numeric_limits<qsizetype>::max(),
                                tie);

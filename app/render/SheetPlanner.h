@@ -63,6 +63,7 @@ struct Piece {
     // line stands beside the layer, from depth down to depthEnd; a remark, when it
     // starts on its sample's row (on sheet, above besideBottom).
     QString tie;
+    bool tiedByDepth = false;  // the tie is depth written out, made only where it is printed
     double depth = 0;          // output unit
     double depthEnd = std::numeric_limits<double>::infinity();
     int sheet = 0;
@@ -126,6 +127,10 @@ private:
     double questionMarkReach();
     // The depth written in front of a text that stands away from it.
     QString depthTie(double depth) const;
+    // True where p is tied to a depth or sample when it stands away from it, and what
+    // is then written in front of it.
+    static bool hasTie(const Piece& p) { return p.tiedByDepth || !p.tie.isEmpty(); }
+    QString tieOf(const Piece& p) const { return p.tiedByDepth ? depthTie(p.depth) : p.tie; }
     // The lines of p, at most maxLines of them (the first; the rest is not wrapped),
     // with tie written in front of the first when given.
     Measured measure(const Piece& p, double atY, const TextPlacer* beside,
