@@ -101,8 +101,9 @@ size_t qHash(const MeasureKey& key, size_t seed)
 Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
                                const QString& tie)
 {
-    // Lines ending short of marks depend on where the text stands: measured each time.
-    if (beside && beside->hasMarks())
+    // Lines ending short of marks depend on where the text stands, and a depth written
+    // in front of a text makes it one of a kind: those are measured each time.
+    if ((beside && beside->hasMarks()) || !tie.isEmpty())
         return measureAnew(p, atY, beside, maxLines, tie);
     const MeasureKey key{p.text,        tie,        p.from,        maxLines,      p.x,           p.width,
                          p.size,        p.maxHeight, p.offsetLines, p.maxLines,   p.wholeWords,  p.hyphens,
