@@ -5,13 +5,15 @@
 #include "render/LogReader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stratik {
 
 PageLayers::PageLayers(const LogReader& log, double pageTop, double pageBottom, bool firstPage)
-    : log_(log), layers_(log.layers), pageTop_(pageTop), pageBottom_(pageBottom), firstPage_(firstPage)
+    : log_(log), layers_(log.layers), index_(log.layerIndex()), pageTop_(pageTop), pageBottom_(pageBottom),
+      firstPage_(firstPage)
 {
-    const DepthIndex& index = log.layerIndex();
+    const DepthIndex& index = index_;
     // A layer starting right at the page top leaves nothing to carry.
     const std::vector<int> rows = index.rowsBetween(pageTop_, pageBottom_);
     const bool startsAtTop = std::any_of(rows.begin(), rows.end(), [&](int r) { return index.depthOf(r) == pageTop_; });
@@ -31,6 +33,9 @@ int PageLayers::rows() const
 
 double PageLayers::depthOf(int row) const
 {
+    // The index leaves out the rows without a depth, which read as 0.
+    if (const double depth = index_.depthOf(row); !std::isnan(depth))
+        return depth;
     return leadingNumber(layers_.TextMatrix(row, 1)) * log_.units.depthFactor;
 }
 
@@ -69,7 +74,7 @@ std::optional<double> PageLayers::roomEnd(int row) const
 bool PageLayers::holds(const QString& type, std::initializer_list<const char*> words)
 {
     for (const char* word : words)
-        if (ContainsText(type, QLatin1String(word)))
+        if (type.contains(QLatin1String(word)))
             return true;
     return false;
 }
@@ -77,19 +82,22 @@ bool PageLayers::holds(const QString& type, std::initializer_list<const char*> w
 QString PageLayers::symbolText(const TemplateState& values, const QString& soil)
 {
     static const char* const rocks[] = {"Sandstone", "Siltstone", "Claystone"};
+    // Each rock's key ("User1") and the key as the layer dialog spells it ("User 1").
+    static const char* const keys[] = {"User1", "User2", "User3"};
+    static const char* const spaced[] = {"User 1", "User 2", "User 3"};
     QString symbol = soil;
     for (int k = 0; k < 3; ++k) {
-        const QString key = QStringLiteral("User%1").arg(k + 1);
-        if (soil != QLatin1String(rocks[k]) && soil != QStringLiteral("User %1").arg(k + 1) && soil != key)
+        const QLatin1String key(keys[k]), keySpaced(spaced[k]);
+        if (soil != QLatin1String(rocks[k]) && soil != keySpaced && soil != key)
             continue;
         symbol = values.legendSymbols.value(3 + k);
         // A legend naming the rock by its key ("User1") prints the soil type: a rock's
         // name as typed, or for the key the template's name for that rock as the layer
         // dialog offers it (the rock's own name where the template has none).
-        if (symbol != key && symbol != QStringLiteral("User %1").arg(k + 1))
+        if (symbol != key && symbol != keySpaced)
             continue;
         const QString name = values.soilClasses[size_t(21 + k)].trimmed();
-        const bool named = !name.isEmpty() && name != key && name != QStringLiteral("User %1").arg(k + 1);
+        const bool named = !name.isEmpty() && name != key && name != keySpaced;
         symbol = soil == QLatin1String(rocks[k]) ? soil : named ? name : QString::fromLatin1(rocks[k]);
     }
     if (symbol.endsWith(QLatin1Char('*')))

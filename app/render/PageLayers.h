@@ -13,6 +13,7 @@ namespace stratik {
 
 struct LogReader;
 struct TemplateState;
+class DepthIndex;
 class LogTable;
 
 class PageLayers {
@@ -49,6 +50,7 @@ public:
 private:
     const LogReader& log_;
     const LogTable& layers_;
+    const DepthIndex& index_;  // the layers' depths, read once for every page
     double pageTop_, pageBottom_;
     bool firstPage_;
     int carried_ = -1;

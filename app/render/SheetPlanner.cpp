@@ -23,6 +23,8 @@ const QString kA = QStringLiteral("A");
 // as large as its columns hold words in.
 constexpr double kLargestTextSize = 24;
 const QString kContinued = QStringLiteral(" (cont.)");
+// Measured texts a planner keeps at most.
+constexpr qsizetype kMeasuredKept = 4096;
 
 bool wrapped(const Measured& m) { return m.lines.size() > 1; }
 
@@ -91,8 +93,35 @@ QString SheetPlanner::depthTie(double depth) const
            QLatin1Char(':');
 }
 
+size_t qHash(const MeasureKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.text, key.from, key.width, key.size, key.maxLines, key.pieceMaxLines);
+}
+
 Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
                                const QString& tie)
+{
+    // Lines ending short of marks depend on where the text stands, and a depth written
+    // in front of a text makes it one of a kind: those are measured each time.
+    if ((beside && beside->hasMarks()) || !tie.isEmpty())
+        return measureAnew(p, atY, beside, maxLines, tie);
+    const MeasureKey key{p.text,        tie,        p.from,        maxLines,      p.x,           p.width,
+                         p.size,        p.maxHeight, p.offsetLines, p.maxLines,   p.wholeWords,  p.hyphens,
+                         p.raise,       p.begun,    beside != nullptr};
+    if (const auto known = measured_.constFind(key); known != measured_.constEnd()) {
+        // The surface is left in the font measuring leaves it in.
+        s_.setFontSize(known->size);
+        return *known;
+    }
+    Measured m = measureAnew(p, atY, beside, maxLines, tie);
+    if (measured_.size() >= kMeasuredKept)
+        measured_.clear();
+    measured_.insert(key, m);
+    return m;
+}
+
+Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
+                                   const QString& tie)
 {
     Measured m;
     s_.setFontSize(scaled(p.size));
@@ -182,7 +211,7 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
     const qsizetype shown = firstLine >= total ? 0 : lines < 0 ? total - firstLine : std::min<qsizetype>(lines, total - firstLine);
     if (shown <= 0)
         return;
-    if (!p.tie.isEmpty() && std::isfinite(p.depth)) {
+    if (hasTie(p) && std::isfinite(p.depth)) {
         // As a placed text's bottom less its top.
         const double height = (atY + double(shown) * m.lineHeight) - atY;
         (p.role == TextRole::Description ? crowding.descriptionHeight : crowding.otherHeight) += height;
@@ -207,8 +236,8 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
     t.centre = p.centre;
     t.closingLine = p.closingLine && wrapped(m);
     t.carried = p.carried;
-    t.tie = p.tied && firstLine == 0 ? p.tie : QString();
-    if (!p.tie.isEmpty())
+    t.tie = p.tied && firstLine == 0 ? tieOf(p) : QString();
+    if (hasTie(p))
         t.depth = p.depth;
     // The box its lines cover, as printPlaced prints them.
     t.left = 1e9;
@@ -226,7 +255,7 @@ void SheetPlanner::record(const Piece& p, const Measured& m, double atY, double 
 bool SheetPlanner::needsTie(const Piece& p, double atY, double lh, double jog) const
 {
     // The rest of a text cut at a sheet's foot or a picture goes on from its beginning.
-    if (p.tie.isEmpty() || p.from > 0)
+    if (!hasTie(p) || p.from > 0)
         return false;
     const double middle = atY + lh / 2;
     switch (p.role) {
@@ -312,7 +341,7 @@ void SheetPlanner::placeText(Unit unit, bool carried, std::vector<Unit>& carryOu
         carryOut.push_back(std::move(unit));
         return;
     }
-    const QString tie = p.tied ? p.tie : QString();
+    const QString tie = p.tied ? tieOf(p) : QString();
     const Measured m = measure(p, at, p.runaround ? &column : nullptr,
                                p.splittable ? linesToMeasure(at, foot, lineHeight) : std::numeric_limits<qsizetype>::max(),
                                tie);

@@ -7,6 +7,7 @@
 #include "render/PagePlan.h"
 #include "render/TextPlacer.h"
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -62,6 +63,7 @@ struct Piece {
     // line stands beside the layer, from depth down to depthEnd; a remark, when it
     // starts on its sample's row (on sheet, above besideBottom).
     QString tie;
+    bool tiedByDepth = false;  // the tie is depth written out, made only where it is printed
     double depth = 0;          // output unit
     double depthEnd = std::numeric_limits<double>::infinity();
     int sheet = 0;
@@ -93,6 +95,17 @@ struct Measured {
     double height() const { return lines.size() * lineHeight; }
 };
 
+// Everything the lines of a piece follow from, where no mark narrows them.
+struct MeasureKey {
+    QString text, tie;
+    qsizetype from = 0, maxLines = 0;
+    double x = 0, width = 0, size = 0, maxHeight = 0, offsetLines = 0;
+    int pieceMaxLines = 0;
+    bool wholeWords = false, hyphens = false, raise = false, begun = false, runaround = false;
+    bool operator==(const MeasureKey&) const = default;
+};
+size_t qHash(const MeasureKey& key, size_t seed = 0);
+
 class SheetPlanner {
 public:
     SheetPlanner(draw::DrawingSurface& s, const PrintJobState& job, const LogReader& log, const PlanOptions& options,
@@ -114,10 +127,15 @@ private:
     double questionMarkReach();
     // The depth written in front of a text that stands away from it.
     QString depthTie(double depth) const;
+    // True where p is tied to a depth or sample when it stands away from it, and what
+    // is then written in front of it.
+    static bool hasTie(const Piece& p) { return p.tiedByDepth || !p.tie.isEmpty(); }
+    QString tieOf(const Piece& p) const { return p.tiedByDepth ? depthTie(p.depth) : p.tie; }
     // The lines of p, at most maxLines of them (the first; the rest is not wrapped),
     // with tie written in front of the first when given.
     Measured measure(const Piece& p, double atY, const TextPlacer* beside,
                      qsizetype maxLines = std::numeric_limits<qsizetype>::max(), const QString& tie = {});
+    Measured measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines, const QString& tie);
 
     // True when a layer, sample, picture or well label of the log starts on the sheet.
     bool startsOnSheet() const;
@@ -158,6 +176,9 @@ private:
     std::array<TextPlacer, kColumns> placers_;
     std::vector<Unit> units_;
     std::vector<double> layerTops_;  // y of the contact lines of the layers drawn on the sheet
+    // Texts measured where nothing beside them narrows their lines: a log repeats its
+    // blow counts, laboratory values, symbols and often its words, sheet after sheet.
+    QHash<MeasureKey, Measured> measured_;
     double lastJog_ = 0;             // where the last contact line jogging down to its text ends
 public:
     // Texts printed more than a sheet below their depths, as they were met.

@@ -198,7 +198,7 @@ void SheetPlanner::layersOfPage()
                 Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
                       .breaks = lineBreaks(description), .x = desc_.left + 0.25,
                       .width = desc_.width - 4 * letter - 0.25, .size = size, .splittable = true, .runaround = true,
-                      .tie = depthTie(top), .depth = top,
+                      .tiedByDepth = true, .depth = top,
                       .depthEnd = bracket && bracketBottom > top ? bracketBottom : depthEnd});
             continue;
         }
@@ -211,7 +211,7 @@ void SheetPlanner::layersOfPage()
             Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
                   .breaks = lineBreaks(description), .x = desc_.left + 2 * letter, .width = desc_.width - 4 * letter,
                   .size = size, .splittable = true, .runaround = true, .contact = true, .lineReach = reach,
-                  .onFoot = note && plan_.pageBottom == top, .tie = depthTie(top), .depth = top,
+                  .onFoot = note && plan_.pageBottom == top, .tiedByDepth = true, .depth = top,
                   .depthEnd = bottom ? top : depthEnd});
     }
 }
@@ -312,7 +312,8 @@ void SheetPlanner::samplesOfPage()
             row.followers.push_back(Piece{.role = TextRole::SampleRemark, .row = r, .column = kRemarks, .text = text,
                                           .x = remarks.left + 0.05, .width = remarks.width - 0.1,
                                           .size = points > 0 ? points : size, .splittable = true,
-                                          .tie = label.isEmpty() ? depthTie(ownTop) : label + QLatin1Char(':'),
+                                          .tie = label.isEmpty() ? QString() : label + QLatin1Char(':'),
+                                          .tiedByDepth = label.isEmpty(),
                                           .depth = ownTop});
         }
         if (!row.pieces.empty() || !row.followers.empty())
@@ -351,7 +352,7 @@ void SheetPlanner::wellLabelsOfPage()
         s_.setFontSize(scaled(size));
         add(yL - s_.TextHeight(text) * c / 2, yL,
             Piece{.role = TextRole::WellLabel, .row = row, .column = kRemarks, .text = text, .x = remarks.left + 0.05,
-                  .width = remarks.width - 0.1, .size = size, .splittable = true, .tie = depthTie(label.depth),
+                  .width = remarks.width - 0.1, .size = size, .splittable = true, .tiedByDepth = true,
                   .depth = label.depth});
     }
 }

@@ -53,6 +53,8 @@ public:
     // The rightmost x a line of text from y1 to y2 may reach: limit, or less where a
     // mark stands beside it.
     double rightLimit(double y1, double y2, double limit) const;
+    // True when a mark stands at the column's edge anywhere.
+    bool hasMarks() const { return !marks_.empty(); }
     // The highest y at or below y at which a line across the column crosses no mark.
     double clearOfMarks(double y) const;
 

@@ -58,6 +58,9 @@ public:
             return false;
         object->event(event);  // QObject::event is public; the widget paints here
         ms = timer_.nsecsElapsed() / 1e6;
+        // Written at once: the job goes on drawing its later pages before the command returns.
+        std::printf("%.3f ", ms);
+        std::fflush(stdout);
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         return true;
     }
@@ -124,7 +127,7 @@ int runOne(const QString& logName, bool whole)
         while (watch.ms < 0 && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         if (watch.ms >= 0 && job) {
-            std::printf("%.3f %d\n", watch.ms, job->keySheets + job->pageCount);
+            std::printf("%d\n", job->keySheets + job->pageCount);
             std::fflush(stdout);
             std::_Exit(0);
         }

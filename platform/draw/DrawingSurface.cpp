@@ -312,7 +312,10 @@ double DrawingSurface::TextWidth(const QString& text) const {
 }
 
 double DrawingSurface::TextHeight(const QString& text) const {
-    return fromPx(layoutToPx(metrics().lineSpacing() * lineCount(text)));
+    // A layout turns between a few sizes many times: the font is not made again for each.
+    double& spacing = measuredFont().lineSpacing;
+    if (spacing < 0) spacing = metrics().lineSpacing();
+    return fromPx(layoutToPx(spacing * lineCount(text)));
 }
 
 void DrawingSurface::printLine(QPainter* p, const QString& line) {

@@ -33,6 +33,7 @@ size_t qHash(const WrapKey& key, size_t seed = 0);
 
 // What was measured in one font.
 struct MeasuredFont {
+    double lineSpacing = -1;        // device pixels; below 0 until measured
     QHash<QString, double> widths;  // text -> device pixels
     QHash<WrapKey, QStringList> wrapped;
 };

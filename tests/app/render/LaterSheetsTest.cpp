@@ -174,4 +174,60 @@ TEST_F(LaterSheetsTest, EachLaterSheetIsLaidOutAsInOnePass)
     EXPECT_GE(far, 2);
 }
 
+// A sheet laid out by a planner that has measured nothing yet is the sheet of the one
+// pass, whose planner has met the same texts before: a log repeats its descriptions,
+// blow counts and laboratory values from sheet to sheet, here at other font sizes, in
+// other layer types (tied to their depths or not, cut at a sheet's foot or not), so
+// a text measured once must never be taken for another that only reads alike.
+TEST_F(LaterSheetsTest, RepeatedTextsMeasureAsIfMetFirst)
+{
+    static const char* const kSizes[] = {"", "6", "10", "14", "7.5"};
+    static const char* const kTypes[] = {"Known (---)", "Inferred (- -)", "Minor", "Queried (-?-)", "Thin"};
+    for (quint32 seed = 11; seed <= 14; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        log.layers = LogTable();
+        log.samples = LogTable();
+        // A few texts, each met again on later sheets in another way.
+        QStringList texts;
+        for (int k = 0; k < 4; ++k)
+            texts << words(random, 3 + int(random.bounded(50)));
+        double depth = 0;
+        int r = 1;
+        for (int k = 0; k < 36; ++k, ++r) {
+            row(log.layers, r, {number(depth), k == 0 ? "" : kTypes[random.bounded(5)], number(depth + 1), "SM",
+                                k % 3 ? "dense" : "medium dense to very dense", texts[random.bounded(texts.size())],
+                                kSizes[random.bounded(5)]});
+            depth += 0.5 + random.bounded(40) / 10.0;
+        }
+        row(log.layers, r, {number(depth), "Bottom", "", "", "", "Bottom of Boring"});
+        for (int k = 0; 5.0 * k + 1 < depth; ++k)
+            row(log.samples, k + 1,
+                {number(5 * k + 1), "SPT", QStringLiteral("S-%1").arg(k % 3), k % 2 ? "18" : "6", k % 4 ? "5-8-12" : "50/3\"",
+                 "", "23", "45:12", "", "", "", "", "", texts[random.bounded(texts.size())].left(40), "", "",
+                 kSizes[random.bounded(5)]});
+
+        PlanOptions options;
+        options.pages = getDepthRange(log, job, depth);
+        const SheetGeometry geometry{context.columnLayout, context.columnLength};
+        draw::MeasuringSurface onePassSurface;
+        onePassSurface.setFontName(QStringLiteral("Arial"));
+        plan::SheetPlanner planner(onePassSurface, job, log, options, 1, options.pages);
+        std::vector<plan::Unit> carry;
+        int sheets = 0;
+        for (int page = 1; page <= options.pages || !carry.empty(); ++page, ++sheets) {
+            // The same sheet from the same start, on a planner of its own.
+            std::vector<plan::Unit> freshCarry = carry;
+            draw::MeasuringSurface freshSurface;
+            freshSurface.setFontName(QStringLiteral("Arial"));
+            freshSurface.setFontSize(onePassSurface.FontSize());
+            plan::SheetPlanner fresh(freshSurface, job, log, options, 1, options.pages);
+            const QStringList alone = described(fresh.layOut(page, geometry, freshCarry));
+            EXPECT_EQ(described(planner.layOut(page, geometry, carry)), alone) << "sheet " << page;
+            EXPECT_EQ(freshSurface.FontSize(), onePassSurface.FontSize()) << "sheet " << page;
+        }
+        EXPECT_GT(sheets, 3);
+    }
+}
+
 } // namespace
