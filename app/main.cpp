@@ -8,43 +8,11 @@
 #include <com/server.h>
 #include <registry/registry.h>
 #include <ui/Dialogs.h>
+#include <ui/QuitWhenPainted.h>
 
 #include <QApplication>
-#include <QPointer>
-#include <QTimer>
 
-#include <cstdio>
-
-namespace {
-
-// For timing start-up as a whole process: says "idle" on standard output and quits at
-// the first idle of the event loop after a widget of window has painted (what the
-// user sees first), so the peer it is timed against does the same work.
-class QuitWhenPainted : public QObject {
-public:
-    explicit QuitWhenPainted(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() && window_ &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            painted_ = true;
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("idle\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> window_;
-    bool painted_ = false;
-};
-
-} // namespace
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -66,8 +34,8 @@ int main(int argc, char** argv)
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Stratik"));
     }
     const std::unique_ptr<stratik::frmMain> mainWindow = stratik::Main(app.arguments());
-    std::unique_ptr<QuitWhenPainted> quitWhenPainted;
+    std::unique_ptr<ui::QuitWhenPainted> quitWhenPainted;
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
-        quitWhenPainted = std::make_unique<QuitWhenPainted>(mainWindow.get());
+        quitWhenPainted = std::make_unique<ui::QuitWhenPainted>(mainWindow.get());
     return app.exec();
 }

@@ -18,18 +18,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <ui/QuitWhenPainted.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -181,31 +179,6 @@ QWidget* documentScreen()
     return document;
 }
 
-// Says "idle" and quits at the first idle after a widget of window painted.
-class QuitWhenPainted : public QObject {
-public:
-    explicit QuitWhenPainted(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !painted_ && watched->isWidgetType() && window_ &&
-            static_cast<QWidget*>(watched)->window() == window_) {
-            painted_ = true;
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("idle\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    QPointer<QWidget> window_;
-    bool painted_ = false;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -229,8 +202,8 @@ int main(int argc, char** argv)
     child->resize(870, 590);
     child->show();
     window.show();
-    std::unique_ptr<QuitWhenPainted> quitWhenPainted;
+    std::unique_ptr<ui::QuitWhenPainted> quitWhenPainted;
     if (qEnvironmentVariableIsSet("STRATIK_QUIT_WHEN_IDLE"))
-        quitWhenPainted = std::make_unique<QuitWhenPainted>(&window);
+        quitWhenPainted = std::make_unique<ui::QuitWhenPainted>(&window);
     return app.exec();
 }
