@@ -200,6 +200,9 @@ private:
     // on). A refused text leaves the tree as it was and says why. Closes the context.
     HRESULT loadParsed(StringBuffer* text, bool convertToUtf8,
                        const std::function<TreeNode*(ProgressMonitor*)>& ownParse, LONG* success);
+    // The validating parser's tree of text (converted to UTF-8 first where
+    // convertToUtf8); null, with the parser's reason logged, when it refuses the text.
+    TreeNode* validatingTree(StringBuffer& text, bool convertToUtf8);
 
     // ---- the log and the failure sequence ----
     Logger& log();

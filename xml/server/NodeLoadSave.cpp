@@ -105,6 +105,17 @@ HRESULT CNorvaneXml::put_AutoFix(LONG flag)
     return S_OK;
 }
 
+TreeNode* CNorvaneXml::validatingTree(StringBuffer& text, bool convertToUtf8)
+{
+    if (convertToUtf8)
+        toUtf8(text);
+    StringBuffer errorText;
+    TreeNode* root = parseValidating(text, errorText);
+    if (!root)
+        logError(errorText.getString());
+    return root;
+}
+
 HRESULT CNorvaneXml::loadParsed(StringBuffer* text, bool convertToUtf8,
                                 const std::function<TreeNode*(ProgressMonitor*)>& ownParse, LONG* success)
 {
@@ -112,12 +123,7 @@ HRESULT CNorvaneXml::loadParsed(StringBuffer* text, bool convertToUtf8,
         text->dropControlChars();
     TreeNode* root = nullptr;
     if (validatingParser_) {
-        if (convertToUtf8)
-            toUtf8(*text);
-        StringBuffer errorText;
-        root = parseValidating(*text, errorText);
-        if (!root)
-            logError(errorText.getString());
+        root = validatingTree(*text, convertToUtf8);
     } else {
         ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
         // Which logs why it refuses a text.
@@ -177,11 +183,7 @@ HRESULT CNorvaneXml::LoadXmlFile(BSTR fileName, LONG* success)
             } else {
                 if (autoFix_)
                     text->dropControlChars();
-                toUtf8(*text);
-                StringBuffer errorText;
-                root = parseValidating(*text, errorText);
-                if (!root)
-                    logError(errorText.getString());
+                root = validatingTree(*text, true);
             }
         } else {
             ProgressMonitor monitor(kLoadProgressCode, kLoadProgressValue, this, 100);
