@@ -137,22 +137,11 @@ void drawCircleFill(draw::DrawingSurface& surface, const PrintJobState& job, dou
         if (h > 0 && cutBoxToPage(surface, x1, y1, x2, y2, h, 2 * h)) {
             // Two sets of rows 2h apart, the second shifted h/2 right and h down.
             const double shifts[2][2] = {{0, 0}, {h / 2, h}};
-            struct Grid {
-                double a0, b0;
-                long long columns, rows;
-            };
-            const auto gridOf = [&](const double* shift) {
+            // Each set holds about one dot per h across and per 2h down.
+            reserveDots(centres, 2 * ((x2 - x1) / h + 1) * ((y2 - y1) / (2 * h) + 1));
+            for (const auto& shift : shifts) {
                 const double a0 = x1 + r / 2 + shift[0], b0 = y1 + r / 2 + shift[1];
-                return Grid{a0, b0, stepCount(a0, x2 - r / 2, h), stepCount(b0, y2 - r / 2, 2 * h)};
-            };
-            double dots = 0;
-            for (const auto& shift : shifts) {
-                const Grid grid = gridOf(shift);
-                dots += double(grid.columns) * double(grid.rows);
-            }
-            reserveDots(centres, dots);
-            for (const auto& shift : shifts) {
-                const auto [a0, b0, columns, rows] = gridOf(shift);
+                const long long columns = stepCount(a0, x2 - r / 2, h), rows = stepCount(b0, y2 - r / 2, 2 * h);
                 for (long long i = 0; i < columns; ++i)
                     for (long long j = 0; j < rows; ++j)
                         centres.emplace_back(a0 + i * h, b0 + j * 2 * h);
