@@ -32,12 +32,17 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-PrinterSettings pdfTo(const QString& file) {
+PrinterSettings pdfTo(const QString& file, int colorMode = draw::kColour) {
     PrinterSettings s;
     s.deviceName = QString::fromLatin1(draw::kPrintToPdf);
     s.pdfFileName = file;
+    s.colorMode = colorMode;
     return s;
 }
+
+// A PDF in colour is drawn by Qt's PDF writer, one in grey through a printer: the
+// failures below must leave the older file whole on either path.
+constexpr int kBothPdfPaths[] = {draw::kColour, draw::kMonochrome};
 
 // One page of what a log page holds: lines, a filled polygon, rotated text, a picture.
 void drawLogPage(draw::DrawingSurface& s, int pageNumber) {
@@ -106,15 +111,17 @@ TEST_F(PdfOutput, LandscapeTurnsThePage) {
 }
 
 TEST_F(PdfOutput, AnUnwritableTargetFailsWithAMessageAndKeepsTheOldFile) {
-    // The job fails to start in a missing folder; an older file elsewhere is untouched.
-    PrinterSurface bad(pdfTo(dir.filePath(QStringLiteral("missing/log.pdf"))));
-    bad.Line(0, 0, 100, 100);
-    bad.EndDoc();
-    EXPECT_FALSE(bad.errorText().isEmpty());
+    for (const int colorMode : kBothPdfPaths) {
+        // The job fails to start in a missing folder; an older file elsewhere is untouched.
+        PrinterSurface bad(pdfTo(dir.filePath(QStringLiteral("missing/log.pdf")), colorMode));
+        bad.Line(0, 0, 100, 100);
+        bad.EndDoc();
+        EXPECT_FALSE(bad.errorText().isEmpty()) << colorMode;
 
-    PrinterSurface noName(pdfTo(QString()));
-    noName.Print(QStringLiteral("x"));
-    EXPECT_FALSE(noName.errorText().isEmpty());
+        PrinterSurface noName(pdfTo(QString(), colorMode));
+        noName.Print(QStringLiteral("x"));
+        EXPECT_FALSE(noName.errorText().isEmpty()) << colorMode;
+    }
 }
 
 // The bytes of a file, or "<missing>".
@@ -125,21 +132,24 @@ QByteArray contents(const QString& path) {
 
 TEST_F(PdfOutput, APdfThatCannotBeFinishedKeepsTheOldFileAndSaysWhy) {
     // The disk fails as the finished PDF is synced or put in place.
-    for (const char* step : {"fsync:ENOSPC", "close:EIO", "rename:EIO"}) {
-        writeOlderPdf(file);
-        qputenv("STRATIK_FAIL_FILE_STEP", step);
-        {
-            PrinterSurface printer(pdfTo(file));
-            drawLogPage(printer, 1);
-            printer.EndDoc();
-            EXPECT_TRUE(printer.errorText().contains(file)) << printer.errorText().toStdString();
-            EXPECT_TRUE(printer.errorText().contains(step[0] == 'f' ? "No space left on device" : "Input/output error"))
-                << printer.errorText().toStdString();
+    for (const int colorMode : kBothPdfPaths) {
+        for (const char* step : {"fsync:ENOSPC", "close:EIO", "rename:EIO"}) {
+            SCOPED_TRACE(colorMode);
+            writeOlderPdf(file);
+            qputenv("STRATIK_FAIL_FILE_STEP", step);
+            {
+                PrinterSurface printer(pdfTo(file, colorMode));
+                drawLogPage(printer, 1);
+                printer.EndDoc();
+                EXPECT_TRUE(printer.errorText().contains(file)) << printer.errorText().toStdString();
+                EXPECT_TRUE(printer.errorText().contains(step[0] == 'f' ? "No space left on device" : "Input/output error"))
+                    << printer.errorText().toStdString();
+            }
+            qunsetenv("STRATIK_FAIL_FILE_STEP");
+            EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log")) << step;
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")})
+                << step;
         }
-        qunsetenv("STRATIK_FAIL_FILE_STEP");
-        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log")) << step;
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")})
-            << step;
     }
 }
 
@@ -173,54 +183,64 @@ TEST_F(PdfOutput, APdfOnAFullDiskKeepsTheOldFileAndSaysWhy) {
 
 // A PDF the system stops growing (here a file size limit) says why, in the system's words.
 TEST_F(PdfOutput, APdfThatCannotGrowSaysWhy) {
-    writeOlderPdf(file);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit limit = {4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        PrinterSurface printer(pdfTo(file));
-        for (int page = 1; page <= 5; ++page) {
-            drawLogPage(printer, page);
-            printer.NewPage();
+    for (const int colorMode : kBothPdfPaths) {
+        SCOPED_TRACE(colorMode);
+        writeOlderPdf(file);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            PrinterSurface printer(pdfTo(file, colorMode));
+            for (int page = 1; page <= 5; ++page) {
+                drawLogPage(printer, page);
+                printer.NewPage();
+            }
+            printer.EndDoc();
+            ::_exit(printer.errorText().contains(file) && printer.errorText().contains("File too large") ? 0 : 1);
         }
-        printer.EndDoc();
-        ::_exit(printer.errorText().contains(file) && printer.errorText().contains("File too large") ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
 }
 
 // A print killed half-way leaves its older PDF and no partial file; one left by a
 // killed print on a file system without unnamed files goes at the next print there.
 TEST_F(PdfOutput, AKilledPrintLeavesNoPartialFile) {
-    for (const bool named : {false, true}) {
-        writeOlderPdf(file);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            if (named) qputenv("STRATIK_FILE_NO_TMPFILE", "1");
-            PrinterSurface printer(pdfTo(file));
-            for (int page = 1; page <= 3; ++page) {
-                drawLogPage(printer, page);
-                printer.NewPage();
+    for (const int colorMode : kBothPdfPaths) {
+        SCOPED_TRACE(colorMode);
+        // A folder for each path: a run clears a folder of what killed prints left once.
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString file = folder.filePath(QStringLiteral("log.pdf"));
+        for (const bool named : {false, true}) {
+            writeOlderPdf(file);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (named) qputenv("STRATIK_FILE_NO_TMPFILE", "1");
+                PrinterSurface printer(pdfTo(file, colorMode));
+                for (int page = 1; page <= 3; ++page) {
+                    drawLogPage(printer, page);
+                    printer.NewPage();
+                }
+                ::raise(SIGKILL);
             }
-            ::raise(SIGKILL);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
+            const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+            EXPECT_EQ(left.size(), named ? 2 : 1) << left.join(' ').toStdString();
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(contents(file), QByteArray("%PDF-1.4 the older log"));
-        const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-        EXPECT_EQ(left.size(), named ? 2 : 1) << left.join(' ').toStdString();
+        PrinterSurface printer(pdfTo(file, colorMode));
+        drawLogPage(printer, 1);
+        printer.EndDoc();
+        EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
     }
-    PrinterSurface printer(pdfTo(file));
-    drawLogPage(printer, 1);
-    printer.EndDoc();
-    EXPECT_TRUE(printer.errorText().isEmpty()) << printer.errorText().toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("log.pdf")});
 }
 
 TEST_F(PdfOutput, PreviewAndPaperPutALineAtTheSamePlace) {
