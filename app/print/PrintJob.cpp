@@ -83,6 +83,17 @@ double jobLogTextSize(const XmlNode& root, const LogReader& log)
                           "TextSize");
 }
 
+// The template file as the last job read it. Each job reads the file's bytes again
+// and has them checked and parsed anew only when they differ from these: an edit made
+// in the program is saved to the file first (the template editor, the header labels),
+// so the next job sees it. Only print jobs share the tree, one at a time, and they
+// read it without changing it.
+KeptTemplateRead& keptJobTemplate()
+{
+    static KeptTemplateRead kept;
+    return kept;
+}
+
 // Where a job draws: the printer (owned here) or the preview's page.
 struct Target {
     std::unique_ptr<draw::PrinterSurface> printer;
@@ -349,7 +360,7 @@ bool JobSteps::check()
     if (request_.preview && !source_.surface && source_.previewPage)
         source_.previewPage->prepare();
     // The job reads its template once: the checks and the tree come from the same bytes.
-    TemplateFile read = readTemplateFile(templatePath_);
+    TemplateFile read = readTemplateFile(templatePath_, keptJobTemplate());
     if (!read.problem.isEmpty()) {
         ui::messageBox(read.problem + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
