@@ -88,9 +88,14 @@ double jobLogTextSize(const XmlNode& root, const LogReader& log)
 // in the program is saved to the file first (the template editor, the header labels),
 // so the next job sees it. Only print jobs share the tree, one at a time, and they
 // read it without changing it.
-KeptTemplateRead& keptJobTemplate()
+struct KeptJobTemplate {
+    KeptTemplateRead read;
+    // What the numbers check said of read's tree: checked again only with a new tree.
+    QString numbersProblem;
+};
+KeptJobTemplate& keptJobTemplate()
 {
-    static KeptTemplateRead kept;
+    static KeptJobTemplate kept;
     return kept;
 }
 
@@ -360,7 +365,9 @@ bool JobSteps::check()
     if (request_.preview && !source_.surface && source_.previewPage)
         source_.previewPage->prepare();
     // The job reads its template once: the checks and the tree come from the same bytes.
-    TemplateFile read = readTemplateFile(templatePath_, keptJobTemplate());
+    KeptJobTemplate& kept = keptJobTemplate();
+    bool readAnew = true;
+    TemplateFile read = readTemplateFile(templatePath_, kept.read, &readAnew);
     if (!read.problem.isEmpty()) {
         ui::messageBox(read.problem + QStringLiteral(" Nothing was printed."), ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
@@ -372,8 +379,10 @@ bool JobSteps::check()
                        (root_ ? QStringLiteral("\n") + root_.errorText() : QString()));
         return false;
     }
-    if (const QString problem = templateNumbersProblem(root_, templatePath_); !problem.isEmpty()) {
-        ui::messageBox(problem, ui::Buttons::Ok, ui::Icon::Exclamation);
+    if (readAnew)
+        kept.numbersProblem = templateNumbersProblem(root_, templatePath_);
+    if (!kept.numbersProblem.isEmpty()) {
+        ui::messageBox(kept.numbersProblem, ui::Buttons::Ok, ui::Icon::Exclamation);
         return false;
     }
     return true;

@@ -211,16 +211,21 @@ TemplateFile readTemplateFile(const QString& path)
     return templateFromBytes(path, bytes);
 }
 
-TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept)
+TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept, bool* readAnew)
 {
     QByteArray bytes;
     TemplateFile read;
+    if (readAnew)
+        *readAnew = true;
     if (!readTemplateBytes(path, bytes, read))
         return read;
     // A tree the XML component could not make is tried again: it may be there now.
     const bool noComponent = !kept.file.root && kept.file.problem.isEmpty();
-    if (kept.path != path || kept.bytes != bytes || noComponent)
+    const bool changed = kept.path != path || kept.bytes != bytes || noComponent;
+    if (changed)
         kept = {path, bytes, templateFromBytes(path, bytes)};
+    if (readAnew)
+        *readAnew = changed;
     return kept.file;
 }
 

@@ -57,8 +57,9 @@ struct KeptTemplateRead {
 };
 // As readTemplateFile, but when path's bytes are those kept for it, what was read from
 // them is given again without checking and parsing them anew (most of the cost of a
-// read); otherwise kept takes this read. The bytes are read every time, so a changed
-// file is always read anew. The kept tree is shared: callers must not change it.
-TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept);
+// read); otherwise kept takes this read, and *readAnew (when given) is set. The bytes
+// are read every time, so a changed file is always read anew. The kept tree is shared:
+// callers must not change it.
+TemplateFile readTemplateFile(const QString& path, KeptTemplateRead& kept, bool* readAnew = nullptr);
 
 } // namespace stratik

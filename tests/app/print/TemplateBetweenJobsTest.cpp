@@ -104,6 +104,13 @@ TEST_F(TemplateBetweenJobsTest, EachJobPrintsTheTemplateAsItStandsWhenTheJobStar
          [&] { rewriteInPlace(QByteArray(original_).replace(kLabel.toUtf8(), "Label=\"Project:'")); }, {},
          "is damaged"},
         {"put back as it was", [&] { rewriteInPlace(original_); }, "Project:", {}},
+        {"a number out of its range, same size and time",
+         [&] {
+             rewriteInPlace(QByteArray(original_).replace("Range1=\"20\"", "Range1=\"-2\""));
+         },
+         {}, "attribute \"Range1\" is \"-2\""},
+        {"left as it is", [] {}, {}, "attribute \"Range1\" is \"-2\""},
+        {"put back again", [&] { rewriteInPlace(original_); }, "Project:", {}},
         {"removed", [&] { ASSERT_TRUE(QFile::remove(path_)); }, {}, "is gone"},
         {"written anew as it was", [&] { write("templates/Twenty.tpl", original_); }, "Project:", {}},
         {"cut short", [&] { write("templates/Twenty.tpl", original_.left(original_.size() - 40)); }, {},
