@@ -142,6 +142,9 @@ int runOne(const QString& mode, const QString& logName)
         // each run, and see that each run wrote it.
         QFile::remove(pdf);
         stratik::printerChoice() = settings;
+        // The program keeps no job once it is printed: neither does the bench, beyond
+        // reading its page count, so the timed job finds the heap as the program's would.
+        timedJob.reset();
         QElapsedTimer timer;
         timer.start();
         timedJob = stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = preview});
