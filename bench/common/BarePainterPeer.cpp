@@ -14,6 +14,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -368,6 +373,28 @@ void drawOnPdfWriter(const CallRecorder& calls, const QString& file, int dpi)
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p(&writer);
     replay(calls, p, [&] { writer.newPage(); }, dpi);
+}
+
+namespace {
+
+bool syncPath(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+} // namespace
+
+bool drawOnPdfWriterDurably(const CallRecorder& calls, const QString& file, int dpi)
+{
+    const QString part = file + QStringLiteral(".part");
+    drawOnPdfWriter(calls, part, dpi);
+    return syncPath(part, O_RDONLY) &&
+           ::rename(QFile::encodeName(part).constData(), QFile::encodeName(file).constData()) == 0 &&
+           syncPath(QFileInfo(file).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 void drawOnImage(const CallRecorder& calls)

@@ -55,6 +55,10 @@ private:
 
 // The recorded calls drawn on a QPdfWriter of dpi on letter pages, written to file.
 void drawOnPdfWriter(const CallRecorder& calls, const QString& file, int dpi = 600);
+// The same, written as the program finishes a PDF it prints: under another name in
+// file's folder, synced to disk, renamed over file, and the folder synced, so that a
+// power cut leaves the old file or the new one whole. False when a step fails.
+bool drawOnPdfWriterDurably(const CallRecorder& calls, const QString& file, int dpi = 600);
 
 // The recorded calls drawn on a 120-dpi letter-sized image, page by page.
 void drawOnImage(const CallRecorder& calls);

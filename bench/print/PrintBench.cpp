@@ -10,7 +10,9 @@
 // a recording surface at the mode's resolution, and each recorded call (line, box,
 // circle, arc, polygon, text, rotated text, picture) is replayed with the QPainter call
 // a plain program would make (a run of filled dots as round pen tips in one call), on
-// a QPdfWriter at 600 dpi or on a 120-dpi image.
+// a QPdfWriter at 600 dpi or on a 120-dpi image. The peer's PDF is finished as the
+// program finishes its own: written under another name, synced, renamed over the
+// file, the folder synced.
 // Each repetition times ours and the peer, in turn first, after an untimed run of each, on a
 // heap that keeps what is freed (bench/common/PairedTiming.h); the
 // table gives the medians, the time per page and the median of the paired ratios, and
@@ -161,10 +163,12 @@ int runOne(const QString& mode, const QString& logName)
         QFile::remove(peerFile);
         QElapsedTimer timer;
         timer.start();
-        if (preview)
+        if (preview) {
             bench::drawOnImage(recorder);
-        else
-            bench::drawOnPdfWriter(recorder, peerFile);
+        } else if (!bench::drawOnPdfWriterDurably(recorder, peerFile)) {
+            std::fprintf(stderr, "%s: the peer's PDF could not be written\n", qPrintable(logName));
+            return -1.0;
+        }
         return timer.nsecsElapsed() / 1e6;
     };
     // Each repetition runs both, in turn first: whichever runs second finds the caches
@@ -180,6 +184,8 @@ int runOne(const QString& mode, const QString& logName)
         if (oursMs < 0)
             return 1;
         const double peerMs = peerFirst ? peerBefore : runPeer();
+        if (peerMs < 0)
+            return 1;
         ours.push_back(oursMs);
         peer.push_back(peerMs);
         ratios.push_back(oursMs / peerMs);
