@@ -190,8 +190,11 @@ TemplateFile templateFromBytes(const QString& path, const QByteArray& bytes)
     read.root = XmlNode::create();
     QString reason;
     if (read.root && !read.root.loadBytesValidated(bytes, &reason)) {
-        read.problem = QStringLiteral("The template \"%1\" is damaged: %2")
-                           .arg(path, reason.isEmpty() ? QStringLiteral("its XML cannot be read.") : reason);
+        // The parser's reason is a phrase; the message goes on with more sentences.
+        QString why = reason.isEmpty() ? QStringLiteral("its XML cannot be read") : reason;
+        if (!why.endsWith(u'.'))
+            why += u'.';
+        read.problem = QStringLiteral("The template \"%1\" is damaged: %2").arg(path, why);
         read.root = XmlNode();
         return read;
     }

@@ -135,7 +135,9 @@ TEST_F(TemplateBetweenJobsTest, EachJobPrintsTheTemplateAsItStandsWhenTheJobStar
             EXPECT_TRUE(printed.texts.isEmpty()) << printed.texts.join(" | ").toStdString();
             ASSERT_EQ(printed.messages.size(), 1) << printed.messages.join("\n").toStdString();
             EXPECT_TRUE(printed.messages[0].contains(step.messageWords)) << printed.messages[0].toStdString();
-            EXPECT_TRUE(printed.messages[0].contains("Nothing was printed")) << printed.messages[0].toStdString();
+            // Each sentence of the message ends before the next begins.
+            EXPECT_TRUE(printed.messages[0].contains(QRegularExpression(R"([.]"?\s+Nothing was printed[.])")))
+                << printed.messages[0].toStdString();
             continue;
         }
         EXPECT_TRUE(printed.messages.isEmpty()) << printed.messages.join("\n").toStdString();
