@@ -87,17 +87,12 @@ bool DocumentFile::open(const QString& path, QString* reason)
     }
     // Checked before the parser sees it: a FIFO would block it, and a save cut
     // short is undone first.
-    QString why;
-    QFile file;
-    if (!openRegularFile(file, path, &why, &journal_))
-        return fail(reason, why);
-    stamp_ = fileStamp(path);
     // Read once: the check below and the parser see the same bytes, and a large
-    // document is not read from disk a second time.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
-    file.close();
+    // document is not read from disk a second time. The stamp is the file read's.
+    QString why;
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, &stamp_, &why, &journal_))
+        return fail(reason, why);
 
     QString createError;
     XmlNode root = XmlNode::create(&createError);
