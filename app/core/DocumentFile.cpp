@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 namespace stratik {
 namespace {
@@ -34,6 +35,8 @@ struct LastDocument {
     XmlNode root;
     quint64 tree = 0;
     QString dropped;
+    // The labels of that tree, once asked for: a click on a log lists them again.
+    std::optional<QStringList> labels;
 };
 
 LastDocument& lastDocument()
@@ -51,6 +54,7 @@ void remember(const QString& path, const FileStamp& stamp, const XmlNode& root, 
     last.root = root;
     last.tree = tree;
     last.dropped = dropped;
+    last.labels.reset();
 }
 
 quint64 newTreeNumber()
@@ -146,6 +150,12 @@ XmlNode DocumentFile::dataset(int position) const { return root_.nthChildWithTag
 
 QStringList DocumentFile::labels() const
 {
+    // Kept with the tree they were read from: a tree changed keeps its number
+    // only until save() or discard(), which both drop the kept tree.
+    LastDocument& last = lastDocument();
+    const bool kept = tree_ != 0 && last.tree == tree_ && last.root;
+    if (kept && last.labels)
+        return *last.labels;
     QStringList labels;
     const int n = root_.numChildren();
     for (int i = 0; i < n; ++i) {
@@ -153,6 +163,8 @@ QStringList DocumentFile::labels() const
         if (child.tag() == kDataset)
             labels << child.attr(QStringLiteral("Label"));
     }
+    if (kept)
+        last.labels = labels;
     return labels;
 }
 
