@@ -400,7 +400,8 @@ XmlDamage Walk::run()
 XmlDamage Walk::walk()
 {
     while (p_ < end_) {
-        const char* lt = find(p_, '<');
+        // Most tags follow the one before at once, or after a line break.
+        const char* lt = *p_ == '<' ? p_ : p_ + 1 < end_ && p_[1] == '<' ? p_ + 1 : find(p_, '<');
         checkTextOutsideRoot(lt ? lt : end_);
         if (!lt) {
             reached_ = end_;
@@ -408,7 +409,12 @@ XmlDamage Walk::walk()
         }
         p_ = lt;
         const bool inside = !open_.empty();
-        if (startsWith("<!--")) {
+        // Every kind of markup but a start tag has '!', '?' or '/' after its '<'.
+        const char second = p_ + 1 < end_ ? p_[1] : '\0';
+        if (second != '!' && second != '?' && second != '/') {
+            if (XmlDamage d = startTag())
+                return d;
+        } else if (startsWith("<!--")) {
             // Searched from the '!', as the parser does: "<!-->" closes itself.
             const char* close = find(p_ + 2, "-->");
             if (!close)
