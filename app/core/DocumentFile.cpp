@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <optional>
 
 namespace stratik {
 namespace {
@@ -34,6 +35,8 @@ struct LastDocument {
     XmlNode root;
     quint64 tree = 0;
     QString dropped;
+    // The labels of that tree, once asked for: a click on a log lists them again.
+    std::optional<QStringList> labels;
 };
 
 LastDocument& lastDocument()
@@ -51,6 +54,7 @@ void remember(const QString& path, const FileStamp& stamp, const XmlNode& root, 
     last.root = root;
     last.tree = tree;
     last.dropped = dropped;
+    last.labels.reset();
 }
 
 quint64 newTreeNumber()
@@ -87,17 +91,12 @@ bool DocumentFile::open(const QString& path, QString* reason)
     }
     // Checked before the parser sees it: a FIFO would block it, and a save cut
     // short is undone first.
-    QString why;
-    QFile file;
-    if (!openRegularFile(file, path, &why, &journal_))
-        return fail(reason, why);
-    stamp_ = fileStamp(path);
     // Read once: the check below and the parser see the same bytes, and a large
-    // document is not read from disk a second time.
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
-    file.close();
+    // document is not read from disk a second time. The stamp is the file read's.
+    QString why;
+    QByteArray bytes;
+    if (!readRegularFile(path, bytes, &stamp_, &why, &journal_))
+        return fail(reason, why);
 
     QString createError;
     XmlNode root = XmlNode::create(&createError);
@@ -151,6 +150,12 @@ XmlNode DocumentFile::dataset(int position) const { return root_.nthChildWithTag
 
 QStringList DocumentFile::labels() const
 {
+    // Kept with the tree they were read from: a tree changed keeps its number
+    // only until save() or discard(), which both drop the kept tree.
+    LastDocument& last = lastDocument();
+    const bool kept = tree_ != 0 && last.tree == tree_ && last.root;
+    if (kept && last.labels)
+        return *last.labels;
     QStringList labels;
     const int n = root_.numChildren();
     for (int i = 0; i < n; ++i) {
@@ -158,6 +163,8 @@ QStringList DocumentFile::labels() const
         if (child.tag() == kDataset)
             labels << child.attr(QStringLiteral("Label"));
     }
+    if (kept)
+        last.labels = labels;
     return labels;
 }
 

@@ -43,7 +43,8 @@ public:
     int count() const;
     // The log at 0-based position; null outside the file.
     XmlNode dataset(int position) const;
-    // The "Label" of every log in order.
+    // The "Label" of every log in order, read from the tree once while it is
+    // the kept tree of the last document (a click on a log asks again).
     QStringList labels() const;
 
     // Writes the tree to path through the program's writer (the file keeps its

@@ -6,52 +6,125 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stratik {
 
-bool openRegularFile(QFile& file, const QString& path, QString* reason, QString* journal)
+namespace {
+
+bool fail(QString* reason, const QString& why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+// The descriptor of path opened for reading after the checks of openRegularFile,
+// or -1 with the reason. The path is looked at (missing, a folder) only when the
+// open fails, to say why: an open that succeeds costs no more calls than it must.
+int openChecked(const QString& path, QString* reason, QString* journal)
 {
     if (journal)
         journal->clear();
-    auto fail = [reason](const QString& why) {
+    platform::file::Failure why;
+    const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why);
+    if (fd >= 0)
+        return fd;
+    auto refuse = [reason](const QString& words) {
         if (reason)
-            *reason = why;
-        return false;
+            *reason = words;
+        return -1;
     };
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
-        return fail(QStringLiteral("the file does not exist"));
+        return refuse(QStringLiteral("the file does not exist"));
     if (info.isDir())
-        return fail(QStringLiteral("it is a folder, not a file"));
-    platform::file::Failure why;
-    const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why);
-    if (fd < 0) {
-        const QString kept = QString::fromLocal8Bit(why.journal.c_str());
-        if (!kept.isEmpty() && why.error == EBADMSG)
-            return fail(QStringLiteral("a save of it was cut short, and the journal that holds its old content, \"") +
-                        kept + QStringLiteral("\", is damaged (removing that journal opens the file as it now stands)"));
-        if (!kept.isEmpty()) {
-            if (journal)
-                *journal = kept;
-            return fail(QStringLiteral("a save of it was cut short, and its old content, kept whole in \"") + kept +
-                        QStringLiteral("\", could not be put back (") + QString::fromLocal8Bit(std::strerror(why.error)) +
-                        u')');
-        }
-        if (why.error == EWOULDBLOCK)
-            return fail(QStringLiteral("another program is saving it and has not finished"));
-        if (why.text == platform::file::kNotRegularText)
-            return fail(QStringLiteral("it is a FIFO, device or socket, not a file"));
-        if (why.error == ENOENT)
-            return fail(QStringLiteral("the file does not exist"));
-        return fail(QStringLiteral("the file cannot be read (") + QString::fromLocal8Bit(why.text.c_str()) + u')');
+        return refuse(QStringLiteral("it is a folder, not a file"));
+    const QString kept = QString::fromLocal8Bit(why.journal.c_str());
+    if (!kept.isEmpty() && why.error == EBADMSG)
+        return refuse(QStringLiteral("a save of it was cut short, and the journal that holds its old content, \"") +
+                                kept + QStringLiteral("\", is damaged (removing that journal opens the file as it now stands)"));
+    if (!kept.isEmpty()) {
+        if (journal)
+            *journal = kept;
+        return refuse(QStringLiteral("a save of it was cut short, and its old content, kept whole in \"") + kept +
+                                QStringLiteral("\", could not be put back (") +
+                                QString::fromLocal8Bit(std::strerror(why.error)) + u')');
     }
+    if (why.error == EWOULDBLOCK)
+        return refuse(QStringLiteral("another program is saving it and has not finished"));
+    if (why.error == ENOENT)
+        return refuse(QStringLiteral("the file does not exist"));
+    if (why.text == platform::file::kNotRegularText)
+        return refuse(QStringLiteral("it is a FIFO, device or socket, not a file"));
+    return refuse(QStringLiteral("the file cannot be read (") + QString::fromLocal8Bit(why.text.c_str()) + u')');
+}
+
+} // namespace
+
+bool openRegularFile(QFile& file, const QString& path, QString* reason, QString* journal)
+{
+    const int fd = openChecked(path, reason, journal);
+    if (fd < 0)
+        return false;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return fail(QStringLiteral("the file cannot be read (") + file.errorString() + u')');
+        return fail(reason, QStringLiteral("the file cannot be read (") + file.errorString() + u')');
     }
+    return true;
+}
+
+bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp, QString* reason, QString* journal)
+{
+    bytes.clear();
+    const int fd = openChecked(path, reason, journal);
+    if (fd < 0)
+        return false;
+    auto failed = [&](int error) {
+        ::close(fd);
+        bytes.clear();
+        return fail(reason, QStringLiteral("the file cannot be read (") + QString::fromLocal8Bit(std::strerror(error)) +
+                                u')');
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failed(errno);
+    if (stamp) {
+        stamp->exists = true;
+        stamp->size = info.st_size;
+        stamp->modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        stamp->inode = info.st_ino;
+    }
+    // Room for one byte more than the file holds, so that the read which finds
+    // its end needs no larger buffer; a file that grows meanwhile is read to its end.
+    if (info.st_size < 0 || info.st_size >= std::numeric_limits<qsizetype>::max() / 2)
+        return failed(EFBIG);
+    try {
+        bytes.resize(qsizetype(info.st_size) + 1);
+        qsizetype have = 0;
+        for (;;) {
+            if (have == bytes.size())
+                bytes.resize(have + std::max<qsizetype>(have / 2, 4096));
+            const ssize_t n = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return failed(errno);
+            if (n == 0)
+                break;
+            have += n;
+        }
+        bytes.resize(have);
+    } catch (const std::bad_alloc&) {
+        return failed(ENOMEM);
+    }
+    ::close(fd);
     return true;
 }
 

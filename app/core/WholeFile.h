@@ -5,6 +5,8 @@
 // left open swallows the rest, an element left open is closed for it, a
 // DOCTYPE inside an element moves to the top): a program file read that way
 // loses what it held, so its shape is checked on its own before it is used.
+#include "core/FileStamp.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,6 +20,10 @@ namespace stratik {
 // that cannot be, it is refused, and *journal (when given) names the file
 // that holds the old content whole ("" when it is damaged too).
 bool openRegularFile(QFile& file, const QString& path, QString* reason = nullptr, QString* journal = nullptr);
+// The same, and the whole file read into bytes, with the stamp of the file read in
+// *stamp (when given); false with the reason in words, bytes then empty.
+bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp = nullptr, QString* reason = nullptr,
+                     QString* journal = nullptr);
 
 // Copies the file from to the new file to through the program's writer (synced,
 // made whole or not at all; an existing to is never replaced). False with the

@@ -4,6 +4,7 @@
 #include "text/xmlshape.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -81,6 +82,14 @@ private:
             ++q;
         return q;
     }
+    // The quote closing a value that starts at from, or null; lessThan is set
+    // when a '<' comes before it. One scan finds both, 16 bytes at a time.
+    const char* closingQuote(const char* from, char quote, bool& lessThan) const;
+    // Strict: notes an attribute name given twice in the start tag being walked.
+    void noteAttribute(std::string_view name, std::string_view tag);
+    // The end of an attribute name starting at q (the first space, '/', '>' or '='), or end_.
+    const char* attributeNameEnd(const char* q) const;
+    XmlDamage walk();
     XmlDamage damage(XmlDamage::Kind kind, const char* at, std::string_view element = {}) const;
     bool doctype(); // past a DOCTYPE declaration in the prolog; false when it is not closed
     XmlDamage endTag();
@@ -97,7 +106,22 @@ private:
     // still in the cache from the walk.
     void noteControls(const char* from, const char* to);
     ControlCharacter* control_;
+    // Control characters are looked for a block at a time, behind the walk:
+    // bytes up to scanned_ are looked at, the walk has passed whole items up to reached_.
+    const char* scanned_ = begin_;
+    const char* reached_ = begin_;
+    void noteItem()
+    {
+        reached_ = p_;
+        if (reached_ - scanned_ >= 4096) {
+            noteControls(scanned_, reached_);
+            scanned_ = reached_;
+        }
+    }
     std::vector<std::string_view> attributes_; // of the start tag being walked
+    // A bit per hash of the names in attributes_: a name whose bit is clear is
+    // new, so most names are not compared with the others at all.
+    std::uint64_t attributeBits_ = 0;
     // Strict: the first damage found that leaves the walk going; told only when
     // nothing broken or cut short follows, which says better where the text went wrong.
     XmlDamage strictDamage_;
@@ -206,6 +230,7 @@ XmlDamage Walk::startTag()
         return damage(XmlDamage::SecondRoot, start, root_);
     bool selfClosing = false;
     attributes_.clear();
+    attributeBits_ = 0;
     for (;;) {
         q = skipSpaces(q);
         if (q < end_ && *q == '/') {
@@ -219,25 +244,18 @@ XmlDamage Walk::startTag()
             break;
         // An attribute: a name, and perhaps "=" and a value, as the parser reads them.
         const char* attributeName = q;
-        while (q < end_ && !isAttributeNameEnd(*q))
-            ++q;
-        if (strict_) {
-            const std::string_view attribute(attributeName, size_t(q - attributeName));
-            if (std::find(attributes_.begin(), attributes_.end(), attribute) != attributes_.end()) {
-                XmlDamage d = damage(XmlDamage::AttributeTwice, attributeName, tag);
-                d.attribute = plainName(attribute);
-                noteStrict(std::move(d));
-            }
-            attributes_.push_back(attribute);
-        }
+        q = attributeNameEnd(q);
+        if (strict_)
+            noteAttribute({attributeName, size_t(q - attributeName)}, tag);
         q = skipSpaces(q);
         if (q < end_ && *q == '=') {
             q = skipSpaces(q + 1);
             if (q < end_ && (*q == '"' || *q == '\'')) {
-                const char* mark = find(q + 1, *q);
+                bool lessThan = false;
+                const char* mark = closingQuote(q + 1, *q, lessThan);
                 if (!mark)
                     return damage(XmlDamage::AttributeOpen, start, tag);
-                if (strict_ && std::memchr(q + 1, '<', size_t(mark - q - 1)))
+                if (strict_ && lessThan)
                     noteStrict(damage(XmlDamage::LessThanInValue, q, tag));
                 q = mark + 1;
             } else {
@@ -258,6 +276,69 @@ XmlDamage Walk::startTag()
     else
         open_.push_back({tag, start});
     return {};
+}
+
+void Walk::noteAttribute(std::string_view name, std::string_view tag)
+{
+    const unsigned hash = name.empty() ? 0
+                                       : unsigned(name.size()) * 7u + static_cast<unsigned char>(name.front()) * 3u +
+                                             static_cast<unsigned char>(name.back());
+    const std::uint64_t bit = std::uint64_t(1) << (hash % 64);
+    if ((attributeBits_ & bit) && std::find(attributes_.begin(), attributes_.end(), name) != attributes_.end()) {
+        XmlDamage d = damage(XmlDamage::AttributeTwice, name.data(), tag);
+        d.attribute = plainName(name);
+        noteStrict(std::move(d));
+    }
+    attributeBits_ |= bit;
+    attributes_.push_back(name);
+}
+
+const char* Walk::closingQuote(const char* q, char quote, bool& lessThan) const
+{
+#if defined(__SSE2__)
+    const __m128i quotes = _mm_set1_epi8(quote), lessThans = _mm_set1_epi8('<');
+    for (; end_ - q >= 16; q += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const unsigned atQuote = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quotes)));
+        const unsigned atLessThan = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lessThans)));
+        if (atQuote) {
+            const unsigned first = static_cast<unsigned>(__builtin_ctz(atQuote));
+            lessThan = lessThan || (atLessThan & ((1u << first) - 1));
+            return q + first;
+        }
+        lessThan = lessThan || atLessThan;
+    }
+#endif
+    for (; q < end_; ++q) {
+        if (*q == quote)
+            return q;
+        if (*q == '<')
+            lessThan = true;
+    }
+    return nullptr;
+}
+
+const char* Walk::attributeNameEnd(const char* q) const
+{
+#if defined(__SSE2__)
+    // Every byte that ends a name is below '@' (0x40); most bytes of a name are
+    // letters, above it. Only the bytes below it are looked up.
+    const __m128i flip = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i limit = _mm_set1_epi8(static_cast<char>(0x40 ^ 0x80));
+    while (end_ - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_xor_si128(v, flip), limit)));
+        for (; low; low &= low - 1) {
+            const char* at = q + __builtin_ctz(low);
+            if (isAttributeNameEnd(*at))
+                return at;
+        }
+        q += 16;
+    }
+#endif
+    while (q < end_ && !isAttributeNameEnd(*q))
+        ++q;
+    return q;
 }
 
 void Walk::checkTextOutsideRoot(const char* until)
@@ -311,17 +392,29 @@ void Walk::noteControls(const char* from, const char* to)
 
 XmlDamage Walk::run()
 {
+    XmlDamage d = walk();
+    noteControls(scanned_, reached_);
+    return d;
+}
+
+XmlDamage Walk::walk()
+{
     while (p_ < end_) {
-        const char* from = p_;
-        const char* lt = find(p_, '<');
+        // Most tags follow the one before at once, or after a line break.
+        const char* lt = *p_ == '<' ? p_ : p_ + 1 < end_ && p_[1] == '<' ? p_ + 1 : find(p_, '<');
         checkTextOutsideRoot(lt ? lt : end_);
         if (!lt) {
-            noteControls(from, end_);
+            reached_ = end_;
             break;
         }
         p_ = lt;
         const bool inside = !open_.empty();
-        if (startsWith("<!--")) {
+        // Every kind of markup but a start tag has '!', '?' or '/' after its '<'.
+        const char second = p_ + 1 < end_ ? p_[1] : '\0';
+        if (second != '!' && second != '?' && second != '/') {
+            if (XmlDamage d = startTag())
+                return d;
+        } else if (startsWith("<!--")) {
             // Searched from the '!', as the parser does: "<!-->" closes itself.
             const char* close = find(p_ + 2, "-->");
             if (!close)
@@ -354,7 +447,7 @@ XmlDamage Walk::run()
         } else if (XmlDamage d = startTag()) {
             return d;
         }
-        noteControls(from, p_);
+        noteItem();
     }
     if (!open_.empty())
         return damage(XmlDamage::ElementOpen, open_.back().start, open_.back().name);

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 
 #include <random>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace stratik;
 
@@ -137,6 +143,68 @@ TEST(DocumentShapeTest, AcceptsEveryDocumentTheWriterComposes)
         xml += "</Document>\n";
         const DocumentShape shape = documentShape(xml);
         ASSERT_EQ(shape.damage, QString()) << xml.toStdString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A file read whole in one call, and the same refusals, in the same words, as
+// the file opened for reading: what is not a readable regular file is refused
+// by name, a FIFO without waiting for a writer.
+TEST(ReadRegularFileTest, ReadsWhatOpeningReadsAndRefusesAlike)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path();
+    QByteArray large;
+    for (int i = 0; large.size() < 300000; ++i)
+        large += "<Data Top=\"" + QByteArray::number(i) + "\"/>\n";
+    for (const auto& [name, bytes] : {std::pair{"empty.stk", QByteArray()}, std::pair{"small.stk", QByteArray("<a/>")},
+                                      std::pair{"large.stk", large}}) {
+        QFile out(folder + '/' + name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(QFile::link(folder + "/large.stk", folder + "/link.stk"));
+    ASSERT_TRUE(QFile::link(folder + "/gone.stk", folder + "/dangling.stk"));
+    ASSERT_TRUE(QDir(folder).mkdir("sub.stk"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/fifo.stk").constData(), 0600), 0);
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* refusal; // "" when read
+    };
+    const Case cases[] = {
+        {"empty.stk", QByteArray(), ""},
+        {"small.stk", "<a/>", ""},
+        {"large.stk", large, ""},
+        {"link.stk", large, ""},
+        {"missing.stk", {}, "the file does not exist"},
+        {"dangling.stk", {}, "the file does not exist"},
+        {"sub.stk", {}, "it is a folder, not a file"},
+        {"fifo.stk", {}, "it is a FIFO, device or socket, not a file"},
+    };
+    for (const Case& c : cases) {
+        const QString path = folder + '/' + c.name;
+        QByteArray bytes = "left over";
+        FileStamp stamp;
+        QString reason, journal = "left over";
+        const bool read = readRegularFile(path, bytes, &stamp, &reason, &journal);
+        EXPECT_EQ(read, !*c.refusal) << c.name;
+        EXPECT_EQ(bytes, c.bytes) << c.name;
+        EXPECT_EQ(journal, QString()) << c.name;
+        if (read) {
+            EXPECT_EQ(stamp, fileStamp(path)) << c.name;
+            continue;
+        }
+        EXPECT_EQ(reason, QString::fromUtf8(c.refusal)) << c.name;
+        QFile file;
+        QString opening;
+        EXPECT_FALSE(openRegularFile(file, path, &opening)) << c.name;
+        EXPECT_EQ(opening, reason) << c.name;
     }
 }
 
