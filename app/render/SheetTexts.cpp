@@ -287,17 +287,18 @@ void SheetPlanner::samplesOfPage()
             if (!lab.present || value.isEmpty())
                 continue;
             const int column = kLab1 + slot - 1;
-            const QStringList parts = value.split(QLatin1Char(':'));
-            if (parts.size() == 2) {
-                const QString head = parts[0] + QLatin1Char(':');
+            // A value with one colon prints as a head and what follows it.
+            const qsizetype colon = value.indexOf(u':');
+            if (colon >= 0 && value.indexOf(u':', colon + 1) < 0) {
+                const QString head = value.left(colon + 1), tail = value.mid(colon + 1);
                 s_.setFontSize(scaled(size));
                 const double headWidth = s_.TextWidth(head);
                 row.pieces.push_back({.role = TextRole::SampleLab, .row = r, .part = slot * 10, .column = column,
                                       .text = head, .x = lab.left + 0.025, .width = lab.width - 0.05, .size = size,
                                       .maxLines = 2, .raise = true, .offsetLines = -0.5});
-                if (!parts[1].isEmpty())
+                if (!tail.isEmpty())
                     row.pieces.push_back({.role = TextRole::SampleLab, .row = r, .part = slot * 10 + 1,
-                                          .column = column, .text = parts[1], .x = lab.left + 0.025 + headWidth,
+                                          .column = column, .text = tail, .x = lab.left + 0.025 + headWidth,
                                           .width = std::max(0.0, lab.width - 0.05 - headWidth), .size = size,
                                           .maxLines = 2, .offsetLines = -0.5});
             } else {
@@ -362,7 +363,9 @@ void SheetPlanner::waterOfPage()
     if (!options_.printWater)
         return;
     std::vector<std::pair<WaterMark, int>> marks;
-    const std::vector<WaterMark> all = waterMarks(log_);
+    if (!waterMarks_)
+        waterMarks_ = waterMarks(log_);
+    const std::vector<WaterMark>& all = *waterMarks_;
     // A level at a sheet break shows once, at the foot of the sheet above.
     for (size_t i = 0; i < all.size(); ++i)
         if (depthOnPage(all[i].depth, plan_.pageTop, plan_.pageBottom, true) &&
