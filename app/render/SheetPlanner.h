@@ -143,6 +143,22 @@ private:
     Measured measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines, const QString& tie,
                          double tieWidth = 0);
 
+    // The words of a layer's type that say how it is drawn, as bits (kTickWord...):
+    // a log repeats a few types over its layers.
+    enum TypeWord : unsigned {
+        kTickWord = 1,
+        kNoneWord = 2,
+        kKnownWord = 4,
+        kInferredWord = 8,
+        kQueriedWord = 16,
+        kMinorWord = 32,
+        kArrowWord = 64,
+        kThinWord = 128,
+        kBracketWord = 256,
+        kBottomWord = 512,
+    };
+    unsigned typeWords(const QString& type);
+
     // True when a layer, sample, picture or well label of the log starts on the sheet.
     bool startsOnSheet() const;
     // What each column holds (SheetTexts.cpp).
@@ -186,6 +202,7 @@ private:
     // blow counts, laboratory values, symbols and often its words, sheet after sheet.
     QHash<MeasureKey, Measured> measured_;
     double lastJog_ = 0;             // where the last contact line jogging down to its text ends
+    QHash<QString, unsigned> typeWords_;
     // The log's groundwater levels, read from its header once for every sheet.
     std::optional<std::vector<WaterMark>> waterMarks_;
 public:

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace stratik::plan {
 namespace {
@@ -110,6 +111,22 @@ void SheetPlanner::picturesOfPage()
     }
 }
 
+unsigned SheetPlanner::typeWords(const QString& type)
+{
+    if (const auto known = typeWords_.constFind(type); known != typeWords_.constEnd())
+        return *known;
+    static const char* const kWords[] = {"Tick",  "None",  "Known", "Inferred", "Queried",
+                                         "Minor", "Arrow", "Thin",  "Bracket",  "Bottom"};
+    unsigned words = 0;
+    for (size_t k = 0; k < std::size(kWords); ++k)
+        if (type.contains(QLatin1String(kWords[k])))
+            words |= 1u << k;
+    if (typeWords_.size() >= 256)
+        typeWords_.clear();
+    typeWords_.insert(type, words);
+    return words;
+}
+
 void SheetPlanner::layersOfPage()
 {
     const PageLayers layers(log_, plan_.pageTop, plan_.pageBottom, plan_.page == 1);
@@ -118,10 +135,10 @@ void SheetPlanner::layersOfPage()
     const ColumnPlace uscs = columns_.column(QStringLiteral("uscs"));
     for (int r : layers.drawnRows()) {
         const bool carried = r == layers.carriedRow();
-        QString type = grid.TextMatrix(r, 2).trimmed();
-        const bool bottom = ContainsText(type, QStringLiteral("Bottom"));
+        unsigned type = typeWords(grid.TextMatrix(r, 2).trimmed());
+        const bool bottom = type & kBottomWord;
         if (bottom || r == 1 || carried)
-            type = QStringLiteral("Known");
+            type = kKnownWord;
         const double top = carried ? plan_.pageTop : layers.depthOf(r);
         const double bracketBottom = leadingNumber(grid.TextMatrix(r, 3)) * log_.units.depthFactor;
         const QString soil = grid.TextMatrix(r, 4).trimmed();
@@ -151,8 +168,7 @@ void SheetPlanner::layersOfPage()
                 p.closingLine = true;
             add(clear, layerTopY, std::move(p));
         }
-        const bool keyword =
-            PageLayers::holds(type, {"Tick", "None", "Known", "Inferred", "Queried", "Minor", "Arrow", "Thin", "Bracket"});
+        const bool keyword = type & ~kBottomWord;
         if (keyword) {
             const QString symbol = PageLayers::symbolText(job_.templateState, soil);
             if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol) && !symbol.isEmpty()) {
@@ -174,12 +190,12 @@ void SheetPlanner::layersOfPage()
         }
         if (!desc_.present)
             continue;
-        const bool minor = !PageLayers::holds(type, {"Known", "Inferred", "Queried"}) &&
-                           PageLayers::holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
+        const bool minor = !(type & (kKnownWord | kInferredWord | kQueriedWord)) &&
+                           (type & (kTickWord | kMinorWord | kArrowWord | kThinWord | kBracketWord));
         const double letter = widthOfA(size), line = a(size);
         // The question marks of a queried contact stand on its line, half their height
         // above and below it.
-        const double reach = ContainsText(type, QStringLiteral("Queried")) && !ContainsText(type, QStringLiteral("Inferred"))
+        const double reach = (type & kQueriedWord) && !(type & kInferredWord)
                                  ? questionMarkReach()
                                  : 0;
         const double depthEnd = end ? *end : std::numeric_limits<double>::infinity();
@@ -187,12 +203,12 @@ void SheetPlanner::layersOfPage()
             if (description.isEmpty())
                 continue;
             const double markY = y(top);
-            const bool bracket = PageLayers::holds(type, {"Thin", "Bracket"});
+            const bool bracket = type & (kThinWord | kBracketWord);
             const double bracketY = y(bracketBottom > top ? bracketBottom : top);
             double wanted = markY;
             if (bracket)
                 wanted = (markY + bracketY) / 2 - line / 2;
-            else if (ContainsText(type, QStringLiteral("Tick")))
+            else if (type & kTickWord)
                 wanted = markY - line / 2;
             add(wanted, markY,
                 Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
@@ -252,6 +268,7 @@ void SheetPlanner::samplesOfPage()
         const double textY = (topY + bottomY) / 2 - line / 2 + (std::isfinite(offsetY) ? offsetY : 0);
 
         Unit row{textY, {}, textY};
+        row.pieces.reserve(4 + 2 * 7);  // label, blows, consistency and two for each laboratory value
         row.row = true;
         row.markTop = topY;
         row.markBottom = std::max(bottomY, topY + line);
