@@ -40,7 +40,24 @@ QString TrimWhitespace(const QString& text)
     return result;
 }
 
-double leadingNumber(const QString& text) { return text::val(text.trimmed().toStdString()); }
+double leadingNumber(const QString& text)
+{
+    // A depth or count as typed is short and plain: read from a buffer on the stack,
+    // as its UTF-8 bytes would be, since a long log reads one for every row.
+    const QStringView trimmed = QStringView(text).trimmed();
+    char ascii[64];
+    if (trimmed.size() <= qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        for (const QChar c : trimmed) {
+            if (c.unicode() >= 0x80)
+                break;
+            ascii[n++] = char(c.unicode());
+        }
+        if (n == trimmed.size())
+            return text::val(std::string_view(ascii, size_t(n)));
+    }
+    return text::val(trimmed.toString().toStdString());
+}
 
 bool isNumber(const QString& text) { return text::isNumeric(text.toStdString()); }
 

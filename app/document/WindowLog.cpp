@@ -21,9 +21,14 @@ LogTable copyGrid(const QV_Grid* grid)
     table.setRows(grid->Rows());
     table.setFixedRows(grid->FixedRows());
     table.setCurrentCell(grid->Row(), grid->Col());
-    for (int row = 0; row < grid->Rows(); ++row)
-        for (int col = 0; col < grid->Cols(); ++col)
-            table.setCell(row, col, grid->TextMatrix(row, col));
+    const int cols = grid->Cols();
+    for (int row = 0; row < grid->Rows(); ++row) {
+        QStringList cells;
+        cells.reserve(cols);
+        for (int col = 0; col < cols; ++col)
+            cells << grid->TextMatrix(row, col);
+        table.setRow(row, std::move(cells));
+    }
     return table;
 }
 

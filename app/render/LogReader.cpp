@@ -47,6 +47,16 @@ void LogTable::setFixedRows(int rows)
     changed();
 }
 
+void LogTable::setRow(int row, QStringList cells)
+{
+    if (row < 0)
+        return;
+    if (row >= Rows())
+        setRows(row + 1);
+    changed();
+    rows_[static_cast<size_t>(row)] = std::move(cells);
+}
+
 void LogTable::setCell(int row, int col, const QString& text)
 {
     if (row < 0 || col < 0)
@@ -135,6 +145,7 @@ struct LogReader::Indexes {
     WellRows wellRows;
     std::vector<int> samplesWithoutLength;
     std::optional<double> deepestLayerTop;
+    DeepestRow deepestLayerRow;
     QSet<QString> sampleTypes;
 };
 
@@ -173,9 +184,11 @@ const LogReader::Indexes& LogReader::indexes() const
         built->sampleTypes.insert(samples.TextMatrix(r, 2).trimmed());
     for (int r = layers.FixedRows(); r < layers.Rows(); ++r) {
         const QString text = layers.TextMatrix(r, 1);
+        const double top = leadingNumber(text);
+        if (top > built->deepestLayerRow.top)
+            built->deepestLayerRow = {top, r};
         if (text.trimmed().isEmpty())
             continue;
-        const double top = leadingNumber(text);
         if (!built->deepestLayerTop || top > *built->deepestLayerTop)
             built->deepestLayerTop = top;
     }
@@ -190,13 +203,12 @@ const DepthIndex& LogReader::wellLabelIndex() const { return indexes().wellLabel
 const LogReader::WellRows& LogReader::wellRows() const { return indexes().wellRows; }
 const std::vector<int>& LogReader::samplesWithoutLength() const { return indexes().samplesWithoutLength; }
 std::optional<double> LogReader::deepestLayerTop() const { return indexes().deepestLayerTop; }
+LogReader::DeepestRow LogReader::deepestLayerRow() const { return indexes().deepestLayerRow; }
 const QSet<QString>& LogReader::sampleTypes() const { return indexes().sampleTypes; }
 
 double deepestLayerOrCasing(const LogReader& log)
 {
-    double deepest = -100000;
-    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
-        deepest = std::max(deepest, leadingNumber(log.layers.TextMatrix(row, 1)));
+    double deepest = std::max(-100000.0, log.deepestLayerRow().top);
     for (int pipe = 0; pipe < 2; ++pipe)
         if (log.pipeInstalled[pipe])
             deepest = std::max(deepest, leadingNumber(log.pipeDepth[pipe]));
@@ -225,13 +237,15 @@ LogTable readRows(const XmlNode& section, const QString& tag, const QStringList&
 bool endsAtTotalDepth(LogReader& log, int totalDepthColumn)
 {
     LogTable& layers = log.layers;
+    // From the foot up: a log's "Bottom" row is most often its last.
     int last = -1;
-    for (int r = layers.FixedRows(); r < layers.Rows(); ++r) {
+    for (int r = layers.Rows() - 1; r >= layers.FixedRows(); --r) {
         if (layers.TextMatrix(r, 1).isEmpty())
             continue;
         if (layers.TextMatrix(r, 2).contains(QLatin1String("Bottom")))
             return true;
-        last = r;
+        if (last < 0)
+            last = r;
     }
     if (last < 0)
         return true;

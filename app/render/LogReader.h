@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,8 @@ public:
     static void setReadObserver(std::function<void(const LogTable&, int row)> observer);
     // Sets a cell, growing the table (at least one heading row) as needed.
     void setCell(int row, int col, const QString& text);
+    // Sets a whole row's cells at once (column 0 first), growing the table as needed.
+    void setRow(int row, QStringList cells);
     void setRows(int rows);
     void setFixedRows(int rows);
     // Names what the table holds, so that what is derived from it knows when it is
@@ -149,6 +152,14 @@ struct LogReader {
     const std::vector<int>& samplesWithoutLength() const;
     // The greatest layer top typed (input unit); none when no layer has one.
     std::optional<double> deepestLayerTop() const;
+    // The greatest leading number of the layers' top cells, an empty cell reading as its
+    // number (0), and the first row holding it; -1 as the row when no layer row has a
+    // number (then -HUGE_VAL).
+    struct DeepestRow {
+        double top = -HUGE_VAL;
+        int row = -1;
+    };
+    DeepestRow deepestLayerRow() const;
     // The sampler types the samples name, trimmed.
     const QSet<QString>& sampleTypes() const;
 

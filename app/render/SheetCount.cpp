@@ -21,11 +21,11 @@ QString deepestDepthSource(const LogReader& log, int totalDepthColumn)
 {
     QString source = QStringLiteral("the total depth");
     double deepest = log.autoDepth ? -HUGE_VAL : leadingNumber(log.inputvalue(totalDepthColumn));
-    for (int row = log.layers.FixedRows(); row < log.layers.Rows(); ++row)
-        if (const double top = leadingNumber(log.layers.TextMatrix(row, 1)); top > deepest) {
-            deepest = top;
-            source = QStringLiteral("the top of layer %1").arg(row);
-        }
+    // The first layer holding the deepest top names it, where it lies below the total depth.
+    if (const LogReader::DeepestRow layer = log.deepestLayerRow(); layer.row >= 0 && layer.top > deepest) {
+        deepest = layer.top;
+        source = QStringLiteral("the top of layer %1").arg(layer.row);
+    }
     for (int pipe = 0; pipe < 2; ++pipe)
         if (const double depth = leadingNumber(log.pipeDepth[pipe]); log.pipeInstalled[pipe] && depth > deepest) {
             deepest = depth;

@@ -50,6 +50,13 @@ qsizetype linesToMeasure(double y, double bottom, double lineHeight)
     return !(lineHeight > 0) || !(room < 1e6) ? qsizetype(1e6) : qsizetype(std::floor(room)) + 2;
 }
 
+// Writes tie in front of the first of lines.
+void writeTie(QStringList& lines, const QString& tie)
+{
+    if (!lines.isEmpty())
+        lines[0] = lines[0].isEmpty() ? tie : tie + QLatin1Char(' ') + lines[0];
+}
+
 // Lines a height holds, less what measuring in inches leaves behind.
 int linesIn(double height, double lineHeight) { return int(std::floor(height / lineHeight + 1e-9)); }
 
@@ -101,27 +108,41 @@ size_t qHash(const MeasureKey& key, size_t seed)
 Measured SheetPlanner::measure(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
                                const QString& tie)
 {
-    // Lines ending short of marks depend on where the text stands, and a depth written
-    // in front of a text makes it one of a kind: those are measured each time.
-    if ((beside && beside->hasMarks()) || !tie.isEmpty())
+    // Lines ending short of marks depend on where the text stands, and a text made
+    // smaller leaves room for its tie at each size it tries: those are measured each time.
+    const bool shrinks = p.maxLines > 0 || p.maxHeight > 0 || p.wholeWords;
+    if ((beside && beside->hasMarks()) || (shrinks && !tie.isEmpty()))
         return measureAnew(p, atY, beside, maxLines, tie);
-    const MeasureKey key{p.text,        tie,        p.from,        maxLines,      p.x,           p.width,
-                         p.size,        p.maxHeight, p.offsetLines, p.maxLines,   p.wholeWords,  p.hyphens,
-                         p.raise,       p.begun,    beside != nullptr};
-    if (const auto known = measured_.constFind(key); known != measured_.constEnd()) {
+    // A depth written in front of a text narrows its first line by the tie's width
+    // alone: the lines are remembered by that width, and the tie is written in front of
+    // the first as they are taken.
+    double tieWidth = 0;
+    if (!tie.isEmpty()) {
+        s_.setFontSize(scaled(p.size));
+        tieWidth = s_.TextWidth(tie + QLatin1Char(' '));
+    }
+    const MeasureKey key{p.text,        tieWidth,    p.from,        maxLines,     p.x,          p.width,
+                         p.size,        p.maxHeight, p.offsetLines, p.maxLines,   p.wholeWords, p.hyphens,
+                         p.raise,       p.begun,     beside != nullptr};
+    const auto known = measured_.constFind(key);
+    Measured m;
+    if (known != measured_.constEnd()) {
         // The surface is left in the font measuring leaves it in.
         s_.setFontSize(known->size);
-        return *known;
+        m = *known;
+    } else {
+        m = measureAnew(p, atY, beside, maxLines, {}, tieWidth);
+        if (measured_.size() >= kMeasuredKept)
+            measured_.clear();
+        measured_.insert(key, m);
     }
-    Measured m = measureAnew(p, atY, beside, maxLines, tie);
-    if (measured_.size() >= kMeasuredKept)
-        measured_.clear();
-    measured_.insert(key, m);
+    if (!tie.isEmpty())
+        writeTie(m.lines, tie);
     return m;
 }
 
 Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines,
-                                   const QString& tie)
+                                   const QString& tie, double tieWidth)
 {
     Measured m;
     s_.setFontSize(scaled(p.size));
@@ -130,7 +151,7 @@ Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer*
     auto linesOf = [&](const QString& t, qsizetype from, const std::vector<qsizetype>* breaks, double top,
                        qsizetype most) {
         const double lh = s_.TextHeight(kA);
-        const double tieWidth = tie.isEmpty() ? 0 : s_.TextWidth(tie + QLatin1Char(' '));
+        const double roomForTie = tie.isEmpty() ? tieWidth : s_.TextWidth(tie + QLatin1Char(' '));
         WrappedParagraph all;
         for (qsizetype pos = from;;) {
             const qsizetype end = nextLineBreak(t, pos, breaks);
@@ -144,7 +165,7 @@ Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer*
                         width = std::max(p.width / 3, std::min(p.width, beside->rightLimit(lineTop, lineTop + lh,
                                                                                           p.x + p.width) - p.x));
                     }
-                    return before + k == 0 ? std::max(width / 3, width - tieWidth) : width;
+                    return before + k == 0 ? std::max(width / 3, width - roomForTie) : width;
                 },
                 most - before);
             for (const qsizetype start : w.starts)
@@ -162,8 +183,8 @@ Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer*
                 break;
             }
         }
-        if (!tie.isEmpty() && !all.lines.isEmpty())
-            all.lines[0] = all.lines[0].isEmpty() ? tie : tie + QLatin1Char(' ') + all.lines[0];
+        if (!tie.isEmpty())
+            writeTie(all.lines, tie);
         return all;
     };
     m.size = scaled(p.size);
@@ -197,7 +218,7 @@ Measured SheetPlanner::measureAnew(const Piece& p, double atY, const TextPlacer*
             start += p.from;
     }
     m.lines = std::move(lines.lines);
-    m.starts = std::move(lines.starts);
+    m.starts = QList<qsizetype>(lines.starts.begin(), lines.starts.end());
     m.more = lines.more;
     if (p.raise && wrapped(m))
         m.offset -= m.lineHeight * (m.lines.size() - 1.5);
@@ -535,9 +556,15 @@ PagePlan SheetPlanner::layOut(int page, const SheetGeometry& geometry, std::vect
     }
     for (Unit& unit : carry)
         place(std::move(unit), true, goingOn);
-    std::stable_sort(units_.begin(), units_.end(), [](const Unit& u1, const Unit& u2) { return u1.depthY < u2.depthY; });
-    for (Unit& unit : units_)
-        place(std::move(unit), false, goingOn);
+    // Placed by their depths, those at one depth in the order met (their indexes
+    // sorted: a unit is too large to move about).
+    std::vector<std::pair<double, size_t>> order;
+    order.reserve(units_.size());
+    for (size_t k = 0; k < units_.size(); ++k)
+        order.emplace_back(units_[k].depthY, k);
+    std::stable_sort(order.begin(), order.end(), [](const auto& o1, const auto& o2) { return o1.first < o2.first; });
+    for (const auto& [depthY, k] : order)
+        place(std::move(units_[k]), false, goingOn);
     carry = std::move(goingOn);
     return std::move(plan_);
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace draw {
@@ -89,15 +90,18 @@ struct Measured {
     QStringList lines;
     // Where each line starts in the piece's text, and after them where the rest starts
     // when only the first lines were measured (more); at or past the text's end in " (cont.)".
-    std::vector<qsizetype> starts;
+    // (Shared, so that a remembered measure copies cheaply.)
+    QList<qsizetype> starts;
     bool more = false;
     double offset = 0;
     double height() const { return lines.size() * lineHeight; }
 };
 
-// Everything the lines of a piece follow from, where no mark narrows them.
+// Everything the lines of a piece follow from, where no mark narrows them: a tie
+// written in front of the first line by its width (the lines are kept without it).
 struct MeasureKey {
-    QString text, tie;
+    QString text;
+    double tieWidth = 0;
     qsizetype from = 0, maxLines = 0;
     double x = 0, width = 0, size = 0, maxHeight = 0, offsetLines = 0;
     int pieceMaxLines = 0;
@@ -135,7 +139,25 @@ private:
     // with tie written in front of the first when given.
     Measured measure(const Piece& p, double atY, const TextPlacer* beside,
                      qsizetype maxLines = std::numeric_limits<qsizetype>::max(), const QString& tie = {});
-    Measured measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines, const QString& tie);
+    // As measure, never remembered; without a tie, the first line leaves tieWidth free for one.
+    Measured measureAnew(const Piece& p, double atY, const TextPlacer* beside, qsizetype maxLines, const QString& tie,
+                         double tieWidth = 0);
+
+    // The words of a layer's type that say how it is drawn, as bits (kTickWord...):
+    // a log repeats a few types over its layers.
+    enum TypeWord : unsigned {
+        kTickWord = 1,
+        kNoneWord = 2,
+        kKnownWord = 4,
+        kInferredWord = 8,
+        kQueriedWord = 16,
+        kMinorWord = 32,
+        kArrowWord = 64,
+        kThinWord = 128,
+        kBracketWord = 256,
+        kBottomWord = 512,
+    };
+    unsigned typeWords(const QString& type);
 
     // True when a layer, sample, picture or well label of the log starts on the sheet.
     bool startsOnSheet() const;
@@ -180,6 +202,9 @@ private:
     // blow counts, laboratory values, symbols and often its words, sheet after sheet.
     QHash<MeasureKey, Measured> measured_;
     double lastJog_ = 0;             // where the last contact line jogging down to its text ends
+    QHash<QString, unsigned> typeWords_;
+    // The log's groundwater levels, read from its header once for every sheet.
+    std::optional<std::vector<WaterMark>> waterMarks_;
 public:
     // Texts printed more than a sheet below their depths, as they were met.
     std::vector<FarText> farTexts;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace stratik::plan {
 namespace {
@@ -110,6 +111,22 @@ void SheetPlanner::picturesOfPage()
     }
 }
 
+unsigned SheetPlanner::typeWords(const QString& type)
+{
+    if (const auto known = typeWords_.constFind(type); known != typeWords_.constEnd())
+        return *known;
+    static const char* const kWords[] = {"Tick",  "None",  "Known", "Inferred", "Queried",
+                                         "Minor", "Arrow", "Thin",  "Bracket",  "Bottom"};
+    unsigned words = 0;
+    for (size_t k = 0; k < std::size(kWords); ++k)
+        if (type.contains(QLatin1String(kWords[k])))
+            words |= 1u << k;
+    if (typeWords_.size() >= 256)
+        typeWords_.clear();
+    typeWords_.insert(type, words);
+    return words;
+}
+
 void SheetPlanner::layersOfPage()
 {
     const PageLayers layers(log_, plan_.pageTop, plan_.pageBottom, plan_.page == 1);
@@ -118,10 +135,10 @@ void SheetPlanner::layersOfPage()
     const ColumnPlace uscs = columns_.column(QStringLiteral("uscs"));
     for (int r : layers.drawnRows()) {
         const bool carried = r == layers.carriedRow();
-        QString type = grid.TextMatrix(r, 2).trimmed();
-        const bool bottom = ContainsText(type, QStringLiteral("Bottom"));
+        unsigned type = typeWords(grid.TextMatrix(r, 2).trimmed());
+        const bool bottom = type & kBottomWord;
         if (bottom || r == 1 || carried)
-            type = QStringLiteral("Known");
+            type = kKnownWord;
         const double top = carried ? plan_.pageTop : layers.depthOf(r);
         const double bracketBottom = leadingNumber(grid.TextMatrix(r, 3)) * log_.units.depthFactor;
         const QString soil = grid.TextMatrix(r, 4).trimmed();
@@ -151,8 +168,7 @@ void SheetPlanner::layersOfPage()
                 p.closingLine = true;
             add(clear, layerTopY, std::move(p));
         }
-        const bool keyword =
-            PageLayers::holds(type, {"Tick", "None", "Known", "Inferred", "Queried", "Minor", "Arrow", "Thin", "Bracket"});
+        const bool keyword = type & ~kBottomWord;
         if (keyword) {
             const QString symbol = PageLayers::symbolText(job_.templateState, soil);
             if (uscs.present && symbol != QLatin1String("None") && isNotParenthesized(symbol) && !symbol.isEmpty()) {
@@ -174,12 +190,12 @@ void SheetPlanner::layersOfPage()
         }
         if (!desc_.present)
             continue;
-        const bool minor = !PageLayers::holds(type, {"Known", "Inferred", "Queried"}) &&
-                           PageLayers::holds(type, {"Tick", "Minor", "Arrow", "Thin", "Bracket"});
+        const bool minor = !(type & (kKnownWord | kInferredWord | kQueriedWord)) &&
+                           (type & (kTickWord | kMinorWord | kArrowWord | kThinWord | kBracketWord));
         const double letter = widthOfA(size), line = a(size);
         // The question marks of a queried contact stand on its line, half their height
         // above and below it.
-        const double reach = ContainsText(type, QStringLiteral("Queried")) && !ContainsText(type, QStringLiteral("Inferred"))
+        const double reach = (type & kQueriedWord) && !(type & kInferredWord)
                                  ? questionMarkReach()
                                  : 0;
         const double depthEnd = end ? *end : std::numeric_limits<double>::infinity();
@@ -187,12 +203,12 @@ void SheetPlanner::layersOfPage()
             if (description.isEmpty())
                 continue;
             const double markY = y(top);
-            const bool bracket = PageLayers::holds(type, {"Thin", "Bracket"});
+            const bool bracket = type & (kThinWord | kBracketWord);
             const double bracketY = y(bracketBottom > top ? bracketBottom : top);
             double wanted = markY;
             if (bracket)
                 wanted = (markY + bracketY) / 2 - line / 2;
-            else if (ContainsText(type, QStringLiteral("Tick")))
+            else if (type & kTickWord)
                 wanted = markY - line / 2;
             add(wanted, markY,
                 Piece{.role = TextRole::Description, .row = r, .column = kDescription, .text = description,
@@ -252,6 +268,7 @@ void SheetPlanner::samplesOfPage()
         const double textY = (topY + bottomY) / 2 - line / 2 + (std::isfinite(offsetY) ? offsetY : 0);
 
         Unit row{textY, {}, textY};
+        row.pieces.reserve(4 + 2 * 7);  // label, blows, consistency and two for each laboratory value
         row.row = true;
         row.markTop = topY;
         row.markBottom = std::max(bottomY, topY + line);
@@ -287,17 +304,18 @@ void SheetPlanner::samplesOfPage()
             if (!lab.present || value.isEmpty())
                 continue;
             const int column = kLab1 + slot - 1;
-            const QStringList parts = value.split(QLatin1Char(':'));
-            if (parts.size() == 2) {
-                const QString head = parts[0] + QLatin1Char(':');
+            // A value with one colon prints as a head and what follows it.
+            const qsizetype colon = value.indexOf(u':');
+            if (colon >= 0 && value.indexOf(u':', colon + 1) < 0) {
+                const QString head = value.left(colon + 1), tail = value.mid(colon + 1);
                 s_.setFontSize(scaled(size));
                 const double headWidth = s_.TextWidth(head);
                 row.pieces.push_back({.role = TextRole::SampleLab, .row = r, .part = slot * 10, .column = column,
                                       .text = head, .x = lab.left + 0.025, .width = lab.width - 0.05, .size = size,
                                       .maxLines = 2, .raise = true, .offsetLines = -0.5});
-                if (!parts[1].isEmpty())
+                if (!tail.isEmpty())
                     row.pieces.push_back({.role = TextRole::SampleLab, .row = r, .part = slot * 10 + 1,
-                                          .column = column, .text = parts[1], .x = lab.left + 0.025 + headWidth,
+                                          .column = column, .text = tail, .x = lab.left + 0.025 + headWidth,
                                           .width = std::max(0.0, lab.width - 0.05 - headWidth), .size = size,
                                           .maxLines = 2, .offsetLines = -0.5});
             } else {
@@ -362,7 +380,9 @@ void SheetPlanner::waterOfPage()
     if (!options_.printWater)
         return;
     std::vector<std::pair<WaterMark, int>> marks;
-    const std::vector<WaterMark> all = waterMarks(log_);
+    if (!waterMarks_)
+        waterMarks_ = waterMarks(log_);
+    const std::vector<WaterMark>& all = *waterMarks_;
     // A level at a sheet break shows once, at the foot of the sheet above.
     for (size_t i = 0; i < all.size(); ++i)
         if (depthOnPage(all[i].depth, plan_.pageTop, plan_.pageBottom, true) &&

@@ -1,6 +1,13 @@
 #include "core/InputOutput.h"
 #include "core/Strings.h"
 
+#include <text/numbers.h>
+
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +93,25 @@ TEST(leadingNumber, ReadsThroughWhiteSpaceAroundTheNumber)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(text), expected) << "text \"" << text.toStdString() << '"';
+}
+
+// Generated cells (plain and accented characters, non-Latin digits, white space of
+// every kind around them, short and far longer than a depth) read as their trimmed
+// UTF-8 bytes read.
+TEST(leadingNumber, ReadsAnyTextAsItsTrimmedBytesRead)
+{
+    static const char16_t kPieces[] = {u'0', u'7', u'9', u'.', u'-', u'+', u'e', u'E', u' ', u'\t', u'\r', u'\n',
+                                       u'f', u't', u'\u00e9', u'\u0663', u'\u00a0', u'\u2003', u',', u'x'};
+    QRandomGenerator random(76);
+    for (int k = 0; k < 3000; ++k) {
+        QString text;
+        const int length = k % 10 == 0 ? 60 + int(random.bounded(20)) : int(random.bounded(12));
+        for (int i = 0; i < length; ++i)
+            text += QChar(kPieces[random.bounded(int(std::size(kPieces)))]);
+        const double expected = text::val(text.trimmed().toStdString());
+        const double read = leadingNumber(text);
+        EXPECT_TRUE(read == expected || (std::isnan(read) && std::isnan(expected))) << "text \"" << text.toStdString() << '"';
+    }
 }
 
 TEST(splitPath, SplitsAfterTheLastSlashOrBackslash)

@@ -21,7 +21,13 @@ namespace {
 
 using namespace stratik;
 
-class LaterSheetsTest : public ColumnsTest {};
+class LaterSheetsTest : public ColumnsTest {
+protected:
+    // Lays every sheet of the log out on one planner and each again on a planner that
+    // has measured nothing, from the same start: the two must be alike. The sheets;
+    // the texts with a depth written in front are added to *tied.
+    int expectSheetsAsIfMetFirst(double depth, int* tied = nullptr);
+};
 
 QString number(double value) { return QString::number(value, 'g', 17); }
 
@@ -207,27 +213,64 @@ TEST_F(LaterSheetsTest, RepeatedTextsMeasureAsIfMetFirst)
                  "", "23", "45:12", "", "", "", "", "", texts[random.bounded(texts.size())].left(40), "", "",
                  kSizes[random.bounded(5)]});
 
-        PlanOptions options;
-        options.pages = getDepthRange(log, job, depth);
-        const SheetGeometry geometry{context.columnLayout, context.columnLength};
-        draw::MeasuringSurface onePassSurface;
-        onePassSurface.setFontName(QStringLiteral("Arial"));
-        plan::SheetPlanner planner(onePassSurface, job, log, options, 1, options.pages);
-        std::vector<plan::Unit> carry;
-        int sheets = 0;
-        for (int page = 1; page <= options.pages || !carry.empty(); ++page, ++sheets) {
-            // The same sheet from the same start, on a planner of its own.
-            std::vector<plan::Unit> freshCarry = carry;
-            draw::MeasuringSurface freshSurface;
-            freshSurface.setFontName(QStringLiteral("Arial"));
-            freshSurface.setFontSize(onePassSurface.FontSize());
-            plan::SheetPlanner fresh(freshSurface, job, log, options, 1, options.pages);
-            const QStringList alone = described(fresh.layOut(page, geometry, freshCarry));
-            EXPECT_EQ(described(planner.layOut(page, geometry, carry)), alone) << "sheet " << page;
-            EXPECT_EQ(freshSurface.FontSize(), onePassSurface.FontSize()) << "sheet " << page;
-        }
-        EXPECT_GT(sheets, 3);
+        EXPECT_GT(expectSheetsAsIfMetFirst(depth), 3);
     }
+}
+
+// A depth written in front of a text narrows its first line by the depth's width: one
+// text met again and again on a crowded log, tied to depths written with more and
+// fewer digits, breaks its first line as a planner meeting it first breaks it.
+TEST_F(LaterSheetsTest, TiedTextsMeasureAsIfMetFirst)
+{
+    static const char* const kDecimals[] = {"", ".5", ".25", ".75", ".05"};
+    int tied = 0;
+    for (quint32 seed = 21; seed <= 23; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        log.layers = LogTable();
+        log.samples = LogTable();
+        const QString text = words(random, 30 + int(random.bounded(30)));
+        int r = 1;
+        double depth = 0;
+        for (int k = 0; k < 40; ++k, ++r) {
+            // Thin layers: most texts stand below their depths, each led by its depth.
+            const QString top = QString::number(int(depth)) + QLatin1String(kDecimals[random.bounded(5)]);
+            row(log.layers, r, {top, k == 0 ? "" : "Known (---)", "", "SM", "", text});
+            depth = top.toDouble() + 1 + random.bounded(3);
+        }
+        row(log.layers, r, {number(depth), "Bottom", "", "", "", "Bottom of Boring"});
+        EXPECT_GT(expectSheetsAsIfMetFirst(depth, &tied), 3);
+    }
+    // The family writes depths in front of texts.
+    EXPECT_GT(tied, 20);
+}
+
+int LaterSheetsTest::expectSheetsAsIfMetFirst(double depth, int* tied)
+{
+    PlanOptions options;
+    options.pages = getDepthRange(log, job, depth);
+    const SheetGeometry geometry{context.columnLayout, context.columnLength};
+    draw::MeasuringSurface onePassSurface;
+    onePassSurface.setFontName(QStringLiteral("Arial"));
+    plan::SheetPlanner planner(onePassSurface, job, log, options, 1, options.pages);
+    std::vector<plan::Unit> carry;
+    int sheets = 0;
+    for (int page = 1; page <= options.pages || !carry.empty(); ++page, ++sheets) {
+        // The same sheet from the same start, on a planner of its own.
+        std::vector<plan::Unit> freshCarry = carry;
+        draw::MeasuringSurface freshSurface;
+        freshSurface.setFontName(QStringLiteral("Arial"));
+        freshSurface.setFontSize(onePassSurface.FontSize());
+        plan::SheetPlanner fresh(freshSurface, job, log, options, 1, options.pages);
+        const QStringList alone = described(fresh.layOut(page, geometry, freshCarry));
+        const PagePlan sheet = planner.layOut(page, geometry, carry);
+        EXPECT_EQ(described(sheet), alone) << "sheet " << page;
+        EXPECT_EQ(freshSurface.FontSize(), onePassSurface.FontSize()) << "sheet " << page;
+        if (tied)
+            *tied += int(std::count_if(sheet.texts.begin(), sheet.texts.end(),
+                                       [](const PlacedText& t) { return !t.tie.isEmpty(); }));
+    }
+    return sheets;
 }
 
 } // namespace

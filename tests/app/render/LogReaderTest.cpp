@@ -1,6 +1,9 @@
 // The read-only copy of a log, read from a document file without a window.
 #include "RenderTest.h"
+#include "core/Strings.h"
 #include "render/LogReader.h"
+#include "render/PrintJobState.h"
+#include "render/SheetCount.h"
 
 #include <cmath>
 #include <random>
@@ -144,6 +147,96 @@ TEST_F(LogReaderTest, WhatALogDerivesAlwaysFollowsItsTables)
             }
             for (const LogReader& each : logs)
                 ASSERT_TRUE(derivedFrom(each) == derivedAnew(each)) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+// The deepest layer top and the sheet count of a log follow its layers through edits
+// and copies: always the top a walk down every layer row reads (an empty top reading
+// 0), at the first row holding it, and the sheets that depth takes.
+TEST_F(LogReaderTest, TheDeepestLayerFollowsTheLayers)
+{
+    static const char* const kTops[] = {"", "5", "12.5", "-3", "40 ft", "12.5", " 7", "abc", "1e2", "\u00e9"};
+    PrintJobState job;
+    job.firstPageRange = 20;
+    job.remainingPageRange = 30;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return int(random() % unsigned(n)); };
+        LogReader log, copy;
+        for (int step = 0; step < 40; ++step) {
+            switch (below(5)) {
+            case 0:
+                copy = log;
+                break;
+            case 1:
+                log.layers.setFixedRows(1 + below(2));
+                break;
+            case 2:
+                log.layers.setRows(1 + below(8));
+                break;
+            default:
+                log.layers.setCell(1 + below(6), 1, QString::fromUtf8(kTops[below(10)]));
+                break;
+            }
+            for (const LogReader* each : {&log, &copy}) {
+                double deepest = -HUGE_VAL;
+                int row = -1;
+                for (int r = each->layers.FixedRows(); r < each->layers.Rows(); ++r)
+                    if (const double top = leadingNumber(each->layers.TextMatrix(r, 1)); top > deepest) {
+                        deepest = top;
+                        row = r;
+                    }
+                ASSERT_EQ(each->deepestLayerRow().row, row) << "seed " << seed << ", step " << step;
+                ASSERT_EQ(each->deepestLayerRow().top, deepest) << "seed " << seed << ", step " << step;
+                EXPECT_EQ(deepestLayerOrCasing(*each), std::max(-100000.0, deepest));
+                EXPECT_EQ(getDepthRange(*each, job), sheetCount(std::max(-100000.0, deepest), 20, 30));
+                EXPECT_EQ(deepestDepthSource(*each, 1),
+                          row >= 0 && deepest > 0 ? QStringLiteral("the top of layer %1").arg(row)
+                                                  : QStringLiteral("the total depth"));
+            }
+        }
+    }
+}
+
+// A log ends where a row of its layers is a "Bottom" row (any row with a top, not only
+// the last), or at its total depth when that lies at or below its last layer's top, a
+// "Bottom" row then added there: generated tables against the rule read top down.
+TEST_F(LogReaderTest, ALogEndsAtItsBottomRowOrItsTotalDepth)
+{
+    static const char* const kTops[] = {"", "5", "10", "20", "20.5"};
+    static const char* const kTypes[] = {"Known (---)", "Bottom", "Known Bottom", "", "Inferred (- -)"};
+    static const char* const kTotals[] = {"", "4", "20", "25 ft", "abc"};
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        std::mt19937 random(seed);
+        auto below = [&](int n) { return int(random() % unsigned(n)); };
+        LogReader log;
+        const int rows = below(6);
+        for (int r = 1; r <= rows; ++r) {
+            log.layers.setCell(r, 1, QString::fromLatin1(kTops[below(5)]));
+            log.layers.setCell(r, 2, QString::fromLatin1(kTypes[below(5)]));
+        }
+        log.header[16] = QString::fromLatin1(kTotals[below(5)]);
+        log.autoDepth = below(4) == 0;
+
+        // The rule, read from the first row down.
+        bool ends = false;
+        int last = -1;
+        for (int r = log.layers.FixedRows(); r < log.layers.Rows() && !ends; ++r) {
+            if (log.layers.TextMatrix(r, 1).isEmpty())
+                continue;
+            ends = log.layers.TextMatrix(r, 2).contains(QLatin1String("Bottom"));
+            last = r;
+        }
+        const double total = log.autoDepth ? 0 : leadingNumber(log.header[16]);
+        const bool added = !ends && last >= 0 && total >= leadingNumber(log.layers.TextMatrix(last, 1));
+        const int rowsBefore = log.layers.Rows();
+
+        EXPECT_EQ(endsAtTotalDepth(log, 16), ends || last < 0 || added) << "seed " << seed;
+        ASSERT_EQ(log.layers.Rows(), rowsBefore + (added ? 1 : 0)) << "seed " << seed;
+        if (added) {
+            EXPECT_EQ(log.layers.TextMatrix(rowsBefore, 1), numberText(total)) << "seed " << seed;
+            EXPECT_EQ(log.layers.TextMatrix(rowsBefore, 2), QStringLiteral("Bottom")) << "seed " << seed;
         }
     }
 }
