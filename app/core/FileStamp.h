@@ -16,5 +16,8 @@ struct FileStamp {
 
 // The stamp of path now; exists is false when there is no such file.
 FileStamp fileStamp(const QString& path);
+// The stamp of a regular file opened as descriptor fd (one already read, say);
+// exists is false when it cannot be looked at.
+FileStamp fileStamp(int fd);
 
 } // namespace stratik

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace stratik {
@@ -92,21 +91,19 @@ bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp, Q
         return fail(reason, QStringLiteral("the file cannot be read (") + QString::fromLocal8Bit(std::strerror(error)) +
                                 u')');
     };
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return failed(errno);
-    if (stamp) {
-        stamp->exists = true;
-        stamp->size = info.st_size;
-        stamp->modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-        stamp->inode = info.st_ino;
-    }
+    // The stamp of the file opened (it is regular: the open checked that).
+    errno = 0;
+    const FileStamp opened = fileStamp(fd);
+    if (!opened.exists)
+        return failed(errno ? errno : EIO);
+    if (stamp)
+        *stamp = opened;
     // Room for one byte more than the file holds, so that the read which finds
     // its end needs no larger buffer; a file that grows meanwhile is read to its end.
-    if (info.st_size < 0 || info.st_size >= std::numeric_limits<qsizetype>::max() / 2)
+    if (opened.size < 0 || opened.size >= std::numeric_limits<qsizetype>::max() / 2)
         return failed(EFBIG);
     try {
-        bytes.resize(qsizetype(info.st_size) + 1);
+        bytes.resize(qsizetype(opened.size) + 1);
         qsizetype have = 0;
         for (;;) {
             if (have == bytes.size())

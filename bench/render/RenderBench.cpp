@@ -140,11 +140,15 @@ int main(int argc, char** argv)
         ours.push_back(onePageMs(page));
         QElapsedTimer timer;
         timer.start();
-        bench::drawOnPdfWriter(recorder, peerFile);
+        // The program's PDF is written durably (synced, renamed, folder synced): so is the peer's.
+        if (!bench::drawOnPdfWriterDurably(recorder, peerFile)) {
+            std::fprintf(stderr, "the peer's PDF could not be written\n");
+            return 1;
+        }
         peer.push_back(timer.nsecsElapsed() / 1e6);
         ratios.push_back(ours.back() / peer.back());
     }
-    std::printf("page of 120 fills: %.1f ms (%lld KiB); the same calls on a bare QPdfWriter: %.1f ms (%lld KiB); "
+    std::printf("page of 120 fills: %.1f ms (%lld KiB); the same calls on a bare QPdfWriter, finished as durably: %.1f ms (%lld KiB); "
                 "paired ratio %.2fx (medians of %d)\n",
                 median(ours), lastPdfBytes / 1024, median(peer), QFileInfo(peerFile).size() / 1024, median(ratios),
                 kRepeats);
