@@ -5,9 +5,7 @@
 
 namespace stratik {
 
-namespace {
-
-FileStamp stampOf(const struct stat& info)
+FileStamp fileStamp(const struct stat& info)
 {
     FileStamp stamp;
     if (!S_ISREG(info.st_mode))
@@ -19,18 +17,10 @@ FileStamp stampOf(const struct stat& info)
     return stamp;
 }
 
-} // namespace
-
 FileStamp fileStamp(const QString& path)
 {
     struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? stampOf(info) : FileStamp{};
-}
-
-FileStamp fileStamp(int fd)
-{
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? stampOf(info) : FileStamp{};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? fileStamp(info) : FileStamp{};
 }
 
 } // namespace stratik

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <sys/stat.h>
+
 namespace stratik {
 
 struct FileStamp {
@@ -16,8 +18,8 @@ struct FileStamp {
 
 // The stamp of path now; exists is false when there is no such file.
 FileStamp fileStamp(const QString& path);
-// The stamp of a regular file opened as descriptor fd (one already read, say);
-// exists is false when it cannot be looked at.
-FileStamp fileStamp(int fd);
+// The stamp of a file whose status is info (as stat gives it, for a file already
+// open, say); exists is false when it is no regular file.
+FileStamp fileStamp(const struct stat& info);
 
 } // namespace stratik

@@ -25,14 +25,15 @@ bool fail(QString* reason, const QString& why)
 }
 
 // The descriptor of path opened for reading after the checks of openRegularFile,
-// or -1 with the reason. The path is looked at (missing, a folder) only when the
-// open fails, to say why: an open that succeeds costs no more calls than it must.
-int openChecked(const QString& path, QString* reason, QString* journal)
+// or -1 with the reason; *opened (when given) takes the status of the file opened.
+// The path is looked at (missing, a folder) only when the open fails, to say why:
+// an open that succeeds costs no more calls than it must.
+int openChecked(const QString& path, QString* reason, QString* journal, struct stat* opened = nullptr)
 {
     if (journal)
         journal->clear();
     platform::file::Failure why;
-    const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why);
+    const int fd = platform::file::openForReading(QFile::encodeName(path).toStdString(), &why, opened);
     if (fd >= 0)
         return fd;
     auto refuse = [reason](const QString& words) {
@@ -82,7 +83,8 @@ bool openRegularFile(QFile& file, const QString& path, QString* reason, QString*
 bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp, QString* reason, QString* journal)
 {
     bytes.clear();
-    const int fd = openChecked(path, reason, journal);
+    struct stat status {};
+    const int fd = openChecked(path, reason, journal, &status);
     if (fd < 0)
         return false;
     auto failed = [&](int error) {
@@ -92,14 +94,14 @@ bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp, Q
                                 u')');
     };
     // The stamp of the file opened (it is regular: the open checked that).
-    errno = 0;
-    const FileStamp opened = fileStamp(fd);
+    const FileStamp opened = fileStamp(status);
     if (!opened.exists)
-        return failed(errno ? errno : EIO);
+        return failed(EIO);
     if (stamp)
         *stamp = opened;
-    // Room for one byte more than the file holds, so that the read which finds
-    // its end needs no larger buffer; a file that grows meanwhile is read to its end.
+    // Room for one byte more than the file holds: a read that stops short of it with
+    // the file's size read is at its end, and no read is made to find that. A file
+    // that grows meanwhile is read to its end.
     if (opened.size < 0 || opened.size >= std::numeric_limits<qsizetype>::max() / 2)
         return failed(EFBIG);
     try {
@@ -115,7 +117,10 @@ bool readRegularFile(const QString& path, QByteArray& bytes, FileStamp* stamp, Q
                 return failed(errno);
             if (n == 0)
                 break;
+            const bool shortOfRoom = have + n < bytes.size();
             have += n;
+            if (shortOfRoom && have == opened.size)
+                break;
         }
         bytes.resize(have);
     } catch (const std::bad_alloc&) {

@@ -6,8 +6,6 @@
 #include "core/XmlNode.h"
 #include "print/TemplateValues.h"
 
-#include <QFile>
-
 #include <QHash>
 
 #include <cmath>
@@ -168,12 +166,10 @@ namespace {
 // first); false, with read's problem saying why, when they cannot be read.
 bool readTemplateBytes(const QString& path, QByteArray& bytes, TemplateFile& read)
 {
-    QFile file;
-    if (QString why; !openRegularFile(file, path, &why)) {
+    if (QString why; !readRegularFile(path, bytes, nullptr, &why)) {
         read.problem = QStringLiteral("The template \"%1\" cannot be read: %2.").arg(path, why);
         return false;
     }
-    bytes = file.readAll();
     return true;
 }
 

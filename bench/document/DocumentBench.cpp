@@ -17,7 +17,8 @@
 // save <= 1.3x. A click on a log is timed too, alone: it should cost the same
 // whatever the number of logs.
 // "document_bench [logs...] [--runs N]": the sizes to time (default 10 200 5300),
-// N timed pairs each (default 15; 7 at 5,300 logs).
+// N timed pairs each (default 15; 7 at 5,300 logs). "--profile read|open" runs only
+// ours of that line, N times, untimed: for a profiler.
 #include "PairedTiming.h"
 
 #include "core/DocumentFile.h"
@@ -160,6 +161,24 @@ bool repeatLogs(const QString& base, int baseLogs, const QString& file, int logs
            out.write(bytes.left(first) + bytes.mid(first, end - first).repeated(logs / baseLogs) + bytes.mid(end)) > 0;
 }
 
+// Ours of the read or the open line alone, runs times, for a profiler.
+bool repeatOurs(frmMain& main, const QString& file, int logs, int runs, const std::string& what)
+{
+    for (int i = 0; i < runs; ++i) {
+        DocumentFile::forgetLastDocument();
+        if (what == "read") {
+            DocumentFile document;
+            if (!document.open(file) || document.count() != logs)
+                return false;
+        } else {
+            startupFile = file;
+            if (!main.mnuFileOpen_Click() || main.tvLogs()->nodeCount() != logs)
+                return false;
+        }
+    }
+    return true;
+}
+
 struct Figures {
     double click = 0;
 };
@@ -274,9 +293,12 @@ int main(int argc, char** argv)
     copyTemplates(home.path());
     std::vector<int> sizes;
     int runs = 0;
+    std::string profile;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--profile") == 0 && i + 1 < argc)
+            profile = argv[++i];
         else if (std::atoi(argv[i]) >= 10)
             sizes.push_back(std::atoi(argv[i]) / 10 * 10);
     }
@@ -301,6 +323,11 @@ int main(int argc, char** argv)
         if (logs != 10 && !repeatLogs(base, 10, file, logs)) {
             std::fprintf(stderr, "building the %d-log project failed\n", logs);
             return 1;
+        }
+        if (!profile.empty()) {
+            if (!repeatOurs(main, logs == 10 ? base : file, logs, runs ? runs : 15, profile))
+                return 1;
+            continue;
         }
         Figures figures;
         if (!timeProject(main, logs == 10 ? base : file, logs, runs ? runs : logs > 1000 ? 7 : 15, figures)) {

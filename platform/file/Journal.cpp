@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -595,10 +596,13 @@ bool recoverJournal(int folder, const std::string& name, const std::string& show
     if (::fstatat(folder, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode))
         return true;
     removeLeftTemporaries(folder);
+    // The file as just looked at serves the first place; a recovery there changes
+    // it, so the next place looks again.
+    bool looked = true;
     return eachPlace(folder, name, shown, false, [&](int jfolder, const std::string& jname, const std::string& jpath,
                                                      bool byPath) {
-        struct stat now {};
-        if (::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+        struct stat now = file;
+        if (!std::exchange(looked, false) && ::fstatat(folder, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
             return true;
         const std::string filePath = byPath ? canonicalFolder(folder, shown) + "/" + name : std::string();
         return recoverFrom(jfolder, jname, jpath, folder, name, now, filePath, byPath, why) != Found::Refused;

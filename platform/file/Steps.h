@@ -27,8 +27,10 @@ bool refused(Failure* why, int error, const char* text);
 
 // Opens path with flags (and mode when it creates) without waiting on a FIFO or
 // taking a terminal: the descriptor, made blocking again, or -1 with *why set
-// (kNotRegularText, EINVAL, when it is no regular file).
-int openRegular(const std::string& path, int flags, mode_t mode, Failure* why, const char* step);
+// (kNotRegularText, EINVAL, when it is no regular file). *opened (when given)
+// takes the status of the file opened.
+int openRegular(const std::string& path, int flags, mode_t mode, Failure* why, const char* step,
+                struct stat* opened = nullptr);
 
 // Writes all n bytes (EINTR retried); 0 or the error number. The step (may be
 // null) names the fault hook, which may stop the write (or the process) half-way.

@@ -208,6 +208,8 @@ void RegistryStore::forget()
     }
     if (loadedFd_ >= 0) ::close(loadedFd_);
     loadedFd_ = -1;
+    loadedDevice_ = 0;
+    loadedInode_ = 0;
     loadedSize_ = 0;
     loadedMtime_ = {};
 }
@@ -227,13 +229,10 @@ void RegistryStore::refresh()
         forget();
         return;
     }
-    if (loadedFd_ >= 0) {
-        struct stat loaded;
-        if (::fstat(loadedFd_, &loaded) == 0 && loaded.st_ino == current.st_ino && loaded.st_dev == current.st_dev &&
-            current.st_size == loadedSize_ && current.st_mtim.tv_sec == loadedMtime_.tv_sec &&
-            current.st_mtim.tv_nsec == loadedMtime_.tv_nsec)
-            return;
-    }
+    if (loadedFd_ >= 0 && loadedInode_ == current.st_ino && loadedDevice_ == current.st_dev &&
+        current.st_size == loadedSize_ && current.st_mtim.tv_sec == loadedMtime_.tv_sec &&
+        current.st_mtim.tv_nsec == loadedMtime_.tv_nsec)
+        return;
     // Never waits on a FIFO planted in the file's place.
     const int fd = path_.empty() ? -1 : platform::file::openForReading(path_);
     forget();
@@ -258,6 +257,8 @@ void RegistryStore::load(int fd)
     }
     parse(contents);
     loadedFd_ = fd;
+    loadedDevice_ = st.st_dev;
+    loadedInode_ = st.st_ino;
     loadedSize_ = st.st_size;
     loadedMtime_ = st.st_mtim;
 }

@@ -69,6 +69,8 @@ private:
     RegistryNode roots_[3];
     std::string path_;     // the file the tree was read from
     int loadedFd_ = -1;    // kept open so its inode cannot be reused by a later file
+    dev_t loadedDevice_ = 0; // of that open file, which cannot change while it is open
+    ino_t loadedInode_ = 0;
     off_t loadedSize_ = 0;
     struct timespec loadedMtime_ {};
     platform::file::FileLock lock_; // held during a write

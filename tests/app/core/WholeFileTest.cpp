@@ -208,4 +208,23 @@ TEST(ReadRegularFileTest, ReadsWhatOpeningReadsAndRefusesAlike)
     }
 }
 
+// The read stops without a last read only when it has the size the file's status
+// gave: a file whose status shows less than it holds (here 0 bytes) is read to its end.
+TEST(ReadRegularFileTest, ReadsAFileToItsEndWhateverItsStatusSays)
+{
+    const QString path = QStringLiteral("/proc/self/cmdline");
+    struct stat info {};
+    if (::stat("/proc/self/cmdline", &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0)
+        GTEST_SKIP() << "no /proc file whose status shows no size";
+    QFile plain(path);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray expected = plain.readAll();
+    ASSERT_FALSE(expected.isEmpty());
+    QByteArray bytes;
+    FileStamp stamp;
+    ASSERT_TRUE(readRegularFile(path, bytes, &stamp));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_TRUE(stamp.exists);
+}
+
 } // namespace

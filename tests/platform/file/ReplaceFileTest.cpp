@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -476,6 +477,28 @@ TEST_F(ReplaceFileTest, AFifoIsRefusedForReadingWithoutWaiting)
     const int fd = openForReading(file("doc.stk"), &why);
     ASSERT_GE(fd, 0);
     ::close(fd);
+}
+
+// The status given with the descriptor is the opened file's, through a link the
+// target's, and the descriptor reads blocking.
+TEST_F(ReplaceFileTest, OpeningForReadingGivesTheStatusOfTheFileOpened)
+{
+    write(file("doc.stk"), std::string(5000, 'd'));
+    ASSERT_EQ(::symlink("doc.stk", file("link.stk").c_str()), 0);
+    for (const char* name : {"doc.stk", "link.stk"}) {
+        Failure why;
+        struct stat given {};
+        const int fd = openForReading(file(name), &why, &given);
+        ASSERT_GE(fd, 0) << name << ": " << why.text;
+        struct stat opened {};
+        ASSERT_EQ(::fstat(fd, &opened), 0);
+        EXPECT_TRUE(S_ISREG(given.st_mode)) << name;
+        EXPECT_EQ(given.st_ino, opened.st_ino) << name;
+        EXPECT_EQ(given.st_dev, opened.st_dev) << name;
+        EXPECT_EQ(given.st_size, 5000) << name;
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << name;
+        ::close(fd);
+    }
 }
 
 TEST_F(ReplaceFileTest, AWaitForALockCanBeCancelled)

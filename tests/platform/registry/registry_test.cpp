@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -322,4 +323,35 @@ TEST_F(Registry, ThreadsShareOneRegistry)
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(Key::open(Root::CurrentUser, "Software\\Threads")->valueNames().size(), 100u);
+}
+
+// A file put in the registry's place by rename is read anew even when its size
+// and time are those of the file read before: the new inode tells them apart.
+TEST_F(Registry, AFileRenamedIntoPlaceWithTheSameSizeAndTimeIsReadAnew)
+{
+    ASSERT_TRUE(registry::setValue(Root::CurrentUser, "Software\\Swap", "v", "first"));
+    ASSERT_EQ(registry::queryValue(Root::CurrentUser, "Software\\Swap", "v"), "first");
+    std::string text;
+    {
+        std::ifstream in(file());
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const size_t at = text.find("first");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 5, "other");
+    struct stat before {};
+    ASSERT_EQ(::stat(file().c_str(), &before), 0);
+    const std::string replacement = file() + ".swap";
+    {
+        std::ofstream out(replacement);
+        out << text;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, replacement.c_str(), times, 0), 0);
+    ASSERT_EQ(::rename(replacement.c_str(), file().c_str()), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file().c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(registry::queryValue(Root::CurrentUser, "Software\\Swap", "v"), "other");
 }

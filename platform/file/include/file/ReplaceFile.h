@@ -146,8 +146,9 @@ bool appendLine(const std::string& path, const std::string& line, Failure* why =
 // file is left alone; an empty one, or one of a save that never touched the
 // file, goes. A journal whose old content cannot be put back (a file this user
 // may only read, a damaged journal) refuses the file: -1 with why->journal
-// naming the journal (EBADMSG for a damaged one).
-int openForReading(const std::string& path, Failure* why = nullptr);
+// naming the journal (EBADMSG for a damaged one). *opened (when given) takes the
+// status of the file opened.
+int openForReading(const std::string& path, Failure* why = nullptr, struct stat* opened = nullptr);
 
 // The old content a journal holds (see openForReading), checked whole against
 // its size and checksum. False with *why set.
