@@ -245,6 +245,54 @@ TEST_F(LaterSheetsTest, TiedTextsMeasureAsIfMetFirst)
     EXPECT_GT(tied, 20);
 }
 
+// A text made smaller until it fits its room (a layer's consistency and symbol, a
+// sample's blow count, laboratory values) is met again in rooms of every height, at
+// other sizes, in columns of other widths: it prints at the size a planner meeting it
+// first gives it, with the same lines.
+TEST_F(LaterSheetsTest, ShrinkingTextsMeasureAsIfMetFirst)
+{
+    static const char* const kSizes[] = {"", "6", "10", "14", "7.5"};
+    static const char* const kTexts[] = {"5-8-12", "very stiff to hard", "SP-SM", "50/3\"", "medium dense to very dense",
+                                         "12", "GW-GC fine-grained", "soft", "WOH", "CL-ML"};
+    static const char* const kLengths[] = {"18", "6", "2", "0.5", "24", ""};
+    static const double kAsked[] = {8, 6, 10, 14, 7.5};  // the sizes above, the log's own first
+    int smaller = 0;
+    for (quint32 seed = 31; seed <= 34; ++seed) {
+        SCOPED_TRACE(seed);
+        QRandomGenerator random(seed);
+        log.layers = LogTable();
+        log.samples = LogTable();
+        auto any = [&] { return QLatin1String(kTexts[random.bounded(int(std::size(kTexts)))]); };
+        double depth = 0;
+        int r = 1;
+        for (int k = 0; k < 60; ++k, ++r) {
+            row(log.layers, r, {number(depth), k == 0 ? "" : "Known (---)", "", any(), any(), "silty SAND",
+                                kSizes[random.bounded(5)]});
+            // From a sliver to many lines high.
+            depth += random.bounded(3) == 0 ? 0.1 + random.bounded(10) / 20.0 : 0.5 + random.bounded(60) / 10.0;
+        }
+        row(log.layers, r, {number(depth), "Bottom", "", "", "", "Bottom of Boring"});
+        for (int k = 0; 3.0 * k + 1 < depth; ++k) {
+            const QString lab = random.bounded(2) ? any() : QStringLiteral("%1:%2").arg(random.bounded(2) ? "LL" : "w", any());
+            row(log.samples, k + 1,
+                {number(3 * k + 1), "SPT", QStringLiteral("S-%1").arg(k), kLengths[random.bounded(6)], any(), any(),
+                 lab, any()});
+        }
+        expectSheetsAsIfMetFirst(depth);
+        // The family makes texts smaller.
+        PlanOptions options;
+        options.pages = getDepthRange(log, job, depth);
+        draw::MeasuringSurface surface;
+        surface.setFontName(QStringLiteral("Arial"));
+        plan::SheetPlanner planner(surface, job, log, options, 1, options.pages);
+        std::vector<plan::Unit> carry;
+        for (int page = 1; page <= options.pages || !carry.empty(); ++page)
+            for (const PlacedText& t : planner.layOut(page, {context.columnLayout, context.columnLength}, carry).texts)
+                smaller += std::none_of(std::begin(kAsked), std::end(kAsked), [&](double size) { return t.size == size; });
+    }
+    EXPECT_GT(smaller, 40);
+}
+
 int LaterSheetsTest::expectSheetsAsIfMetFirst(double depth, int* tied)
 {
     PlanOptions options;
