@@ -37,8 +37,7 @@ int openChecked(const QString& path, QString* reason, QString* journal, struct s
     if (fd >= 0)
         return fd;
     auto refuse = [reason](const QString& words) {
-        if (reason)
-            *reason = words;
+        fail(reason, words);
         return -1;
     };
     const QFileInfo info(path);

@@ -117,6 +117,8 @@ unsigned SheetPlanner::typeWords(const QString& type)
         return *known;
     static const char* const kWords[] = {"Tick",  "None",  "Known", "Inferred", "Queried",
                                          "Minor", "Arrow", "Thin",  "Bracket",  "Bottom"};
+    // A word's bit is 1 << its place here: the list and the enum stay in step.
+    static_assert(kBottomWord == 1u << (std::size(kWords) - 1));
     unsigned words = 0;
     for (size_t k = 0; k < std::size(kWords); ++k)
         if (type.contains(QLatin1String(kWords[k])))
