@@ -1,5 +1,7 @@
 #include "render/PictureFile.h"
 
+#include "core/WholeFile.h"
+
 #include <draw/DrawingSurface.h>
 
 #include <QFile>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace stratik {
@@ -161,11 +164,17 @@ bool readPngRows(PngFile& file, Shrink& s)
     return true;
 }
 
-QImage readLargePng(const QString& path, QSize out, QString* why)
+// Reads the picture from the start of opened, a file already open: the path is not
+// opened again, so whatever took its place meanwhile is never read.
+QImage readLargePng(const QFile& opened, QSize out, QString* why)
 {
     PngFile file;
-    file.file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    const int fd = ::dup(opened.handle());
+    if (fd >= 0 && ::lseek(fd, 0, SEEK_SET) == 0)
+        file.file = ::fdopen(fd, "rb");
     if (!file.file) {
+        if (fd >= 0)
+            ::close(fd);
         *why = QStringLiteral("the file cannot be opened");
         return {};
     }
@@ -314,10 +323,10 @@ QString picturePath(const QString& path)
 
 std::optional<double> pictureAspect(const QString& path)
 {
-    const QString local = picturePath(path);
-    if (!QFileInfo(local).isFile())
+    QFile file;
+    if (!openRegularFile(file, picturePath(path)))
         return std::nullopt;
-    QImageReader reader(local);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     QSize size = reader.size();
     if (size.width() <= 0 || size.height() <= 0)
@@ -334,12 +343,9 @@ QImage readPicture(const QString& path, QSize shown, QString* error)
     QImage picture;
     // One opening for the whole reading: the size, the check that the file holds the
     // whole picture and the pixels come through the same file.
-    QFile file(local);
-    if (!QFileInfo(local).isFile()) {  // never opened otherwise: a pipe would wait for a writer
-        why = QStringLiteral("the file does not exist");
-    } else if (!file.open(QIODevice::ReadOnly)) {
-        why = QStringLiteral("it cannot be opened (%1)").arg(file.errorString());
-    } else {
+    // Opened as a regular file or not at all: a pipe put in its place would wait for a writer.
+    QFile file;
+    if (openRegularFile(file, local, &why)) {
         QImageReader reader(&file);
         reader.setAutoTransform(true);
         const QSize stored = reader.size();  // as the file holds it, before any turn
@@ -352,7 +358,7 @@ QImage readPicture(const QString& path, QSize shown, QString* error)
             if (!holdsWholePicture(file, format)) {
                 why = QStringLiteral("it is cut short (the file ends before the whole picture)");
             } else if (format == "png" && beyondQtLimit(stored)) {
-                picture = readLargePng(local, size, &why);
+                picture = readLargePng(file, size, &why);
             } else {
                 if (size != stored)
                     reader.setScaledSize(size);

@@ -41,7 +41,7 @@ struct Piece {
     // A text cut at a sheet's foot goes on from here (a description is never copied
     // for the sheets it runs over), and its line breaks stand here (none: not looked up).
     qsizetype from = 0;
-    std::shared_ptr<const std::vector<qsizetype>> breaks;
+    std::shared_ptr<const std::vector<qsizetype>> breaks{};
     double x = 0, width = 0;
     bool centre = false;
     double size = 0;           // points, before a fitted sheet's scale
@@ -63,7 +63,7 @@ struct Piece {
     // (empty: it needs none). A layer's text stands beside its depth when its first
     // line stands beside the layer, from depth down to depthEnd; a remark, when it
     // starts on its sample's row (on sheet, above besideBottom).
-    QString tie;
+    QString tie{};
     bool tiedByDepth = false;  // the tie is depth written out, made only where it is printed
     double depth = 0;          // output unit
     double depthEnd = std::numeric_limits<double>::infinity();
@@ -81,7 +81,7 @@ struct Unit {
     double markTop = 0, markBottom = 0, leaderX = 0;
     bool row = false;
     // Texts that follow this row once it is placed (its remark), wanting its place.
-    std::vector<Piece> followers;
+    std::vector<Piece> followers{};
 };
 
 struct Measured {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <memory>
 
 namespace stratik {
@@ -45,6 +47,13 @@ public:
     ui::FileResult file(const ui::FileRequest&, bool) override { return {}; }
     bool printer(QPrinter&, const QString&) override { return false; }
     int dialog(QDialog&) override { return 0; }
+    // Each step of long work goes on unless onProgress, when set, answers false (as
+    // Cancel would).
+    std::function<bool(const QString& text, int steps)> onProgress;
+    bool progress(const QString&, const QString& text, int, int steps) override
+    {
+        return !onProgress || onProgress(text, steps);
+    }
 };
 
 // The program state a benchmark runs the document and print code in: dialogs

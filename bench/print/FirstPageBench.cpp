@@ -45,8 +45,7 @@ namespace {
 constexpr double kAimMs = 300;
 
 // Takes the time once the preview's page view has painted stored page 1 (the paint is
-// run here, so the time taken includes it), then closes the preview, which ends the
-// job quietly before its next page: the job's pages are laid out before the first.
+// run here, so the time taken includes it); the job's pages are laid out before the first.
 class FirstPaint : public QObject {
 public:
     explicit FirstPaint(const QElapsedTimer& timer) : timer_(timer) {}
@@ -58,10 +57,8 @@ public:
             return false;
         object->event(event);  // QObject::event is public; the widget paints here
         ms = timer_.nsecsElapsed() / 1e6;
-        // Written at once: the job goes on drawing its later pages before the command returns.
         std::printf("%.3f ", ms);
         std::fflush(stdout);
-        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
         return true;
     }
 
@@ -117,17 +114,25 @@ int runOne(const QString& logName, bool whole)
 
     QElapsedTimer timer;
     FirstPaint watch(timer);
-    if (!whole)
+    int sheets = 0;  // the sheets the job draws, as its progress window counts them
+    if (!whole) {
         qApp->installEventFilter(&watch);
+        // Once the first page is painted, the job is cancelled at its next step, as the
+        // user's Cancel would: the later pages take the rest of a long job's minute.
+        session.quiet.onProgress = [&](const QString& text, int steps) {
+            if (text.startsWith(QLatin1String("Printing page")))
+                sheets = steps;
+            return watch.ms < 0;
+        };
+    }
     timer.start();
-    const std::shared_ptr<const stratik::PrintJobState> job =
-        stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = true});
+    stratik::printLogs({.pages = stratik::PrintPages::KeyAndLog, .preview = true});
     if (!whole) {
         // The command returns to the event loop, which paints what is not painted yet.
         while (watch.ms < 0 && timer.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        if (watch.ms >= 0 && job) {
-            std::printf("%d\n", job->keySheets + job->pageCount);
+        if (watch.ms >= 0 && sheets > 0) {
+            std::printf("%d\n", sheets);
             std::fflush(stdout);
             std::_Exit(0);
         }

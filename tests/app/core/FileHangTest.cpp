@@ -1,11 +1,13 @@
 // Nothing the program reads makes it wait for ever: a FIFO (or a folder) in the
-// place of a document, the pick-list defaults, the hatch patterns or the spelling
-// dictionary is refused at once, with a message naming the file and what it is.
+// place of a document, the pick-list defaults, the hatch patterns, the spelling
+// dictionary or a log's picture is refused at once, with a message naming the file
+// and what it is.
 #include "../main/MainTestSupport.h"
 
 #include "core/DefaultsFile.h"
 #include "core/DocumentFile.h"
 #include "render/HatchPattern.h"
+#include "render/PictureFile.h"
 #include "spell/clsWordTree.h"
 
 #include <QDir>
@@ -51,11 +53,18 @@ QString readDictionary(const QString& path)
     return LoadWords(path, words, &why) ? QString() : fileMessage(QStringLiteral("Could not read"), path, why);
 }
 
+QString readLogPicture(const QString& path)
+{
+    QString error;
+    return readPicture(path, QSize(100, 100), &error).isNull() ? error : QString();
+}
+
 const Reader kReaders[] = {
     {"Document", openDocument},
     {"Defaults", readDefaults},
     {"HatchPatterns", readHatchPatterns},
     {"Dictionary", readDictionary},
+    {"Picture", readLogPicture},
 };
 
 class FileHangTest : public ::testing::TestWithParam<Reader> {

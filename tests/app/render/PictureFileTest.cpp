@@ -88,15 +88,15 @@ TEST(PictureRead, APictureThatCannotBeReadIsNamedWithTheReason)
     const QString cut = dir.filePath("cut.png");
     ASSERT_TRUE(writeBigPng(cut, 9000, 9000));
     ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
-    // A pipe named as a picture is never opened: nobody writes to it, so opening it
+    // A pipe named as a picture is never read: nobody writes to it, so reading it
     // would wait for ever.
     const QString pipe = dir.filePath("pipe.png");
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
     const std::pair<QString, QString> cases[] = {
         {dir.filePath("missing.png"), "the file does not exist"},
-        {pipe, "the file does not exist"},
-        {dir.path(), "the file does not exist"},
+        {pipe, "it is a FIFO, device or socket, not a file"},
+        {dir.path(), "it is a folder, not a file"},
         {text, "it is not a picture"},
         {cut, ""},
     };
