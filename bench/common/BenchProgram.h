@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-
 #include <memory>
 
 namespace stratik {
