@@ -8,8 +8,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <cerrno>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace stratik {
@@ -98,6 +101,13 @@ bool DocumentFile::open(const QString& path, QString* reason)
     if (!readRegularFile(path, bytes, &stamp_, &why, &journal_))
         return fail(reason, why);
 
+    // The shape check and the parse read the same bytes apart: the check runs
+    // on a pool thread beside the parse, so the open waits for the longer of the
+    // two, not both. With no thread free it runs here first.
+    auto check = std::make_shared<std::packaged_task<DocumentShape()>>([bytes] { return documentShape(bytes); });
+    std::future<DocumentShape> shapeCheck = check->get_future();
+    if (!QThreadPool::globalInstance()->tryStart([check] { (*check)(); }))
+        (*check)();
     QString createError;
     XmlNode root = XmlNode::create(&createError);
     if (!root)
@@ -110,7 +120,7 @@ bool DocumentFile::open(const QString& path, QString* reason)
     }
     // A file cut short or broken inside may parse as anything; one the parser
     // reads otherwise than it stands would change at its next save.
-    const DocumentShape shape = documentShape(bytes);
+    const DocumentShape shape = shapeCheck.get();
     if (!shape.damage.isEmpty())
         return fail(reason, (shape.cutShort ? QStringLiteral("the document is cut short (")
                                             : QStringLiteral("the document is damaged (")) +

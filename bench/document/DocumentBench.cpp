@@ -17,8 +17,8 @@
 // save <= 1.3x. A click on a log is timed too, alone: it should cost the same
 // whatever the number of logs.
 // "document_bench [logs...] [--runs N]": the sizes to time (default 10 200 5300),
-// N timed pairs each (default 15; 7 at 5,300 logs). "--profile read|open" runs only
-// ours of that line, N times, untimed: for a profiler.
+// N timed pairs each (default 15; 7 at 5,300 logs). "--profile read|open|save" runs
+// only ours of that line, N times, untimed: for a profiler.
 #include "PairedTiming.h"
 
 #include "core/DocumentFile.h"
@@ -161,9 +161,23 @@ bool repeatLogs(const QString& base, int baseLogs, const QString& file, int logs
            out.write(bytes.left(first) + bytes.mid(first, end - first).repeated(logs / baseLogs) + bytes.mid(end)) > 0;
 }
 
-// Ours of the read or the open line alone, runs times, for a profiler.
+// Ours of the read, open or save line alone, runs times, for a profiler.
 bool repeatOurs(frmMain& main, const QString& file, int logs, int runs, const std::string& what)
 {
+    if (what == "save") {
+        startupFile = file;
+        if (!main.mnuFileOpen_Click())
+            return false;
+        main.tvLogs()->selectNode(logs / 2);
+        main.tvLogs_Click();
+        for (int i = 0; i < runs; ++i) {
+            activeDocument->inputvalue(1)->setEditText(QString("Changed %1").arg(i));
+            activeDocument->modified(true);
+            if (!main.mnuFileSave_Click() || activeDocument->changeddata())
+                return false;
+        }
+        return true;
+    }
     for (int i = 0; i < runs; ++i) {
         DocumentFile::forgetLastDocument();
         if (what == "read") {

@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <random>
@@ -167,6 +169,25 @@ TEST_F(DamagedDocumentsTest, TheSampleCutAtEveryBoundary)
         cases.push_back(sample_.left(at));
     expectAll(cases);
     EXPECT_EQ(saved_, 2);  // only the whole file, with and without its last line break
+}
+
+// The check runs beside the parse on a pool thread; with none free it runs on the
+// opening thread, and judges the same.
+TEST_F(DamagedDocumentsTest, TheSampleCutWithNoPoolThreadFree)
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    QSemaphore release;
+    pool.start([&release] { release.acquire(); });
+    std::vector<QByteArray> cases;
+    for (const qsizetype at : boundaries(sample_, true))
+        cases.push_back(sample_.left(at));
+    expectAll(cases);
+    release.release();
+    pool.waitForDone();
+    pool.setMaxThreadCount(threads);
+    EXPECT_EQ(saved_, 2);
 }
 
 TEST_F(DamagedDocumentsTest, TheSampleSplicedAcrossBoundaries)
